@@ -1,0 +1,63 @@
+#pragma once
+
+#include "common/src/io/InputStream.h"
+#include "pal/vboost/vboost.h"
+
+#include <string>
+
+namespace IO::Zip {
+
+struct ZipEntry {
+    std::string name; ///< The full path inside the archive. Unchecked: see FileManager::staysInsideDirectory.
+    std::string comment;
+    bool compressed = false;
+    Bytes extraField; ///< From the central directory, unparsed.
+    uint32_t compressedSize = 0;
+    uint32_t uncompressedSize = 0;
+    uint32_t crc = 0;
+    uint64_t dataOffset = 0; ///< 0 when the entry's local header is damaged.
+    uint64_t directoryOffset = 0;
+    uint64_t index = 0; ///< The entry's place in the central directory.
+};
+
+/// Reads a zip archive from any stream. Must be owned by a shared pointer: its entry streams keep it alive.
+/// An archive and its entry streams belong to one thread at a time.
+class ZipFile : public vboost::enable_shared_from_this<ZipFile> {
+public:
+    using Entries = vboost::unordered_map<std::string, ZipEntry>;
+
+    /// Opens the archive and reads its directory, unless `prepared` gives the entries of an earlier reading.
+    bool init(vboost::shared_ptr<InputStream> archive, const Entries* prepared = nullptr);
+
+    [[nodiscard]] const Entries& entries() const { return entries_; }
+
+    /// Null when no entry has exactly that name.
+    [[nodiscard]] const ZipEntry* findEntry(const std::string& name) const;
+
+    /// With `inMemory`, the whole entry is checked first and a damaged one gives an empty pointer. Without it, the
+    /// entry is streamed and the read that finds the damage, at the latest the last one, gives a negative count.
+    /// A stored or streamed entry keeps the archive busy: while its stream lives, every request gives an empty pointer.
+    vboost::shared_ptr<InputStream> getInputStream(const ZipEntry& entry, bool inMemory);
+
+private:
+    class Lease;
+    class StoredZipInputStream;
+    class UncachedZipInputStream;
+
+    struct HandleCloser {
+        void operator()(void* handle) const;
+    };
+
+    bool initEntries();
+    std::optional<ZipEntry> readCurrentEntry();
+    vboost::shared_ptr<InputStream> createStoredIS(const ZipEntry& entry, bool checkFirst);
+    vboost::shared_ptr<InputStream> createCachedIS(const ZipEntry& entry);
+    vboost::shared_ptr<InputStream> createUncachedIS(const ZipEntry& entry);
+
+    vboost::shared_ptr<InputStream> archive_;
+    std::unique_ptr<void, HandleCloser> handle_;
+    Entries entries_;
+    bool busy_ = false;
+};
+
+} // namespace IO::Zip

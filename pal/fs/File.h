@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// The OpenKODE file API. Paths are virtual: their first four characters choose a mount point ("/res" the assets,
+// "/dat" application data, "/tmp" the cache, "/rem" removable and "/sha" shared storage). A call that fails gives -1
+// or null and leaves a code for kdGetError. Any thread may call; an open file belongs to one thread at a time.
+
+class KDDir;
+class KDFile;
+
+enum KDfileSeekOrigin : int { KD_SEEK_SET = 0, KD_SEEK_CUR = 1, KD_SEEK_END = 2 };
+
+/// Modes of kdAccess.
+inline constexpr int KD_F_OK = 0;
+inline constexpr int KD_X_OK = 1;
+inline constexpr int KD_W_OK = 2;
+inline constexpr int KD_R_OK = 4;
+
+struct KDStat {
+    static constexpr uint32_t DIRECTORY_BIT = 0x4000;
+
+    uint32_t mode = 0; ///< The POSIX mode bits.
+    int64_t size = 0;
+    int64_t modificationTime = 0; ///< Seconds since the epoch.
+
+    [[nodiscard]] bool isDirectory() const { return (mode & DIRECTORY_BIT) != 0; }
+};
+
+struct KDDirent {
+    const char* d_name = nullptr; ///< Valid until the directory is read again or closed.
+};
+
+/// Beside the C modes: "rwb" reads and writes an existing file, "rwbc" also creates it, and "rw" only reads.
+KDFile* kdFopen(const char* path, const char* mode);
+int kdFclose(KDFile* file);
+size_t kdFread(void* buffer, size_t size, size_t count, KDFile* file);
+size_t kdFwrite(const void* buffer, size_t size, size_t count, KDFile* file);
+
+/// These three work on assets only; on other files they do nothing and give 0.
+int kdGetc(KDFile* file);
+int kdPutc(int character, KDFile* file);
+char* kdFgets(char* buffer, size_t size, KDFile* file);
+
+int kdFEOF(KDFile* file);
+int kdFerror(KDFile* file);
+void kdClearerr(KDFile* file);
+int kdFseek(KDFile* file, int64_t offset, KDfileSeekOrigin origin);
+int64_t kdFtell(KDFile* file);
+
+/// Waits until the data is on the medium.
+int kdFflush(KDFile* file);
+int kdFstat(KDFile* file, KDStat* stat);
+
+KDDir* kdOpenDir(const char* path);
+
+/// Null at the end. "." and ".." are among the entries.
+KDDirent* kdReadDir(KDDir* dir);
+int kdCloseDir(KDDir* dir);
+
+int kdMkdir(const char* path);
+
+/// Creates every directory up to the last '/': a file's parents, or a directory whose path ends in '/'.
+int kdMkdirAllVRL(const char* path);
+int kdRmdir(const char* path);
+
+/// Removes a file, or a directory with all that is in it. Symbolic links are removed, never followed.
+int kdRmdirAllVRL(const char* path);
+int kdRemove(const char* path);
+
+/// Replaces an existing target. Fails, without an error code, between two mount points.
+int kdRename(const char* from, const char* to);
+int kdTruncate(const char* path, int64_t length);
+int kdAccess(const char* path, int mode);
+int kdStat(const char* path, KDStat* stat);
+
+/// Free bytes on the medium that holds the path, or -1.
+int64_t kdGetFree(const char* path);
+
+struct KDCloser {
+    void operator()(KDFile* file) const { kdFclose(file); }
+    void operator()(KDDir* dir) const { kdCloseDir(dir); }
+};
+
+using KDFilePtr = std::unique_ptr<KDFile, KDCloser>;
+using KDDirPtr = std::unique_ptr<KDDir, KDCloser>;
