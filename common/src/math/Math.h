@@ -1,0 +1,17 @@
+#pragma once
+
+#include "common/src/math/Vertex.h"
+
+namespace Math {
+
+constexpr float PI = 3.1415927F;
+constexpr float RADIANS_PER_DEGREE = 0.017453292F;
+constexpr float DEGREES_PER_RADIAN = 57.295776F;
+
+/// The integer nearest to the square root; 0 unless `a` is positive.
+long long sqrt(long long a);
+
+/// Cuts each component towards zero, saturating.
+Vertex2i truncated(const Vertex2f& v);
+
+} // namespace Math
