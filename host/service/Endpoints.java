@@ -1,0 +1,22 @@
+package service;
+
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+
+/**
+ * Everything the service answers. A path begins with the host type under which the start-up reply announces it, so a
+ * request sent to the wrong host finds nothing. A path that ends in "/*" stands for all the names in that folder.
+ */
+final class Endpoints {
+    static final List<String> HOST_TYPES = List.of("default", "startup", "tiles", "cellid", "trafficget",
+            "trafficcollect", "router", "search", "streetview", "feedback", "bumps", "voice");
+
+    private Endpoints() {}
+
+    static Map<String, Endpoint> create() {
+        Map<String, Endpoint> table = new HashMap<>();
+        table.put(StartupEndpoint.PATH, new StartupEndpoint());
+        return table;
+    }
+}

@@ -1,0 +1,46 @@
+package service;
+
+import java.io.IOException;
+import java.util.Random;
+
+/** Stands between a request and its endpoint; see {@link MapService#script}. */
+@FunctionalInterface
+public interface Fault {
+    Response apply(Request request, Endpoint endpoint) throws IOException;
+
+    static Fault reply(Response response) {
+        return (request, endpoint) -> response;
+    }
+
+    static Fault status(int status) {
+        return reply(Response.status(status));
+    }
+
+    /** Announces the whole body, and drops the connection after {@code bytes} of it. */
+    static Fault cutBody(int bytes) {
+        return (request, endpoint) -> endpoint.handle(request).interruptedAt(bytes, () -> {
+            throw new IOException("scripted cut");
+        });
+    }
+
+    /** Status 200 with bytes that are in no format. */
+    static Fault garbage() {
+        byte[] noise = new byte[512];
+        new Random(1).nextBytes(noise);
+        return reply(Response.binary(noise));
+    }
+
+    static Fault ignoreRange() {
+        return (request, endpoint) -> endpoint.handle(request.withoutHeader("Range"));
+    }
+
+    /** Holds requests back before the status line. */
+    static Stall stall() {
+        return new Stall(Stall.BEFORE_HEAD);
+    }
+
+    /** Holds requests back after {@code bytes} of the body. */
+    static Stall stallAfter(int bytes) {
+        return new Stall(bytes);
+    }
+}

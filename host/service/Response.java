@@ -1,0 +1,121 @@
+package service;
+
+import com.sun.net.httpserver.HttpExchange;
+import java.io.IOException;
+import java.io.OutputStream;
+import java.nio.charset.StandardCharsets;
+import java.util.Arrays;
+import java.util.HashMap;
+import java.util.Map;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+
+/** An immutable reply. */
+public final class Response {
+    /** What a fault does part of the way through the body. Throwing drops the connection. */
+    interface Interruption {
+        void happen() throws IOException;
+    }
+
+    private static final Pattern OPEN_RANGE = Pattern.compile("bytes=(\\d{1,18})-");
+
+    private final int status;
+    private final Map<String, String> headers;
+    private final byte[] body;
+    private final int interruptedAt;
+    private final Interruption interruption;
+
+    private Response(
+            int status, Map<String, String> headers, byte[] body, int interruptedAt, Interruption interruption) {
+        this.status = status;
+        this.headers = headers;
+        this.body = body;
+        this.interruptedAt = interruptedAt;
+        this.interruption = interruption;
+    }
+
+    public static Response of(int status, byte[] body) {
+        return new Response(status, Map.of(), body, 0, null);
+    }
+
+    public static Response of(int status, String text) {
+        return of(status, text.getBytes(StandardCharsets.UTF_8));
+    }
+
+    public static Response status(int status) {
+        return of(status, new byte[0]);
+    }
+
+    public static Response ok(String contentType, byte[] body) {
+        return of(200, body).withHeader("Content-Type", contentType);
+    }
+
+    public static Response binary(byte[] body) {
+        return ok("application/octet-stream", body);
+    }
+
+    public static Response xml(String document) {
+        return ok("text/xml; charset=utf-8", document.getBytes(StandardCharsets.UTF_8));
+    }
+
+    public static Response xml(Xml root) {
+        return xml(root.document());
+    }
+
+    /** The whole file, or its tail when the request has a Range header. */
+    public static Response file(Request request, byte[] content) {
+        String range = request.header("Range");
+        if (range == null)
+            return binary(content);
+        Matcher matcher = OPEN_RANGE.matcher(range);
+        BadRequest.unless(matcher.matches(), "unsupported range " + range);
+        long first = Long.parseLong(matcher.group(1));
+        if (first >= content.length)
+            return status(416).withHeader("Content-Range", "bytes */" + content.length);
+        return of(206, Arrays.copyOfRange(content, (int) first, content.length))
+                .withHeader("Content-Range", "bytes " + first + "-" + (content.length - 1) + "/" + content.length);
+    }
+
+    public int status() {
+        return status;
+    }
+
+    public byte[] body() {
+        return body;
+    }
+
+    public Response withHeader(String name, String value) {
+        Map<String, String> more = new HashMap<>(headers);
+        more.put(name, value);
+        return new Response(status, more, body, interruptedAt, interruption);
+    }
+
+    public Response withBody(byte[] other) {
+        return new Response(status, headers, other, interruptedAt, interruption);
+    }
+
+    /** The body as a gzip file. That is part of the payload's format, not an HTTP content encoding. */
+    public Response gzipped() {
+        return withBody(Gzip.pack(body)).withHeader("Content-Type", "application/gzip");
+    }
+
+    Response interruptedAt(int offset, Interruption what) {
+        return new Response(status, headers, body, offset, what);
+    }
+
+    void send(HttpExchange exchange) throws IOException {
+        headers.forEach(exchange.getResponseHeaders()::set);
+        exchange.sendResponseHeaders(status, body.length == 0 ? -1 : body.length);
+        if (body.length == 0)
+            return;
+        OutputStream out = exchange.getResponseBody();
+        int sent = 0;
+        if (interruption != null && interruptedAt < body.length) {
+            sent = interruptedAt;
+            out.write(body, 0, sent);
+            out.flush();
+            interruption.happen();
+        }
+        out.write(body, sent, body.length - sent);
+    }
+}
