@@ -1,0 +1,56 @@
+#pragma once
+
+#include "pal/core/Types.h"
+
+#include <chrono>
+
+/// A broken-down time; the fields mean what they mean in the C library.
+struct KDTm {
+    int tm_sec = 0;
+    int tm_min = 0;
+    int tm_hour = 0;
+    int tm_mday = 0;
+    int tm_mon = 0;
+    int tm_year = 0;
+    int tm_wday = 0;
+    int tm_yday = 0;
+};
+
+struct KDTmVRL : KDTm {
+    int tm_usec = 0;
+};
+
+/// The wall clock in nanoseconds since the epoch, so it can step back. Fixes and statistics carry it as a date.
+KDust kdGetTimeUST();
+
+KDtime kdTime(KDtime* result = nullptr);
+KDtimeVRL* kdTimeVRL(KDtimeVRL* result, KDtimeVRL* copy = nullptr);
+
+/// Null when the time cannot be broken down.
+KDTm* kdGmtime_r(const KDtime* time, KDTm* result);
+KDTm* kdLocaltime_r(const KDtime* time, KDTm* result);
+KDTmVRL* kdGmtimeVRL_r(const KDtimeVRL* time, KDTmVRL* result);
+KDTmVRL* kdLocaltimeVRL_r(const KDtimeVRL* time, KDTmVRL* result);
+
+/// Reads a local time, and fills in its days of the week and of the year.
+KDtime kdMkTimeVRL(KDTm* time);
+
+namespace Pal {
+
+using Nanoseconds = std::chrono::nanoseconds;
+
+inline Nanoseconds now()
+{
+    return Nanoseconds(kdGetTimeUST());
+}
+
+/// Memory in which a host that keeps a time of its own publishes it, so that its timers and this clock agree.
+struct ClockControl {
+    KDust shift;     ///< added to the system's time
+    KDust stoppedAt; ///< the time itself, unless 0
+};
+
+/// The control must stay valid until it is replaced. With none, the clock is the system's.
+void setClockControl(ClockControl* control);
+
+} // namespace Pal

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "pal/vboost/vboost.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Pal {
+
+namespace detail {
+
+/// How an entry is held while it is called, and what identifies it.
+template <class Entry>
+struct ListenerTraits {
+    using Key = Entry;
+    static const Entry& hold(const Entry& entry) { return entry; }
+    static const Key& keyOf(const Entry& entry) { return entry; }
+    static bool isExpired(const Entry&) { return false; }
+};
+
+template <class Listener>
+struct ListenerTraits<vboost::weak_ptr<Listener>> {
+    using Key = const Listener*;
+    static vboost::shared_ptr<Listener> hold(const vboost::weak_ptr<Listener>& entry) { return entry.lock(); }
+    static Key keyOf(const vboost::weak_ptr<Listener>& entry) { return entry.lock().get(); }
+    static bool isExpired(const vboost::weak_ptr<Listener>& entry) { return entry.expired(); }
+};
+
+} // namespace detail
+
+/// Listeners in order of registration: plain pointers, weak pointers (dropped once expired) or `vboost::callback`s.
+/// A listener may change or destroy the list while it is called: one added is called from the next pass, and one
+/// removed is not called any more. For one thread at a time.
+template <class Entry>
+class ListenerList {
+    using Traits = detail::ListenerTraits<Entry>;
+
+public:
+    /// The listener's address, or the callback itself.
+    using Key = typename Traits::Key;
+
+    ListenerList() = default;
+    ListenerList(const ListenerList&) = delete;
+    ListenerList& operator=(const ListenerList&) = delete;
+    ~ListenerList() { clear(); }
+
+    /// Adding a listener that is on the list does nothing.
+    void add(Entry entry)
+    {
+        if (contains(Traits::keyOf(entry)))
+            return;
+        auto slots = slotsExcept(Key{});
+        slots->push_back(std::make_shared<Slot>(Slot{std::move(entry)}));
+        slots_ = std::move(slots);
+    }
+
+    void remove(const Key& key) { slots_ = slotsExcept(key); }
+
+    void clear()
+    {
+        for (const auto& slot : *slots_)
+            slot->removed = true;
+        slots_ = std::make_shared<Slots>();
+    }
+
+    [[nodiscard]] bool contains(const Key& key) const
+    {
+        return std::any_of(slots_->begin(), slots_->end(),
+                           [&](const auto& slot) { return Traits::keyOf(slot->entry) == key; });
+    }
+
+    [[nodiscard]] bool empty() const
+    {
+        return std::all_of(slots_->begin(), slots_->end(),
+                           [](const auto& slot) { return Traits::isExpired(slot->entry); });
+    }
+
+    /// Calls `visit` with each listener's pointer, or with each callback.
+    template <class Visit>
+    void forEach(Visit&& visit) const
+    {
+        const std::shared_ptr<const Slots> pass = slots_;
+        for (const auto& slot : *pass) {
+            if (const auto& held = Traits::hold(slot->entry); held && !slot->removed)
+                visit(held);
+        }
+    }
+
+    /// Calls a method of each listener: `notify(&Listener::onMoved, position)`.
+    template <class Method, class... Args>
+    void notify(Method method, const Args&... args) const
+    {
+        forEach([&](const auto& listener) { std::invoke(method, *listener, args...); });
+    }
+
+    /// Calls each callback.
+    template <class... Args>
+    void call(const Args&... args) const
+    {
+        forEach([&](const auto& callback) { callback(args...); });
+    }
+
+private:
+    struct Slot {
+        Entry entry;
+        bool removed = false;
+    };
+    using Slots = std::vector<std::shared_ptr<Slot>>;
+
+    /// Changes go to a copy, so that a pass neither allocates nor sees its list move.
+    std::shared_ptr<Slots> slotsExcept(const Key& key)
+    {
+        auto kept = std::make_shared<Slots>();
+        for (const auto& slot : *slots_) {
+            slot->removed = Traits::isExpired(slot->entry) || Traits::keyOf(slot->entry) == key;
+            if (!slot->removed)
+                kept->push_back(slot);
+        }
+        return kept;
+    }
+
+    std::shared_ptr<const Slots> slots_ = std::make_shared<Slots>();
+};
+
+template <class Listener>
+using WeakListenerList = ListenerList<vboost::weak_ptr<Listener>>;
+
+template <class Signature>
+using CallbackList = ListenerList<vboost::callback<Signature>>;
+
+} // namespace Pal

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdarg>
+#include <functional>
+#include <string_view>
+
+/// Formats one line of at most 1,023 bytes and hands it to the sink. Any thread.
+[[gnu::format(printf, 1, 2)]] void kdLogFormatMessage(const char* format, ...);
+[[gnu::format(printf, 1, 0)]] void kdLogFormatMessageVargs(const char* format, va_list args);
+
+namespace Pal {
+
+/// Gets one line at a time, on the thread that logged it; it must not log.
+using LogSink = std::function<void(std::string_view line)>;
+
+/// There is no sink at first, because the lines carry identifiers and wifi lists. Returns the sink it replaces.
+LogSink setLogSink(LogSink sink);
+
+} // namespace Pal

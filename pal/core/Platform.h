@@ -1,0 +1,44 @@
+#pragma once
+
+/// When a pair of hooks runs: the start hooks from the highest level down, the stop hooks in exactly the reverse order.
+enum KDHookLevelVRL : int {
+    KD_HOOK_APPLICATION_VRL = 0,
+    KD_HOOK_SINGLETONS_VRL = 3,
+    KD_HOOK_SERVICES_VRL = 4,
+    KD_HOOK_FILE_SYSTEM_VRL = 5, ///< the platform's own: the mounts outlive every other hook
+};
+
+using KDHookFunc = void (*)();
+
+/// Either function may be null. Meant for static initialisers: a pair that is added later is only stopped.
+/// False for an unknown level.
+bool kdAddPalCallbacksVRL(KDHookFunc init, KDHookFunc shutdown, int level);
+
+/// The first four come from Java on first use; the application sets the others.
+enum KDStringSlotVRL : int {
+    KD_STRING_PLATFORM_VRL,
+    KD_STRING_MODEL_VRL,
+    KD_STRING_MANUFACTURER_VRL,
+    KD_STRING_OS_VERSION_VRL,
+    KD_STRING_APP_ID_VRL,
+    KD_STRING_APP_VERSION_VRL,
+    KD_STRING_BUILD_VRL,
+    KD_STRING_COMMIT_VRL,
+    KD_STRING_BUILD_DATE_VRL,
+    KD_STRING_COUNT_VRL,
+};
+
+/// Never null; empty for an unknown slot.
+const char* kdGetStringVRL(int slot);
+
+/// A text of 128 bytes or more empties the slot and gives KD_ENOSPC.
+int kdSetStringVRL(int slot, const char* text);
+
+/// Makes the calling thread the main thread and runs the start hooks. False if the platform has run before.
+bool palStart();
+
+/// Runs the stop hooks and releases the main thread, once in the life of the process.
+void palShutdown();
+
+/// Shuts the platform down and ends the process.
+[[noreturn]] void kdExit(int status);
