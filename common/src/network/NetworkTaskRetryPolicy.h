@@ -1,0 +1,77 @@
+#pragma once
+
+#include "common/src/network/NetworkManager.h"
+#include "common/src/util/ThreadCallback.h"
+#include "common/src/util/Timer.h"
+
+#include <functional>
+#include <optional>
+
+namespace Network {
+
+/// Decides whether a failed attempt is followed by another, and when. One object serves one submission, on the
+/// submitting thread. Its callbacks may destroy it.
+class NetworkTaskRetryPolicy {
+public:
+    using Callback = std::function<void()>;
+
+    virtual ~NetworkTaskRetryPolicy() = default;
+
+    /// A policy with a limit on the whole submission starts counting here.
+    virtual void onSubmit(Callback onTimeout) = 0;
+
+    /// A response's status code, or the transport's status when the transfer failed.
+    virtual void onStatusCodeRecieved(int status) = 0;
+
+    /// Whether the last status is worth retrying.
+    [[nodiscard]] virtual bool isRetryCondition() const = 0;
+    [[nodiscard]] virtual bool isNeedRetry() const = 0;
+
+    /// Calls back when the next attempt may start.
+    virtual void performRetry(Callback onRetry) = 0;
+};
+
+/// Retries server errors and transport errors after a fixed delay or, without a network, as soon as there is one.
+class NetworkTaskBasicRetryPolicy : public NetworkTaskRetryPolicy {
+public:
+    static constexpr int DEFAULT_DELAY_MS = 1000;
+    static constexpr int DEFAULT_RETRIES = 5;
+    static constexpr int ENDLESS_RETRIES = -1;
+
+    /// Two means two retries, but one means none: that is how requesters ask for a single attempt.
+    static constexpr int NO_RETRIES = 1;
+
+    /// With `taskTimeout` the submission is limited to `maxRetries` times the delay and the request timeout.
+    NetworkTaskBasicRetryPolicy(int retryDelayMs, int maxRetries, bool taskTimeout = false);
+    ~NetworkTaskBasicRetryPolicy() override;
+
+    void onSubmit(Callback onTimeout) override;
+    void onStatusCodeRecieved(int status) override { status_ = status; }
+    [[nodiscard]] bool isRetryCondition() const override;
+    [[nodiscard]] bool isNeedRetry() const override;
+    void performRetry(Callback onRetry) override;
+
+protected:
+    [[nodiscard]] int getStatus() const { return status_; }
+
+private:
+    void subscribe(NetworkManager& manager);
+    void unsubscribe();
+    void onNetworkReachabilityChanged(NetworkManager::NetworkReachabilityStatus status);
+    void retry();
+
+    std::chrono::milliseconds retryDelay_;
+    int maxRetries_;
+    bool taskTimeout_;
+    int status_ = 0;
+    int retryCount_ = 0;
+    bool subscribed_ = false;
+    Callback onRetry_;
+
+    // Made when first needed: most submissions need none of them.
+    std::optional<Util::Timer> retryTimer_;
+    std::optional<Util::Timer> timeoutTimer_;
+    std::optional<Util::ThreadCallback> ownThread_;
+};
+
+} // namespace Network

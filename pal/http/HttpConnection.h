@@ -1,0 +1,56 @@
+#pragma once
+
+#include "pal/http/HttpResponse.h"
+#include "pal/http/NetworkSpeedCollector.h"
+
+#include <atomic>
+
+namespace Network {
+
+/// One transfer, carried out by a Java connection object. Owned by a shared pointer; needs an HttpEngine.
+/// Callbacks come on the thread that started it, and may cancel or release it.
+class HttpConnection final : public vboost::enable_shared_from_this<HttpConnection> {
+public:
+    template <class Argument>
+    using Callback = vboost::callback<void (*)(vboost::shared_ptr<HttpConnection>, Argument)>;
+
+    HttpConnection(vboost::shared_ptr<HttpRequest> request, vboost::weak_ptr<NetworkSpeedCollector> collector,
+                   int requestId);
+    HttpConnection(const HttpConnection&) = delete;
+    HttpConnection& operator=(const HttpConnection&) = delete;
+    ~HttpConnection();
+
+    /// The status is 0 when the transfer completed, whatever the response said.
+    void setOnFinishedCallback(Callback<int> callback);
+    void setOnResponseReceivedCallback(Callback<vboost::shared_ptr<HttpResponse>> callback);
+
+    /// With `wholeBody` the pieces are joined and delivered once, just before the finish.
+    void setOnBodyDataReceivedCallback(Callback<vboost::shared_ptr<DataChunk>> callback, bool wholeBody);
+
+    void start();
+
+    /// Nothing is called back afterwards.
+    void cancel();
+
+    [[nodiscard]] std::uint64_t getRequestSize() const { return request_->getSize(); }
+    [[nodiscard]] std::string getRequestPath() const;
+
+    /// What the Java object reports, through its PALHttpConnection.
+    void onNativeOutputStreamWritable();
+    void onNativeRecieveResponse(const vboost::shared_ptr<HttpResponse>& response);
+    void onNativeRecieveDataChunk(vboost::shared_ptr<DataChunk> chunk);
+    void onNativeFinish(int status);
+
+private:
+    vboost::shared_ptr<HttpRequest> request_;
+    vboost::weak_ptr<NetworkSpeedCollector> collector_;
+    int requestId_;
+    Callback<int> onFinished_;
+    Callback<vboost::shared_ptr<HttpResponse>> onResponse_;
+    Callback<vboost::shared_ptr<DataChunk>> onBody_;
+    bool wholeBody_ = false;
+    vboost::shared_ptr<DataChunk> buffered_;
+    PALHttpConnection* record_ = nullptr;
+};
+
+} // namespace Network
