@@ -2,6 +2,7 @@
 
 #include "pal/vboost/vboost.h"
 
+#include <functional>
 #include <vector>
 
 namespace Orvik {
@@ -23,7 +24,7 @@ class AsyncDataSource : public vboost::enable_shared_from_this<AsyncDataSource<R
 public:
     using RequestPtr = vboost::shared_ptr<Request>;
     using Requests = std::vector<RequestPtr>;
-    using Listener = vboost::callback<void(const Requests&)>;
+    using Listener = std::function<void(const Requests&)>;
     using ComparerPtr = vboost::shared_ptr<DataRequestComparer<Request>>;
 
     AsyncDataSource() = default;

@@ -4,22 +4,18 @@
 #include "common/src/tiles/TileID.h"
 #include "pal/vboost/vboost.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
 namespace Orvik::Manager {
 
-/// A tile blob: a `TileHeader` followed by the payload.
+/// A tile blob: a `TileHeader` followed by the payload. Never changed once it is shared, since threads share it.
 class InternalLoadingResult {
 public:
     virtual ~InternalLoadingResult() = default;
 
     [[nodiscard]] virtual const uint8_t* rawBytes() const = 0;
     [[nodiscard]] virtual int rawLength() const = 0;
-
-    /// Overwrites the header of a blob that has one.
-    virtual void setHeader(const TileHeader& header) = 0;
 
     [[nodiscard]] std::span<const uint8_t> bytes() const { return {rawBytes(), static_cast<size_t>(rawLength())}; }
     [[nodiscard]] TileHeader getHeader() const { return TileHeader::of(bytes()); }
@@ -33,12 +29,6 @@ public:
 
     [[nodiscard]] const uint8_t* rawBytes() const override { return data.data(); }
     [[nodiscard]] int rawLength() const override { return static_cast<int>(data.size()); }
-
-    void setHeader(const TileHeader& header) override
-    {
-        if (data.size() >= TileHeader::SIZE)
-            std::copy(header.bytes.begin(), header.bytes.end(), data.begin());
-    }
 
     std::vector<uint8_t> data;
 };

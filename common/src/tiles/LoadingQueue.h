@@ -4,7 +4,6 @@
 #include "pal/vboost/vboost.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,7 +26,7 @@ public:
     /// Removes this very object; another request for the same tile stays.
     void removeFromLoadingQueue(const RequestPtr& request)
     {
-        if (!ids_.contains(request->id))
+        if (ids_.count(request->id) == 0)
             return;
         if (const auto found = std::find(requests_.begin(), requests_.end(), request); found != requests_.end()) {
             ids_.erase(request->id);
@@ -57,7 +56,7 @@ public:
     [[nodiscard]] size_t size() const { return requests_.size(); }
 
 private:
-    std::unordered_set<TileID, TileIDHash> ids_;
+    vboost::unordered_set<TileID, TileIDHash> ids_;
     Requests requests_;
 };
 

@@ -3,6 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Startup {
+struct LayerData;
+}
+
 namespace Orvik {
 
 /// The layers of the map service. Values between the named ones are valid but have no meaning to the engine.
@@ -19,6 +23,9 @@ enum TileLayer : int32_t {
 
 constexpr int TILE_LAYER_COUNT = 15;
 
+/// True for the layers that the server's layer list can describe.
+[[nodiscard]] bool isListedLayer(int layer);
+
 /// Tile scales, in percent: tiles for ordinary and for high-density screens.
 constexpr int NORMAL_TILE_SCALE = 100;
 constexpr int HD_TILE_SCALE = 200;
@@ -29,6 +36,9 @@ struct TileID {
     int32_t y = 0;
     int32_t zoom = 0;
     int32_t layer = TL_NONE;
+
+    /// The layer's current version and its name in requests.
+    [[nodiscard]] Startup::LayerData getLayerData() const;
 
     bool operator==(const TileID&) const = default;
 };

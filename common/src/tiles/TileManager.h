@@ -44,8 +44,8 @@ using TileRequest = AbstractTileRequest<TileLoadingResult, vboost::shared_ptr<Ti
 /// superseded by another one for the same tile is reported once, and once more after `OUTDATED`.
 class TileManager : public AsyncDataSource<TileRequest> {
 public:
-    using ClearCallback = vboost::callback<void()>;
-    using SizeCallback = vboost::callback<void(unsigned long long bytes)>;
+    using ClearCallback = std::function<void()>;
+    using SizeCallback = std::function<void(unsigned long long bytes)>;
 
     /// Empties the disk cache, then calls `done`. The storage interprets `mode`.
     virtual void clearCache(ClearCallback done, int mode) = 0;

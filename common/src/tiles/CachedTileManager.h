@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/src/tiles/TileCache.h"
+#include "common/src/tiles/TileManager.h"
+#include "pal/core/Clock.h"
+
+namespace Orvik::Cache {
+
+/// Stands in front of another tile manager: answers from the memory cache, fails tiles that failed lately
+/// without asking again, and stores what the other manager loads. Its owner keeps both alive.
+class CachedTileManager final : public TileManager {
+public:
+    CachedTileManager(const vboost::shared_ptr<TileManager>& manager, const vboost::shared_ptr<TileCache>& cache);
+
+    void addToLoadingQueue(const RequestPtr& request) override;
+    void cancelLoadingRequests(const Requests& requests) override;
+    /// Only the requests that came through this manager.
+    void cancelAllLoadingRequests() override;
+    void flushLoadingQueue() override;
+    void clearCache(ClearCallback done, int mode) override;
+    void calcCacheSize(SizeCallback done) override;
+
+private:
+    bool failedLately(const TileID& id);
+    void answer(const RequestPtr& request, TileLoadingResult result);
+    void onTilesLoaded(const Requests& results);
+    void remember(const TileRequest& finished);
+
+    TileManager& manager_;
+    TileCache& cache_;
+    vboost::unordered_map<TileID, Pal::Nanoseconds, TileIDHash> failedUntil_;
+    /// Forwarded and not finished: the latest request for each tile.
+    vboost::unordered_map<TileID, RequestPtr, TileIDHash> pending_;
+    /// Answered here, to be reported at the next flush.
+    Requests answered_;
+};
+
+} // namespace Orvik::Cache

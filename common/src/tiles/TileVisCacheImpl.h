@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/src/tiles/TileCache.h"
+#include "common/src/tiles/TileManager.h"
+
+#include <deque>
+
+namespace Orvik::Cache {
+
+class CachedTileManager;
+class LayeredCache;
+
+/// Answers lookups from memory and turns each miss into a request, which lasts for as long as the tile
+/// is looked up in every frame. The tile manager must outlive it, and must report nothing afterwards.
+class TileVisCacheImpl final : public TileVisCache {
+public:
+    explicit TileVisCacheImpl(const vboost::shared_ptr<TileManager>& manager);
+    TileVisCacheImpl(const TileVisCacheImpl&) = delete;
+    TileVisCacheImpl& operator=(const TileVisCacheImpl&) = delete;
+
+    [[nodiscard]] bool contains(const TileID& id) const override;
+    vboost::shared_ptr<Tile> get(const TileID& id) override;
+    void put(const TileID& id, vboost::shared_ptr<Tile> tile) override;
+    void replace(const TileID& id, vboost::shared_ptr<Tile> tile) override;
+    void invalidate(const TileID& id) override;
+    void lock(const TileID& id, bool locked) override;
+    void update(int ms) override;
+    /// Cancels every request and drops every unlocked tile, whatever `all` says. Preloads start again.
+    void purge(bool all) override;
+    void getContent(std::vector<TileID>& ids) const override;
+
+    void swap() override;
+    void addToDownloadQueue(const std::vector<TileID>& ids) override;
+    [[nodiscard]] int getDownloadQueueLeft() const override;
+    void clearDownloadQueue() override;
+
+private:
+    using TileSet = vboost::unordered_set<TileID, TileIDHash>;
+    using RequestMap = vboost::unordered_map<TileID, TileManager::RequestPtr, TileIDHash>;
+
+    void markWanted(const TileID& id);
+    void insert(const TileID& id);
+    void checkPreloadQueue();
+    void onTilesLoaded(const TileManager::Requests& requests);
+
+    TileSet missedNow_;
+    /// Wanted in the previous frame and, so far, not in this one.
+    TileSet missedBefore_;
+    RequestMap visibleRequests_;
+    std::deque<TileID> downloadQueue_;
+    RequestMap preloadRequests_;
+    vboost::shared_ptr<LayeredCache> cache_;
+    vboost::shared_ptr<CachedTileManager> manager_;
+};
+
+} // namespace Orvik::Cache
