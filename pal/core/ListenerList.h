@@ -49,14 +49,31 @@ public:
     /// Adding a listener that is on the list does nothing.
     void add(Entry entry)
     {
-        if (contains(Traits::keyOf(entry)))
-            return;
+        if (!contains(Traits::keyOf(entry)))
+            append(std::move(entry));
+    }
+
+    /// For lists that count registrations: a listener appended twice is called twice, and needs `removeFirst` twice.
+    void append(Entry entry)
+    {
         auto slots = slotsExcept(Key{});
         slots->push_back(std::make_shared<Slot>(Slot{std::move(entry)}));
         slots_ = std::move(slots);
     }
 
     void remove(const Key& key) { slots_ = slotsExcept(key); }
+
+    void removeFirst(const Key& key)
+    {
+        auto slots = slotsExcept(Key{});
+        const auto first = std::find_if(slots->begin(), slots->end(),
+                                        [&](const auto& slot) { return Traits::keyOf(slot->entry) == key; });
+        if (first != slots->end()) {
+            (*first)->removed = true;
+            slots->erase(first);
+        }
+        slots_ = std::move(slots);
+    }
 
     void clear()
     {
