@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/src/render/ResourceDesc.h"
+#include "common/src/util/ThreadCallback.h"
+
+#include <deque>
+#include <unordered_set>
+#include <vector>
+
+namespace Render {
+
+/// Keeps a view's resources on the GPU: uploads them, releases those whose descriptions are gone, and has them rebuilt
+/// after the context is lost. Lives on the thread that draws. Its destructor makes no device call.
+class ResourceManager {
+public:
+    ResourceManager() = default;
+    ResourceManager(const ResourceManager&) = delete;
+    ResourceManager& operator=(const ResourceManager&) = delete;
+    ~ResourceManager();
+
+    /// Borrowed. Nothing is uploaded or released without one.
+    void setDevice(API::GraphicsDevice* device) { device_ = device; }
+
+    /// Resources that have a night look take it when they are uploaded.
+    void setNightMode(bool night) { nightMode_ = night; }
+    [[nodiscard]] bool isNightMode() const { return nightMode_; }
+
+    /// At the start of each frame: releases what was removed, and uploads the oldest queued resource.
+    void process();
+
+    /// After the context is lost: forgets every device object. Each is made again when it is next drawn.
+    void invalidate();
+
+private:
+    friend class ResourceDesc;
+
+    void insertDesc(const ResourceDesc& desc, ResourceDesc::State state);
+    void insertToQueue(const ResourceDesc& desc);
+    void removeDesc(const ResourceDesc& desc);
+    Resource* upload(const ResourceDesc& desc);
+    void notifyNext();
+
+    std::unordered_set<const ResourceDesc*> registered_;
+    std::deque<const ResourceDesc*> uploadQueue_;
+    std::deque<const ResourceDesc*> notifyQueue_;
+    std::vector<vboost::shared_ptr<Resource>> removed_;
+    API::GraphicsDevice* device_ = nullptr;
+    bool nightMode_ = false;
+    Util::ThreadCallback notifications_;
+};
+
+} // namespace Render
