@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pal/core/Types.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>

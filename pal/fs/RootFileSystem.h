@@ -22,6 +22,8 @@ public:
         std::string path;
     };
 
+    PALRootFileSystem();
+
     static MountPointAndPath getMountPointAndPath(std::string_view path);
     [[nodiscard]] FileSystemAndPath lookupFileSystem(std::string_view path) const;
 
@@ -35,6 +37,7 @@ public:
     void initMountPoints();
 
 private:
+    const std::shared_ptr<PALFileSystem> errorFileSystem_;
     mutable std::mutex mutex_;
     std::array<std::shared_ptr<PALFileSystem>, static_cast<size_t>(PALMountPoint::SHARED) + 1> mounts_;
 };

@@ -99,7 +99,8 @@ int getValueAsInt(const TiXmlElement* element);
 float getValueAsFloat(const TiXmlElement* element);
 double getValueAsDouble(const TiXmlElement* element);
 
-/// The text of the first child of that name; empty when there is none.
+/// The text of the first child of that name. Where there is no such child: nothing, or an empty text.
+std::optional<std::string> findChildText(const TiXmlElement* element, const char* tag);
 std::string getChildText(const TiXmlElement* element, const char* tag);
 
 /// False, leaving the value alone, when there is no such child (or its value is negative, for the unsigned one).

@@ -8,6 +8,10 @@ namespace Util::UrlCoder {
 /// Form encoding: a space becomes '+', and all but letters, digits and -_.!~*'() a '%' with two hexadecimal digits.
 std::string urlEncodeString(std::string_view text);
 
+/// For a value that the server expects as it stands: encodes only what would end or break the parameter, which is
+/// '&', '#', blanks, control characters and non-ASCII bytes.
+std::string protectValue(std::string_view text);
+
 /// A '%' without its two digits becomes '?'.
 std::string urlDecodeString(std::string_view text);
 

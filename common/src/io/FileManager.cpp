@@ -1,0 +1,130 @@
+#include "common/src/io/FileManager.h"
+
+#include "common/src/io/FileStreams.h"
+#include "common/src/io/ResourceFile.h"
+#include "common/src/util/Logger.h"
+#include "pal/core/Platform.h"
+
+#include <mutex>
+
+namespace IO::FileManager {
+namespace {
+
+constexpr size_t MAX_PATH_BYTES = 255;
+
+struct Package {
+    std::mutex mutex;
+    int useCount = 0;
+    vboost::shared_ptr<const Resource::FileSystem> fileSystem;
+};
+
+Package package;
+
+vboost::shared_ptr<InputStream> openPackage()
+{
+    return openInput("/res/" + std::string(kdGetStringVRL(KD_STRING_APP_ID_VRL)) + ".pak");
+}
+
+vboost::shared_ptr<const Resource::FileSystem> sharedFileSystem()
+{
+    const std::lock_guard lock(package.mutex);
+    return package.fileSystem;
+}
+
+template <class Stream>
+vboost::shared_ptr<Stream> open(const std::string& path)
+{
+    auto stream = vboost::make_shared<Stream>();
+    return stream->init(path.c_str()) ? stream : nullptr;
+}
+
+bool writeWhole(const std::string& path, ByteSpan content)
+{
+    FileOutputStream file;
+    if (!file.init(path.c_str()))
+        return false;
+    file.writeBytes(content);
+    return file.close();
+}
+
+} // namespace
+
+vboost::shared_ptr<InputStream> openInput(const std::string& path)
+{
+    return open<FileInputStream>(path);
+}
+
+vboost::shared_ptr<OutputStream> openOutput(const std::string& path)
+{
+    return open<FileOutputStream>(path);
+}
+
+std::optional<Bytes> readFile(const std::string& path)
+{
+    FileInputStream file;
+    return file.init(path.c_str()) ? file.readAll() : std::nullopt;
+}
+
+bool replaceFile(const std::string& path, ByteSpan content)
+{
+    const std::string temporary = path + ".tmp";
+    if (writeWhole(temporary, content)) {
+        Logger::log(Logger::LEVEL_INFO, "Renaming %s to %s", temporary.c_str(), path.c_str());
+        if (kdRename(temporary.c_str(), path.c_str()) == 0)
+            return true;
+    }
+    kdRemove(temporary.c_str());
+    return false;
+}
+
+bool staysInsideDirectory(std::string_view name)
+{
+    return !name.empty() && name.find('\0') == std::string_view::npos &&
+           ('/' + std::string(name) + '/').find("/../") == std::string::npos;
+}
+
+void scanDirectory(const std::string& directory, std::vector<std::string>& paths, std::string_view suffix)
+{
+    const KDDirPtr dir(kdOpenDir(directory.c_str()));
+    if (!dir) {
+        Logger::log(Logger::LEVEL_ERROR, "FileManager::scanDirectory()[could not open dir]");
+        return;
+    }
+    while (const KDDirent* entry = kdReadDir(dir.get())) {
+        std::string path = directory + '/' + entry->d_name;
+        KDStat stat;
+        if (path.ends_with(suffix) && kdStat(path.c_str(), &stat) == 0 && !stat.isDirectory())
+            paths.push_back(std::move(path));
+    }
+}
+
+void initResourceFileSystem()
+{
+    const std::lock_guard lock(package.mutex);
+    if (package.useCount++ == 0)
+        package.fileSystem = Resource::ResourceFile::createFileSystem(openPackage());
+}
+
+void shutdownResourceFileSystem()
+{
+    const std::lock_guard lock(package.mutex);
+    if (package.useCount > 0 && --package.useCount == 0)
+        package.fileSystem.reset();
+}
+
+vboost::shared_ptr<InputStream> openInputRes(const std::string& name)
+{
+    const std::string overridePath = "/data/" + name;
+    if (!staysInsideDirectory(name) || overridePath.size() > MAX_PATH_BYTES)
+        return {};
+    if (vboost::shared_ptr<InputStream> file = openInput(overridePath))
+        return file;
+    return Resource::ResourceFile::openInputStream(openPackage(), name, sharedFileSystem().get());
+}
+
+bool isResourceFile(std::string_view path)
+{
+    return !path.empty() && path.substr(1).starts_with("res");
+}
+
+} // namespace IO::FileManager

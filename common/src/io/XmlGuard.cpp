@@ -1,0 +1,155 @@
+#include "common/src/io/XmlGuard.h"
+
+#include "pal/core/Text.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Util {
+namespace {
+
+constexpr size_t PADDING_BYTES = 4;
+
+bool startsWith(const char* text, std::string_view prefix)
+{
+    return std::strncmp(text, prefix.data(), prefix.size()) == 0;
+}
+
+bool startsWithInAnyCase(const char* text, std::string_view prefix)
+{
+    return Text::equalsIgnoringCase({text, kdStrnlen(text, prefix.size())}, prefix);
+}
+
+bool startsName(char character)
+{
+    return Text::isLetter(character) || character == '_' || static_cast<unsigned char>(character) >= 0x7F;
+}
+
+int sequenceLength(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    if (byte < 0xC2 || byte > 0xF4)
+        return 1;
+    return byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+}
+
+/// Splits the text exactly where TinyXML does, without recursion. Any difference would let a document hide end tags
+/// from the parser that are counted here. Where the parser stops with an error, what is counted no longer matters.
+class DepthScanner {
+public:
+    explicit DepthScanner(const char* text)
+        : at_(text)
+        , encoding_(startsWith(text, "\xEF\xBB\xBF") ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_UNKNOWN)
+    {}
+
+    bool scan()
+    {
+        for (skipCharacters('<'); *at_ && safe_; skipCharacters('<'))
+            skipMarkup();
+        return safe_;
+    }
+
+private:
+    void skipMarkup()
+    {
+        if (startsName(at_[1])) {
+            skipStartTag();
+        } else if (at_[1] == '/') {
+            depth_ = std::max(depth_ - 1, 0);
+            skipEnclosed("</", ">");
+        } else if (startsWithInAnyCase(at_, "<?xml")) {
+            skipDeclaration();
+        } else if (startsWith(at_, "<!--")) {
+            skipEnclosed("<!--", "-->");
+        } else if (startsWith(at_, "<![CDATA[")) {
+            skipEnclosed("<![CDATA[", "]]>");
+        } else {
+            skipEnclosed("<", ">");
+        }
+    }
+
+    void skipStartTag()
+    {
+        if (depth_ == XmlGuard::MAX_DEPTH)
+            safe_ = false;
+        while (*at_ && *at_ != '>') {
+            const char character = *at_++;
+            if (character == '"' || character == '\'') {
+                skipCharacters(character);
+                if (*at_)
+                    ++at_;
+            }
+        }
+        if (*at_) {
+            depth_ += at_[-1] == '/' ? 0 : 1;
+            ++at_;
+        }
+    }
+
+    void skipDeclaration()
+    {
+        TiXmlDeclaration declaration;
+        const char* end = declaration.Parse(at_, nullptr, encoding_);
+        at_ = end ? end : "";
+        if (depth_ == 0 && encoding_ == TIXML_ENCODING_UNKNOWN) {
+            const char* name = declaration.Encoding();
+            const bool utf8 = !*name || startsWithInAnyCase(name, "UTF-8") || startsWithInAnyCase(name, "UTF8");
+            encoding_ = utf8 ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_LEGACY;
+        }
+    }
+
+    void skipEnclosed(std::string_view opening, std::string_view closing)
+    {
+        for (at_ += opening.size(); *at_; ++at_) {
+            if (*at_ == closing[0] && startsWith(at_, closing)) {
+                at_ += closing.size();
+                return;
+            }
+        }
+    }
+
+    /// Text or an attribute value. The parser takes a UTF-8 sequence at the length of its first byte, whatever follows.
+    void skipCharacters(char terminator)
+    {
+        const bool utf8 = encoding_ == TIXML_ENCODING_UTF8;
+        const char* at = at_;
+        while (*at && *at != terminator) {
+            if (*at == '&' && at[1] == '#' && !isNumberedCharacter(at))
+                safe_ = false;
+            if (utf8 && (*at & 0x80))
+                at += sequenceLength(*at);
+            else
+                ++at;
+        }
+        at_ = at;
+    }
+
+    /// The parser jumps from "&#" to the next ';', over any markup.
+    static bool isNumberedCharacter(const char* ampersand)
+    {
+        const char* digits = ampersand + 2;
+        return digits[std::strspn(digits, "x0123456789abcdefABCDEF")] == ';';
+    }
+
+    const char* at_;
+    TiXmlEncoding encoding_;
+    int depth_ = 0;
+    bool safe_ = true;
+};
+
+} // namespace
+
+XmlGuard::XmlGuard(std::string_view text)
+{
+    padded_.reserve(text.size() + PADDING_BYTES);
+    padded_.append(text).append(PADDING_BYTES, '\0');
+}
+
+bool XmlGuard::isSafeToParse() const
+{
+    return DepthScanner(paddedText()).scan();
+}
+
+} // namespace Util

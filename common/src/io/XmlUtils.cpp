@@ -1,0 +1,261 @@
+#include "common/src/io/XmlUtils.h"
+
+#include "common/src/io/Gzip.h"
+#include "common/src/io/XmlGuard.h"
+#include "pal/core/Log.h"
+#include "pal/core/Text.h"
+
+#include <tinyxml.h>
+
+namespace Util {
+
+bool SingleTagCollectionHelper::onCollectionTag(const TiXmlElement* collection)
+{
+    if (!collection)
+        return false;
+    if (seen_) {
+        kdLogFormatMessage("Several <%s> tags", collection->Value());
+        return false;
+    }
+    seen_ = true;
+    return true;
+}
+
+namespace XmlUtils {
+namespace {
+
+bool refuse(TiXmlDocument& document, int error)
+{
+    document.ClearError();
+    document.SetError(error, nullptr, nullptr, TIXML_ENCODING_UNKNOWN);
+    return false;
+}
+
+bool loadIfPresent(const std::optional<IO::Bytes>& bytes, TiXmlDocument& document)
+{
+    return bytes ? load(IO::asText(*bytes), document) : refuse(document, TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
+}
+
+/// TinyXML prints everything from "&#x" to the next ';' unescaped, markup included. A text that holds those characters
+/// gets its '&' spelt as just such a reference, which is printed as it stands and reads back as the '&'.
+std::string protectReferences(std::string_view text)
+{
+    constexpr std::string_view AMPERSAND = "&#x26;";
+    std::string safe(text);
+    for (size_t at = 0; (at = safe.find("&#x", at)) != std::string::npos; at += AMPERSAND.size())
+        safe.replace(at, 1, AMPERSAND);
+    return safe;
+}
+
+const char* textOf(const TiXmlElement* element)
+{
+    return element ? element->GetText() : nullptr;
+}
+
+} // namespace
+
+bool load(std::string_view text, TiXmlDocument& document)
+{
+    const XmlGuard guard(text);
+    if (!guard.isSafeToParse())
+        return refuse(document, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
+    document.Parse(guard.paddedText());
+    return !document.Error();
+}
+
+bool load(IO::InputStream* stream, TiXmlDocument& document)
+{
+    return loadIfPresent(stream ? stream->readAll() : std::nullopt, document);
+}
+
+bool load(IO::ByteSpan bytes, bool gzipped, TiXmlDocument& document)
+{
+    return gzipped ? loadIfPresent(IO::Zip::gunzip(bytes), document) : load(IO::asText(bytes), document);
+}
+
+const TiXmlElement* child(const TiXmlNode* parent, const char* name)
+{
+    if (!parent)
+        return nullptr;
+    return name ? parent->FirstChildElement(name) : parent->FirstChildElement();
+}
+
+const TiXmlElement* nextSibling(const TiXmlElement* element, const char* name)
+{
+    if (!element)
+        return nullptr;
+    return name ? element->NextSiblingElement(name) : element->NextSiblingElement();
+}
+
+std::string_view nameOf(const TiXmlElement* element)
+{
+    return element ? element->Value() : "";
+}
+
+std::optional<std::string_view> findAttr(const TiXmlElement* element, const char* name)
+{
+    if (const char* value = element ? element->Attribute(name) : nullptr)
+        return value;
+    return std::nullopt;
+}
+
+std::optional<int> findIntAttr(const TiXmlElement* element, const char* name)
+{
+    return Text::parseInt(findAttr(element, name).value_or(""));
+}
+
+std::optional<double> findDoubleAttr(const TiXmlElement* element, const char* name)
+{
+    return Text::parseDouble(findAttr(element, name).value_or(""));
+}
+
+std::string getStringAttr(const TiXmlElement* element, const char* name, std::string_view fallback)
+{
+    return std::string(findAttr(element, name).value_or(fallback));
+}
+
+int getIntAttr(const TiXmlElement* element, const char* name, int fallback)
+{
+    return findIntAttr(element, name).value_or(fallback);
+}
+
+float getFloatAttr(const TiXmlElement* element, const char* name, float fallback)
+{
+    return static_cast<float>(findDoubleAttr(element, name).value_or(fallback));
+}
+
+bool getBoolAttr(const TiXmlElement* element, const char* name)
+{
+    const std::string_view value = findAttr(element, name).value_or("0");
+    return value != "0" && !Text::equalsIgnoringCase(value, "false");
+}
+
+std::string getText(const TiXmlElement* element, std::string_view fallback)
+{
+    const char* text = textOf(element);
+    return std::string(text ? text : fallback);
+}
+
+int getValueAsInt(const TiXmlElement* element)
+{
+    return Text::parseInt(getText(element)).value_or(0);
+}
+
+float getValueAsFloat(const TiXmlElement* element)
+{
+    return static_cast<float>(getValueAsDouble(element));
+}
+
+double getValueAsDouble(const TiXmlElement* element)
+{
+    return Text::parseDouble(getText(element)).value_or(0);
+}
+
+std::string getChildText(const TiXmlElement* element, const char* tag)
+{
+    return getText(child(element, tag));
+}
+
+std::optional<std::string> findChildText(const TiXmlElement* element, const char* tag)
+{
+    const TiXmlElement* found = child(element, tag);
+    return found ? std::optional(getText(found)) : std::nullopt;
+}
+
+bool getChildValueAsInt(const TiXmlElement* element, const char* tag, int& value)
+{
+    const TiXmlElement* found = child(element, tag);
+    if (found)
+        value = getValueAsInt(found);
+    return found != nullptr;
+}
+
+bool getChildValueAsUInt(const TiXmlElement* element, const char* tag, unsigned& value)
+{
+    int number = 0;
+    if (!getChildValueAsInt(element, tag, number) || number < 0)
+        return false;
+    value = static_cast<unsigned>(number);
+    return true;
+}
+
+bool getChildValueAsString(const TiXmlElement* element, const char* tag, std::string& value)
+{
+    const TiXmlElement* found = child(element, tag);
+    if (found)
+        value = getText(found);
+    return found != nullptr;
+}
+
+bool parseTagCollections(const char* collectionTag, const char* itemTag, const TiXmlElement* parent,
+                         TagCollectionHandler& handler)
+{
+    if (!child(parent, collectionTag))
+        return handler.onCollectionTagNotFound();
+    for (const TiXmlElement* collection : children(parent, collectionTag)) {
+        if (!handler.onCollectionTag(collection))
+            return false;
+        for (const TiXmlElement* item : children(collection, itemTag)) {
+            if (!handler.onItemTag(item))
+                return false;
+        }
+    }
+    return true;
+}
+
+void addDeclaration(TiXmlDocument& document, const char* encoding)
+{
+    document.LinkEndChild(new TiXmlDeclaration("1.0", encoding, ""));
+}
+
+TiXmlElement* addElement(TiXmlNode* parent, const char* name)
+{
+    return parent->LinkEndChild(new TiXmlElement(name))->ToElement();
+}
+
+TiXmlElement* addTextElement(TiXmlNode* parent, const char* name, std::string_view text)
+{
+    TiXmlElement* element = addElement(parent, name);
+    addText(element, text);
+    return element;
+}
+
+void addText(TiXmlElement* parent, std::string_view text)
+{
+    parent->LinkEndChild(new TiXmlText(protectReferences(text).c_str()));
+}
+
+void setAttr(TiXmlElement* element, const char* name, std::string_view value)
+{
+    element->SetAttribute(name, protectReferences(value).c_str());
+}
+
+void setIntAttr(TiXmlElement* element, const char* name, int64_t value)
+{
+    setAttr(element, name, std::to_string(value));
+}
+
+void setFloatAttr(TiXmlElement* element, const char* name, double value, int decimals)
+{
+    setAttr(element, name, Text::format("%.*f", decimals, value));
+}
+
+std::string print(const TiXmlNode& node, Layout layout)
+{
+    TiXmlPrinter printer;
+    if (layout == Layout::COMPACT)
+        printer.SetStreamPrinting();
+    node.Accept(&printer);
+    return printer.CStr();
+}
+
+std::string escape(std::string_view text)
+{
+    std::string escaped;
+    TiXmlBase::EncodeString(protectReferences(text), &escaped);
+    return escaped;
+}
+
+} // namespace XmlUtils
+
+} // namespace Util

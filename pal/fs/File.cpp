@@ -1,0 +1,157 @@
+#include "pal/fs/File.h"
+
+#include "pal/fs/RootFileSystem.h"
+
+namespace {
+
+template <class Operation, class... Args>
+auto onPath(Operation operation, const char* path, Args... args)
+{
+    const auto [fileSystem, innerPath] = rootFs().lookupFileSystem(path ? path : "");
+    return (*fileSystem.*operation)(innerPath, args...);
+}
+
+int nothingToClose()
+{
+    kdSetError(KD_EBADF);
+    return -1;
+}
+
+} // namespace
+
+KDFile* kdFopen(const char* path, const char* mode)
+{
+    return onPath(&PALFileSystem::fsOpenFile, path, mode).release();
+}
+
+int kdFclose(KDFile* file)
+{
+    return file ? std::unique_ptr<KDFile>(file)->fClose() : nothingToClose();
+}
+
+size_t kdFread(void* buffer, size_t size, size_t count, KDFile* file)
+{
+    return file->fRead(buffer, size, count);
+}
+
+size_t kdFwrite(const void* buffer, size_t size, size_t count, KDFile* file)
+{
+    return file->fWrite(buffer, size, count);
+}
+
+int kdGetc(KDFile* file)
+{
+    return file->fGetc();
+}
+
+int kdPutc(int character, KDFile* file)
+{
+    return file->fPutc(static_cast<char>(character));
+}
+
+char* kdFgets(char* buffer, size_t size, KDFile* file)
+{
+    return file->fGets(buffer, size);
+}
+
+int kdFEOF(KDFile* file)
+{
+    return file->fEOF();
+}
+
+int kdFerror(KDFile* file)
+{
+    return file->fError();
+}
+
+void kdClearerr(KDFile* file)
+{
+    file->fClearerr();
+}
+
+int kdFseek(KDFile* file, int64_t offset, KDfileSeekOrigin origin)
+{
+    return file->fSeek(offset, origin);
+}
+
+int64_t kdFtell(KDFile* file)
+{
+    return file->fTell();
+}
+
+int kdFflush(KDFile* file)
+{
+    return file->fFlush();
+}
+
+int kdFstat(KDFile* file, KDStat* stat)
+{
+    return file->fStat(stat);
+}
+
+KDDir* kdOpenDir(const char* path)
+{
+    return onPath(&PALFileSystem::fsOpenDir, path).release();
+}
+
+KDDirent* kdReadDir(KDDir* dir)
+{
+    return dir->dRead();
+}
+
+int kdCloseDir(KDDir* dir)
+{
+    return dir ? std::unique_ptr<KDDir>(dir)->dClose() : nothingToClose();
+}
+
+int kdMkdir(const char* path)
+{
+    return onPath(&PALFileSystem::fsMkdir, path);
+}
+
+int kdMkdirAllVRL(const char* path)
+{
+    return onPath(&PALFileSystem::fsMkdirAll, path);
+}
+
+int kdRmdir(const char* path)
+{
+    return onPath(&PALFileSystem::fsRmdir, path);
+}
+
+int kdRmdirAllVRL(const char* path)
+{
+    return onPath(&PALFileSystem::fsRmdirAll, path);
+}
+
+int kdRemove(const char* path)
+{
+    return onPath(&PALFileSystem::fsRemove, path);
+}
+
+int kdRename(const char* from, const char* to)
+{
+    const auto source = rootFs().lookupFileSystem(from);
+    const auto target = rootFs().lookupFileSystem(to);
+    return source.fileSystem == target.fileSystem ? source.fileSystem->fsRename(source.path, target.path) : -1;
+}
+
+int kdTruncate(const char* path, int64_t length)
+{
+    return onPath(&PALFileSystem::fsTruncate, path, length);
+}
+
+int kdAccess(const char* path, int mode)
+{
+    return onPath(&PALFileSystem::fsAccess, path, mode);
+}
+
+int kdStat(const char* path, KDStat* stat)
+{
+    return onPath(&PALFileSystem::fsStat, path, stat);
+}
+
+int64_t kdGetFree(const char* path)
+{
+    return onPath(&PALFileSystem::fsGetFree, path);
+}

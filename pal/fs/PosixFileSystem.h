@@ -1,0 +1,36 @@
+#pragma once
+
+#include "pal/fs/FileSystem.h"
+
+/// A real directory, with unbuffered files. Paths are appended to the root as they are, ".." included: the tile cache
+/// reaches another application's directory that way, and names from outside are checked by their callers.
+class POSIXFileSystem : public PALFileSystem {
+public:
+    static constexpr size_t MAX_REAL_PATH_BYTES = 255;
+
+    explicit POSIXFileSystem(std::string root) : root_(std::move(root)) {}
+
+    /// Creates whatever is missing of the root.
+    bool fsAssureRootExists() { return fsMkdirAll("/") == 0; }
+
+    std::unique_ptr<KDFile> fsOpenFile(const std::string& path, const char* mode) override;
+    std::unique_ptr<KDDir> fsOpenDir(const std::string& path) override;
+    int fsMkdir(const std::string& path) override;
+    int fsMkdirAll(const std::string& path) override;
+    int fsRmdir(const std::string& path) override;
+    int fsRmdirAll(const std::string& path) override;
+    int fsAccess(const std::string& path, int mode) override;
+    int fsRename(const std::string& from, const std::string& to) override;
+    int fsRemove(const std::string& path) override;
+    int fsTruncate(const std::string& path, int64_t length) override;
+    int fsStat(const std::string& path, KDStat* stat) override;
+    int64_t fsGetFree(const std::string& path) override;
+
+    /// Empty when it would be too long, so that the operation fails as for a missing file.
+    [[nodiscard]] std::string getRealPath(const std::string& path) const;
+
+private:
+    int removeEntries(const std::string& directory);
+
+    std::string root_;
+};

@@ -1,0 +1,257 @@
+#include "pal/fs/PosixFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr mode_t FILE_PERMISSIONS = 0777;
+
+constexpr std::pair<int, KDErrorCode> ERROR_CODES[] = {
+    {EPERM, KD_EPERM},   {ENOENT, KD_ENOENT}, {EIO, KD_EIO},
+    {EBADF, KD_EBADF},   {EAGAIN, KD_EAGAIN}, {ENOMEM, KD_ENOMEM},
+    {EACCES, KD_EACCES}, {EBUSY, KD_EBUSY},   {EEXIST, KD_EEXIST},
+    {EISDIR, KD_EISDIR}, {EINVAL, KD_EINVAL}, {EMFILE, KD_EMFILE},
+    {EFBIG, KD_EFBIG},   {ENOSPC, KD_ENOSPC}, {ERANGE, KD_ERANGE},
+    {ENOSYS, KD_ENOSYS}, {EILSEQ, KD_EILSEQ}, {ENAMETOOLONG, KD_ENAMETOOLONG},
+};
+
+void reportSystemError()
+{
+    kdSetError(palSYStoKD(errno));
+}
+
+/// Repeats a system call that a signal interrupted.
+template <class Call>
+auto uninterrupted(Call call)
+{
+    auto result = call();
+    while (result < 0 && errno == EINTR)
+        result = call();
+    return result;
+}
+
+int statOf(int descriptor, KDStat* stat)
+{
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0)
+        return -1;
+    *stat = palToKDStat(status);
+    return 0;
+}
+
+int openFlags(std::string_view mode)
+{
+    const bool both = mode.find('+') != std::string_view::npos;
+    if (mode.starts_with("rwb"))
+        return mode.starts_with("rwbc") ? O_RDWR | O_CREAT : O_RDWR;
+    if (mode.starts_with('r'))
+        return both ? O_RDWR : O_RDONLY;
+    return (both ? O_RDWR : O_WRONLY) | O_CREAT | (mode.starts_with('a') ? O_APPEND : O_TRUNC);
+}
+
+class POSIXUnbufferedFile final : public KDFile {
+public:
+    explicit POSIXUnbufferedFile(int descriptor) : descriptor_(descriptor) {}
+    POSIXUnbufferedFile(const POSIXUnbufferedFile&) = delete;
+    POSIXUnbufferedFile& operator=(const POSIXUnbufferedFile&) = delete;
+
+    ~POSIXUnbufferedFile() override
+    {
+        if (descriptor_ >= 0)
+            close(descriptor_);
+    }
+
+    int fClose() override { return checked(close(std::exchange(descriptor_, -1))); }
+
+    size_t fRead(void* buffer, size_t size, size_t count) override
+    {
+        return itemsIn(uninterrupted([&] { return read(descriptor_, buffer, size * count); }), size, count);
+    }
+
+    size_t fWrite(const void* buffer, size_t size, size_t count) override
+    {
+        return itemsIn(uninterrupted([&] { return write(descriptor_, buffer, size * count); }), size, count);
+    }
+
+    int fGetc() override { return 0; }
+    int fPutc(char) override { return 0; }
+    char* fGets(char*, size_t) override { return nullptr; }
+    int fEOF() override { return endOfFile_ ? 1 : 0; }
+    int fError() override { return lastError_; }
+
+    void fClearerr() override
+    {
+        lastError_ = 0;
+        endOfFile_ = false;
+    }
+
+    int fSeek(int64_t offset, KDfileSeekOrigin origin) override
+    {
+        fClearerr();
+        return checked(lseek64(descriptor_, offset, origin)) < 0 ? -1 : 0;
+    }
+
+    int64_t fTell() override { return checked(lseek64(descriptor_, 0, SEEK_CUR)); }
+    int fFlush() override { return checked(fsync(descriptor_)); }
+    int fStat(KDStat* stat) override { return checked(statOf(descriptor_, stat)); }
+
+private:
+    template <class Result>
+    Result checked(Result result)
+    {
+        if (result < 0) {
+            lastError_ = palSYStoKD(errno);
+            kdSetError(lastError_);
+        }
+        return result;
+    }
+
+    size_t itemsIn(ssize_t transferred, size_t size, size_t count)
+    {
+        const auto bytes = static_cast<size_t>(std::max<ssize_t>(checked(transferred), 0));
+        endOfFile_ = endOfFile_ || bytes < size * count;
+        return size == 0 ? 0 : bytes / size;
+    }
+
+    int descriptor_;
+    int lastError_ = 0;
+    bool endOfFile_ = false;
+};
+
+class POSIXBufferedFile final : public KDFile {
+public:
+    explicit POSIXBufferedFile(FILE* stream) : stream_(stream) {}
+
+    int fClose() override { return palChecked(std::fclose(stream_.release())); }
+
+    size_t fRead(void* buffer, size_t size, size_t count) override
+    {
+        return checked(std::fread(buffer, size, count, stream_.get()));
+    }
+
+    size_t fWrite(const void* buffer, size_t size, size_t count) override
+    {
+        return checked(std::fwrite(buffer, size, count, stream_.get()));
+    }
+
+    int fGetc() override { return checked(std::fgetc(stream_.get())); }
+    int fPutc(char character) override { return checked(std::fputc(character, stream_.get())); }
+
+    char* fGets(char* buffer, size_t size) override
+    {
+        return checked(std::fgets(buffer, static_cast<int>(std::min<size_t>(size, INT_MAX)), stream_.get()));
+    }
+
+    int fEOF() override { return std::feof(stream_.get()); }
+    int fError() override { return std::ferror(stream_.get()); }
+    void fClearerr() override { std::clearerr(stream_.get()); }
+
+    int fSeek(int64_t offset, KDfileSeekOrigin origin) override
+    {
+        return palChecked(fseeko(stream_.get(), offset, origin));
+    }
+
+    int64_t fTell() override { return ftello(stream_.get()); }
+    int fFlush() override { return palChecked(std::fflush(stream_.get())); }
+    int fStat(KDStat* stat) override { return palChecked(statOf(fileno(stream_.get()), stat)); }
+
+private:
+    struct Closer {
+        void operator()(FILE* stream) const { std::fclose(stream); }
+    };
+
+    template <class Result>
+    Result checked(Result result)
+    {
+        if (std::ferror(stream_.get()))
+            reportSystemError();
+        return result;
+    }
+
+    std::unique_ptr<FILE, Closer> stream_;
+};
+
+class POSIXDir final : public KDDir {
+public:
+    explicit POSIXDir(DIR* stream) : stream_(stream) {}
+
+    int dClose() override { return palChecked(closedir(stream_.release())); }
+
+    KDDirent* dRead() override
+    {
+        const dirent* found = readdir(stream_.get());
+        if (!found)
+            return nullptr;
+        name_ = found->d_name;
+        entry_.d_name = name_.c_str();
+        return &entry_;
+    }
+
+private:
+    struct Closer {
+        void operator()(DIR* stream) const { closedir(stream); }
+    };
+
+    std::unique_ptr<DIR, Closer> stream_;
+    std::string name_;
+    KDDirent entry_;
+};
+
+} // namespace
+
+std::unique_ptr<KDFile> palOpenUnbufferedFile(const std::string& realPath, const char* mode)
+{
+    if (!mode || !*mode) {
+        kdSetError(KD_EINVAL);
+        return nullptr;
+    }
+    const int flags = openFlags(mode) | O_CLOEXEC | O_LARGEFILE;
+    const int descriptor = palChecked(uninterrupted([&] { return open(realPath.c_str(), flags, FILE_PERMISSIONS); }));
+    return descriptor < 0 ? nullptr : std::make_unique<POSIXUnbufferedFile>(descriptor);
+}
+
+std::unique_ptr<KDFile> palOpenBufferedFile(const std::string& realPath, const char* mode)
+{
+    if (FILE* stream = std::fopen(realPath.c_str(), mode))
+        return std::make_unique<POSIXBufferedFile>(stream);
+    reportSystemError();
+    return nullptr;
+}
+
+std::unique_ptr<KDDir> palOpenDir(const std::string& realPath)
+{
+    if (DIR* stream = opendir(realPath.c_str()))
+        return std::make_unique<POSIXDir>(stream);
+    reportSystemError();
+    return nullptr;
+}
+
+int palSYStoKD(int systemError)
+{
+    for (const auto& [system, code] : ERROR_CODES) {
+        if (system == systemError)
+            return code;
+    }
+    return 0;
+}
+
+int palChecked(int result)
+{
+    if (result < 0)
+        reportSystemError();
+    return result;
+}
+
+KDStat palToKDStat(const struct stat& status)
+{
+    return {.mode = status.st_mode, .size = status.st_size, .modificationTime = status.st_mtime};
+}
