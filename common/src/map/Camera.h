@@ -236,7 +236,7 @@ private:
     /// What constructTransform() derives.
     struct Transform {
         bool perspective = false;
-        float tilt = 0; ///< Degrees between the view direction and the ground in 3D.
+        float tilt = 90; ///< Degrees between the view direction and the ground in 3D.
         float planarFactor = 0;
         Quat orientation2D;
         Point targetingShift;
@@ -285,9 +285,9 @@ private:
     bool updateScaling(int ms);
     [[nodiscard]] bool isScaling() const { return mainZoomAnimator_.isBusy() || isBallisticMoving(); }
     [[nodiscard]] Point getBallisticPosition() const;
-    [[nodiscard]] std::optional<Pin> pinWorldPoint(const Point& world) const;
     void holdPin(Pin pin);
     void setActive(bool active);
+    void activate();
 
     const Settings& settings_;
     Pal::WeakListenerList<Maps::CameraListener> listeners_;

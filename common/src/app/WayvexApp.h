@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/src/view/BaseApp.h"
+#include "pal/core/PauseResumeHandler.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class GlobalDataStorage;
+class Settings;
+class WayvexView;
+
+namespace Startup {
+class OrvikStartupListener;
+}
+
+/// The maps application: it owns the services that outlive any view, and runs the jobs through which Java opens and
+/// closes the views. The platform's hooks create and destroy it. Main thread only.
+class WayvexApp final : public BaseApp, public Lifecycle::PauseResumeListener {
+public:
+    /// The numbers are the Java contract.
+    enum Job : int { JOB_MAP = 1 };
+
+    class WayvexViewListener {
+    public:
+        virtual void onWayvexViewInited() = 0;
+
+        /// The map view still exists during this call.
+        virtual void onWayvexViewShutdown() = 0;
+
+    protected:
+        ~WayvexViewListener() = default;
+    };
+
+    /// Null outside the platform's life.
+    [[nodiscard]] static WayvexApp* get() { return static_cast<WayvexApp*>(BaseApp::get()); }
+
+    /// Null while the map's job is not running.
+    [[nodiscard]] static WayvexView* getView() { return get() ? get()->mapView_.get() : nullptr; }
+
+    /// False in a release build, which always talks to the production host.
+    [[nodiscard]] static bool isStartupHostSelectionAllowed();
+
+    WayvexApp();
+    ~WayvexApp() override;
+
+    bool init() override;
+    void shutdown() override;
+
+    /// False when the application is in that state already.
+    bool onPaused() override;
+    bool onResumed() override;
+
+    [[nodiscard]] Settings& getSettings() const { return *settings_; }
+    [[nodiscard]] GlobalDataStorage& getGlobalDataStorage() const { return *globalDataStorage_; }
+    [[nodiscard]] Pal::WeakListenerList<WayvexViewListener>& getViewListeners() { return viewListeners_; }
+
+private:
+    static int startWayvex(int job);
+    static int stopWayvex(int job);
+
+    void doStartWayvex();
+    void doStopWayvex();
+    void initStartup();
+    void onDefaultStartupHostChanged(const std::string& host);
+
+    bool paused_ = true;
+    std::optional<Lifecycle::PauseResumeSubscription> pauseSubscription_;
+    std::unique_ptr<Settings> settings_;
+    vboost::shared_ptr<Startup::OrvikStartupListener> startupListener_;
+    std::unique_ptr<GlobalDataStorage> globalDataStorage_;
+    vboost::shared_ptr<WayvexView> mapView_;
+    Pal::WeakListenerList<WayvexViewListener> viewListeners_;
+};
