@@ -12,7 +12,7 @@ namespace Network {
 class HttpConnection final : public vboost::enable_shared_from_this<HttpConnection> {
 public:
     template <class Argument>
-    using Callback = vboost::callback<void (*)(vboost::shared_ptr<HttpConnection>, Argument)>;
+    using Callback = vboost::callback<void(vboost::shared_ptr<HttpConnection>, Argument)>;
 
     HttpConnection(vboost::shared_ptr<HttpRequest> request, vboost::weak_ptr<NetworkSpeedCollector> collector,
                    int requestId);

@@ -21,7 +21,7 @@ public:
     enum NetworkActivityStatus { NETWORK_BUSY, NETWORK_IDLE };
 
     template <class Status>
-    using Callback = vboost::callback<void (*)(Status)>;
+    using Callback = vboost::callback<void(Status)>;
 
     static NetworkManager* getInstance();
 
