@@ -34,6 +34,13 @@ void writeCollection(OutputStream& out, const Collection& items, WriteItem write
         writeItem(item);
 }
 
+/// For items that write themselves.
+template <class Collection>
+void writeRecords(OutputStream& out, const Collection& items)
+{
+    writeCollection(out, items, [&](const auto& item) { item.writeToStream(out); });
+}
+
 template <class ReadValue>
 auto readOptional(InputStream& in, ReadValue readValue) -> std::optional<decltype(readValue())>
 {

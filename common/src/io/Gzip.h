@@ -4,6 +4,12 @@
 
 namespace IO::Zip {
 
+/// Whether the data begins as a gzip member does.
+inline bool isGzip(ByteSpan data)
+{
+    return data.size() >= 2 && data[0] == 0x1F && data[1] == 0x8B;
+}
+
 /// One gzip member that holds the data.
 Bytes gzip(ByteSpan data);
 
