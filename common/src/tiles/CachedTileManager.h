@@ -7,10 +7,11 @@
 namespace Orvik::Cache {
 
 /// Stands in front of another tile manager: answers from the memory cache, fails tiles that failed lately
-/// without asking again, and stores what the other manager loads. Its owner keeps both alive.
+/// without asking again, and stores what the other manager loads.
+/// It listens to that manager for good, so the two are replaced together.
 class CachedTileManager final : public TileManager {
 public:
-    CachedTileManager(const vboost::shared_ptr<TileManager>& manager, const vboost::shared_ptr<TileCache>& cache);
+    CachedTileManager(vboost::shared_ptr<TileManager> manager, vboost::shared_ptr<TileCache> cache);
 
     void addToLoadingQueue(const RequestPtr& request) override;
     void cancelLoadingRequests(const Requests& requests) override;
@@ -26,8 +27,8 @@ private:
     void onTilesLoaded(const Requests& results);
     void remember(const TileRequest& finished);
 
-    TileManager& manager_;
-    TileCache& cache_;
+    vboost::shared_ptr<TileManager> manager_;
+    vboost::shared_ptr<TileCache> cache_;
     vboost::unordered_map<TileID, Pal::Nanoseconds, TileIDHash> failedUntil_;
     /// Forwarded and not finished: the latest request for each tile.
     vboost::unordered_map<TileID, RequestPtr, TileIDHash> pending_;

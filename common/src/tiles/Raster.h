@@ -11,7 +11,8 @@ namespace Redraw {
 class RedrawUse;
 }
 
-/// A tile that is a picture. It keeps the decoded image, so that its texture can be made again after a context loss.
+/// A tile that is a picture, drawn through a `RasterResource`.
+/// It keeps the decoded image, so that its texture can be made again after a context loss.
 class Raster final : public Tile, public Render::ResourceDesc {
 public:
     Raster();
@@ -31,9 +32,6 @@ public:
 
     /// Otherwise it is a JPEG.
     [[nodiscard]] bool isPNG() const;
-
-    /// The render resource of the raster whose description this is.
-    static vboost::shared_ptr<Render::Resource> createResource(const Render::ResourceDesc* desc);
 
 private:
     vboost::shared_ptr<Image> image_;

@@ -11,7 +11,7 @@ class CachedTileManager;
 class LayeredCache;
 
 /// Answers lookups from memory and turns each miss into a request, which lasts for as long as the tile
-/// is looked up in every frame. The tile manager must outlive it, and must report nothing afterwards.
+/// is looked up in every frame. It listens to the tile manager for good, so the two are replaced together.
 class TileVisCacheImpl final : public TileVisCache {
 public:
     explicit TileVisCacheImpl(const vboost::shared_ptr<TileManager>& manager);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "common/src/map/Camera.h"
+#include "common/src/settings/Settings.h"
+#include "common/src/tiles/MetaData.h"
+#include "common/src/tiles/TileCache.h"
+
+#include <array>
+
+struct RenderObjects;
+
+namespace Orvik {
+class TileVisList;
+}
+
+namespace Maps {
+
+/// Decides for each frame which tiles make up the map, and how far each has faded in; looking them up is what
+/// loads them. Also knows what the metadata tiles in view say. Main thread only.
+class TileLayerController {
+public:
+    /// The camera and the settings outlive the controller. It is replaced whenever the cache is.
+    TileLayerController(const Camera& camera, vboost::shared_ptr<Orvik::TileVisCache> cache, Settings& settings);
+    TileLayerController(const TileLayerController&) = delete;
+    TileLayerController& operator=(const TileLayerController&) = delete;
+    ~TileLayerController();
+
+    /// Once a frame, after the camera's update and before `fillObjects`.
+    void update(int ms);
+
+    /// Fills the three raster lists. During a change of zoom the old tiles come first, and so lie underneath.
+    void fillObjects(RenderObjects* objects) const;
+
+    /// What the metadata under a world point says; `fallback` outside the view, or until that has loaded.
+    [[nodiscard]] bool isFeatureAvailable(MetaData::Feature feature, const Vertex2i& point, bool fallback) const;
+
+    /// The voice-recognition setting of the area in view, or "disabled".
+    [[nodiscard]] std::string getVoiceASR() const;
+
+    /// The stops of the metadata tiles in view, as of the last update.
+    [[nodiscard]] const Transport::Stations& getStations() const { return stations_; }
+
+private:
+    static constexpr size_t RASTER_MODE_COUNT = 3;
+
+    struct ZoomLevel {
+        int zoom = 0;
+        std::vector<Camera::VisTile> tiles;
+    };
+
+    void zoomStart(int zoom);
+    void readMetaData();
+    void updateRaster2VectorState();
+    void fillLayer(Orvik::TileVisList& list, const Switch& modeSwitch) const;
+    [[nodiscard]] const MetaData* lookUpMetaData(const Camera::VisTile& tile) const;
+    void onRasterModeChanged(const RasterMode& mode);
+
+    const Camera& camera_;
+    vboost::shared_ptr<Orvik::TileVisCache> cache_;
+    Settings& settings_;
+
+    ZoomLevel prevLevel_;
+    ZoomLevel curLevel_;
+    /// Turns on while the current level takes over from the previous one.
+    Switch zoomSwitch_;
+    /// Off where the raster layers leave the picture to a vector map.
+    Switch rasterSwitch_;
+    std::array<Switch, RASTER_MODE_COUNT> modeSwitches_;
+
+    bool vectorAvailable_ = true;
+    Transport::Stations stations_;
+};
+
+} // namespace Maps
