@@ -3,6 +3,7 @@ package service;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import service.tiles.TileEndpoint;
 
 /**
  * Everything the service answers. A path begins with the host type under which the start-up reply announces it, so a
@@ -16,7 +17,9 @@ final class Endpoints {
 
     static Map<String, Endpoint> create() {
         Map<String, Endpoint> table = new HashMap<>();
-        table.put(StartupEndpoint.PATH, new StartupEndpoint());
+        StartupEndpoint startup = new StartupEndpoint();
+        table.put(StartupEndpoint.PATH, startup);
+        table.put(TileEndpoint.PATH, new TileEndpoint(startup::layerVersion));
         return table;
     }
 }

@@ -39,9 +39,8 @@ final class Builder {
         for (double offset = 0; offset < path.length(); offset += CELL_M) {
             Point middle = path.pointAt(offset);
             Point across = Point.towards(path.bearingAt(offset)).right();
-            for (double side = -half; side <= half; side += CELL_M) {
+            for (double side = -half; side <= half; side += CELL_M)
                 taken.set(cellOf(middle.plus(across.times(side))));
-            }
         }
     }
 
@@ -74,9 +73,8 @@ final class Builder {
 
     /** Takes a plot if all of it is free building land. */
     private boolean claim(List<Point> corners) {
-        if (corners.stream().anyMatch(corner -> taken.get(cellOf(corner)) || !isBuildingLand(corner))) {
+        if (corners.stream().anyMatch(corner -> taken.get(cellOf(corner)) || !isBuildingLand(corner)))
             return false;
-        }
         Point origin = corners.get(0);
         Point along = corners.get(1).minus(origin);
         Point back = corners.get(3).minus(origin);
@@ -87,9 +85,8 @@ final class Builder {
             double u = (double) (i % (columns + 1)) / columns;
             double v = (double) (i / (columns + 1)) / rows;
             cells[i] = cellOf(origin.plus(along.times(u)).plus(back.times(v)));
-            if (taken.get(cells[i])) {
+            if (taken.get(cells[i]))
                 return false;
-            }
         }
         for (int cell : cells) {
             taken.set(cell - 1, cell + 2);

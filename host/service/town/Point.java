@@ -49,9 +49,8 @@ public record Point(double x, double y) {
     public double lat() {
         double isometric = -mercator(CENTRE_Y + y * UNITS_PER_METRE) / EQUATOR_RADIUS_M;
         double lat = 0;
-        for (int pass = 0; pass < 7; pass++) {
+        for (int pass = 0; pass < 7; pass++)
             lat = Math.atan(Math.sinh(isometric + flattening(lat)));
-        }
         return Math.toDegrees(lat);
     }
 

@@ -28,9 +28,8 @@ public final class Polyline {
     public static Polyline sample(double from, double to, double step, DoubleFunction<Point> curve) {
         int count = Math.max(1, (int) Math.ceil(Math.abs(to - from) / step));
         List<Point> points = new ArrayList<>();
-        for (int i = 0; i <= count; i++) {
+        for (int i = 0; i <= count; i++)
             points.add(curve.apply(from + (to - from) * i / count));
-        }
         return new Polyline(points);
     }
 
@@ -97,14 +96,12 @@ public final class Polyline {
 
     /** The stretch between two offsets; it runs backwards when the second is the smaller. */
     public Polyline slice(double from, double to) {
-        if (to < from) {
+        if (to < from)
             return slice(to, from).reversed();
-        }
         List<Point> kept = new ArrayList<>(List.of(pointAt(from)));
         for (int i = 0; i < offsets.length; i++) {
-            if (offsets[i] > from && offsets[i] < to) {
+            if (offsets[i] > from && offsets[i] < to)
                 kept.add(points.get(i));
-            }
         }
         kept.add(pointAt(to));
         return new Polyline(kept);

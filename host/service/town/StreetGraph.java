@@ -31,13 +31,11 @@ final class StreetGraph {
         List<List<Cut>> cuts = new ArrayList<>();
         drafts.forEach(draft -> cuts.add(new ArrayList<>()));
         for (int a = 0; a < drafts.size(); a++) {
-            for (int b = 0; b < a; b++) {
+            for (int b = 0; b < a; b++)
                 cross(drafts.get(a).path(), cuts.get(a), drafts.get(b).path(), cuts.get(b));
-            }
         }
-        for (int i = 0; i < drafts.size(); i++) {
+        for (int i = 0; i < drafts.size(); i++)
             build(drafts.get(i), cuts.get(i));
-        }
     }
 
     private static void cross(Polyline first, List<Cut> firstCuts, Polyline second, List<Cut> secondCuts) {
@@ -46,9 +44,8 @@ final class StreetGraph {
             Point alongA = first.points().get(i + 1).minus(a);
             Rectangle2D box = new Rectangle2D.Double();
             box.setFrameFromDiagonal(a.x(), a.y(), a.x() + alongA.x(), a.y() + alongA.y());
-            if (!second.mayTouch(box)) {
+            if (!second.mayTouch(box))
                 continue;
-            }
             for (int k = 0; k + 1 < second.points().size(); k++) {
                 Point b = second.points().get(k);
                 Point alongB = second.points().get(k + 1).minus(b);
@@ -72,9 +69,8 @@ final class StreetGraph {
             cuts.add(new Cut(cuts.get(0).offset() + line.length(), cuts.get(0).position()));
             line = Polyline.join(List.of(line, line));
         }
-        if (cuts.isEmpty() || cuts.get(cuts.size() - 1).offset() - cuts.get(0).offset() < 3 * JUNCTION_RADIUS_M) {
+        if (cuts.isEmpty() || cuts.get(cuts.size() - 1).offset() - cuts.get(0).offset() < 3 * JUNCTION_RADIUS_M)
             return;
-        }
 
         List<Junction> stops = new ArrayList<>(List.of(junctionAt(cuts.get(0).position())));
         List<Polyline> stretches = new ArrayList<>();
@@ -104,9 +100,8 @@ final class StreetGraph {
         List<Point> points = new ArrayList<>(List.of(from.position()));
         for (int i = 0; i < stretch.points().size(); i++) {
             double offset = stretch.offsetOfPoint(i);
-            if (offset > 2 && offset < stretch.length() - 2) {
+            if (offset > 2 && offset < stretch.length() - 2)
                 points.add(stretch.points().get(i).plus(startShift.lerp(endShift, offset / stretch.length())));
-            }
         }
         points.add(to.position());
         return new Polyline(points);
@@ -114,9 +109,8 @@ final class StreetGraph {
 
     private Junction junctionAt(Point position) {
         for (Junction junction : junctions) {
-            if (junction.position().distanceTo(position) < JUNCTION_RADIUS_M) {
+            if (junction.position().distanceTo(position) < JUNCTION_RADIUS_M)
                 return junction;
-            }
         }
         junctions.add(new Junction(junctions.size(), position));
         return junctions.get(junctions.size() - 1);

@@ -165,14 +165,12 @@ final class StreetPlan {
 
     private void layGrid() {
         for (int u : COLUMNS) {
-            if (u != 0 && u != -790 && u != 800) {
+            if (u != 0 && u != -790 && u != 800)
                 layBackStreets(column(u), u, EMBANKMENT_OFFSET_M, 1100);
-            }
         }
         for (int v : ROWS) {
-            if (v != 0 && v != -480 && v != 815) {
+            if (v != 0 && v != -480 && v != 815)
                 layBackStreets(row(v), v, EMBANKMENT_OFFSET_M + 48, 760);
-            }
         }
     }
 

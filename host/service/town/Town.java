@@ -144,16 +144,14 @@ public final class Town {
             Reach reach = frontier.remove();
             if (settled[reach.junction().id()] == null) {
                 settled[reach.junction().id()] = reach;
-                for (Edge edge : edgesFrom(reach.junction())) {
+                for (Edge edge : edgesFrom(reach.junction()))
                     frontier.add(new Reach(edge.to(), edge, reach.cost() + cost.applyAsDouble(edge)));
-                }
             }
         }
 
         List<Edge> path = new ArrayList<>();
-        for (Edge edge = settled[to.id()].by(); edge != null; edge = settled[edge.from().id()].by()) {
+        for (Edge edge = settled[to.id()].by(); edge != null; edge = settled[edge.from().id()].by())
             path.add(edge);
-        }
         Collections.reverse(path);
         return path;
     }

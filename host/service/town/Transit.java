@@ -37,9 +37,8 @@ final class Transit {
             boolean due = offset - stops.get(stops.size() - 1).offset() > BUS_STOP_SPACING_M
                           && path.length() - offset > BUS_STOP_SPACING_M / 2;
             String name = sideStreet(town, edge);
-            if (terminus || due && stops.stream().noneMatch(stop -> stop.name().equals(name))) {
+            if (terminus || due && stops.stream().noneMatch(stop -> stop.name().equals(name)))
                 stops.add(new Stop("bus-" + (stops.size() + 1), name, path.pointAt(offset), offset));
-            }
         }
         return new TransitLine(Kind.BUS, "7", path, List.copyOf(stops));
     }

@@ -30,17 +30,15 @@ final class Countryside {
     Countryside(Sheet sheet) {
         this.sheet = sheet;
         int least = 0;
-        while (spacingOf(least) < sheet.dots(MIN_SPACING_DOTS)) {
+        while (spacingOf(least) < sheet.dots(MIN_SPACING_DOTS))
             least++;
-        }
         rank = least;
         spacing = spacingOf(rank);
     }
 
     void paintSettlements(Theme theme) {
-        if (rank > 1) {
+        if (rank > 1)
             return;
-        }
         forEachSettlement((column, row) -> {
             Point centre = place(column, row);
             double radius = spacing * (0.035 + 0.04 * Noise.at(column, row, 9));
@@ -57,9 +55,8 @@ final class Countryside {
         double to = Math.min(RIVER_MOUTH_M, Math.ceil(sheet.reach.getMaxX() / step) * step);
         if (from < to && sheet.zoom >= 4) {
             Polyline course = Polyline.sample(from, to, step, River::at);
-            if (sheet.zoom >= 13) {
+            if (sheet.zoom >= 13)
                 sheet.stroke(course, River.WIDTH_M + 30, theme.park);
-            }
             sheet.stroke(course, Math.max(River.WIDTH_M, sheet.dots(1.4)), theme.water);
         }
     }
@@ -91,9 +88,8 @@ final class Countryside {
 
     private static double findRiverMouth() {
         double x = 0;
-        while (x < 3e6 && Terrain.elevation(River.at(x), 0) > -0.005) {
+        while (x < 3e6 && Terrain.elevation(River.at(x), 0) > -0.005)
             x += 5000;
-        }
         return x;
     }
 
@@ -103,9 +99,8 @@ final class Countryside {
 
     private void forEachSettlement(Sheet.CellVisitor visitor) {
         sheet.forEachCell(spacing, 2, (column, row) -> {
-            if (!isTown(column, row) && isDry(place(column, row))) {
+            if (!isTown(column, row) && isDry(place(column, row)))
                 visitor.visit(column, row);
-            }
         });
     }
 
@@ -121,23 +116,20 @@ final class Countryside {
     private void addRoad(List<Polyline> roads, long column, long row, int east, int south) {
         boolean leaves = isTown(column, row);
         boolean arrives = isTown(column + east, row + south);
-        if (!leaves && !arrives && Noise.at(column, row, 50 + east) < 0.22) {
+        if (!leaves && !arrives && Noise.at(column, row, 50 + east) < 0.22)
             return;
-        }
         Point from = leaves ? exit(east > 0 ? "Eastgate" : "Bridge Street") : place(column, row);
         Point to = arrives ? exit(east > 0 ? "Westgate" : "High Street") : place(column + east, row + south);
         Polyline chord = new Polyline(List.of(from, to));
-        if (!chord.mayTouch(Sheet.grown(sheet.reach, spacing / 4))) {
+        if (!chord.mayTouch(Sheet.grown(sheet.reach, spacing / 4)))
             return;
-        }
         Point aside = to.minus(from).right();
         Polyline road = Polyline.sample(0, 1, 1.0 / 48, t -> {
             double sway = Noise.fractal(t + 3 * column, 3 * row + east, 0.6, 0.1, 0.4, 70);
             return from.lerp(to, t).plus(aside.times(0.22 * sway * Math.sin(t * Math.PI)));
         });
-        if (road.mayTouch(sheet.reach) && road.points().stream().allMatch(this::isDry)) {
+        if (road.mayTouch(sheet.reach) && road.points().stream().allMatch(this::isDry))
             roads.add(road);
-        }
     }
 
     private static Point exit(String street) {

@@ -83,14 +83,12 @@ final class Label {
     static Label along(String text, Style style, Polyline line, double offset, int zoom) {
         Label label = new Label(text, style, zoom);
         double half = label.width() / 2;
-        if (offset < half || offset + half > line.length()) {
+        if (offset < half || offset + half > line.length())
             return null;
-        }
         Polyline stretch = line.slice(offset - half, offset + half);
         double bend = Math.abs(Math.IEEEremainder(stretch.bearingAt(0) - stretch.bearingAt(2 * half), 360));
-        if (bend > MAX_BEND_DEGREES) {
+        if (bend > MAX_BEND_DEGREES)
             return null;
-        }
         label.setAlong(stretch.start().x() <= stretch.end().x() ? stretch : stretch.reversed());
         return label;
     }
@@ -101,17 +99,14 @@ final class Label {
     }
 
     void paint(Sheet sheet, Theme theme) {
-        if (!bounds.intersects(sheet.reach)) {
+        if (!bounds.intersects(sheet.reach))
             return;
-        }
         boolean drawn = theme == Theme.DRAWN;
-        if (style != Style.HOUSE || !drawn) {
+        if (style != Style.HOUSE || !drawn)
             sheet.stroke(letters, sheet.dots(2.2), drawn ? LIGHT_HALO : DARK_HALO);
-        }
         sheet.fill(letters, drawn ? style.colour : new Color(Theme.shade(style.colour.getRGB(), 0.88)));
-        if (mark != null) {
+        if (mark != null)
             paintMark(sheet);
-        }
     }
 
     private void paintMark(Sheet sheet) {

@@ -35,9 +35,8 @@ final class Lettering {
             place(Label.marked(Town.NAME, Style.TOWN, Point.CENTRE, zoom));
             return;
         }
-        if (zoom < MAIN_STREETS_FROM_ZOOM) {
+        if (zoom < MAIN_STREETS_FROM_ZOOM)
             place(Label.at(Town.NAME, Style.TOWN, Point.CENTRE, zoom));
-        }
         town.underground().stops().forEach(
                 stop -> place(Label.marked(stop.name(), Style.STATION, stop.position(), zoom)));
         placeAlong(River.NAME, Style.WATER, Polyline.sample(-2400, 2400, 16, River::at));
@@ -45,9 +44,8 @@ final class Lettering {
             town.parks().forEach(park -> place(Label.at(park.name(), Style.PARK, park.centre(), zoom)));
             town.streets().forEach(this::placeStreet);
         }
-        if (zoom >= SHOPS_FROM_ZOOM) {
+        if (zoom >= SHOPS_FROM_ZOOM)
             town.shops().forEach(shop -> place(Label.marked(shop.name(), Style.SHOP, shop.position(), zoom)));
-        }
     }
 
     static void paint(Sheet sheet, Theme theme) {
@@ -60,9 +58,8 @@ final class Lettering {
             for (House house : town.houses()) {
                 if (sheet.shows(house.centre())) {
                     Label number = Label.at(Integer.toString(house.number()), Style.HOUSE, house.centre(), zoom);
-                    if (fits(number)) {
+                    if (fits(number))
                         number.paint(sheet, theme);
-                    }
                 }
             }
         }
@@ -85,9 +82,8 @@ final class Lettering {
             double ideal = (copy + 0.5) * line.length() / copies;
             for (int attempt = 0; attempt < 12; attempt++) {
                 double nudge = (attempt + 1) / 2 * (attempt % 2 == 0 ? 1 : -1) * NUDGE_DOTS * dot;
-                if (place(Label.along(name, style, line, ideal + nudge, zoom))) {
+                if (place(Label.along(name, style, line, ideal + nudge, zoom)))
                     break;
-                }
             }
         }
     }

@@ -80,9 +80,8 @@ final class Sheet {
     }
 
     void fill(Polyline outline, Color colour) {
-        if (outline.mayTouch(reach)) {
+        if (outline.mayTouch(reach))
             fill(outline.shape(), colour);
-        }
     }
 
     void stroke(Shape shape, double width, Color colour) {
@@ -90,9 +89,8 @@ final class Sheet {
     }
 
     void stroke(Polyline line, double width, Color colour) {
-        if (line.mayTouch(reach)) {
+        if (line.mayTouch(reach))
             stroke(line.shape(), width, colour);
-        }
     }
 
     /** A line with square ends, whose dashes and gaps have the given lengths; solid without any. */
@@ -110,9 +108,8 @@ final class Sheet {
         long lastColumn = (long) Math.floor(ground.getMaxX() / cellMetres) + margin;
         long lastRow = (long) Math.floor(ground.getMaxY() / cellMetres) + margin;
         for (long row = (long) Math.floor(ground.getY() / cellMetres) - margin; row <= lastRow; row++) {
-            for (long column = (long) Math.floor(ground.getX() / cellMetres) - margin; column <= lastColumn; column++) {
+            for (long column = (long) Math.floor(ground.getX() / cellMetres) - margin; column <= lastColumn; column++)
                 visitor.visit(column, row);
-            }
         }
     }
 

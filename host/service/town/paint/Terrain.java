@@ -73,9 +73,8 @@ final class Terrain {
         Samples(Sheet sheet, ToDoubleFunction<Point> field) {
             stride = sheet.size / SAMPLE_PX + 2;
             values = new double[stride * stride];
-            for (int i = 0; i < values.length; i++) {
+            for (int i = 0; i < values.length; i++)
                 values[i] = field.applyAsDouble(sheet.placeOf(i % stride * SAMPLE_PX, i / stride * SAMPLE_PX));
-            }
         }
 
         double at(int column, int row) {

@@ -63,33 +63,28 @@ public final class TilePainter {
         } else {
             painter.paintAerialTown();
         }
-        if (layer == Layer.HYBRID) {
+        if (layer == Layer.HYBRID)
             painter.paintRoadOverlay();
-        }
-        if (layer != Layer.SATELLITE) {
+        if (layer != Layer.SATELLITE)
             painter.paintLabels();
-        }
         return painter.sheet.image;
     }
 
     private void paintGround() {
         Terrain.paint(sheet, theme);
         countryside.paintSettlements(theme);
-        if (sheet.zoom >= TOWN_FROM_ZOOM) {
+        if (sheet.zoom >= TOWN_FROM_ZOOM)
             sheet.fill(town.limit(), sheet.zoom < STREETS_FROM_ZOOM ? theme.settlement : theme.builtUp);
-        }
         countryside.paintRiver(theme);
-        if (sheet.zoom >= AVENUES_FROM_ZOOM) {
+        if (sheet.zoom >= AVENUES_FROM_ZOOM)
             town.parks().forEach(this::paintPark);
-        }
     }
 
     private void paintPark(Park park) {
         sheet.fill(park.outline(), theme.park);
         park.ponds().forEach(pond -> sheet.fill(pond, theme.water));
-        if (sheet.zoom > STREETS_FROM_ZOOM) {
+        if (sheet.zoom > STREETS_FROM_ZOOM)
             park.footpaths().forEach(path -> sheet.stroke(path, 3.5, theme.footpath));
-        }
     }
 
     private void paintDrawnTown() {
@@ -102,15 +97,12 @@ public final class TilePainter {
     }
 
     private void paintAerialTown() {
-        if (sheet.zoom >= DETAIL_FROM_ZOOM) {
+        if (sheet.zoom >= DETAIL_FROM_ZOOM)
             sheet.forEachCell(TREE_SPACING_M, 2, this::paintTree);
-        }
-        if (sheet.zoom >= AVENUES_FROM_ZOOM) {
+        if (sheet.zoom >= AVENUES_FROM_ZOOM)
             paintRoads(5);
-        }
-        if (sheet.zoom > DETAIL_FROM_ZOOM) {
+        if (sheet.zoom > DETAIL_FROM_ZOOM)
             forEachMainRoad((path, roadClass) -> sheet.strokeSquare(path, 0.4, ROAD_MARKING, 4, 6));
-        }
         if (sheet.zoom >= STREETS_FROM_ZOOM - 1) {
             List<House> houses = visibleHouses();
             houses.forEach(this::paintShadow);
@@ -130,9 +122,8 @@ public final class TilePainter {
 
     /** All kerbs go under all carriageways, so that junctions are open. */
     private void paintRoads(double kerbs) {
-        if (sheet.zoom >= DETAIL_FROM_ZOOM) {
+        if (sheet.zoom >= DETAIL_FROM_ZOOM)
             town.edges().stream().filter(Edge::bridge).forEach(edge -> paintBridge(edge, kerbs));
-        }
         forEachRoad((path, roadClass) -> sheet.stroke(path, width(roadClass) + kerbs, theme.kerb(roadClass)));
         forEachRoad((path, roadClass) -> sheet.stroke(path, width(roadClass), theme.road(roadClass)));
     }
@@ -145,9 +136,8 @@ public final class TilePainter {
 
     private void forEachRoad(BiConsumer<Polyline, RoadClass> action) {
         for (RoadClass roadClass : LEAST_ROAD_FIRST) {
-            if (roadClass == RoadClass.HIGHWAY) {
+            if (roadClass == RoadClass.HIGHWAY)
                 countryRoads.forEach(road -> action.accept(road, roadClass));
-            }
             if (sheet.zoom >= firstZoomOf(roadClass)) {
                 town.streets()
                         .stream()
@@ -159,9 +149,8 @@ public final class TilePainter {
 
     private void forEachMainRoad(BiConsumer<Polyline, RoadClass> action) {
         forEachRoad((path, roadClass) -> {
-            if (roadClass != RoadClass.STREET) {
+            if (roadClass != RoadClass.STREET)
                 action.accept(path, roadClass);
-            }
         });
     }
 
@@ -191,9 +180,8 @@ public final class TilePainter {
             private void paintFootprint(House house) {
                 Polyline outline = polygon(house.corners().toArray(Point[] ::new));
                 sheet.fill(outline, town.shops().stream().anyMatch(shop -> shop.house() == house) ? SHOP : HOUSE);
-                if (sheet.zoom > DETAIL_FROM_ZOOM) {
+                if (sheet.zoom > DETAIL_FROM_ZOOM)
                     sheet.stroke(outline, sheet.dots(0.6), HOUSE_OUTLINE);
-                }
             }
 
             private void paintShadow(House house) {
@@ -225,12 +213,10 @@ public final class TilePainter {
             }
 
             private double treeDensity(Point place) {
-                if (Math.abs(River.offsetOf(place)) < River.WIDTH_M / 2 + 4) {
+                if (Math.abs(River.offsetOf(place)) < River.WIDTH_M / 2 + 4)
                     return 0;
-                }
-                if (!town.contains(place)) {
+                if (!town.contains(place))
                     return Terrain.woodland(place, 0) > 0 && Terrain.elevation(place, 0) > 0 ? 0.8 : 0;
-                }
                 boolean inPond = town.parks()
                                          .stream()
                                          .flatMap(park -> park.ponds().stream())

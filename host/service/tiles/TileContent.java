@@ -1,0 +1,25 @@
+package service.tiles;
+
+import java.awt.image.BufferedImage;
+import service.Images;
+import service.MapLayer;
+import service.town.Tile;
+
+/** What the tiles show. Called on many threads at once. */
+@FunctionalInterface
+public interface TileContent {
+    /** An opaque picture for one of the three raster layers. */
+    BufferedImage picture(Tile tile, MapLayer layer, int sizePx);
+
+    default byte[] metadata(Tile tile) {
+        return MetadataTiles.of(tile, MetadataTiles.USUAL_FEATURES);
+    }
+
+    /** What follows the header in a tile's blob. */
+    default byte[] payload(Tile tile, MapLayer layer, int scale) {
+        if (layer == MapLayer.METADATA)
+            return metadata(tile);
+        BufferedImage picture = picture(tile, layer, Tile.SIZE_PX * scale / 100);
+        return layer == MapLayer.SATELLITE ? Images.jpeg(picture) : Images.png(picture);
+    }
+}
