@@ -1,0 +1,70 @@
+#pragma once
+
+#include "common/src/tiles/disk/CacheFormat.h"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Orvik::Manager::Disk::Core {
+
+/// The image of a few tiles packed into a lead block and its further blocks. A chain is built or read whole and never
+/// changed. The tiles of one that was read may be touched only after `isValid` or `isValidResidual` has passed.
+class BlockChain {
+public:
+    /// Gives the asked number of blocks, the lead block first.
+    using Allocator = vboost::callback<Status(size_t, std::vector<BlockNumber>*)>;
+
+    /// Room to read a chain into; its bytes are undefined until then.
+    BlockChain(BlockNumber leadNumber, size_t furtherBlocks);
+
+    /// The tiles must be within the limits of one chain. Null when no blocks are to be had.
+    static vboost::shared_ptr<BlockChain> build(const TileMap& tiles, const Allocator& allocate);
+
+    /// Fills in the header of a block, with counts of zero.
+    static void writeHeader(uint8_t* block, bool lead);
+    static size_t furtherBlocksIn(std::span<const uint8_t, BLOCK_HEADER_SIZE> leadHeader);
+
+    static size_t furtherBlocksFor(size_t tileCount, size_t dataSize);
+    static size_t freeSpaceInLeadBlock(size_t furtherBlocks, size_t tileCount);
+    static bool fitsResidualBlock(size_t tileCount, size_t dataSize);
+
+    [[nodiscard]] BlockNumber leadBlockNumber() const { return leadNumber_; }
+    [[nodiscard]] std::span<uint8_t> leadBlock() { return {image_.get(), BLOCK_SIZE}; }
+
+    /// These count and index the further blocks.
+    [[nodiscard]] size_t blockCount() const { return count_; }
+    [[nodiscard]] BlockNumber blockNumber(size_t block) const;
+    [[nodiscard]] std::span<uint8_t> blockData(size_t block) { return {&image_[(block + 1) * BLOCK_SIZE], BLOCK_SIZE}; }
+
+    [[nodiscard]] size_t tileCount() const;
+    [[nodiscard]] TileIndex tileHash(size_t entry) const;
+
+    /// Null when the chain does not list the tile.
+    [[nodiscard]] TileBlob copyTileData(TileIndex index) const;
+    [[nodiscard]] TileMap copyAllTiles() const;
+
+    /// Needs only the lead block.
+    [[nodiscard]] bool isHeaderValid() const;
+    [[nodiscard]] bool isValid() const;
+
+    /// The test for a lead block that holds the residual block of a master record.
+    [[nodiscard]] bool isValidResidual() const;
+
+private:
+    void fill(const TileMap& tiles, std::span<const BlockNumber> furtherNumbers);
+
+    [[nodiscard]] uint8_t* tileEntry(size_t entry) const;
+    [[nodiscard]] size_t tileSize(size_t entry) const;
+    [[nodiscard]] bool areTilesValid(size_t room) const;
+    [[nodiscard]] TileBlob copyData(size_t offset, size_t length) const;
+
+    /// The part of a stretch of the data stream that lies in the block in which the stretch begins.
+    [[nodiscard]] std::span<uint8_t> dataPortion(size_t offset, size_t length) const;
+
+    std::unique_ptr<uint8_t[]> image_;
+    size_t count_;
+    BlockNumber leadNumber_;
+};
+
+} // namespace Orvik::Manager::Disk::Core

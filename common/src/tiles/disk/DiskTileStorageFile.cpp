@@ -1,0 +1,219 @@
+#include "common/src/tiles/disk/DiskTileStorageFile.h"
+
+#include "common/src/util/Logger.h"
+#include "pal/core/Types.h"
+
+#include <algorithm>
+
+namespace Orvik::Manager::Disk::Core {
+
+namespace {
+
+constexpr size_t CHAINS_KEPT_IN_MEMORY = 8;
+
+int64_t blockOffsetInFile(BlockNumber block)
+{
+    return static_cast<int64_t>(MasterFileRecord::SIZE + (block - uint64_t{1}) * BLOCK_SIZE);
+}
+
+bool isMissing(const std::string& path)
+{
+    KDStat stat;
+    kdSetError(0);
+    return kdStat(path.c_str(), &stat) != 0 && kdGetError() == KD_ENOENT;
+}
+
+} // namespace
+
+DiskTileStorageFile::DiskTileStorageFile(const DiskTileStorageConfig& config)
+    : readBuffer_(*this, CHAINS_KEPT_IN_MEMORY)
+    , writeBuffer_(*this, config.writeBufferSize)
+{}
+
+std::unique_ptr<DiskTileStorageFile> DiskTileStorageFile::openExistingFile(const std::string& path,
+                                                                           const DiskTileStorageConfig& config)
+{
+    auto file = std::make_unique<DiskTileStorageFile>(config);
+    return file->readExistingFile(path, config.readOnly) == Status::OK ? std::move(file) : nullptr;
+}
+
+std::unique_ptr<DiskTileStorageFile> DiskTileStorageFile::openExistingFileOrCreate(const std::string& path,
+                                                                                   const DiskTileStorageConfig& config)
+{
+    auto file = std::make_unique<DiskTileStorageFile>(config);
+    Status status = file->readExistingFile(path, false);
+    if (status == Status::NO_FILE || status == Status::NOT_A_CACHE_FILE)
+        status = file->createNewFile(path, config.fileTag);
+    return status == Status::OK ? std::move(file) : nullptr;
+}
+
+void DiskTileStorageFile::readAll(const ReadRequests& requests)
+{
+    for (const auto& [index, request] : requests) {
+        bool found = false;
+        if (request->onlyCheck) {
+            found = writeBuffer_.hasTileInWriteQueue(index) || masterRecord_.blockNumberForTile(index) != NO_BLOCK;
+        } else {
+            request->result = readTile(index);
+            found = request->result != nullptr;
+        }
+        request->status = found ? TileStatus::FOUND : TileStatus::NOT_FOUND;
+    }
+}
+
+TileBlob DiskTileStorageFile::readTile(TileIndex index)
+{
+    if (TileBlob pending = writeBuffer_.readFromWriteQueue(index))
+        return pending;
+    const BlockNumber lead = masterRecord_.blockNumberForTile(index);
+    return lead != NO_BLOCK ? readBuffer_.read(lead, index) : nullptr;
+}
+
+vboost::shared_ptr<BlockChain> DiskTileStorageFile::readBlockChain(BlockNumber lead)
+{
+    std::array<uint8_t, BLOCK_HEADER_SIZE> header{};
+    if (!readAt(blockOffsetInFile(lead), header))
+        return nullptr;
+
+    auto chain = vboost::make_shared<BlockChain>(lead, BlockChain::furtherBlocksIn(header));
+    if (!readAt(blockOffsetInFile(lead), chain->leadBlock()) || !chain->isHeaderValid())
+        return nullptr;
+    for (size_t block = 0; block < chain->blockCount(); ++block) {
+        const BlockNumber number = chain->blockNumber(block);
+        if (number == NO_BLOCK || !readAt(blockOffsetInFile(number), chain->blockData(block)))
+            return nullptr;
+    }
+    return chain->isValid() ? chain : nullptr;
+}
+
+Status DiskTileStorageFile::allocateFreeBlocks(size_t count, std::vector<BlockNumber>& numbers)
+{
+    numbers.clear();
+    for (BlockNumber found = NO_BLOCK; numbers.size() < count; numbers.push_back(found)) {
+        found = masterRecord_.nextEpmtyBlockNumber(found + size_t{1});
+        if (found == NO_BLOCK)
+            return Status::WRITE_FAILED;
+    }
+
+    for (const BlockNumber block : numbers)
+        masterRecord_.setBlockUsage(block, true);
+    const Status status = commitMasterRecord();
+    if (status != Status::OK) {
+        for (const BlockNumber block : numbers)
+            masterRecord_.setBlockUsage(block, false);
+    }
+    return status;
+}
+
+void DiskTileStorageFile::readTilesAndDeleteBlockChain(TileIndex index, TileMap& tiles)
+{
+    const BlockNumber lead = masterRecord_.blockNumberForTile(index);
+    if (lead == NO_BLOCK)
+        return;
+
+    const auto chain = readBuffer_.readAllTilesFromChainAndRemoveItFromQueue(lead, tiles);
+    masterRecord_.setBlockUsage(lead, false);
+    for (size_t block = 0; chain && block < chain->blockCount(); ++block)
+        masterRecord_.setBlockUsage(chain->blockNumber(block), false);
+    if (commitMasterRecord() != Status::OK) {
+        Logger::log(Logger::LEVEL_WARNING,
+                    "WARN DiskTileStorageFile::readTilesAndDeleteBlockChain: failed to commit master record.");
+    }
+}
+
+Status DiskTileStorageFile::writeBlockChain(BlockChain& chain)
+{
+    // In a damaged file the table may still name the block, although the bitmap gave it out as free.
+    const BlockNumber lead = chain.leadBlockNumber();
+    masterRecord_.setBlockUsage(lead, false);
+    readBuffer_.forget(lead);
+
+    if (!writeAt(blockOffsetInFile(lead), chain.leadBlock()))
+        return Status::WRITE_FAILED;
+    for (size_t block = 0; block < chain.blockCount(); ++block) {
+        if (!writeAt(blockOffsetInFile(chain.blockNumber(block)), chain.blockData(block)))
+            return Status::WRITE_FAILED;
+    }
+
+    for (size_t entry = 0; entry < chain.tileCount(); ++entry)
+        masterRecord_.setBlockIsUsedByTile(chain.tileHash(entry), lead);
+    commitMasterRecord();
+    return kdFflush(file_.get()) == 0 ? Status::OK : Status::WRITE_FAILED;
+}
+
+Status DiskTileStorageFile::writeResidualBlock(BlockChain& chain)
+{
+    std::copy_n(chain.leadBlock().begin(), RESIDUAL_BLOCK_SIZE, masterRecord_.endingBlock().begin());
+    masterRecord_.setResidualBlockValidness(true);
+    const Status status = commitMasterRecord();
+    if (status != Status::OK)
+        Logger::log(Logger::LEVEL_WARNING,
+                    "WARN DiskTileStorageFile::writeResidualBlock: failed to commit master record.");
+    return status;
+}
+
+Status DiskTileStorageFile::readExistingFile(const std::string& path, bool readOnly)
+{
+    file_.reset(kdFopen(path.c_str(), readOnly ? "rb" : "r+b"));
+    if (!file_)
+        return isMissing(path) ? Status::NO_FILE : Status::OPEN_FAILED;
+    if (const Status status = readMasterRecord(); status != Status::OK)
+        return status;
+
+    if (masterRecord_.isResidualBlockValid())
+        readFromResidualBlock();
+    // On disk the residual block stays valid until a write commits the record.
+    masterRecord_.setResidualBlockValidness(false);
+    return Status::OK;
+}
+
+Status DiskTileStorageFile::createNewFile(const std::string& path, const FileTag& tag)
+{
+    if (kdMkdirAllVRL(path.c_str()) != 0)
+        Logger::log(Logger::LEVEL_WARNING, "WARN Failed to make dir for a new file.");
+    file_.reset(kdFopen(path.c_str(), "w+b"));
+    masterRecord_.setDefaultValues(tag);
+    if (file_ && commitMasterRecord() == Status::OK)
+        return Status::OK;
+
+    file_.reset();
+    kdRemove(path.c_str());
+    return Status::WRITE_FAILED;
+}
+
+Status DiskTileStorageFile::readMasterRecord()
+{
+    if (readAt(0, masterRecord_.data()))
+        return masterRecord_.areVersionMagicAndChecksumValid() ? Status::OK : Status::NOT_A_CACHE_FILE;
+
+    Logger::log(Logger::LEVEL_WARNING, "WARN Failed to read master file record.");
+    KDStat stat;
+    const bool isShort = kdFstat(file_.get(), &stat) == 0 && stat.size < static_cast<int64_t>(MasterFileRecord::SIZE);
+    return isShort ? Status::NOT_A_CACHE_FILE : Status::READ_FAILED;
+}
+
+Status DiskTileStorageFile::commitMasterRecord()
+{
+    masterRecord_.updateChecksum();
+    return writeAt(0, masterRecord_.data()) ? Status::OK : Status::WRITE_FAILED;
+}
+
+void DiskTileStorageFile::readFromResidualBlock()
+{
+    BlockChain chain(NO_BLOCK, 0);
+    std::copy_n(masterRecord_.endingBlock().begin(), RESIDUAL_BLOCK_SIZE, chain.leadBlock().begin());
+    if (chain.isValidResidual())
+        writeBuffer_.restore(chain.copyAllTiles());
+}
+
+bool DiskTileStorageFile::readAt(int64_t offset, std::span<uint8_t> buffer)
+{
+    return kdFseek(file_.get(), offset, KD_SEEK_SET) == 0 && kdFread(buffer.data(), buffer.size(), 1, file_.get()) == 1;
+}
+
+bool DiskTileStorageFile::writeAt(int64_t offset, std::span<const uint8_t> data)
+{
+    return kdFseek(file_.get(), offset, KD_SEEK_SET) == 0 && kdFwrite(data.data(), data.size(), 1, file_.get()) == 1;
+}
+
+} // namespace Orvik::Manager::Disk::Core

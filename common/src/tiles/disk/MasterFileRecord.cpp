@@ -1,0 +1,152 @@
+#include "common/src/tiles/disk/MasterFileRecord.h"
+
+#include "common/src/io/LittleEndian.h"
+#include "common/src/tiles/disk/BlockChain.h"
+#include "common/src/util/Logger.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Orvik::Manager::Disk::Core {
+
+namespace {
+
+constexpr std::array<uint8_t, 4> MAGIC = {'V', 'M', 'C', 'F'};
+constexpr uint16_t FORMAT_VERSION = 1;
+constexpr size_t VERSION_OFFSET = 6;
+constexpr size_t TAG_OFFSET = 8;
+
+/// Two fields that every file carries and nothing reads.
+constexpr std::array<size_t, 2> CONSTANT_OFFSETS = {4, 12};
+constexpr uint16_t CONSTANT = 32;
+
+constexpr size_t BITMAP_OFFSET = 16;
+constexpr size_t RESIDUAL_FLAG_OFFSET = 8720;
+constexpr size_t CHECKSUM_OFFSET = 8721;
+constexpr size_t RESIDUAL_BLOCK_OFFSET = 9216;
+constexpr size_t RESIDUAL_HEADER_FLAGS_OFFSET = RESIDUAL_BLOCK_OFFSET + 6;
+constexpr size_t RESIDUAL_HEADER_COUNTS_SIZE = 3;
+constexpr size_t TILE_TABLE_OFFSET = 32768;
+
+constexpr uint8_t RESIDUAL_HOLDS_TILES = 0;
+constexpr uint8_t RESIDUAL_IS_SPENT = 1;
+
+size_t bitmapByte(size_t block)
+{
+    return BITMAP_OFFSET + (block - 1) / 8;
+}
+
+uint8_t bitmapMask(size_t block)
+{
+    return static_cast<uint8_t>(0x80U >> (block - 1) % 8);
+}
+
+} // namespace
+
+void MasterFileRecord::setDefaultValues(const FileTag& tag)
+{
+    image_.fill(0);
+    std::copy(MAGIC.begin(), MAGIC.end(), image_.begin());
+    IO::storeLittleEndian(&image_[VERSION_OFFSET], FORMAT_VERSION);
+    std::copy(tag.begin(), tag.end(), &image_[TAG_OFFSET]);
+    for (const size_t offset : CONSTANT_OFFSETS)
+        IO::storeLittleEndian(&image_[offset], CONSTANT);
+    BlockChain::writeHeader(endingBlock().data(), true);
+    setResidualBlockValidness(true);
+}
+
+bool MasterFileRecord::areVersionMagicAndChecksumValid() const
+{
+    if (!std::equal(MAGIC.begin(), MAGIC.end(), image_.begin())) {
+        Logger::log(Logger::LEVEL_WARNING, "Cache file magic %c%c%c%c is wrong.", image_[0], image_[1], image_[2],
+                    image_[3]);
+        return false;
+    }
+    const auto version = IO::loadLittleEndian<uint16_t>(&image_[VERSION_OFFSET]);
+    if (version > FORMAT_VERSION) {
+        Logger::log(Logger::LEVEL_WARNING, "File format version %d is unsupported.", version);
+        return false;
+    }
+    return true;
+}
+
+void MasterFileRecord::updateChecksum()
+{
+    IO::storeLittleEndian(&image_[CHECKSUM_OFFSET], uint32_t{0});
+}
+
+bool MasterFileRecord::isResidualBlockValid() const
+{
+    return image_[RESIDUAL_FLAG_OFFSET] == RESIDUAL_HOLDS_TILES;
+}
+
+void MasterFileRecord::setResidualBlockValidness(bool valid)
+{
+    image_[RESIDUAL_FLAG_OFFSET] = valid ? RESIDUAL_HOLDS_TILES : RESIDUAL_IS_SPENT;
+    image_[RESIDUAL_HEADER_FLAGS_OFFSET] = 0;
+    if (!valid)
+        std::fill_n(&image_[RESIDUAL_HEADER_FLAGS_OFFSET + 1], RESIDUAL_HEADER_COUNTS_SIZE, 0);
+}
+
+std::span<uint8_t, RESIDUAL_BLOCK_SIZE> MasterFileRecord::endingBlock()
+{
+    return data().subspan<RESIDUAL_BLOCK_OFFSET, RESIDUAL_BLOCK_SIZE>();
+}
+
+bool MasterFileRecord::isBlockUsed(BlockNumber block) const
+{
+    return (image_[bitmapByte(block)] & bitmapMask(block)) != 0;
+}
+
+BlockNumber MasterFileRecord::nextEpmtyBlockNumber(size_t first) const
+{
+    for (size_t block = first; block <= std::numeric_limits<BlockNumber>::max(); ++block) {
+        if (image_[bitmapByte(block)] == 0xFF)
+            block = (block + 7) / 8 * 8;
+        else if (!isBlockUsed(static_cast<BlockNumber>(block)))
+            return static_cast<BlockNumber>(block);
+    }
+    return NO_BLOCK;
+}
+
+void MasterFileRecord::setBlockUsage(BlockNumber block, bool used)
+{
+    if (used) {
+        image_[bitmapByte(block)] |= bitmapMask(block);
+    } else {
+        image_[bitmapByte(block)] &= static_cast<uint8_t>(~bitmapMask(block));
+        removeReferencesFromTableToBlock(block);
+    }
+}
+
+void MasterFileRecord::setBlockIsUsedByTile(TileIndex index, BlockNumber block)
+{
+    setBlockUsage(block, true);
+    setTableEntry(index, block);
+}
+
+BlockNumber MasterFileRecord::blockNumberForTile(TileIndex index) const
+{
+    return IO::loadLittleEndian<BlockNumber>(&image_[TILE_TABLE_OFFSET + sizeof(BlockNumber) * index]);
+}
+
+void MasterFileRecord::setTileNotFound(TileIndex index)
+{
+    setTableEntry(index, NO_BLOCK);
+}
+
+void MasterFileRecord::removeReferencesFromTableToBlock(BlockNumber block)
+{
+    // This runs for every chain written. Storing each entry, changed or not, lets the compiler vectorise it.
+    for (size_t index = 0; index < TILES_PER_FILE; ++index) {
+        const auto entry = IO::loadLittleEndian<BlockNumber>(&image_[TILE_TABLE_OFFSET + sizeof(BlockNumber) * index]);
+        setTableEntry(index, entry == block ? NO_BLOCK : entry);
+    }
+}
+
+void MasterFileRecord::setTableEntry(size_t index, BlockNumber block)
+{
+    IO::storeLittleEndian(&image_[TILE_TABLE_OFFSET + sizeof(BlockNumber) * index], block);
+}
+
+} // namespace Orvik::Manager::Disk::Core
