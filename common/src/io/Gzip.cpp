@@ -18,17 +18,12 @@ constexpr int MEMORY_LEVEL = 8;
 constexpr size_t CHUNK_BYTES = 4096;
 constexpr size_t MAX_INFLATED_BYTES = std::numeric_limits<int>::max();
 
-bool hasGzipMagic(ByteSpan data)
-{
-    return data.size() >= 2 && data[0] == 0x1F && data[1] == 0x8B;
-}
-
 /// A gzip member ends with its inflated size. That is only a hint, so it is believed up to a common ratio.
 size_t expectedSize(ByteSpan data)
 {
     constexpr size_t BELIEVED_RATIO = 32;
     uint32_t declared = 0;
-    if (!hasGzipMagic(data) || data.size() < sizeof declared)
+    if (!isGzip(data) || data.size() < sizeof declared)
         return data.size() * 2;
     std::memcpy(&declared, data.last(sizeof declared).data(), sizeof declared);
     return std::min<size_t>(declared, data.size() * BELIEVED_RATIO);
@@ -96,7 +91,7 @@ std::optional<Bytes> gunzip(ByteSpan data)
         return output;
 
     // Plain data can begin like a zlib header, so only the gzip magic makes a data error a failure.
-    if (result == Z_DATA_ERROR && !hasGzipMagic(data))
+    if (result == Z_DATA_ERROR && !isGzip(data))
         return Bytes(data.begin(), data.end());
 
     Logger::log(Logger::LEVEL_ERROR, "GzipInputStream::read error %d", result);

@@ -1,0 +1,142 @@
+#include "common/ext/orvik/vmapsml/Common/VMapsMLImage.h"
+
+#include "common/ext/orvik/vmapsml/Common/TagReader.h"
+#include "common/ext/orvik/vmapsml/Common/TagWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace Orvik {
+namespace {
+
+constexpr std::string_view DATA_SCHEME = "data:";
+constexpr std::string_view BASE64_MARK = ";base64";
+constexpr std::string_view DEFAULT_MEDIA_TYPE = "text/plain;charset=US-ASCII";
+constexpr std::string_view BASE64_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr size_t GROUP_BYTES = 3;
+constexpr size_t GROUP_CHARACTERS = 4;
+constexpr size_t ESCAPE_CHARACTERS = 3;
+
+constexpr auto BASE64_VALUES = [] {
+    std::array<uint8_t, 256> values{};
+    for (size_t i = 0; i < BASE64_ALPHABET.size(); ++i)
+        values[static_cast<uint8_t>(BASE64_ALPHABET[i])] = static_cast<uint8_t>(i);
+    return values;
+}();
+
+size_t sizeInBase64(size_t byteCount)
+{
+    return (byteCount + GROUP_BYTES - 1) / GROUP_BYTES * GROUP_CHARACTERS;
+}
+
+std::string makeDataURL(const std::vector<uint8_t>& data, const std::string& mediaType)
+{
+    std::string url;
+    url.reserve(DATA_SCHEME.size() + mediaType.size() + BASE64_MARK.size() + 1 + sizeInBase64(data.size()));
+    url.append(DATA_SCHEME).append(mediaType).append(BASE64_MARK).push_back(',');
+    for (size_t start = 0; start < data.size(); start += GROUP_BYTES) {
+        const size_t count = std::min(GROUP_BYTES, data.size() - start);
+        uint32_t group = 0;
+        for (size_t i = 0; i < GROUP_BYTES; ++i)
+            group = group << 8 | (i < count ? data[start + i] : 0U);
+        for (size_t i = 0; i < GROUP_CHARACTERS; ++i)
+            url += i <= count ? BASE64_ALPHABET[group >> (18 - 6 * i) & 0x3F] : '=';
+    }
+    return url;
+}
+
+/// The byte of the "%XX" at the start of `text`.
+std::optional<uint8_t> symbolFromHexPair(std::string_view text)
+{
+    if (text.size() < ESCAPE_CHARACTERS)
+        return std::nullopt;
+    uint8_t byte = 0;
+    const char* end = text.data() + ESCAPE_CHARACTERS;
+    return std::from_chars(text.data() + 1, end, byte, 16).ptr == end ? std::optional(byte) : std::nullopt;
+}
+
+} // namespace
+
+VMapsMLImage::SharedPtr VMapsMLImage::createWithTag(const TiXmlElement* element,
+                                                    const VMapsMLDelegate::SharedPtr& delegate,
+                                                    const VMapsMLErrorCollector::SharedPtr& errors)
+{
+    const TagReader tag(element, delegate, errors);
+    const std::string_view text = tag.text();
+    if (tag.failed())
+        return nullptr;
+    return text.starts_with(DATA_SCHEME) ? createImageWithDataProtocol(text, errors)
+                                         : createImageWithExternalProtocol(text, errors);
+}
+
+VMapsMLImage::SharedPtr VMapsMLImage::createImageWithDataProtocol(std::string_view url,
+                                                                  const VMapsMLErrorCollector::SharedPtr& errors)
+{
+    const size_t comma = url.find(',');
+    if (!url.starts_with(DATA_SCHEME) || comma == std::string_view::npos) {
+        errors->raise<VMapsMLInvalidFormatError>();
+        return nullptr;
+    }
+
+    std::string_view header = url.substr(DATA_SCHEME.size(), comma - DATA_SCHEME.size());
+    const bool isBase64 = header.ends_with(BASE64_MARK);
+    if (isBase64)
+        header.remove_suffix(BASE64_MARK.size());
+    const auto decode = isBase64 ? createImageWithBase64String : createImageWithUrlEncodedString;
+    return decode(url.substr(comma + 1), std::string(header.empty() ? DEFAULT_MEDIA_TYPE : header), errors);
+}
+
+VMapsMLImage::SharedPtr VMapsMLImage::createImageWithBase64String(std::string_view payload, std::string mediaType,
+                                                                  const VMapsMLErrorCollector::SharedPtr& errors)
+{
+    if (payload.size() % GROUP_CHARACTERS != 0) {
+        errors->raise<VMapsMLInvalidFormatError>();
+        return nullptr;
+    }
+
+    const size_t padding = payload.ends_with("==") ? 2 : payload.ends_with('=') ? 1 : 0;
+    std::vector<uint8_t> data(payload.size() / GROUP_CHARACTERS * GROUP_BYTES - padding);
+    for (size_t written = 0; !payload.empty(); payload.remove_prefix(GROUP_CHARACTERS)) {
+        uint32_t group = 0;
+        for (const char character : payload.substr(0, GROUP_CHARACTERS))
+            group = group << 6 | BASE64_VALUES[static_cast<uint8_t>(character)];
+        for (int shift = 16; shift >= 0 && written < data.size(); shift -= 8)
+            data[written++] = static_cast<uint8_t>(group >> shift);
+    }
+    return vboost::make_shared<VMapsMLImage>(std::move(mediaType), std::move(data));
+}
+
+VMapsMLImage::SharedPtr VMapsMLImage::createImageWithUrlEncodedString(std::string_view payload, std::string mediaType,
+                                                                      const VMapsMLErrorCollector::SharedPtr& errors)
+{
+    const size_t digitCount = 2 * static_cast<size_t>(std::count(payload.begin(), payload.end(), '%'));
+    std::vector<uint8_t> data;
+    data.reserve(payload.size() - std::min(digitCount, payload.size()));
+    while (!payload.empty()) {
+        const bool isEscaped = payload.front() == '%';
+        const std::optional<uint8_t> byte =
+            isEscaped ? symbolFromHexPair(payload) : static_cast<uint8_t>(payload.front());
+        if (!byte) {
+            errors->raise<VMapsMLInvalidFormatError>();
+            return nullptr;
+        }
+        data.push_back(*byte);
+        payload.remove_prefix(isEscaped ? ESCAPE_CHARACTERS : 1);
+    }
+    return vboost::make_shared<VMapsMLImage>(std::move(mediaType), std::move(data));
+}
+
+VMapsMLImage::SharedPtr VMapsMLImage::createImageWithExternalProtocol(std::string_view reference,
+                                                                      const VMapsMLErrorCollector::SharedPtr&)
+{
+    return vboost::make_shared<VMapsMLImage>(std::string(reference));
+}
+
+void VMapsMLImage::serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr&,
+                                  const VMapsMLErrorCollector::SharedPtr&) const
+{
+    addText(element, isExternal_ ? reference_ : makeDataURL(data_, mediaType_));
+}
+
+} // namespace Orvik

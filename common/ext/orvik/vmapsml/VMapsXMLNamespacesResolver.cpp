@@ -1,0 +1,188 @@
+#include "common/ext/orvik/vmapsml/VMapsXMLNamespacesResolver.h"
+
+#include "common/ext/orvik/vmapsml/Common/VMapsMLTags.h"
+#include "common/src/io/XmlGuard.h"
+
+#include <tinyxml.h>
+
+#include <map>
+#include <optional>
+#include <set>
+
+namespace Orvik {
+namespace {
+
+constexpr std::string_view DEFAULT_DECLARATION = "xmlns";
+constexpr std::string_view PREFIX_DECLARATION = "xmlns:";
+constexpr const char* GENERATED_PREFIX = "__vmaps__";
+
+/// One walk over a document. It ends with the first error.
+class VMapsXMLNamespacesResolverXMLVisitor {
+public:
+    VMapsXMLNamespacesResolverXMLVisitor(VMapsMLErrorCollector& errors, StringToStringMap& namespacePrefixes)
+        : errors_(errors)
+        , namespacePrefixes_(namespacePrefixes)
+    {}
+
+    void visitChildren(TiXmlNode& parent, int depth)
+    {
+        for (TiXmlElement* child = parent.FirstChildElement(); child && !errors_.hasError();
+             child = child->NextSiblingElement())
+            visit(*child, depth + 1);
+    }
+
+private:
+    struct Binding {
+        std::string namespaceName;
+        /// Found at the first use, because only a namespace that is used gets a generated prefix.
+        std::string canonicalPrefix;
+    };
+    /// The declarations of one prefix that are in force, the innermost last.
+    using Bindings = std::vector<Binding>;
+
+    void visit(TiXmlElement& element, int depth)
+    {
+        if (depth > Util::XmlGuard::MAX_DEPTH)
+            return errors_.raise<VMapsMLInvalidFormatError>();
+
+        const size_t outerCount = declared_.size();
+        retrieveNamespaces(element);
+        renameAttibutesNames(element);
+        renameTagNameName(element);
+        visitChildren(element, depth);
+        for (; declared_.size() > outerCount; declared_.pop_back())
+            declared_.back()->pop_back();
+    }
+
+    void retrieveNamespaces(TiXmlElement& element)
+    {
+        for (TiXmlAttribute* attribute = element.FirstAttribute(); attribute && !errors_.hasError();) {
+            TiXmlAttribute* next = attribute->Next();
+            const std::string_view name = attribute->NameTStr();
+            if (name == DEFAULT_DECLARATION || name.starts_with(PREFIX_DECLARATION)) {
+                declare(name, attribute->ValueStr());
+                element.RemoveAttribute(std::string(name));
+            }
+            attribute = next;
+        }
+    }
+
+    void declare(std::string_view attributeName, const std::string& namespaceName)
+    {
+        if (attributeName == DEFAULT_DECLARATION)
+            return savePrefixAndNamspaceLink("", namespaceName);
+
+        const std::string prefix(attributeName.substr(PREFIX_DECLARATION.size()));
+        if (prefix.empty() || prefix == DEFAULT_DECLARATION || namespaceName.empty() ||
+            (prefix == XML_PREFIX && namespaceName != XML_NAMESPACE))
+            return errors_.raise<VMapsMLInvalidFormatError>();
+        savePrefixAndNamspaceLink(prefix, namespaceName);
+    }
+
+    void savePrefixAndNamspaceLink(const std::string& prefix, const std::string& namespaceName)
+    {
+        if (namespaceName == XMLNS_NAMESPACE)
+            return errors_.raise<VMapsMLInvalidFormatError>();
+        declared_.push_back(&bindings_[prefix]);
+        declared_.back()->push_back({namespaceName, {}});
+    }
+
+    /// The default namespace does not apply to attributes.
+    void renameAttibutesNames(TiXmlElement& element)
+    {
+        for (TiXmlAttribute* attribute = element.FirstAttribute(); attribute && !errors_.hasError();
+             attribute = attribute->Next()) {
+            if (const std::optional<std::string> name = renamed(attribute->NameTStr(), {}))
+                attribute->SetName(*name);
+        }
+    }
+
+    void renameTagNameName(TiXmlElement& element)
+    {
+        if (errors_.hasError())
+            return;
+        const bool hasPrefix = element.ValueStr().find(':') != std::string::npos;
+        if (const std::optional<std::string> name = renamed(element.ValueStr(), hasPrefix ? "" : resolvePrefix("")))
+            element.SetValue(*name);
+    }
+
+    /// Nothing when the name stays as it is.
+    std::optional<std::string> renamed(const std::string& name, std::string_view defaultPrefix)
+    {
+        const size_t colon = name.find(':');
+        if (colon == std::string::npos)
+            return defaultPrefix.empty() ? std::nullopt : std::optional(std::string(defaultPrefix) + ':' + name);
+
+        const std::string_view prefix(name.data(), colon);
+        const bool isWellFormed = colon != 0 && colon + 1 != name.size();
+        const std::string_view canonical = isWellFormed ? resolvePrefix(prefix) : "";
+        if (canonical.empty())
+            errors_.raise<VMapsMLInvalidFormatError>();
+        else if (canonical != prefix)
+            return std::string(canonical).append(name, colon);
+        return std::nullopt;
+    }
+
+    /// Empty when `prefix` is bound to no namespace.
+    std::string_view resolvePrefix(std::string_view prefix)
+    {
+        const auto found = bindings_.find(prefix);
+        if (found == bindings_.end() || found->second.empty())
+            return {};
+        Binding& binding = found->second.back();
+        if (binding.canonicalPrefix.empty() && !binding.namespaceName.empty()) {
+            const auto [entry, isNew] = namespacePrefixes_.try_emplace(binding.namespaceName);
+            if (isNew)
+                entry->second = GENERATED_PREFIX + std::to_string(generatedPrefixCount_++);
+            binding.canonicalPrefix = entry->second;
+        }
+        return binding.canonicalPrefix;
+    }
+
+    VMapsMLErrorCollector& errors_;
+    StringToStringMap& namespacePrefixes_;
+    std::map<std::string, Bindings, std::less<>> bindings_;
+    /// Where the open elements have added a binding, in order.
+    std::vector<Bindings*> declared_;
+    int generatedPrefixCount_ = 0;
+};
+
+/// Adds the "xml" entry. False when the table misuses a reserved namespace or gives two namespaces one prefix.
+bool completeTable(StringToStringMap& namespacePrefixes)
+{
+    if (namespacePrefixes.count(XMLNS_NAMESPACE) != 0 ||
+        namespacePrefixes.emplace(XML_NAMESPACE, XML_PREFIX).first->second != XML_PREFIX)
+        return false;
+    std::set<std::string_view> prefixes;
+    for (const auto& [namespaceName, prefix] : namespacePrefixes)
+        prefixes.insert(prefix);
+    return prefixes.size() == namespacePrefixes.size();
+}
+
+void declareOnRoots(TiXmlDocument& document, const StringToStringMap& namespacePrefixes)
+{
+    for (TiXmlElement* root = document.FirstChildElement(); root; root = root->NextSiblingElement())
+        VMapsXMLNamespacesResolver::declareNamespaces(root, namespacePrefixes);
+}
+
+} // namespace
+
+void VMapsXMLNamespacesResolver::resolveXMLNamespaces(TiXmlDocument* document,
+                                                      const VMapsMLErrorCollector::SharedPtr& errors,
+                                                      StringToStringMap* namespacePrefixes)
+{
+    if (!completeTable(*namespacePrefixes))
+        return errors->raise<VMapsMLInvalidFormatError>();
+
+    declareOnRoots(*document, {{XML_NAMESPACE, XML_PREFIX}});
+    VMapsXMLNamespacesResolverXMLVisitor(*errors, *namespacePrefixes).visitChildren(*document, 0);
+    declareOnRoots(*document, *namespacePrefixes);
+}
+
+void VMapsXMLNamespacesResolver::declareNamespaces(TiXmlElement* element, const StringToStringMap& namespacePrefixes)
+{
+    for (const auto& [namespaceName, prefix] : namespacePrefixes)
+        element->SetAttribute(std::string(PREFIX_DECLARATION) + prefix, namespaceName);
+}
+
+} // namespace Orvik
