@@ -11,6 +11,9 @@ constexpr float DEGREES_PER_RADIAN = 57.295776F;
 /// The integer nearest to the square root; 0 unless `a` is positive.
 long long sqrt(long long a);
 
+/// Of the difference with wrap-around, as positions are drawn.
+unsigned long long squaredDistance(const Vertex2i& a, const Vertex2i& b);
+
 /// Cuts each component towards zero, saturating.
 Vertex2i truncated(const Vertex2f& v);
 

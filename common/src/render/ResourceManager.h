@@ -18,8 +18,8 @@ public:
     ResourceManager& operator=(const ResourceManager&) = delete;
     ~ResourceManager();
 
-    /// Borrowed. Nothing is uploaded or released without one.
-    void setDevice(API::GraphicsDevice* device) { device_ = device; }
+    /// Nothing is uploaded or released without one.
+    void setDevice(vboost::shared_ptr<API::GraphicsDevice> device) { device_ = std::move(device); }
 
     /// Resources that have a night look take it when they are uploaded.
     void setNightMode(bool night) { nightMode_ = night; }
@@ -33,8 +33,9 @@ public:
 
 private:
     friend class ResourceDesc;
+    using State = ResourceDesc::State;
 
-    void insertDesc(const ResourceDesc& desc, ResourceDesc::State state);
+    void insertDesc(const ResourceDesc& desc, State state);
     void insertToQueue(const ResourceDesc& desc);
     void removeDesc(const ResourceDesc& desc);
     Resource* upload(const ResourceDesc& desc);
@@ -44,7 +45,7 @@ private:
     std::deque<const ResourceDesc*> uploadQueue_;
     std::deque<const ResourceDesc*> notifyQueue_;
     std::vector<vboost::shared_ptr<Resource>> removed_;
-    API::GraphicsDevice* device_ = nullptr;
+    vboost::shared_ptr<API::GraphicsDevice> device_;
     bool nightMode_ = false;
     Util::ThreadCallback notifications_;
 };

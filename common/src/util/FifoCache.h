@@ -25,10 +25,7 @@ public:
             return;
         }
         index_.emplace(key, order_.insert(order_.end(), Entry{key, std::move(value)}));
-        if (order_.size() > N) {
-            index_.erase(order_.front().key);
-            order_.pop_front();
-        }
+        shrinkTo(N);
     }
 
     std::optional<Value> get(const Key& key)
@@ -37,6 +34,15 @@ public:
         if (found == index_.end())
             return std::nullopt;
         return touch(found->second).value;
+    }
+
+    /// Evicts the oldest entries until at most `count` are left.
+    void shrinkTo(std::size_t count)
+    {
+        while (order_.size() > count) {
+            index_.erase(order_.front().key);
+            order_.pop_front();
+        }
     }
 
     [[nodiscard]] std::size_t size() const { return order_.size(); }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
+#include "pal/core/Event.h"
 
-struct KDEvent;
-struct KDThread;
+#include <functional>
 
 namespace Util {
 
@@ -15,9 +14,6 @@ public:
     using Call = std::function<void()>;
 
     ThreadCallback();
-    ThreadCallback(const ThreadCallback&) = delete;
-    ThreadCallback& operator=(const ThreadCallback&) = delete;
-    ~ThreadCallback();
 
     /// From any thread. On the bound thread the call runs at once, ahead of those that are queued.
     void asyncPerformIfDifferentThread(Call call);
@@ -25,12 +21,10 @@ public:
     /// From any thread. The call is always queued.
     void post(Call call);
 
-    [[nodiscard]] bool isOnBoundThread() const;
+    [[nodiscard]] bool isOnBoundThread() const { return calls_.isOnCallingThread(); }
 
 private:
-    static void callbackWrapper(const KDEvent* event);
-
-    KDThread* thread_;
+    Pal::EventSubscription calls_;
 };
 
 } // namespace Util

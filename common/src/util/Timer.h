@@ -1,9 +1,10 @@
 #pragma once
 
+#include "pal/core/Event.h"
+
 #include <chrono>
 #include <functional>
 
-struct KDEvent;
 struct KDTimer;
 
 namespace Util {
@@ -27,11 +28,9 @@ public:
     [[nodiscard]] bool isStarted() const { return handle_ != nullptr; }
 
 private:
-    static void firedWrapper(const KDEvent* event);
-
     TimerType type_ = ONESHOT;
-    std::function<void()> callback_;
     KDTimer* handle_ = nullptr;
+    Pal::EventSubscription firings_;
 };
 
 } // namespace Util
