@@ -25,9 +25,9 @@ public:
 /// Everything that one frame of the map shows.
 struct RenderObjects {
     explicit RenderObjects(const vboost::weak_ptr<Orvik::TileVisCache>& cache)
-        : rasterLayer1(Orvik::TileLayer{1}, cache)
-        , rasterLayer2(Orvik::TileLayer{2}, cache)
-        , rasterLayer3(Orvik::TileLayer{3}, cache)
+        : rasterLayer1(Orvik::TL_MAP, cache)
+        , rasterLayer2(Orvik::TL_SATELLITE, cache)
+        , rasterLayer3(Orvik::TL_PUBLIC_MAP, cache)
     {}
 
     Orvik::TileVisList rasterLayer1;
