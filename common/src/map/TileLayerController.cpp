@@ -1,0 +1,151 @@
+#include "common/src/map/TileLayerController.h"
+
+#include "common/src/map/render/RenderObjects.h"
+
+namespace Maps {
+
+namespace {
+
+constexpr int OPAQUE_ALPHA = Data::OPAQUE_ALPHA;
+constexpr int MIN_VECTOR_ZOOM = 14;
+
+int alphaOf(const Switch& fade)
+{
+    return fade.getScaledPhase(OPAQUE_ALPHA);
+}
+
+int alphaLeftOf(const Switch& fade)
+{
+    return (fade.getDuration() - fade.getPhase()) * OPAQUE_ALPHA / fade.getDuration();
+}
+
+void turnToward(Switch& fade, bool on)
+{
+    if (fade.getFinalState() != Switch::stateOf(on))
+        fade.toggle();
+}
+
+} // namespace
+
+TileLayerController::TileLayerController(const Camera& camera, vboost::shared_ptr<Orvik::TileVisCache> cache,
+                                         Settings& settings)
+    : camera_(camera)
+    , cache_(std::move(cache))
+    , settings_(settings)
+    , rasterSwitch_(Switch::DEFAULT_DURATION_MS, Switch::stateOf(settings.raster.get()))
+{
+    curLevel_.zoom = camera.getRoundedZoom();
+    if (const auto mode = static_cast<size_t>(settings.rasterMode.get()); mode < RASTER_MODE_COUNT)
+        modeSwitches_[mode].switchTo(Switch::State::ON, /*immediate=*/true);
+    settings_.rasterMode.addListener(vboost::bind<&TileLayerController::onRasterModeChanged>(this));
+}
+
+TileLayerController::~TileLayerController()
+{
+    settings_.rasterMode.removeListener(vboost::bind<&TileLayerController::onRasterModeChanged>(this));
+}
+
+void TileLayerController::update(int ms)
+{
+    if (const int zoom = camera_.getRoundedZoom(); zoom != curLevel_.zoom)
+        zoomStart(zoom);
+    zoomSwitch_.update(ms);
+    camera_.calcVisibility(curLevel_.tiles, curLevel_.zoom);
+
+    readMetaData();
+    updateRaster2VectorState();
+    rasterSwitch_.update(ms);
+    for (Switch& modeSwitch : modeSwitches_)
+        modeSwitch.update(ms);
+}
+
+void TileLayerController::fillObjects(RenderObjects* objects) const
+{
+    const std::array lists = {&objects->rasterLayer1, &objects->rasterLayer2, &objects->rasterLayer3};
+    for (size_t mode = 0; mode < RASTER_MODE_COUNT; ++mode)
+        fillLayer(*lists[mode], modeSwitches_[mode]);
+}
+
+bool TileLayerController::isFeatureAvailable(MetaData::Feature feature, const Vertex2i& point, bool fallback) const
+{
+    Camera::VisTile tile{.visible = true};
+    Positionable::getIndex(tile.x, tile.y, curLevel_.zoom, point);
+    if (std::find(curLevel_.tiles.begin(), curLevel_.tiles.end(), tile) == curLevel_.tiles.end())
+        return fallback;
+    const MetaData* metaData = lookUpMetaData(tile);
+    return metaData ? metaData->isFeatureAvailable(feature) : fallback;
+}
+
+std::string TileLayerController::getVoiceASR() const
+{
+    for (const Camera::VisTile& tile : curLevel_.tiles) {
+        const MetaData* metaData = lookUpMetaData(tile);
+        if (tile.visible && metaData && !metaData->getAsr().empty())
+            return metaData->getAsr();
+    }
+    return "disabled";
+}
+
+/// A change in the middle of a fade starts it again, from the level that was coming in.
+void TileLayerController::zoomStart(int zoom)
+{
+    std::swap(prevLevel_, curLevel_);
+    curLevel_.zoom = zoom;
+    zoomSwitch_.reset();
+    zoomSwitch_.toggle();
+}
+
+void TileLayerController::readMetaData()
+{
+    stations_.clear();
+    std::optional<bool> allVector;
+    for (const Camera::VisTile& tile : curLevel_.tiles) {
+        const MetaData* metaData = lookUpMetaData(tile);
+        if (!tile.visible || !metaData)
+            continue;
+        allVector = allVector.value_or(true) && metaData->isFeatureAvailable(MetaData::FEATURE_VECTOR_MAP);
+        stations_.insert(stations_.end(), metaData->getStations().begin(), metaData->getStations().end());
+    }
+    vectorAvailable_ = allVector.value_or(vectorAvailable_);
+}
+
+void TileLayerController::updateRaster2VectorState()
+{
+    const bool vectorCanServe =
+        curLevel_.zoom >= MIN_VECTOR_ZOOM && vectorAvailable_ && settings_.rasterMode.get() == RasterMode::MAP;
+    turnToward(rasterSwitch_, settings_.raster.get() || !vectorCanServe);
+}
+
+void TileLayerController::fillLayer(Orvik::TileVisList& list, const Switch& modeSwitch) const
+{
+    const auto addLevel = [&](const ZoomLevel& level, int levelAlpha) {
+        const int alpha = levelAlpha * alphaOf(rasterSwitch_) * alphaOf(modeSwitch) / (OPAQUE_ALPHA * OPAQUE_ALPHA);
+        // What cannot be seen is not looked up, and so is not loaded either.
+        if (alpha == 0)
+            return;
+        for (const Camera::VisTile& tile : level.tiles)
+            list.addTile(tile.x, tile.y, level.zoom, tile.visible, static_cast<uint8_t>(alpha));
+    };
+
+    list.rects.clear();
+    if (zoomSwitch_.isMoving()) {
+        addLevel(prevLevel_, alphaLeftOf(zoomSwitch_));
+        addLevel(curLevel_, alphaOf(zoomSwitch_));
+    } else {
+        addLevel(curLevel_, OPAQUE_ALPHA);
+    }
+}
+
+/// The cache keeps the tile at least until the end of the frame.
+const MetaData* TileLayerController::lookUpMetaData(const Camera::VisTile& tile) const
+{
+    return static_cast<const MetaData*>(cache_->get({tile.x, tile.y, curLevel_.zoom, Orvik::TL_METADATA}).get());
+}
+
+void TileLayerController::onRasterModeChanged(const RasterMode& mode)
+{
+    for (size_t index = 0; index < RASTER_MODE_COUNT; ++index)
+        turnToward(modeSwitches_[index], index == static_cast<size_t>(mode));
+}
+
+} // namespace Maps
