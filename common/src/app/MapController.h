@@ -29,7 +29,8 @@ class TileLayerController;
 
 /// The interactive map: it owns the camera and every controller that adds to the picture, updates them once a frame,
 /// shares the input among them and decides between day and night. Usable between init() and shutdown(), for both of
-/// which a shared pointer must own it. Main thread only.
+/// which a shared pointer must own it. The application may shut it down from a callback, so whoever
+/// moves the camera or passes input holds a reference across the call. Main thread only.
 class MapController final : public ClickableDispatcher,
                             public FileSystemMountEventHandler,
                             public UserStateOwner,
@@ -42,9 +43,9 @@ public:
     bool init();
     void shutdown();
 
-    /// None of the three is owned.
+    /// None of the three is owned. init() needs the first two.
     void setRenderer(Renderer* renderer);
-    void setResouceManager(Render::ResourceManager* manager);
+    void setResouceManager(Render::ResourceManager* manager) { resourceManager_ = manager; }
     void setMyPosition(MyPosition* marker) { myPosition_ = marker; }
 
     [[nodiscard]] const vboost::shared_ptr<Camera>& getCamera() const { return camera_; }
@@ -99,7 +100,7 @@ private:
     void onLangSettingChanged(const std::string& /*language*/) { recreate(true); }
     void onThinRouteSettingChanged(const bool& /*thin*/) { refreshSurfaceOverlays(); }
 
-    [[nodiscard]] bool isRunning() const { return cameraController_ != nullptr; }
+    [[nodiscard]] bool isShutDown() const { return tileLayerController_ == nullptr; }
     void createTileLayerController();
     void refreshSurfaceOverlays();
     void prepareRenderObjects();

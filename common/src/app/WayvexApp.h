@@ -71,5 +71,6 @@ private:
     vboost::shared_ptr<Startup::OrvikStartupListener> startupListener_;
     std::unique_ptr<GlobalDataStorage> globalDataStorage_;
     vboost::shared_ptr<WayvexView> mapView_;
+    bool stoppingMap_ = false; ///< Java may stop the job again from inside the notification.
     Pal::WeakListenerList<WayvexViewListener> viewListeners_;
 };

@@ -1,0 +1,117 @@
+#include "common/src/app/WayvexApp.h"
+
+#include "common/src/app/WayvexView.h"
+#include "common/src/io/FileManager.h"
+#include "common/src/map/GlobalDataStorage.h"
+#include "common/src/network/StartupData.h"
+#include "common/src/settings/Settings.h"
+#include "common/src/startup/OrvikStartupData.h"
+#include "common/src/startup/OrvikStartupListener.h"
+#include "common/src/startup/StartupController.h"
+#include "common/src/util/Logger.h"
+#include "common/src/view/Redraw.h"
+#include "pal/core/Job.h"
+#include "pal/core/Platform.h"
+
+#include <string_view>
+#include <utility>
+
+bool WayvexApp::isStartupHostSelectionAllowed()
+{
+    const std::string_view build = kdGetStringVRL(KD_STRING_BUILD_VRL);
+    return build.find("debug") != std::string_view::npos || !build.starts_with("master");
+}
+
+WayvexApp::WayvexApp() = default;
+WayvexApp::~WayvexApp() = default;
+
+bool WayvexApp::init()
+{
+    kdInstallJobVRL(JOB_MAP, startWayvex, stopWayvex);
+    if (!BaseApp::init())
+        return false;
+    IO::FileManager::initResourceFileSystem();
+    pauseSubscription_.emplace(this);
+
+    settings_ = std::make_unique<Settings>();
+    settings_->load();
+    globalDataStorage_ = std::make_unique<GlobalDataStorage>(*settings_);
+    initStartup();
+    settings_->startupHost.addListener(vboost::bind<&WayvexApp::onDefaultStartupHostChanged>(this));
+    return true;
+}
+
+void WayvexApp::initStartup()
+{
+    using namespace Startup;
+    OrvikStartupData::presetStartupData(*settings_, WayvexView::isProduction());
+    startupListener_ = vboost::make_shared<OrvikStartupListener>(*OrvikStartupData::getInstance(), *settings_,
+                                                                 Redraw::RedrawManager::notifyRedraw);
+    StartupController::getInstance()->addListener(startupListener_);
+}
+
+void WayvexApp::shutdown()
+{
+    globalDataStorage_.reset();
+    startupListener_.reset();
+    settings_.reset();
+    pauseSubscription_.reset();
+    IO::FileManager::shutdownResourceFileSystem();
+    BaseApp::shutdown();
+}
+
+bool WayvexApp::onPaused()
+{
+    return !std::exchange(paused_, true);
+}
+
+bool WayvexApp::onResumed()
+{
+    return std::exchange(paused_, false);
+}
+
+int WayvexApp::startWayvex(int /*job*/)
+{
+    Logger::log(Logger::LEVEL_INFO, "startWayvex");
+    if (WayvexApp* app = get())
+        app->doStartWayvex();
+    return 0;
+}
+
+int WayvexApp::stopWayvex(int /*job*/)
+{
+    Logger::log(Logger::LEVEL_INFO, "stopWayvex");
+    if (WayvexApp* app = get())
+        app->doStopWayvex();
+    Logger::log(Logger::LEVEL_INFO, "stopWayvex exit");
+    return 0;
+}
+
+void WayvexApp::doStartWayvex()
+{
+    if (mapView_)
+        return;
+    mapView_ = vboost::make_shared<WayvexView>(*settings_, *globalDataStorage_);
+    showView(mapView_);
+    viewListeners_.notify(&WayvexViewListener::onWayvexViewInited);
+}
+
+void WayvexApp::doStopWayvex()
+{
+    if (!mapView_ || stoppingMap_)
+        return;
+    stoppingMap_ = true;
+    viewListeners_.notify(&WayvexViewListener::onWayvexViewShutdown);
+    hideView(mapView_);
+    mapView_.reset();
+    stoppingMap_ = false;
+}
+
+void WayvexApp::onDefaultStartupHostChanged(const std::string& host)
+{
+    if (!WayvexView::isProduction())
+        return;
+    Startup::StartupData::getInstance()->setHost(Startup::StartupData::HOST_STARTUP, host);
+    if (!paused_)
+        Startup::StartupController::getInstance()->fetchStartup();
+}
