@@ -34,10 +34,11 @@ const char* kdGetStringVRL(int slot);
 /// A text of 128 bytes or more empties the slot and gives KD_ENOSPC.
 int kdSetStringVRL(int slot, const char* text);
 
-/// Makes the calling thread the main thread and runs the start hooks. False if the platform has run before.
-bool palStart();
+/// Makes the calling thread the main thread and runs the start hooks, once in the life of the process.
+void palStart();
+bool palHasStarted();
 
-/// Runs the stop hooks and releases the main thread, once in the life of the process.
+/// Runs the stop hooks and releases the main thread; later calls do nothing.
 void palShutdown();
 
 /// Shuts the platform down and ends the process.

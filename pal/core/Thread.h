@@ -58,8 +58,6 @@ void kdUnregisterCurrentPlatformThreadVRL();
 void kdRegisterCurrentPlatformThreadAsMainVRL();
 void kdUnregisterCurrentPlatformThreadAsMainVRL();
 
-/// The steps of the platform's start and end that concern the main thread's record.
+/// Give the calling thread the main record, and release it; steps of the platform's start and shutdown.
 void palThreadGlobalInit();
 void palThreadGlobalDone();
-void palThreadPlatformDataInit();
-void palThreadPlatformDataDone();

@@ -1,0 +1,65 @@
+package phone;
+
+import java.lang.invoke.MethodHandles;
+import java.lang.invoke.VarHandle;
+import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
+import java.time.Instant;
+import java.util.concurrent.TimeUnit;
+
+/**
+ * The phone's wall clock, in nanoseconds since the epoch. It runs with the system's until it is set or stopped.
+ * Its state lies in a buffer that the engine reads too, so the engine and the host's timers always agree.
+ */
+public final class Clock {
+    private static final int SHIFT = 0;
+    private static final int STOPPED_AT = Long.BYTES;
+    private static final VarHandle FIELD = MethodHandles.byteBufferViewVarHandle(long[].class, ByteOrder.nativeOrder());
+    private static final ByteBuffer CONTROL = ByteBuffer.allocateDirect(3 * Long.BYTES).alignedSlice(Long.BYTES);
+
+    private Clock() {}
+
+    public static long now() {
+        long stoppedAt = read(STOPPED_AT);
+        return stoppedAt != 0 ? stoppedAt : systemTime() + read(SHIFT);
+    }
+
+    /** Jumps forward or back. {@link Phone#advance} also runs the timers on the way. */
+    public static synchronized void set(long time) {
+        if (isStopped())
+            write(STOPPED_AT, time);
+        else
+            write(SHIFT, time - systemTime());
+    }
+
+    public static synchronized void stop() {
+        write(STOPPED_AT, now());
+    }
+
+    /** Lets a stopped clock run on from where it stands. */
+    public static synchronized void run() {
+        write(SHIFT, now() - systemTime());
+        write(STOPPED_AT, 0);
+    }
+
+    public static boolean isStopped() {
+        return read(STOPPED_AT) != 0;
+    }
+
+    public static ByteBuffer control() {
+        return CONTROL;
+    }
+
+    private static long systemTime() {
+        Instant now = Instant.now();
+        return TimeUnit.SECONDS.toNanos(now.getEpochSecond()) + now.getNano();
+    }
+
+    private static long read(int field) {
+        return (long) FIELD.getVolatile(CONTROL, field);
+    }
+
+    private static void write(int field, long value) {
+        FIELD.setVolatile(CONTROL, field, value);
+    }
+}

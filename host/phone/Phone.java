@@ -1,0 +1,100 @@
+package phone;
+
+import android.os.Handler;
+import android.os.Looper;
+import java.nio.file.Path;
+import java.time.Duration;
+import java.util.concurrent.TimeUnit;
+import java.util.function.BooleanSupplier;
+import vorlat.core.CoreApplication;
+
+/** The device that the application runs on. There is one in a process; all but {@link #post} is for the main thread. */
+public final class Phone {
+    /** Above 13, so the engine leaves the fatal signals to the Java VM, which uses them in normal running. */
+    private static final int SYSTEM_LEVEL = 33;
+    private static final long BRIEF_SLEEP_NANOS = TimeUnit.MILLISECONDS.toNanos(2);
+    private static final Duration PATIENCE = Duration.ofMinutes(1);
+
+    private static Path folder;
+    private static boolean running;
+
+    private Phone() {}
+
+    /** Makes the calling thread the main thread. All state is kept under the folder. */
+    public static void prepare(String stateFolder) {
+        folder = Path.of(stateFolder).toAbsolutePath();
+        Looper.prepareMainLooper();
+    }
+
+    public static Path folder() {
+        return folder;
+    }
+
+    /** Starts the engine, which is paused until it is told to resume. */
+    public static void start() {
+        CoreApplication.init(SYSTEM_LEVEL, "vorlatmaps", null, null, null, null);
+        running = true;
+    }
+
+    /** Shuts the engine down, for good. Its threads would otherwise keep the Java VM from exiting. */
+    public static void stop() {
+        if (running)
+            CoreApplication.shutdown();
+        running = false;
+    }
+
+    public static void post(Runnable task) {
+        new Handler(Looper.getMainLooper()).post(task);
+    }
+
+    /** Runs what is due, and what that posts, until nothing is. Time stands still meanwhile, or it might never end. */
+    public static void runPending() {
+        withClockStopped(Phone::drain);
+    }
+
+    /** Runs what is due; when nothing is, waits a moment for other threads. */
+    public static void runBriefly() {
+        Looper.getMainLooper().runRound(BRIEF_SLEEP_NANOS);
+    }
+
+    /** Runs the looper until the condition holds; fails if it does not within a minute of real time. */
+    public static void await(String what, BooleanSupplier condition) {
+        long deadline = System.nanoTime() + PATIENCE.toNanos();
+        while (!condition.getAsBoolean()) {
+            if (System.nanoTime() > deadline)
+                throw new AssertionError("waited in vain for " + what);
+            runBriefly();
+        }
+    }
+
+    /** Moves the clock forward, stopping at each timer of the main thread on the way to run it. */
+    public static void advance(Duration duration) {
+        advance(duration.toNanos());
+    }
+
+    public static void advance(long nanos) {
+        withClockStopped(() -> {
+            long end = Clock.now() + nanos;
+            for (drain(); Clock.now() < end; drain()) {
+                long next = Looper.getMainLooper().nextDue().orElse(end);
+                Clock.set(Math.max(Clock.now(), Math.min(next, end)));
+            }
+        });
+    }
+
+    private static void drain() {
+        while (Looper.getMainLooper().runRound(0))
+            Thread.onSpinWait();
+    }
+
+    private static void withClockStopped(Runnable work) {
+        boolean wasRunning = !Clock.isStopped();
+        Clock.stop();
+        try {
+            work.run();
+        } finally {
+            if (wasRunning)
+                Clock.run();
+        }
+    }
+}

@@ -1,0 +1,185 @@
+package vorlat.core;
+
+import android.os.Handler;
+import android.os.Looper;
+import java.nio.ByteBuffer;
+import java.util.concurrent.atomic.AtomicInteger;
+import phone.Clock;
+import phone.Display;
+
+/** The engine's door to the system: its natives start and drive the engine, and the engine calls the rest by name. */
+public final class CoreApplication {
+    public static final int PANORAMA_JOB = 0;
+    public static final int MAP_JOB = 1;
+
+    /** By slot: platform, model, manufacturer, system version. */
+    private static final String[] PLATFORM_STRINGS = {"android", "Desk One", "Vorlat", "13"};
+    private static final int CONTEXT_WIDTH = 1;
+    private static final int CONTEXT_HEIGHT = 2;
+
+    private static final AtomicInteger WAKE_UPS = new AtomicInteger();
+    private static final AtomicInteger RUNNING_TIMERS = new AtomicInteger();
+    private static Runnable stopJobListener = () -> {};
+
+    static {
+        System.loadLibrary("vorlatmaps_340");
+    }
+
+    private CoreApplication() {}
+
+    /** A null text keeps the one that was built into the library. */
+    public static native int init(
+            int systemLevel, String appId, String version, String build, String commit, String date);
+    public static native int shutdown();
+    public static native String getAppNameFromNative();
+    public static native String getAppBuildIdFromNative();
+
+    public static native int registerCurrentThread();
+    public static native int unregisterCurrentThread();
+    public static native int registerCurrentThreadAsMain();
+    public static native int unregisterCurrentThreadAsMain();
+
+    public static native void postEvent(int[] values);
+    private static native void deliverEvents();
+    private static native void signalTimerFired(long userptr);
+    public static native long kdGetTimeUST();
+
+    public static native int doStartJob(int id);
+    public static native int doStopJob(int id);
+    public static native void doRedraw();
+
+    /** Hears that the shown view wants to be closed. */
+    public static void setStopJobListener(Runnable listener) {
+        stopJobListener = listener;
+    }
+
+    /** How often the engine has asked for a thread's events to be delivered. */
+    public static int wakeUpCount() {
+        return WAKE_UPS.get();
+    }
+
+    /** The engine's timers that have neither expired nor been cancelled. */
+    public static int runningTimerCount() {
+        return RUNNING_TIMERS.get();
+    }
+
+    static String getString(int slot) {
+        return slot < PLATFORM_STRINGS.length ? PLATFORM_STRINGS[slot] : null;
+    }
+
+    static ByteBuffer getClockControl() {
+        return Clock.control();
+    }
+
+    static void onNativeCrashed() {
+        System.err.println("The engine has crashed.");
+    }
+
+    static void onNativeAssertionFailed(String expression, String file, int line) {
+        System.err.println(file + ":" + line + ": assertion failed: " + expression);
+    }
+
+    static void onStopJobRequired() {
+        new Handler().post(stopJobListener);
+    }
+
+    static Handler createHandlerForCurrentThread() {
+        return new Handler();
+    }
+
+    static void signalThreadWithNativeEventLoop(Handler handler) {
+        WAKE_UPS.incrementAndGet();
+        handler.post(CoreApplication::deliverEvents);
+    }
+
+    static void runEventLoop() {
+        Looper.loop();
+    }
+
+    static void quitEventLoop() {
+        Looper.myLooper().quit();
+    }
+
+    static KDTimer kdSetTimer(long intervalNanos, int mode, long userptr, long thread) {
+        return new KDTimer(intervalNanos, mode == KDTimer.PERIODIC, userptr);
+    }
+
+    static int kdCancelTimer(KDTimer timer) {
+        return timer != null && timer.cancel() ? 0 : -1;
+    }
+
+    static void kdGFXRequestRedraw() {
+        Display.requestRedraw();
+    }
+
+    static int kdGFXQueryMainContextVRL(int value) {
+        return value == CONTEXT_WIDTH ? Display.width() : value == CONTEXT_HEIGHT ? Display.height() : -1;
+    }
+
+    // Textures are uploaded on the main thread, so there is no loader context to manage.
+    static void kdGFXInitLoaderVRL() {}
+    static void kdGFXShutdownLoaderVRL() {}
+    static void kdGFXEnterLoaderVRL() {}
+    static void kdGFXLeaveLoaderVRL() {}
+    static void kdGFXChangeLoaderVRL(boolean flag) {}
+
+    /** Fires on the thread that set it; any thread may cancel it. */
+    static final class KDTimer implements Runnable {
+        static final int PERIODIC = 62;
+        private static final long SHORTEST_PERIOD_NANOS = 1_000_000;
+
+        private enum State { RUNNING, EXPIRED, CANCELLED }
+
+        private final Handler handler = new Handler();
+        private final long period;
+        private final long userptr;
+        private long due;
+        private State state = State.RUNNING;
+
+        KDTimer(long interval, boolean periodic, long userptr) {
+            this.period = periodic ? Math.max(interval, SHORTEST_PERIOD_NANOS) : 0;
+            this.userptr = userptr;
+            RUNNING_TIMERS.incrementAndGet();
+            long now = Clock.now();
+            schedule(now + Math.min(interval, Long.MAX_VALUE - now));
+        }
+
+        @Override
+        public void run() {
+            if (expire())
+                signalTimerFired(userptr);
+        }
+
+        synchronized boolean cancel() {
+            if (state == State.CANCELLED)
+                return false;
+            end(State.CANCELLED);
+            handler.removeCallbacks(this);
+            return true;
+        }
+
+        private synchronized boolean expire() {
+            if (state != State.RUNNING)
+                return false;
+            if (period == 0) {
+                end(State.EXPIRED);
+            } else {
+                // Ticks that were missed are not made up for.
+                long late = Math.max(0, Clock.now() - due);
+                schedule(due + (late / period + 1) * period);
+            }
+            return true;
+        }
+
+        private void schedule(long time) {
+            due = time;
+            handler.postAtTime(this, due);
+        }
+
+        private void end(State last) {
+            if (state == State.RUNNING)
+                RUNNING_TIMERS.decrementAndGet();
+            state = last;
+        }
+    }
+}

@@ -1,0 +1,234 @@
+#include "pal/core/Text.h"
+
+#include "pal/core/Arithmetic.h"
+#include "pal/core/Types.h"
+
+#include <locale.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+/// Puts the calling thread into the "C" locale for its own lifetime.
+class PlainLocale {
+public:
+    PlainLocale() : previous_(uselocale(plain())) {}
+    ~PlainLocale() { uselocale(previous_); }
+    PlainLocale(const PlainLocale&) = delete;
+    PlainLocale& operator=(const PlainLocale&) = delete;
+
+private:
+    static locale_t plain()
+    {
+        static const locale_t locale = newlocale(LC_ALL_MASK, "C", nullptr);
+        return locale;
+    }
+
+    locale_t previous_;
+};
+
+constexpr char lowerOf(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// Skips what `scanf` accepts before a number and `from_chars` does not: white space and a plus sign.
+std::string_view skipToNumber(std::string_view text)
+{
+    while (!text.empty() && Text::isSpace(text.front()))
+        text.remove_prefix(1);
+    if (text.starts_with('+') && !text.starts_with("+-"))
+        text.remove_prefix(1);
+    return text;
+}
+
+template <class Number>
+std::optional<Number> takeNumber(std::string_view& text)
+{
+    const std::string_view digits = skipToNumber(text);
+    const char* const last = digits.data() + digits.size();
+    Number value{};
+    const auto [end, error] = std::from_chars(digits.data(), last, value);
+    if (error == std::errc::invalid_argument)
+        return std::nullopt;
+
+    if constexpr (std::is_integral_v<Number>) {
+        if (error == std::errc::result_out_of_range)
+            value = digits.front() == '-' ? std::numeric_limits<Number>::min() : std::numeric_limits<Number>::max();
+    } else {
+        // Out of range is either infinite or merely tiny; the C library tells which.
+        if (error == std::errc::result_out_of_range)
+            value = static_cast<Number>(kdStrtodVRL(std::string(digits.data(), end).c_str(), nullptr));
+        if (!std::isfinite(value))
+            return std::nullopt;
+    }
+    text = {end, last};
+    return value;
+}
+
+int refuseCopy(char* destination, std::size_t size)
+{
+    if (size > 0)
+        destination[0] = '\0';
+    return KD_ENOSPC;
+}
+
+} // namespace
+
+int kdSprintf_s(char* buffer, std::size_t size, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int length = kdVsprintf_s(buffer, size, format, args);
+    va_end(args);
+    return length;
+}
+
+int kdVsprintf_s(char* buffer, std::size_t size, const char* format, va_list args)
+{
+    const PlainLocale locale;
+    return std::vsnprintf(buffer, size, format, args);
+}
+
+int kdLtostr(char* buffer, std::size_t size, int number)
+{
+    kdSprintf_s(buffer, size, "%i", number);
+    return static_cast<int>(kdStrnlen(buffer, size));
+}
+
+float kdStrtof(const char* text, char** end)
+{
+    return static_cast<float>(kdStrtodVRL(text, end));
+}
+
+double kdStrtodVRL(const char* text, char** end)
+{
+    const PlainLocale locale;
+    return std::strtod(text, end);
+}
+
+std::int32_t kdStrtol(const char* text, char** end, int base)
+{
+    const PlainLocale locale;
+    return Pal::saturate<std::int32_t>(std::strtoll(text, end, base));
+}
+
+std::uint32_t kdStrtoul(const char* text, char** end, int base)
+{
+    const PlainLocale locale;
+    const long long value = std::strtoll(text, end, base);
+    // As in the C library, a minus sign negates the number in unsigned arithmetic.
+    constexpr long long MAX = std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(value > MAX || value < -MAX ? MAX : value);
+}
+
+std::size_t kdStrnlen(const char* text, std::size_t max)
+{
+    return strnlen(text, max);
+}
+
+int kdStrcpy_s(char* destination, std::size_t size, const char* source)
+{
+    return kdStrncpy_s(destination, size, source, size);
+}
+
+int kdStrncpy_s(char* destination, std::size_t size, const char* source, std::size_t count)
+{
+    const std::size_t length = kdStrnlen(source, count);
+    if (length >= size)
+        return refuseCopy(destination, size);
+    std::memmove(destination, source, length);
+    destination[length] = '\0';
+    return 0;
+}
+
+int kdStrncat_s(char* destination, std::size_t size, const char* source, std::size_t count)
+{
+    const std::size_t used = kdStrnlen(destination, size);
+    return kdStrncpy_s(destination + used, size - used, source, count) == 0 ? 0 : refuseCopy(destination, size);
+}
+
+namespace Text {
+
+std::string format(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = vformat(format, args);
+    va_end(args);
+    return text;
+}
+
+std::string vformat(const char* format, va_list args)
+{
+    char usual[256];
+    va_list firstTry;
+    va_copy(firstTry, args);
+    const auto length = Pal::saturate<std::size_t>(kdVsprintf_s(usual, sizeof usual, format, firstTry));
+    va_end(firstTry);
+    if (length < sizeof usual)
+        return {usual, length};
+
+    std::string text(length, '\0');
+    kdVsprintf_s(text.data(), length + 1, format, args);
+    return text;
+}
+
+std::optional<int> takeInt(std::string_view& text)
+{
+    return takeNumber<int>(text);
+}
+
+std::optional<std::int64_t> takeInt64(std::string_view& text)
+{
+    return takeNumber<std::int64_t>(text);
+}
+
+std::optional<float> takeFloat(std::string_view& text)
+{
+    return takeNumber<float>(text);
+}
+
+std::optional<double> takeDouble(std::string_view& text)
+{
+    return takeNumber<double>(text);
+}
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string toLower(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), lowerOf);
+    return lower;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lowerOf(x) == lowerOf(y); });
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> pieces;
+    for (std::size_t end = text.find(separator); end != std::string_view::npos; end = text.find(separator)) {
+        pieces.push_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    pieces.push_back(text);
+    return pieces;
+}
+
+} // namespace Text

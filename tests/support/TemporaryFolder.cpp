@@ -1,0 +1,38 @@
+#include "tests/support/TemporaryFolder.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace Testing {
+
+TemporaryFolder::TemporaryFolder()
+{
+    std::string name = std::filesystem::temp_directory_path() / "vorlat-XXXXXX";
+    if (!mkdtemp(name.data()))
+        throw std::runtime_error("cannot create " + name);
+    path_ = name;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ostringstream bytes;
+    bytes << std::ifstream(path, std::ios::binary).rdbuf();
+    return std::move(bytes).str();
+}
+
+void writeFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    std::filesystem::create_directories(path.parent_path());
+    if (!(std::ofstream(path, std::ios::binary) << bytes << std::flush))
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+} // namespace Testing

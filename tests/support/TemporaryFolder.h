@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Testing {
+
+/// A fresh folder with a short path, removed with all that it holds.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// Empty for a missing file.
+std::string readFile(const std::filesystem::path& path);
+
+/// Creates the folders on the way.
+void writeFile(const std::filesystem::path& path, std::string_view bytes);
+
+} // namespace Testing
