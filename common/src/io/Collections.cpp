@@ -24,4 +24,14 @@ void writeStrings(OutputStream& out, const std::vector<std::string>& strings)
     writeCollection(out, strings, [&](const std::string& text) { out.writeString(text); });
 }
 
+std::optional<std::string> readOptionalString(InputStream& in)
+{
+    return readOptional(in, [&] { return in.readString(); });
+}
+
+void writeOptionalString(OutputStream& out, const std::optional<std::string>& text)
+{
+    writeOptional(out, text, [&](const std::string& value) { out.writeString(value); });
+}
+
 } // namespace IO

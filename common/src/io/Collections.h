@@ -34,13 +34,6 @@ void writeCollection(OutputStream& out, const Collection& items, WriteItem write
         writeItem(item);
 }
 
-/// For items that write themselves.
-template <class Collection>
-void writeRecords(OutputStream& out, const Collection& items)
-{
-    writeCollection(out, items, [&](const auto& item) { item.writeToStream(out); });
-}
-
 template <class ReadValue>
 auto readOptional(InputStream& in, ReadValue readValue) -> std::optional<decltype(readValue())>
 {
@@ -60,5 +53,47 @@ void writeOptional(OutputStream& out, const Optional& value, WriteValue writeVal
 
 std::vector<std::string> readStrings(InputStream& in);
 void writeStrings(OutputStream& out, const std::vector<std::string>& strings);
+std::optional<std::string> readOptionalString(InputStream& in);
+void writeOptionalString(OutputStream& out, const std::optional<std::string>& text);
+
+// The same for records that have a writeToStream and a readFromStream.
+
+/// The records may be held by value or through pointers.
+template <class Collection>
+void writeRecords(OutputStream& out, const Collection& records)
+{
+    writeCollection(out, records, [&](const auto& record) {
+        if constexpr (requires { record->writeToStream(out); })
+            record->writeToStream(out);
+        else
+            record.writeToStream(out);
+    });
+}
+
+template <class Optional>
+void writeOptionalRecord(OutputStream& out, const Optional& optional)
+{
+    writeOptional(out, optional, [&](const auto& record) { record.writeToStream(out); });
+}
+
+template <class Record>
+Record readRecord(InputStream& in)
+{
+    Record record;
+    record.readFromStream(in);
+    return record;
+}
+
+template <class Record>
+std::vector<Record> readRecords(InputStream& in)
+{
+    return readCollection(in, 1, [&] { return readRecord<Record>(in); });
+}
+
+template <class Record>
+std::optional<Record> readOptionalRecord(InputStream& in)
+{
+    return readOptional(in, [&] { return readRecord<Record>(in); });
+}
 
 } // namespace IO

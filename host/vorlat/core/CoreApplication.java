@@ -6,6 +6,7 @@ import java.nio.ByteBuffer;
 import java.util.concurrent.atomic.AtomicInteger;
 import phone.Clock;
 import phone.Display;
+import phone.Storage;
 
 /** The engine's door to the system: its natives start and drive the engine, and the engine calls the rest by name. */
 public final class CoreApplication {
@@ -48,6 +49,10 @@ public final class CoreApplication {
     public static native int doStopJob(int id);
     public static native void doRedraw();
 
+    public static native void mountSharedFileSystem();
+    public static native void unmountSharedFileSystem();
+    public static native void remountSharedFileSystem();
+
     /** Hears that the shown view wants to be closed. */
     public static void setStopJobListener(Runnable listener) {
         stopJobListener = listener;
@@ -65,6 +70,14 @@ public final class CoreApplication {
 
     static String getString(int slot) {
         return slot < PLATFORM_STRINGS.length ? PLATFORM_STRINGS[slot] : null;
+    }
+
+    static String getRootForFileSystem(int mountPoint) {
+        return Storage.pathOfMountPoint(mountPoint);
+    }
+
+    static int[] getAssetOffsetAndLength(String name) {
+        return Storage.extentOfAsset(name);
     }
 
     static ByteBuffer getClockControl() {

@@ -1,0 +1,155 @@
+#include "tests/support/FaultyStorage.h"
+
+#include <stdexcept>
+
+namespace Testing {
+namespace {
+
+enum class Outcome { PASS, FIRST_FAILURE, LATER_FAILURE };
+
+class Script {
+public:
+    void set(int passing, bool lasting)
+    {
+        const std::lock_guard lock(mutex_);
+        passing_ = passing;
+        lasting_ = lasting;
+        failed_ = false;
+    }
+
+    void heal()
+    {
+        const std::lock_guard lock(mutex_);
+        passing_ = NEVER;
+        lasting_ = false;
+    }
+
+    bool hasFailed() const
+    {
+        const std::lock_guard lock(mutex_);
+        return failed_;
+    }
+
+    Outcome nextChange()
+    {
+        const std::lock_guard lock(mutex_);
+        const bool again = failed_ && lasting_;
+        if (!again && (passing_ == NEVER || passing_-- > 0))
+            return Outcome::PASS;
+        failed_ = true;
+        kdSetError(KD_ENOSPC);
+        return again ? Outcome::LATER_FAILURE : Outcome::FIRST_FAILURE;
+    }
+
+    bool allowsChange() { return nextChange() == Outcome::PASS; }
+
+private:
+    static constexpr int NEVER = -1;
+
+    mutable std::mutex mutex_;
+    int passing_ = NEVER;
+    bool lasting_ = false;
+    bool failed_ = false;
+};
+
+class FaultyFile final : public ForwardingFile {
+public:
+    FaultyFile(std::unique_ptr<KDFile> file, std::shared_ptr<Script> script)
+        : ForwardingFile(std::move(file))
+        , script_(std::move(script))
+    {}
+
+    size_t fWrite(const void* buffer, size_t size, size_t count) override
+    {
+        const Outcome outcome = script_->nextChange();
+        if (outcome == Outcome::PASS)
+            return ForwardingFile::fWrite(buffer, size, count);
+        if (outcome == Outcome::LATER_FAILURE || size == 0)
+            return 0;
+        return ForwardingFile::fWrite(buffer, 1, size * count / 2) / size;
+    }
+
+    int fFlush() override { return script_->allowsChange() ? ForwardingFile::fFlush() : -1; }
+    int fClose() override { return script_->allowsChange() ? ForwardingFile::fClose() : -1; }
+
+private:
+    std::shared_ptr<Script> script_;
+};
+
+} // namespace
+
+class FaultyStorage::FileSystem final : public PALFileSystem {
+public:
+    using Path = const std::string&;
+
+    explicit FileSystem(std::shared_ptr<PALFileSystem> real) : real_(std::move(real)) {}
+
+    Script& script() { return *script_; }
+
+    std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override
+    {
+        if (std::string_view(mode).find_first_of("wa+") == std::string_view::npos)
+            return real_->fsOpenFile(path, mode);
+        std::unique_ptr<KDFile> file = script_->allowsChange() ? real_->fsOpenFile(path, mode) : nullptr;
+        return file ? std::make_unique<FaultyFile>(std::move(file), script_) : nullptr;
+    }
+
+    int fsMkdir(Path path) override { return script_->allowsChange() ? real_->fsMkdir(path) : -1; }
+    int fsMkdirAll(Path path) override { return script_->allowsChange() ? real_->fsMkdirAll(path) : -1; }
+    int fsRmdir(Path path) override { return script_->allowsChange() ? real_->fsRmdir(path) : -1; }
+    int fsRmdirAll(Path path) override { return script_->allowsChange() ? real_->fsRmdirAll(path) : -1; }
+    int fsRename(Path from, Path to) override { return script_->allowsChange() ? real_->fsRename(from, to) : -1; }
+    int fsRemove(Path path) override { return script_->allowsChange() ? real_->fsRemove(path) : -1; }
+    int fsTruncate(Path path, int64_t size) override
+    {
+        return script_->allowsChange() ? real_->fsTruncate(path, size) : -1;
+    }
+
+    std::unique_ptr<KDDir> fsOpenDir(Path path) override { return real_->fsOpenDir(path); }
+    int fsAccess(Path path, int mode) override { return real_->fsAccess(path, mode); }
+    int fsStat(Path path, KDStat* stat) override { return real_->fsStat(path, stat); }
+    int64_t fsGetFree(Path path) override { return real_->fsGetFree(path); }
+
+private:
+    std::shared_ptr<PALFileSystem> real_;
+    std::shared_ptr<Script> script_ = std::make_shared<Script>();
+};
+
+FaultyStorage::FaultyStorage(PALMountPoint point)
+    : point_(point)
+    , real_(rootFs().mountedAt(point))
+    , faulty_(std::make_shared<FileSystem>(real_))
+{
+    if (!real_)
+        throw std::logic_error("nothing is mounted there");
+    rootFs().rfsMount(point_, faulty_);
+}
+
+FaultyStorage::~FaultyStorage()
+{
+    heal();
+    if (rootFs().mountedAt(point_) == faulty_)
+        rootFs().rfsMount(point_, real_);
+}
+
+void FaultyStorage::failOnce(int passing)
+{
+    faulty_->script().set(passing, false);
+}
+
+void FaultyStorage::failFrom(int passing)
+{
+    faulty_->script().set(passing, true);
+}
+
+void FaultyStorage::heal()
+{
+    faulty_->script().heal();
+}
+
+bool FaultyStorage::hasFailed() const
+{
+    return faulty_->script().hasFailed();
+}
+
+} // namespace Testing

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "pal/fs/RootFileSystem.h"
+
+namespace Testing {
+
+/// While it lives, it stands in front of what is mounted at a point and makes chosen changes fail with KD_ENOSPC.
+/// A change is a write, a flush, the opening or closing of a file for writing, or a call that alters a folder. The
+/// first write to fail stores half of its bytes. Files that were open before it are out of its reach.
+///
+///     for (int n = 0;; ++n) {
+///         FaultyStorage storage(PALMountPoint::DATA);
+///         storage.failOnce(n);
+///         save();
+///         if (!storage.hasFailed())
+///             break;
+///         ...
+///     }
+class FaultyStorage {
+public:
+    explicit FaultyStorage(PALMountPoint point);
+    ~FaultyStorage();
+    FaultyStorage(const FaultyStorage&) = delete;
+    FaultyStorage& operator=(const FaultyStorage&) = delete;
+
+    /// Lets that many more changes pass, and fails the next.
+    void failOnce(int passing);
+
+    /// The same, and every change after it fails too: a full medium, or the moment the process was killed.
+    void failFrom(int passing);
+
+    void heal();
+
+    /// Whether the fault that was last asked for has happened.
+    [[nodiscard]] bool hasFailed() const;
+
+private:
+    class FileSystem;
+
+    PALMountPoint point_;
+    std::shared_ptr<PALFileSystem> real_;
+    std::shared_ptr<FileSystem> faulty_;
+};
+
+} // namespace Testing

@@ -1,0 +1,54 @@
+#include "tests/support/ScratchMounts.h"
+
+#include "pal/core/Platform.h"
+#include "pal/fs/AssetsFileSystem.h"
+#include "pal/fs/RootFileSystem.h"
+#include "tests/support/Checkout.h"
+
+namespace Testing {
+namespace {
+
+constexpr const char* PACKAGE_NAME = "vorlatmaps.pak";
+
+void mountPackage(const std::filesystem::path& file)
+{
+    const auto locate = [file](const std::string& name) -> std::optional<AssetsFileSystem::Extent> {
+        if (name != PACKAGE_NAME)
+            return std::nullopt;
+        return AssetsFileSystem::Extent{0, static_cast<int64_t>(std::filesystem::file_size(file))};
+    };
+    rootFs().rfsMount(PALMountPoint::ASSETS, std::make_shared<AssetsFileSystem>(file, locate));
+}
+
+} // namespace
+
+ScratchMounts::ScratchMounts()
+{
+    for (const char* root : {"/data", "/tmp", "/removable", "/shared"}) {
+        std::filesystem::create_directories(realPath(root));
+        rootFs().rfsMount(PALRootFileSystem::getMountPointAndPath(root).mountPoint,
+                          std::make_shared<POSIXFileSystem>(realPath(root)));
+    }
+    kdSetStringVRL(KD_STRING_APP_ID_VRL, "vorlatmaps");
+    mountPackage(buildFolder() / PACKAGE_NAME);
+}
+
+ScratchMounts::~ScratchMounts()
+{
+    rootFs().initMountPoints();
+}
+
+std::filesystem::path ScratchMounts::realPath(std::string_view virtualPath) const
+{
+    // The roots lie deep enough for the engine's "../.." to stay inside the temporary folder.
+    const std::string_view inner = PALRootFileSystem::getMountPointAndPath(virtualPath).path;
+    return (folder_.path() / virtualPath.substr(1, 3) / "app/files") += inner;
+}
+
+void ScratchMounts::setResourcePackage(std::string_view bytes)
+{
+    writeFile(folder_.path() / PACKAGE_NAME, bytes);
+    mountPackage(folder_.path() / PACKAGE_NAME);
+}
+
+} // namespace Testing

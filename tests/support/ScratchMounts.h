@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tests/support/TemporaryFolder.h"
+
+namespace Testing {
+
+/// Gives a test that starts no Java VM its files: fresh "/data", "/tmp", "/removable" and "/shared" folders, and the
+/// built resource package under "/res".
+class ScratchMounts {
+public:
+    ScratchMounts();
+    ~ScratchMounts();
+
+    /// Where a virtual path, such as "/data/settings", lies.
+    [[nodiscard]] std::filesystem::path realPath(std::string_view virtualPath) const;
+
+    /// Makes these bytes the resource package.
+    void setResourcePackage(std::string_view bytes);
+
+private:
+    TemporaryFolder folder_;
+};
+
+} // namespace Testing
