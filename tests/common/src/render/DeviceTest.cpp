@@ -1,0 +1,161 @@
+#include "common/src/math/Matrix.h"
+#include "common/src/render/BufferObjects.h"
+#include "common/src/render/ResourceManager.h"
+#include "common/src/render/Texture.h"
+#include "common/src/render/gles1/GraphicsDeviceImpl.h"
+#include "tests/support/HostTest.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/graphics/Picture.h"
+
+#include <GLES/gl.h>
+
+namespace {
+
+using namespace Render;
+using namespace Render::API;
+using Accessor = Texture::Accessor;
+using Math::Color;
+using Testing::Picture;
+
+constexpr int WIDTH = 3;
+constexpr int HEIGHT = 5;
+constexpr QuadCorners WHOLE_SURFACE = cornersOf({0, 0}, {WIDTH, HEIGHT});
+const VertexDeclaration POSITIONS{sizeof(Vertex2f),
+                                  {{VertexDeclaration::USAGE_POSITION, VertexElementType::FLOAT2, 0}}};
+
+const Picture GRADIENT(WIDTH, HEIGHT, [](int x, int y) {
+    return Color{std::uint8_t(100 * x), std::uint8_t(50 * y), 7};
+});
+
+struct Device : Testing::HostTest {
+    Device() { startOver(); }
+    ~Device() override { EXPECT_FALSE(GLES1::GraphicsDeviceImpl::checkError()); }
+
+    void startOver()
+    {
+        device = GraphicsDevice::create();
+        manager.setDevice(device);
+        device->startFrame(Color::black, WIDTH, HEIGHT);
+        Matrix pixels;
+        pixels.setOrtho(0, WIDTH, HEIGHT, 0, -1, 1);
+        device->setConstant(UniformConstants::UNIFORM_MATRIX_WVP, pixels(), 16);
+        device->setProgram(device->createProgram(ProgramNames::TEXTURE));
+    }
+
+    void loseContext()
+    {
+        surface.replaceContext();
+        manager.invalidate();
+        startOver();
+    }
+
+    void set(const char* uniform, std::array<float, 4> values) { device->setConstant(uniform, values.data(), 4); }
+
+    Picture draw(const Texture& texture)
+    {
+        texture.getDeviceTexture(manager).drawQuad(*device, WHOLE_SURFACE);
+        return Picture::of(surface);
+    }
+
+    static Texture textureOf(Accessor::SharedPtr accessor)
+    {
+        return {std::move(accessor), TextureFilter::NEAREST, TextureWrap::CLAMP, TextureWrap::CLAMP};
+    }
+
+    Phone::EglSurface surface{WIDTH, HEIGHT};
+    ResourceManager manager;
+    vboost::shared_ptr<GraphicsDevice> device;
+};
+
+TEST_F(Device, AnOddSizedTextureDrawsWithoutSkewAlsoAfterALostContext)
+{
+    for (const auto& accessor :
+         {Accessor::createRawBytesAccessor(false, GRADIENT.raw(3), WIDTH, HEIGHT, 24),
+          Accessor::createBytesAccessor(false, Image::ImageFormat::PNG, GRADIENT.png(Picture::Png::PALETTED, 4))}) {
+        const Texture texture = textureOf(accessor);
+        for (int round = 0; round < 2; ++round) {
+            loseContext();
+            EXPECT_EQ(draw(texture), GRADIENT);
+        }
+        EXPECT_EQ(texture.getDeviceTexture(manager).getExtent(), Vertex2f(3.0F / 4, 5.0F / 8));
+    }
+}
+
+TEST_F(Device, ATextureWithoutAnImageDrawsNothing)
+{
+    const Testing::LogCapture log;
+    const Picture blank(WIDTH, HEIGHT, Color::black);
+    const Texture missing = textureOf(Accessor::createRawFileAccessor(false, Image::ImageFormat::PNG, "/data/none"));
+    EXPECT_EQ(missing.getWidth(), 0U);
+    EXPECT_EQ(draw(missing), blank);
+    EXPECT_TRUE(log.contains("Image /data/none could not be read"));
+
+    const Texture once =
+        textureOf(Accessor::createSingleAccessImageAccessor(true, Image::createImage(blank.raw(), 1, 1, 32)));
+    EXPECT_EQ(draw(once), Picture(WIDTH, HEIGHT, Color::white));
+    loseContext();
+    EXPECT_EQ(draw(once), blank);
+    EXPECT_TRUE(log.contains("Image already been accessed"));
+}
+
+TEST_F(Device, IndexedBuffersDrawTheirRangeAlsoAfterALostContext)
+{
+    const VertexBufferObject vertices(WHOLE_SURFACE.data(), sizeof(WHOLE_SURFACE));
+    const IndexBufferObject indices(std::array<std::uint16_t, 6>{0, 1, 2, 1, 2, 3});
+    for (int round = 0; round < 2; ++round) {
+        loseContext();
+        device->setProgram(device->createProgram(ProgramNames::COLOR));
+        set(UniformConstants::UNIFORM_COLOR, {0, 1, 0, 1});
+        vertices.bind(manager, *device);
+        indices.bind(manager, *device);
+        device->setVertexDeclaration(POSITIONS);
+        device->drawIndexedPrimitives(PrimitiveType::TRIANGLES, 3, 3);
+
+        EXPECT_EQ(Picture::of(surface).at(0, 0), Color::black);
+        EXPECT_EQ(Picture::of(surface).at(WIDTH - 1, HEIGHT - 1), Color::green);
+    }
+}
+
+TEST_F(Device, TheLightingProgramAddsTheAmbientColourUntilItIsReplaced)
+{
+    const Texture red = textureOf(Accessor::createRawBytesAccessor(false, {255, 0, 0}, 1, 1, 24));
+    device->setTexture(0, red.getDeviceTexture(manager).get());
+    device->setProgram(device->createProgram(ProgramNames::LIGHTING));
+    set(UniformConstants::UNIFORM_AMBIENT, {0, 0, 1, 0});
+    const std::string lookalike = UniformConstants::UNIFORM_AMBIENT;
+    set(lookalike.c_str(), {0, 1, 0, 0});
+    EXPECT_EQ(draw(red).at(1, 1), (Color{255, 0, 255}));
+
+    device->setProgram(device->createProgram(ProgramNames::TEXTURE));
+    EXPECT_EQ(draw(red).at(1, 1), Color::red);
+}
+
+TEST_F(Device, ANewDeviceIsNotMisledByTheArraysThatAnotherLeftEnabled)
+{
+    static const std::array<Color, 4> blues = {Color::blue, Color::blue, Color::blue, Color::blue};
+    const VertexDeclaration colours{4, {{VertexDeclaration::USAGE_COLOR, VertexElementType::UNSIGNED_BYTE4, 0}}};
+    device->setVertexDeclaration(colours);
+    device->setVertexBufferUP(blues.data());
+    device->drawPrimitives(PrimitiveType::POINTS, 0, 0);
+
+    startOver();
+    device->drawPrimitives(PrimitiveType::TRIANGLES, 0, 3);
+    EXPECT_EQ(draw(textureOf(Accessor::createRawBytesAccessor(false, GRADIENT.raw(), WIDTH, HEIGHT, 32))), GRADIENT);
+    EXPECT_FALSE(device->createProgram("unknown"));
+}
+
+TEST_F(Device, ReleasingTwiceSparesTheNextOwnerOfTheName)
+{
+    const auto texture = DeviceTexture::exact(*device, 1, 1, TextureFormat::RGBA, &Color::red).get();
+    device->setTexture(0, texture);
+    GLint name = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    texture->release();
+    EXPECT_EQ(Testing::liveTextureCount(), 0);
+
+    glBindTexture(GL_TEXTURE_2D, name);
+    texture->release();
+    EXPECT_EQ(Testing::liveTextureCount(), 1);
+}
+
+} // namespace
