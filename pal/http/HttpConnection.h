@@ -3,8 +3,6 @@
 #include "pal/http/HttpResponse.h"
 #include "pal/http/NetworkSpeedCollector.h"
 
-#include <atomic>
-
 namespace Network {
 
 /// One transfer, carried out by a Java connection object. Owned by a shared pointer; needs an HttpEngine.
@@ -27,7 +25,8 @@ public:
     /// With `wholeBody` the pieces are joined and delivered once, just before the finish.
     void setOnBodyDataReceivedCallback(Callback<vboost::shared_ptr<DataChunk>> callback, bool wholeBody);
 
-    void start();
+    /// False when Java could not make the connection; nothing is called back then.
+    bool start();
 
     /// Nothing is called back afterwards.
     void cancel();
@@ -38,7 +37,7 @@ public:
     /// What the Java object reports, through its PALHttpConnection.
     void onNativeOutputStreamWritable();
     void onNativeRecieveResponse(const vboost::shared_ptr<HttpResponse>& response);
-    void onNativeRecieveDataChunk(vboost::shared_ptr<DataChunk> chunk);
+    void onNativeRecieveDataChunk(const vboost::shared_ptr<DataChunk>& chunk);
     void onNativeFinish(int status);
 
 private:

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "common/src/network/NetworkTaskImpl.h"
+#include "common/src/network/OfflineRecovery.h"
+#include "common/src/network/ReachabilityProvider.h"
+#include "common/src/util/Singleton.h"
+#include "pal/http/HttpEngine.h"
+
+#include <list>
+
+namespace Network {
+
+/// Has no thread of its own. One recursive mutex guards all of it, and is held while it calls tasks and subscribers.
+class NetworkManagerImpl final : public Util::Singleton<NetworkManagerImpl>,
+                                 public NetworkManager,
+                                 private NetworkTaskImpl::Owner,
+                                 private Lifecycle::PauseResumeListener {
+public:
+    NetworkManagerImpl();
+    ~NetworkManagerImpl() override;
+
+    void submit(vboost::shared_ptr<NetworkTask> task) override;
+    void submit(vboost::shared_ptr<NetworkTask> task, vboost::shared_ptr<NetworkTaskRetryPolicy> policy) override;
+    void cancel(const vboost::shared_ptr<NetworkTask>& task) override;
+
+    [[nodiscard]] OfflineModeStatus getOfflineModeStatus() const override;
+    void addOfflineModeStatusCallback(Callback<OfflineModeStatus> callback) override;
+    void removeOfflineModeStatusCallback(Callback<OfflineModeStatus> callback) override;
+    void changeOfflineModeStatus(OfflineModeStatus status) override;
+
+    [[nodiscard]] NetworkReachabilityStatus getNetworkReachabilityStatus() const override;
+    void addNetworkReachabilityStatusCallback(Callback<NetworkReachabilityStatus> callback) override;
+    void removeNetworkReachabilityStatusCallback(Callback<NetworkReachabilityStatus> callback) override;
+
+    [[nodiscard]] NetworkErrorStatus getNetworkErrorStatus() const override;
+    void addNetworkErrorStatusCallback(Callback<NetworkErrorStatus> callback) override;
+    void removeNetworkErrorStatusCallback(Callback<NetworkErrorStatus> callback) override;
+
+    [[nodiscard]] NetworkActivityStatus getNetworkActivityStatus() const override;
+    void addNetworkActivityStatusCallback(Callback<NetworkActivityStatus> callback) override;
+    void removeNetworkActivityStatusCallback(Callback<NetworkActivityStatus> callback) override;
+
+    void setNetworkSpeedCollector(vboost::weak_ptr<NetworkSpeedCollector> collector) override;
+
+private:
+    using Record = vboost::shared_ptr<NetworkTaskImpl>;
+
+    struct DelayedRequestData {
+        Record record;
+        Pal::Nanoseconds time;
+        bool parked = false; ///< The task has been told that there was no connectivity.
+    };
+
+    bool onPaused() override;
+    bool onResumed() override;
+    void onTaskImplCompleted(const Record& record, int status) override;
+    void onTaskNetworkActivityChanged(NetworkActivityStatus status) override;
+    void onNetworkReachabilityChanged(int status);
+
+    void doSubmit(const Record& record, Pal::Nanoseconds time);
+    void submitUnreadyRequests();
+    void forget(const Record& record);
+    [[nodiscard]] static bool isStillWanted(const NetworkTaskImpl& parked);
+
+    /// Runs a notification on the manager's thread, with the mutex held.
+    void signal(std::function<void()> notification);
+
+    mutable std::recursive_mutex mutex_;
+    HttpEngine httpEngine_;
+    vboost::shared_ptr<PriorityManager> priorityManager_;
+    vboost::unordered_set<Record> active_;
+    std::list<DelayedRequestData> delayed_;
+    vboost::weak_ptr<NetworkSpeedCollector> speedCollector_;
+
+    OfflineModeStatus offlineMode_ = OFFLINE_MODE_OFF;
+    NetworkErrorStatus errorStatus_ = NETWORK_OK;
+    int activeConnections_ = 0;
+    Pal::ListenerList<Callback<OfflineModeStatus>> offlineModeCallbacks_;
+    Pal::ListenerList<Callback<NetworkReachabilityStatus>> reachabilityCallbacks_;
+    Pal::ListenerList<Callback<NetworkErrorStatus>> errorCallbacks_;
+    Pal::ListenerList<Callback<NetworkActivityStatus>> activityCallbacks_;
+
+    Util::ThreadCallback ownThread_;
+    ReachabilityProvider reachabilityProvider_;
+    Lifecycle::PauseResumeSubscription pauseResume_{this};
+    OfflineRecovery offlineRecovery_{*this};
+};
+
+} // namespace Network
