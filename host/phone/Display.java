@@ -12,8 +12,18 @@ public final class Display {
     }
 
     private static Content content;
+    private static int dpi = 160;
 
     private Display() {}
+
+    /** From 180 on, the engine draws in high resolution. */
+    public static int dpi() {
+        return dpi;
+    }
+
+    public static void setDpi(int dotsPerInch) {
+        dpi = dotsPerInch;
+    }
 
     /** Null clears the screen. */
     public static void show(Content shown) {

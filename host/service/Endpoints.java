@@ -20,6 +20,7 @@ final class Endpoints {
         StartupEndpoint startup = new StartupEndpoint();
         table.put(StartupEndpoint.PATH, startup);
         table.put(TileEndpoint.PATH, new TileEndpoint(startup::layerVersion));
+        table.put(PositioningEndpoint.PATH, new PositioningEndpoint());
         return table;
     }
 }

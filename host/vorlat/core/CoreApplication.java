@@ -6,6 +6,9 @@ import java.nio.ByteBuffer;
 import java.util.concurrent.atomic.AtomicInteger;
 import phone.Clock;
 import phone.Display;
+import phone.Gps;
+import phone.Profile;
+import phone.Radio;
 import phone.Storage;
 
 /** The engine's door to the system: its natives start and drive the engine, and the engine calls the rest by name. */
@@ -119,6 +122,90 @@ public final class CoreApplication {
 
     static int kdCancelTimer(KDTimer timer) {
         return timer != null && timer.cancel() ? 0 : -1;
+    }
+
+    static Object createCompass(long handle) {
+        return new Compass(handle);
+    }
+
+    static Object createNetworkReachabilityListener(long handle) {
+        return new NetworkReachabilityListener(handle);
+    }
+
+    static Object createTelephonyNetworkInfoRequest(long handle) {
+        return new TelephonyNetworkInfoRequest(handle);
+    }
+
+    static Object createSignalStrengthRequest(long handle) {
+        return new SignalStrengthRequest(handle);
+    }
+
+    static Object createWifiScanRequest(long handle) {
+        return new WifiScanRequest(handle);
+    }
+
+    static Object createProximityListener(long handle) {
+        return new ProximityListener(handle);
+    }
+
+    static Object createAccelerometer(long owner) {
+        return new Accelerometer(owner);
+    }
+
+    static void startListeningCurrentTelephonyNetwork() {
+        TelephonyListener.INSTANCE.start();
+    }
+
+    static void stopListeningCurrentTelephonyNetwork() {
+        TelephonyListener.INSTANCE.cancel();
+    }
+
+    static void startListeningTelephonySignalStrength() {
+        SignalStrengthListener.INSTANCE.start();
+    }
+
+    static void stopListeningTelephonySignalStrength() {
+        SignalStrengthListener.INSTANCE.cancel();
+    }
+
+    static int getNetworkReachabilityStatus() {
+        return Radio.network().ordinal();
+    }
+
+    static void startGPS() {
+        Gps.setOn(true);
+    }
+
+    static void stopGPS() {
+        Gps.setOn(false);
+    }
+
+    static int getDPI() {
+        return Display.dpi();
+    }
+
+    static boolean getIsDeviceIdSupported() {
+        return Profile.isDeviceIdSupported();
+    }
+
+    static String getDeviceId() {
+        return Profile.deviceId();
+    }
+
+    static void setDeviceId(String id) {
+        Profile.setDeviceId(id);
+    }
+
+    static String[] getAuthPair() {
+        return Profile.authPair();
+    }
+
+    static String getLanguage() {
+        return Profile.language();
+    }
+
+    static String getRegion() {
+        return Profile.region();
     }
 
     static void kdGFXRequestRedraw() {

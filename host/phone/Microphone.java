@@ -1,0 +1,53 @@
+package phone;
+
+import android.media.AudioRecord;
+import java.util.ArrayList;
+import java.util.List;
+
+/** What the phone hears. Every recording starts at the beginning of the sound, and silence follows it. Thread-safe. */
+public final class Microphone {
+    private static final List<AudioRecord> OPEN = new ArrayList<>();
+    private static byte[] sound = new byte[0];
+    private static boolean available = true;
+
+    private Microphone() {}
+
+    /**
+     * For the recordings that are opened from now on; the bytes are served as they are, in whatever format is asked.
+     */
+    public static synchronized void play(byte[] pcm) {
+        sound = pcm.clone();
+    }
+
+    /** While it is not available, it refuses to open. */
+    public static synchronized void setAvailable(boolean usable) {
+        available = usable;
+    }
+
+    public static synchronized boolean isAvailable() {
+        return available;
+    }
+
+    public static synchronized boolean isOpen() {
+        return !OPEN.isEmpty();
+    }
+
+    /** Android's number for the source that the latest open recording asked for. */
+    public static synchronized int source() {
+        return OPEN.get(OPEN.size() - 1).getAudioSource();
+    }
+
+    /** Whether every reader has stored all the sound that is due by the phone's clock, and waits for more. */
+    public static synchronized boolean isDrained() {
+        return OPEN.stream().allMatch(AudioRecord::isDrained);
+    }
+
+    public static synchronized byte[] open(AudioRecord recording) {
+        OPEN.add(recording);
+        return sound;
+    }
+
+    public static synchronized void close(AudioRecord recording) {
+        OPEN.remove(recording);
+    }
+}
