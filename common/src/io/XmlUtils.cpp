@@ -36,17 +36,6 @@ bool loadIfPresent(const std::optional<IO::Bytes>& bytes, TiXmlDocument& documen
     return bytes ? load(IO::asText(*bytes), document) : refuse(document, TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
 }
 
-/// TinyXML prints everything from "&#x" to the next ';' unescaped, markup included. A text that holds those characters
-/// gets its '&' spelt as just such a reference, which is printed as it stands and reads back as the '&'.
-std::string protectReferences(std::string_view text)
-{
-    constexpr std::string_view AMPERSAND = "&#x26;";
-    std::string safe(text);
-    for (size_t at = 0; (at = safe.find("&#x", at)) != std::string::npos; at += AMPERSAND.size())
-        safe.replace(at, 1, AMPERSAND);
-    return safe;
-}
-
 const char* textOf(const TiXmlElement* element)
 {
     return element ? element->GetText() : nullptr;
@@ -222,12 +211,12 @@ TiXmlElement* addTextElement(TiXmlNode* parent, const char* name, std::string_vi
 
 void addText(TiXmlElement* parent, std::string_view text)
 {
-    parent->LinkEndChild(new TiXmlText(protectReferences(text).c_str()));
+    parent->LinkEndChild(new TiXmlText(std::string(text).c_str()));
 }
 
 void setAttr(TiXmlElement* element, const char* name, std::string_view value)
 {
-    element->SetAttribute(name, protectReferences(value).c_str());
+    element->SetAttribute(name, std::string(value).c_str());
 }
 
 void setIntAttr(TiXmlElement* element, const char* name, int64_t value)
@@ -252,7 +241,7 @@ std::string print(const TiXmlNode& node, Layout layout)
 std::string escape(std::string_view text)
 {
     std::string escaped;
-    TiXmlBase::EncodeString(protectReferences(text), &escaped);
+    TiXmlBase::EncodeString(std::string(text), &escaped);
     return escaped;
 }
 

@@ -1,0 +1,15 @@
+#include "common/src/io/Gzip.h"
+
+#include "fuzz/Fuzz.h"
+
+#include <cstdlib>
+
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    IO::ByteArrayInputStream source(IO::ByteSpan(data, size));
+    IO::Zip::GzipInputStream(&source).readAll();
+
+    if (IO::Zip::gunzip(IO::Zip::gzip({data, size})) != IO::Bytes(data, data + size))
+        std::abort();
+    return 0;
+}

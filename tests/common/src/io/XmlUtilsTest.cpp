@@ -1,0 +1,148 @@
+#include "common/src/io/XmlUtils.h"
+
+#include "common/src/io/Gzip.h"
+#include "tests/common/src/io/Fixtures.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+namespace {
+
+using namespace Util::XmlUtils;
+
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+bool loads(const std::string& text)
+{
+    TiXmlDocument document;
+    const bool loaded = load(text, document);
+    EXPECT_NE(loaded, document.Error());
+    return loaded;
+}
+
+TEST(XmlGuard, AllowsExactly256Levels)
+{
+    EXPECT_TRUE(loads(repeated("<a>", 256) + repeated("</a>", 256)));
+    EXPECT_FALSE(loads(repeated("<a>", 257) + repeated("</a>", 257)));
+    EXPECT_FALSE(loads(repeated("<a>", 256) + "<b/>" + repeated("</a>", 256)));
+}
+
+TEST(XmlGuard, CountsOnlyElementsThatStayOpen)
+{
+    const char* harmless[] = {
+        "<b/>",   "<b c='>'>&#x41;&#66;</b >", "<!-- <b> -->", "<![CDATA[<br>]]>",
+        "<?pi?>", "<b>\xD1\x8F</b>",           "<b c=d/>",
+    };
+    for (const char* piece : harmless)
+        EXPECT_TRUE(loads("<?xml version='1.0'?><a>" + repeated(piece, 300) + "</a>")) << piece;
+    EXPECT_TRUE(loads("<?xml version='1.0' encoding='windows-1251'?><a>" + repeated("<b>\xE0</b>", 300) + "</a>"));
+}
+
+TEST(XmlGuard, IsNotMisledByEndTagsThatTheParserPassesOver)
+{
+    const char* levels[] = {
+        "<a>",
+        "<\xC3\xA4>",
+        "<a b='/>'>",
+        "<a b=\"></a>\">",
+        "<a><!-- > </a> -->",
+        "<a><![CDATA[ > </a> ]]>",
+        "<a><?xml version='> </a>'?>",
+        "<a>&#x</a>x41;",
+        "<a b='&#x'/>x41;'>",
+        "<a>\xF0</a>",
+        "<a b='\xC2'/>'>",
+    };
+    for (const char* level : levels) {
+        for (const char* prologue : {"<?xml version='1.0'?>", "\xEF\xBB\xBF", "<first/><?XML encoding='utf8'?>"})
+            EXPECT_FALSE(loads(prologue + repeated(level, 100'000))) << level;
+    }
+}
+
+TEST(XmlGuard, TextThatEndsInsideACharacterIsAnError)
+{
+    for (const char* ending : {"<a>\xF0", "<a b='\xE0", "<a>\xEF"})
+        EXPECT_FALSE(loads(std::string("<?xml version='1.0'?>") + ending));
+}
+
+TEST(XmlUtils, LoadsPlainAndPackedBytesButNoBrokenSource)
+{
+    const IO::Bytes plain = IO::toBytes("<a/>");
+    IO::Bytes packed = IO::Zip::gzip(plain);
+    TiXmlDocument document;
+    EXPECT_TRUE(load(plain, true, document));
+    EXPECT_TRUE(load(packed, true, document));
+    packed.pop_back();
+    EXPECT_FALSE(load(packed, true, document));
+
+    const auto in = streamOf("<a/>");
+    EXPECT_TRUE(load(in.get(), document));
+    in->seek(9, KD_SEEK_SET);
+    EXPECT_FALSE(load(in.get(), document));
+}
+
+TEST(XmlUtils, ReadersFallBackWhereThereIsNoValue)
+{
+    TiXmlDocument document;
+    ASSERT_TRUE(load("<r i=' -12px' f='1.5e1' w='word' no='no' off='FaLsE'><n>-3</n><e/><n>2.5</n></r>", document));
+    const TiXmlElement* root = child(&document, "r");
+    EXPECT_EQ(getIntAttr(root, "i", 9), -12);
+    EXPECT_EQ(getIntAttr(root, "w", 9), 9);
+    EXPECT_EQ(getFloatAttr(root, "f", 9), 15);
+    EXPECT_EQ(getStringAttr(child(root, "missing"), "w", "fallback"), "fallback");
+    EXPECT_TRUE(getBoolAttr(root, "no"));
+    EXPECT_FALSE(getBoolAttr(root, "off"));
+    EXPECT_FALSE(getBoolAttr(root, "missing"));
+    EXPECT_EQ(findChildText(root, "e"), "");
+    EXPECT_FALSE(findChildText(root, "missing"));
+
+    unsigned count = 9;
+    EXPECT_FALSE(getChildValueAsUInt(root, "n", count));
+    EXPECT_EQ(count, 9u);
+    std::vector<float> values;
+    for (const TiXmlElement* number : children(root, "n"))
+        values.push_back(getValueAsFloat(number));
+    EXPECT_EQ(values, (std::vector{-3.0f, 2.5f}));
+}
+
+TEST(XmlUtils, WrittenTextCannotBecomeMarkup)
+{
+    const std::string hostile = "&#x<b c=\"'\">; &amp;";
+    TiXmlDocument written;
+    setAttr(addTextElement(&written, "a", hostile), "v", hostile);
+    for (const std::string& text : {print(written), "<a v=\"" + escape(hostile) + "\">" + escape(hostile) + "</a>"}) {
+        TiXmlDocument document;
+        ASSERT_TRUE(load(text, document)) << text;
+        EXPECT_EQ(getText(child(&document)), hostile);
+        EXPECT_EQ(getStringAttr(child(&document), "v"), hostile);
+    }
+}
+
+TEST(XmlUtils, ASingleCollectionMayNotComeTwice)
+{
+    struct Counter : Util::SingleTagCollectionHelper {
+        using SingleTagCollectionHelper::SingleTagCollectionHelper;
+        bool onItemTag(const TiXmlElement*) override { return ++items < 3; }
+        int items = 0;
+    };
+    const auto walk = [](const char* text, bool resultWhenMissing) {
+        TiXmlDocument document;
+        load(text, document);
+        Counter counter(resultWhenMissing);
+        const bool result = parseTagCollections("list", "item", child(&document), counter);
+        return std::pair(result, counter.items);
+    };
+    EXPECT_EQ(walk("<r><list><item/><other/><item/></list></r>", false), std::pair(true, 2));
+    EXPECT_EQ(walk("<r><list><item/><item/><item/><item/></list></r>", true), std::pair(false, 3));
+    EXPECT_EQ(walk("<r><list><item/></list><list><item/></list></r>", true), std::pair(false, 1));
+    EXPECT_EQ(walk("<r/>", true), std::pair(true, 0));
+    EXPECT_EQ(walk("<r/>", false), std::pair(false, 0));
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "pal/fs/File.h"
+
+#include "tests/support/ScratchMounts.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Files : public testing::Test, public Testing::ScratchMounts {
+protected:
+    void put(const char* path, std::string_view content) { Testing::writeFile(realPath(path), content); }
+    std::string get(const char* path) { return Testing::readFile(realPath(path)); }
+};
+
+TEST_F(Files, EachModeCreatesKeepsOrEmptiesTheFile)
+{
+    const struct {
+        const char* mode;
+        bool creates;
+        bool reads;
+        const char* afterWritingX;
+    } cases[] = {
+        {"r", false, true, "abc"},   {"rw", false, true, "abc"},  {"r+b", false, true, "Xbc"},
+        {"rwb", false, true, "Xbc"}, {"rwbc", true, true, "Xbc"}, {"wb", true, false, "X"},
+        {"w+", true, true, "X"},     {"a", true, false, "abcX"},  {"a+", true, true, "abcX"},
+    };
+    for (const auto& [mode, creates, reads, afterWritingX] : cases) {
+        SCOPED_TRACE(mode);
+        fs::remove(realPath("/data/f"));
+        EXPECT_EQ(KDFilePtr(kdFopen("/data/f", mode)) != nullptr, creates);
+
+        put("/data/f", "abc");
+        const KDFilePtr file(kdFopen("/data/f", mode));
+        ASSERT_TRUE(file);
+        kdFwrite("X", 1, 1, file.get());
+        EXPECT_EQ(get("/data/f"), afterWritingX);
+        kdFseek(file.get(), 0, KD_SEEK_SET);
+        char first = 0;
+        EXPECT_EQ(kdFread(&first, 1, 1, file.get()) == 1, reads);
+        EXPECT_EQ(kdFerror(file.get()), reads ? 0 : KD_EBADF);
+    }
+    EXPECT_EQ(kdFopen("/data/f", ""), nullptr);
+    EXPECT_EQ(kdGetError(), KD_EINVAL);
+}
+
+TEST_F(Files, AShortReadGivesWholeItemsAndMarksTheEndUntilASeek)
+{
+    put("/tmp/f", "12345");
+    const KDFilePtr file(kdFopen("/tmp/f", "rb"));
+    char buffer[8];
+    EXPECT_EQ(kdFread(buffer, 2, 4, file.get()), 2u);
+    EXPECT_TRUE(kdFEOF(file.get()));
+
+    constexpr int64_t BEYOND_4_GIB = 5LL << 30;
+    EXPECT_EQ(kdFseek(file.get(), BEYOND_4_GIB, KD_SEEK_SET), 0);
+    EXPECT_FALSE(kdFEOF(file.get()));
+    EXPECT_EQ(kdFtell(file.get()), BEYOND_4_GIB);
+}
+
+TEST_F(Files, OnlyTheFirstFourCharactersChooseTheMount)
+{
+    put("/data/f", "abc");
+    KDStat stat;
+    ASSERT_EQ(kdStat("/dates/f", &stat), 0);
+    EXPECT_EQ(stat.size, 3);
+    ASSERT_EQ(kdStat("/dat", &stat), 0);
+    EXPECT_TRUE(stat.isDirectory());
+    EXPECT_GT(kdGetFree("/data"), 0);
+
+    EXPECT_EQ(kdRename("/data/f", "/tmp/f"), -1);
+    EXPECT_EQ(kdRename("/data/f", "/dat/g"), 0);
+    EXPECT_EQ(kdTruncate("/data/g", 1), 0);
+    EXPECT_EQ(get("/data/g"), "a");
+
+    for (const char* path : {"/native/g", "data/g", "/da/g", ""}) {
+        EXPECT_EQ(kdFopen(path, "r"), nullptr) << path;
+        EXPECT_EQ(kdGetError(), KD_ENOENT) << path;
+        EXPECT_EQ(kdStat(path, &stat), -1) << path;
+        EXPECT_EQ(kdGetError(), KD_EIO) << path;
+    }
+}
+
+TEST_F(Files, MkdirAllStopsAtTheLastSlashAndRefusesAnOverlongPath)
+{
+    EXPECT_EQ(kdMkdirAllVRL("/data/a/b/c"), 0);
+    EXPECT_EQ(kdAccess("/data/a/b", KD_W_OK), 0);
+    EXPECT_EQ(kdAccess("/data/a/b/c", KD_F_OK), -1);
+    EXPECT_EQ(kdMkdirAllVRL("/data/a/b/c/"), 0);
+
+    std::set<std::string> names;
+    const KDDirPtr dir(kdOpenDir("/data/a/b"));
+    while (const KDDirent* entry = kdReadDir(dir.get()))
+        names.insert(entry->d_name);
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "c"}));
+
+    EXPECT_EQ(kdMkdirAllVRL(("/data/" + std::string(250, 'x') + "/").c_str()), -1);
+    EXPECT_EQ(kdGetError(), KD_ENOENT);
+}
+
+TEST_F(Files, RmdirAllRemovesLinksWithoutFollowingThem)
+{
+    put("/tmp/precious/file", "keep");
+    put("/data/tree/branch/leaf", "");
+    fs::create_directory_symlink(realPath("/tmp/precious"), realPath("/data/tree/link"));
+    fs::create_directory_symlink(realPath("/tmp/precious"), realPath("/data/link"));
+
+    EXPECT_EQ(kdRmdirAllVRL("/data/tree"), 0);
+    EXPECT_EQ(kdRmdirAllVRL("/data/link/"), 0);
+    EXPECT_TRUE(fs::is_empty(realPath("/data")));
+    EXPECT_EQ(get("/tmp/precious/file"), "keep");
+    EXPECT_EQ(kdRmdirAllVRL("/data/tree"), -1);
+}
+
+} // namespace
