@@ -49,6 +49,9 @@ public:
     [[nodiscard]] int getWidth() const { return width_; }
     [[nodiscard]] int getHeight() const { return height_; }
 
+    /// The side of a tile on the screen at its own zoom: twice as long with HD.
+    [[nodiscard]] float getTileSizePixels() const;
+
     /// The part of the view in whose middle the camera's position is drawn.
     void setCenterBorders(const Point& min, const Point& max, bool animated);
     [[nodiscard]] const Point& getCenterBorderMin() const { return centerBorderMin_; }
@@ -264,7 +267,6 @@ private:
     };
 
     [[nodiscard]] bool hasSize() const { return width_ >= 2 && height_ >= 1; }
-    [[nodiscard]] float getTileSizePixels() const;
     void updateAltitudeZoomMag();
     void notifyMapEvent(Maps::CameraListener::MapEvent event, const Point& point);
 

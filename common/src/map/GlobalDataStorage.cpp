@@ -1,6 +1,7 @@
 #include "common/src/map/GlobalDataStorage.h"
 
 #include "common/src/map/Camera.h"
+#include "common/src/math/Math.h"
 #include "common/src/settings/Settings.h"
 #include "common/src/tiles/TileVisCacheImpl.h"
 
@@ -9,9 +10,7 @@ void CameraDistanceComparer::sort(Orvik::Manager::InternalTileRequests& requests
     if (!camera_)
         return;
     const auto distance = [centre = camera_->getViewCenter()](const Orvik::TileID& id) {
-        const Vertex2i offset = Positionable::getPosition(id.x, id.y, id.zoom) - centre;
-        return static_cast<uint64_t>(int64_t{offset.x} * offset.x) +
-               static_cast<uint64_t>(int64_t{offset.y} * offset.y);
+        return Math::squaredDistance(Positionable::getPosition(id.x, id.y, id.zoom), centre);
     };
     std::stable_sort(requests.begin(), requests.end(),
                      [&distance](const auto& a, const auto& b) { return distance(a->id) < distance(b->id); });

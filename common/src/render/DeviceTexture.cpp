@@ -27,6 +27,15 @@ std::optional<API::TextureFormat> formatOf(const Image& image)
 
 } // namespace
 
+QuadCorners cornersAround(const Vertex2i& origin, const Vertex2i& topLeft, const Vertex2i& bottomRight)
+{
+    // Summed in integers, so that neighbouring tiles round their shared edge alike.
+    const Vertex2i offset = topLeft - origin;
+    const Vertex2i size = bottomRight - topLeft;
+    const Vertex<2, std::int64_t> farCorner(std::int64_t{offset.x} + size.x, std::int64_t{offset.y} + size.y);
+    return cornersOf(Math::toFloat(offset), Math::toFloat(farCorner));
+}
+
 QuadCorners rotated(QuadCorners corners, float degrees)
 {
     const Vertex2f middle = (corners.front() + corners.back()) / 2;

@@ -17,6 +17,9 @@ constexpr QuadCorners cornersOf(const Vertex2f& topLeft, const Vertex2f& bottomR
     return {{topLeft, {bottomRight.x, topLeft.y}, {topLeft.x, bottomRight.y}, bottomRight}};
 }
 
+/// Of a world rectangle, as offsets from `origin`. The far corner may have wrapped at the world's edge.
+QuadCorners cornersAround(const Vertex2i& origin, const Vertex2i& topLeft, const Vertex2i& bottomRight);
+
 /// Turned about the middle; clockwise where y grows downward.
 QuadCorners rotated(QuadCorners corners, float degrees);
 

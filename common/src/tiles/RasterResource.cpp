@@ -22,7 +22,7 @@ TextureFormat formatOf(const Image& image)
 
 } // namespace
 
-void RasterResource::doCache(Render::API::GraphicsDevice& device)
+Render::DeviceTexture RasterResource::createTexture(Render::API::GraphicsDevice& device)
 {
     Image::SharedPtr image = raster_.getImage();
     if (image && raster_.isPNG() && raster_.getResourceManager()->isNightMode()) {
@@ -30,24 +30,23 @@ void RasterResource::doCache(Render::API::GraphicsDevice& device)
         if (image)
             image->inverse();
     }
-    if (image) {
-        texture_ = Render::DeviceTexture::exact(device, image->getWidth(), image->getHeight(), formatOf(*image),
-                                                image->getData().data());
-    }
+    if (!image)
+        return {};
+    return Render::DeviceTexture::exact(device, image->getWidth(), image->getHeight(), formatOf(*image),
+                                        image->getData().data());
 }
 
 void RasterResource::paint(Render::API::GraphicsDevice& device, const Vertex2i& origin, const Vertex2i& topLeft,
                            const Vertex2i& bottomRight) const
 {
-    if (!texture_)
+    const Render::DeviceTexture& texture = getTexture();
+    if (!texture)
         return;
-    const Vertex2f position = Math::toFloat(topLeft - origin);
-    const Vertex2f size = Math::toFloat(bottomRight - topLeft);
-
     const auto tileSide = static_cast<float>(1 << Positionable::getWorldShift(raster_.getTileID().zoom));
-    const Vertex2f texStart = Math::toFloat(topLeft - raster_.getPosition()) / tileSide;
-    const Vertex2f halfTexel(0.5F / static_cast<float>(texture_.getWidth()),
-                             0.5F / static_cast<float>(texture_.getHeight()));
-    texture_.drawQuad(device, Render::cornersOf(position, position + size),
-                      Render::cornersOf(texStart + halfTexel, texStart + size / tileSide - halfTexel));
+    const auto inTile = [&](const Vertex2i& point) { return Math::toFloat(point - raster_.getPosition()) / tileSide; };
+
+    // Half a texel inward keeps the filter from reaching past the part that is drawn.
+    const Vertex2f inset(0.5F / static_cast<float>(texture.getWidth()), 0.5F / static_cast<float>(texture.getHeight()));
+    texture.drawQuad(device, Render::cornersAround(origin, topLeft, bottomRight),
+                     Render::cornersOf(inTile(topLeft) + inset, inTile(bottomRight) - inset));
 }

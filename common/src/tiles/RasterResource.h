@@ -1,12 +1,11 @@
 #pragma once
 
-#include "common/src/render/DeviceTexture.h"
-#include "common/src/render/Resource.h"
+#include "common/src/render/Texture.h"
 
 class Raster;
 
 /// The texture of a raster tile. A PNG tile takes its night colours when it is uploaded, and keeps them.
-class RasterResource final : public Render::Resource {
+class RasterResource final : public Render::SingleTextureResource {
 public:
     explicit RasterResource(const Raster& raster) : raster_(raster) {}
 
@@ -15,9 +14,7 @@ public:
                const Vertex2i& bottomRight) const;
 
 private:
-    void doCache(Render::API::GraphicsDevice& device) override;
-    void doClear(Render::API::GraphicsDevice&) override { texture_.release(); }
+    Render::DeviceTexture createTexture(Render::API::GraphicsDevice& device) override;
 
     const Raster& raster_;
-    Render::DeviceTexture texture_;
 };

@@ -2,7 +2,7 @@
 
 #include "common/src/math/Matrix.h"
 #include "common/src/math/Quat.h"
-#include "common/src/render/DeviceTexture.h"
+#include "common/src/render/api/GraphicsDevice.h"
 #include "pal/vboost/vboost.h"
 
 #include <string_view>
@@ -60,9 +60,6 @@ public:
 
     /// "Color", "Texture", "Font" or "Lighting"; empty for any other name.
     [[nodiscard]] vboost::shared_ptr<Render::API::Program> createProgram(std::string_view name) const;
-
-    /// The corners of a world rectangle, relative to the camera. `bottomRight` may have wrapped at the world's edge.
-    [[nodiscard]] Render::QuadCorners toDrawingSpace(const Vertex2i& topLeft, const Vertex2i& bottomRight) const;
 
     /// Turns an anchor into the top-left corner of its box.
     static void adjustAlignPosition(float& x, float& y, float width, float height, int alignment);
