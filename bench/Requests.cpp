@@ -1,0 +1,89 @@
+#include "bench/Ratio.h"
+#include "common/src/network/NetworkManager.h"
+#include "common/src/network/NetworkTask.h"
+#include "pal/http/HttpConnection.h"
+#include "tests/support/Host.h"
+#include "tests/support/Service.h"
+
+// Small requests through the network manager, against the same requests on bare connections, four at a time.
+
+namespace {
+
+using namespace Network;
+
+constexpr int REQUESTS = 1000;
+constexpr int AT_A_TIME = 4;
+
+struct Tally {
+    std::string url;
+    int started = 0;
+    int answered = 0;
+};
+
+class Task final : public NetworkTask {
+public:
+    explicit Task(Tally& tally) : tally_(tally) {}
+
+    [[nodiscard]] bool isReadyToPerform() const override { return true; }
+    [[nodiscard]] vboost::shared_ptr<HttpRequest> issueRequest() const override { return HttpRequest::get(tally_.url); }
+    void onBytesReceived(const std::vector<unsigned char>&) override {}
+    void onFinished(int status) override { tally_.answered += status == HTTP_OK; }
+
+private:
+    Tally& tally_;
+};
+
+/// Starts the next request as soon as its last one has finished.
+class Lane {
+public:
+    void start(Tally& tally)
+    {
+        tally_ = &tally;
+        if (tally.started++ >= REQUESTS)
+            return;
+        connection_ = vboost::make_shared<HttpConnection>(HttpRequest::get(tally.url),
+                                                          vboost::weak_ptr<NetworkSpeedCollector>(), 0);
+        connection_->setOnBodyDataReceivedCallback({}, true);
+        connection_->setOnFinishedCallback(vboost::bind<&Lane::onFinished>(this));
+        connection_->start();
+    }
+
+private:
+    void onFinished(vboost::shared_ptr<HttpConnection>, int status)
+    {
+        tally_->answered += status == 0;
+        start(*tally_);
+    }
+
+    Tally* tally_ = nullptr;
+    vboost::shared_ptr<HttpConnection> connection_;
+};
+
+} // namespace
+
+int main()
+{
+    Testing::Host host(Testing::Host::Start::AT_ONCE, Testing::Host::Checks::OFF);
+    Testing::Service service;
+    service.answer("small", std::string(200, 'x'));
+    NetworkManager& manager = *NetworkManager::getInstance();
+
+    const auto runUntilAnswered = [&](const Tally& tally) {
+        if (!host.runUntil([&] { return tally.answered == REQUESTS; }))
+            throw std::runtime_error("requests failed");
+    };
+    const auto managed = [&] {
+        Tally tally{service.url("small")};
+        for (int i = 0; i < REQUESTS; ++i)
+            manager.submit(vboost::make_shared<Task>(tally));
+        runUntilAnswered(tally);
+    };
+    const auto bare = [&] {
+        Tally tally{service.url("small")};
+        std::array<Lane, AT_A_TIME> lanes;
+        for (Lane& lane : lanes)
+            lane.start(tally);
+        runUntilAnswered(tally);
+    };
+    Bench::report("requests", Bench::ratioOf(managed, bare, 25), 1.2);
+}

@@ -1,0 +1,26 @@
+#include "common/src/io/XmlUtils.h"
+#include "common/src/network/StartupData.h"
+#include "common/src/settings/Settings.h"
+#include "common/src/startup/BuiltInListeners.h"
+#include "common/src/startup/OrvikStartupData.h"
+#include "common/src/startup/OrvikStartupListener.h"
+#include "fuzz/Fuzz.h"
+#include "tests/support/ScratchMounts.h"
+
+#include <tinyxml.h>
+
+// The layer cache stays between inputs, so each list is also merged with the custom layers of earlier ones.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const Testing::ScratchMounts mounts;
+    TiXmlDocument reply;
+    if (!Util::XmlUtils::load({data, size}, false, reply))
+        return 0;
+
+    Settings settings;
+    Startup::StartupData startup;
+    Startup::OrvikStartupData layers;
+    Startup::DefaultStartupListener(startup).parseStartup(reply);
+    Startup::OrvikStartupListener(layers, settings, [] {}).parseStartup(reply);
+    return 0;
+}

@@ -1,0 +1,140 @@
+package vorlat.core;
+
+import android.os.Handler;
+import java.io.IOException;
+import java.net.SocketTimeoutException;
+import java.util.Arrays;
+import java.util.Map;
+import java.util.concurrent.Future;
+import java.util.concurrent.Semaphore;
+
+/**
+ * The engine's side of one transfer. A subclass blocks on a worker thread; this class carries its reports to the
+ * thread that created the connection, and owns the native record, which it releases after {@link #cancel}.
+ */
+abstract class AbstractSyncConnection {
+    private static final int COMPLETED = 0;
+    private static final int FAILED = -1;
+    private static final int TIMED_OUT = -2;
+    private static final int NO_CONNECTIVITY = -0x40000001;
+
+    /** So that a fast server cannot fill the memory while the engine is busy. */
+    private static final int CHUNKS_IN_FLIGHT = 16;
+
+    private final long record;
+    private final Handler owner = new Handler();
+    private final Semaphore chunkSlots = new Semaphore(CHUNKS_IN_FLIGHT);
+    private volatile boolean cancelled;
+    private volatile boolean ended;
+    private Future<?> work;
+    private byte[] offered;
+    private boolean bodyClosed;
+
+    AbstractSyncConnection(long record) {
+        this.record = record;
+        HttpEngine.RECORDS_HELD.incrementAndGet();
+    }
+
+    /** Does the whole exchange. */
+    abstract void transfer() throws IOException, InterruptedException;
+
+    /** Makes a running {@link #transfer} fail. Called on another worker thread. */
+    abstract void abort();
+
+    synchronized void start() {
+        work = HttpEngine.WORKERS.submit(() -> {
+            int status = run();
+            ended = true;
+            report(() -> didFinish(record, status));
+        });
+    }
+
+    synchronized void cancel() {
+        if (cancelled)
+            return;
+        cancelled = true;
+        if (work != null && !ended) {
+            work.cancel(true);
+            HttpEngine.WORKERS.execute(this::abort);
+        }
+        owner.post(() -> {
+            releaseNative(record);
+            HttpEngine.RECORDS_HELD.decrementAndGet();
+        });
+    }
+
+    /** Returns how many of the bytes were taken: none while the last ones are still waiting to be sent. */
+    synchronized int writeToBody(byte[] bytes) {
+        if (offered != null)
+            return 0;
+        offered = Arrays.copyOf(bytes, Math.min(bytes.length, HttpEngine.uploadWindow));
+        notifyAll();
+        return offered.length;
+    }
+
+    synchronized void closeWrite() {
+        bodyClosed = true;
+        notifyAll();
+    }
+
+    /** Waits for the next piece of a streamed body; null at its end. */
+    final synchronized byte[] takeBodyPiece() throws InterruptedException {
+        if (offered == null)
+            report(() -> didBecomeWritable(record));
+        while (offered == null && !bodyClosed)
+            wait();
+        byte[] piece = offered;
+        offered = null;
+        return piece;
+    }
+
+    final void reportResponse(int status, long contentLength, Map<String, String> headers) {
+        String[] names = headers.keySet().toArray(String[] ::new);
+        String[] values = headers.values().toArray(String[] ::new);
+        report(() -> didReceiveResponse(record, status, contentLength, names, values));
+    }
+
+    /** Takes the buffer over. */
+    final void reportBodyData(byte[] buffer, int length) throws InterruptedException {
+        chunkSlots.acquire();
+        report(() -> {
+            chunkSlots.release();
+            didReceiveBodyData(record, buffer, 0, length);
+        });
+    }
+
+    private int run() {
+        if (!isNetworkReachable())
+            return NO_CONNECTIVITY;
+        try {
+            transfer();
+            return COMPLETED;
+        } catch (IOException | InterruptedException | RuntimeException failure) {
+            if (!isNetworkReachable())
+                return NO_CONNECTIVITY;
+            return failure instanceof SocketTimeoutException ? TIMED_OUT : FAILED;
+        }
+    }
+
+    private void report(Runnable call) {
+        owner.post(() -> {
+            if (!cancelled)
+                call.run();
+        });
+    }
+
+    private static boolean isNetworkReachable() {
+        return CoreApplication.getNetworkReachabilityStatus() != 0;
+    }
+
+    private native void didReceiveResponse(
+            long record, int status, long contentLength, String[] headerNames, String[] headerValues);
+
+    private native void didReceiveBodyData(long record, byte[] data, int offset, int length);
+
+    private native void didBecomeWritable(long record);
+
+    private native void didFinish(long record, int status);
+
+    private native void releaseNative(long record);
+}

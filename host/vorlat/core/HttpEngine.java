@@ -1,0 +1,35 @@
+package vorlat.core;
+
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.atomic.AtomicInteger;
+
+/** What all connections share. */
+public final class HttpEngine {
+    private static final int DEFAULT_UPLOAD_WINDOW = 64 * 1024;
+
+    static final ExecutorService WORKERS = Executors.newCachedThreadPool(body -> {
+        Thread thread = new Thread(body, "http");
+        thread.setDaemon(true);
+        return thread;
+    });
+    static final AtomicInteger RECORDS_HELD = new AtomicInteger();
+    static volatile int uploadWindow = DEFAULT_UPLOAD_WINDOW;
+
+    private HttpEngine() {}
+
+    /** Called by the engine before its first connection. */
+    static void init() {
+        uploadWindow = DEFAULT_UPLOAD_WINDOW;
+    }
+
+    /** How many bytes of a streamed body a connection takes before it makes the engine wait. */
+    public static void setUploadWindow(int bytes) {
+        uploadWindow = bytes;
+    }
+
+    /** The native connection records that have not been released yet. */
+    public static int recordsHeld() {
+        return RECORDS_HELD.get();
+    }
+}

@@ -1,0 +1,348 @@
+#include "common/src/network/NetworkManager.h"
+
+#include "common/src/network/NetworkTask.h"
+#include "common/src/network/NetworkTaskHolder.h"
+#include "common/src/network/NetworkTaskRetryPolicy.h"
+#include "common/src/network/NetworkTaskWriter.h"
+#include "tests/support/Radio.h"
+#include "tests/support/ServiceTest.h"
+
+#include <gmock/gmock.h>
+
+#include <list>
+#include <thread>
+
+namespace Network {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using Testing::Fault;
+
+struct Task final : NetworkTask {
+    bool isReadyToPerform() const override { return ready; }
+    int getPriority() const override { return priority; }
+    void onBytesReceived(const std::vector<unsigned char>& bytes) override { body.append(bytes.begin(), bytes.end()); }
+    void onRetried() override { ++retries; }
+
+    vboost::shared_ptr<HttpRequest> issueRequest() const override
+    {
+        ++attempts;
+        auto request = HttpRequest::create(url, streamed ? "POST" : "GET", 300'000, false);
+        request->setStreamedBody(streamed);
+        return request;
+    }
+
+    void onFinished(int status) override
+    {
+        endings.push_back(status);
+        if (whenFinished)
+            whenFinished();
+    }
+
+    std::string url;
+    int priority = PRIORITY_NORMAL;
+    bool ready = true;
+    bool streamed = false;
+    std::function<void()> whenFinished;
+    mutable int attempts = 0;
+    int retries = 0;
+    std::string body;
+    std::vector<int> endings;
+};
+
+using TaskPtr = vboost::shared_ptr<Task>;
+
+class NetworkManagerTest : public Testing::ServiceTest {
+public:
+    NetworkManagerTest()
+    {
+        stopClock();
+        resume();
+        service.answer("ok", "fine");
+        service.script("slow", stall);
+    }
+
+    TaskPtr make(const std::string& path, int priority = PRIORITY_NORMAL)
+    {
+        auto task = vboost::make_shared<Task>();
+        task->url = service.url(path);
+        task->priority = priority;
+        return task;
+    }
+
+    TaskPtr submit(const std::string& path, int priority = PRIORITY_NORMAL)
+    {
+        const TaskPtr task = make(path, priority);
+        manager.submit(task);
+        return task;
+    }
+
+    std::vector<TaskPtr> submitSlow(int count, int priority = PRIORITY_NORMAL)
+    {
+        std::vector<TaskPtr> tasks;
+        while (std::ssize(tasks) < count)
+            tasks.push_back(submit("slow", priority));
+        return tasks;
+    }
+
+    static int started(const std::vector<TaskPtr>& tasks)
+    {
+        return static_cast<int>(
+            std::count_if(tasks.begin(), tasks.end(), [](auto& task) { return task->attempts > 0; }));
+    }
+
+    int ending(const TaskPtr& task, std::size_t which = 0)
+    {
+        return runUntil([&] { return task->endings.size() > which; }) ? task->endings[which] : INT_MAX;
+    }
+
+    void runUntilIdle()
+    {
+        ASSERT_TRUE(runUntil([&] { return manager.getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE; }));
+    }
+
+    void connect(const char* network)
+    {
+        Testing::connectRadio(network);
+        runPending();
+    }
+
+    NetworkManager& manager = *NetworkManager::getInstance();
+    const Fault stall = Fault::stall();
+};
+
+TEST_F(NetworkManagerTest, FourRunAtOnceAndTopPriorityRaisesThatToEight)
+{
+    const auto ordinary = submitSlow(12);
+    ASSERT_TRUE(runUntil([&] { return stall.waiting() == 4; }));
+    EXPECT_EQ(started(ordinary), 4);
+
+    const auto urgent = submitSlow(6, PRIORITY_TOP);
+    ASSERT_TRUE(runUntil([&] { return stall.waiting() == 8; }));
+    advance(1min);
+    EXPECT_EQ(std::pair(started(ordinary), started(urgent)), std::pair(4, 4));
+
+    stall.releaseOne();
+    ASSERT_TRUE(runUntil([&] { return started(urgent) == 5; }));
+    EXPECT_EQ(started(ordinary), 4);
+
+    stall.release();
+    for (const TaskPtr& task : ordinary)
+        EXPECT_EQ(ending(task), 404);
+}
+
+TEST_F(NetworkManagerTest, SlotsGoByDeadlineAndAnExpiredAllowanceForcesAStart)
+{
+    const auto running = submitSlow(4);
+    const TaskPtr old = submit("slow", PRIORITY_LOW);
+    advance(16s);
+    const TaskPtr low = submit("slow", PRIORITY_LOW);
+    const TaskPtr high = submit("slow", PRIORITY_HIGH);
+
+    manager.cancel(running[0]);
+    EXPECT_EQ(std::tuple(old->attempts, high->attempts, low->attempts), std::tuple(1, 0, 0));
+    manager.cancel(running[1]);
+    EXPECT_EQ(std::tuple(high->attempts, low->attempts), std::tuple(1, 0));
+
+    advance(20s - 1ms);
+    EXPECT_EQ(low->attempts, 0);
+    advance(1ms);
+    EXPECT_EQ(low->attempts, 1);
+    EXPECT_THAT(running[0]->endings, ElementsAre());
+}
+
+TEST_F(NetworkManagerTest, AServerErrorGetsSixAttemptsASecondApartAndItsBodyIsDropped)
+{
+    service.answer("busy", "sorry", 503);
+    const TaskPtr task = submit("busy");
+    for (int attempts = 1; attempts < 6; ++attempts) {
+        runUntilIdle();
+        advance(999ms);
+        EXPECT_EQ(task->attempts, attempts);
+        advance(1ms);
+    }
+    EXPECT_EQ(ending(task), 503);
+    EXPECT_EQ(std::tuple(service.requestCount("busy"), task->retries, task->body), std::tuple(6, 5, ""));
+    EXPECT_EQ(manager.getNetworkErrorStatus(), NetworkManager::NETWORK_OK);
+
+    const TaskPtr missing = submit("missing");
+    EXPECT_EQ(ending(missing), 404);
+    EXPECT_EQ(missing->attempts, 1);
+}
+
+TEST(RetryPolicy, RetriesOnlyWhatMayPass)
+{
+    NetworkTaskBasicRetryPolicy policy(1000, 2);
+    NetworkTaskBasicRetryPolicy once(1000, NetworkTaskBasicRetryPolicy::NO_RETRIES);
+    for (const auto& [status, retried] : std::map<int, bool>{{STATUS_NO_CONNECTIVITY, false},
+                                                             {-3, true},
+                                                             {0, false},
+                                                             {199, true},
+                                                             {200, false},
+                                                             {407, false},
+                                                             {408, true},
+                                                             {499, false},
+                                                             {500, true}}) {
+        policy.onStatusCodeRecieved(status);
+        once.onStatusCodeRecieved(status);
+        EXPECT_EQ(policy.isNeedRetry(), retried) << status;
+        EXPECT_FALSE(once.isNeedRetry());
+    }
+}
+
+TEST_F(NetworkManagerTest, ARetriedUploadStartsAgainFromItsFirstByte)
+{
+    service.script("upload", Fault::status(500), 1);
+    const TaskPtr task = make("upload");
+    task->streamed = true;
+    manager.submit(task);
+    task->getWriter()->write("one ", 4);
+    task->getWriter()->write("two", 3);
+    task->getWriter()->close();
+    runUntilIdle();
+    advance(1s);
+
+    EXPECT_EQ(ending(task), 404);
+    EXPECT_EQ(service.requests("upload").at(0).body, "one two");
+    EXPECT_EQ(service.requests("upload").at(1).body, "one two");
+}
+
+TEST_F(NetworkManagerTest, TheTimeLimitEndsATaskAtAnyStageAndFreesItsSlot)
+{
+    const auto limited = [] { return vboost::make_shared<NetworkTaskBasicRetryPolicy>(1000, 1, true); };
+    const TaskPtr running = make("slow");
+    const TaskPtr heldBack = make("ok");
+    heldBack->ready = false;
+    manager.submit(running, limited());
+    manager.submit(heldBack, limited());
+
+    advance(31s - 1ms);
+    EXPECT_THAT(running->endings, ElementsAre());
+    advance(1ms);
+    EXPECT_THAT(running->endings, ElementsAre(STATUS_TASK_TIMED_OUT));
+    EXPECT_THAT(heldBack->endings, ElementsAre(STATUS_TASK_TIMED_OUT));
+    EXPECT_EQ(manager.getNetworkErrorStatus(), NetworkManager::NETWORK_ERROR);
+
+    heldBack->ready = true;
+    EXPECT_EQ(ending(submit("ok")), 200);
+    EXPECT_EQ(heldBack->attempts, 0);
+    EXPECT_EQ(started(submitSlow(5)), 4);
+}
+
+TEST_F(NetworkManagerTest, AHeldBackTaskIsAskedAgainOnlyAfterACompletion)
+{
+    const TaskPtr task = make("ok");
+    task->ready = false;
+    manager.submit(task);
+    task->ready = true;
+    advance(1h);
+    EXPECT_EQ(task->attempts, 0);
+
+    submit("missing");
+    EXPECT_EQ(ending(task), 200);
+    EXPECT_EQ(task->body, "fine");
+}
+
+TEST_F(NetworkManagerTest, TrafficStopsWithoutANetworkAndReturnsWithIt)
+{
+    connect("NONE");
+    const TaskPtr stillWanted = submit("ok");
+    NetworkTaskHolder holder;
+    auto givenUp = make("given-up");
+    givenUp->whenFinished = [&] { holder.onFinished(); };
+    holder.submit(std::move(givenUp));
+    EXPECT_EQ(ending(stillWanted), STATUS_NO_CONNECTIVITY);
+    ASSERT_TRUE(runUntil([&] { return !holder.isWorking(); }));
+
+    const TaskPtr heldBack = submit("ok");
+    advance(1h);
+    EXPECT_EQ(heldBack->attempts, 0);
+
+    connect("MOBILE");
+    EXPECT_EQ(ending(stillWanted, 1), 200);
+    EXPECT_EQ(ending(heldBack), 200);
+    runUntilIdle();
+    EXPECT_EQ(service.requestCount("given-up"), 0);
+    EXPECT_EQ(started(submitSlow(5)), 4);
+}
+
+TEST_F(NetworkManagerTest, OfflineModeAlsoEndsWhenTheReturnOfTheNetworkWasNotSeen)
+{
+    connect("NONE");
+    const TaskPtr early = make("ok");
+    early->whenFinished = [&] { connect("WIFI"); };
+    manager.submit(early);
+    EXPECT_EQ(ending(early), STATUS_NO_CONNECTIVITY);
+    advance(1s);
+    EXPECT_EQ(ending(early, 1), 200);
+
+    connect("NONE");
+    const TaskPtr duringPause = submit("ok");
+    EXPECT_EQ(ending(duringPause), STATUS_NO_CONNECTIVITY);
+    pause();
+    connect("WIFI");
+    resume();
+    EXPECT_EQ(ending(duringPause, 1), 200);
+}
+
+TEST_F(NetworkManagerTest, ARetryWithoutANetworkWaitsForOneAndMayCancelAnother)
+{
+    std::vector<std::string> calls;
+    connect("NONE");
+    NetworkTaskBasicRetryPolicy first(1000, 5);
+    std::optional<NetworkTaskBasicRetryPolicy> second(std::in_place, 1000, 5);
+    first.performRetry([&] {
+        calls.emplace_back("first");
+        second.reset();
+    });
+    second->performRetry([&] { calls.emplace_back("second"); });
+    advance(1h);
+    EXPECT_THAT(calls, ElementsAre());
+
+    connect("WIFI");
+    EXPECT_THAT(calls, ElementsAre("first"));
+}
+
+TEST_F(NetworkManagerTest, SubscribersHearOnlyTheFirstStartAndTheLastEnd)
+{
+    struct Subscriber {
+        void onActivity(NetworkManager::NetworkActivityStatus status) { heard.push_back(status); }
+        std::vector<int> heard;
+    } subscriber;
+    manager.addNetworkActivityStatusCallback(vboost::bind<&Subscriber::onActivity>(&subscriber));
+    submit("ok");
+    submit("ok");
+    runUntilIdle();
+    manager.removeNetworkActivityStatusCallback(vboost::bind<&Subscriber::onActivity>(&subscriber));
+    EXPECT_THAT(subscriber.heard, ElementsAre(NetworkManager::NETWORK_BUSY, NetworkManager::NETWORK_IDLE));
+}
+
+TEST_F(NetworkManagerTest, ACancelFromAnotherThreadSilencesTheTaskAndFreesItsSlot)
+{
+    const auto tasks = submitSlow(6);
+    std::jthread([&] {
+        const Jni::ThreadAttachment attachment;
+        manager.cancel(tasks[4]);
+        manager.cancel(tasks[0]);
+    }).join();
+    runPending();
+    EXPECT_EQ(std::pair(tasks[4]->attempts, tasks[5]->attempts), std::pair(0, 1));
+
+    stall.release();
+    runUntilIdle();
+    EXPECT_THAT(tasks[0]->endings, ElementsAre());
+}
+
+TEST_F(NetworkManagerTest, HoldersThatOutliveTheManagerDoNotBringItBack)
+{
+    std::list<NetworkTaskHolder> holders(6);
+    for (NetworkTaskHolder& holder : holders)
+        holder.submit(make("slow"));
+    stop();
+    holders.clear();
+    EXPECT_EQ(NetworkManager::existingInstance(), nullptr);
+}
+
+} // namespace
+} // namespace Network

@@ -1,0 +1,259 @@
+#include "common/src/io/XmlUtils.h"
+#include "common/src/network/NetworkManager.h"
+#include "common/src/network/ServiceTask.h"
+#include "common/src/startup/OrvikStartupData.h"
+#include "common/src/startup/StartupController.h"
+#include "common/src/startup/StartupFeature.h"
+#include "pal/core/Platform.h"
+#include "tests/support/Radio.h"
+#include "tests/support/ServiceTest.h"
+#include "tests/support/online/Session.h"
+
+#include <gmock/gmock.h>
+#include <tinyxml.h>
+
+namespace Startup {
+namespace {
+
+using namespace std::chrono_literals;
+using Network::NetworkManager;
+using testing::ElementsAre;
+using Testing::Fault;
+
+constexpr const char* STARTUP = "startup/startup";
+constexpr const char* ISSUED_UUID = "7d1f0c5a9b3e4f6881a2c4d6e8f01b3d";
+
+struct SearchTask final : Network::ServiceTask {
+    vboost::shared_ptr<Network::HttpRequest> issueRequest() const override
+    {
+        return Network::HttpRequest::get(startupData().getHost(StartupData::HOST_SEARCH) + "probe");
+    }
+
+    void onBytesReceived(const std::vector<unsigned char>&) override {}
+    void onFinished(int) override {}
+};
+
+struct Feature final : StartupFeature {
+    void doParseStartup(const TiXmlDocument& reply) override
+    {
+        enableFromStartup(Util::XmlUtils::child(reply.RootElement(), "on") != nullptr);
+    }
+
+    void doOnStartupReadyAndEnabled() override { calls += "start "; }
+    void doOnStopByUser() override { calls += "stop "; }
+    bool onPaused() override { return true; }
+    bool onResumed() override { return true; }
+
+    std::string calls;
+};
+
+class StartupTest : public Testing::ServiceTest {
+public:
+    StartupTest() { stopClock(); }
+
+    Testing::Session& begin() { return session.emplace(service); }
+
+    /// Resumes, and waits until that one exchange is over.
+    void exchange()
+    {
+        const int before = service.requestCount(STARTUP);
+        resume();
+        ASSERT_TRUE(runUntilRequests(STARTUP, before + 1));
+        ASSERT_TRUE(runUntil(
+            [] { return NetworkManager::getInstance()->getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE; }));
+    }
+
+    void reply(const std::string& content)
+    {
+        service.answer(STARTUP, "<startup>" + content + "</startup>");
+        exchange();
+    }
+
+    static void plantUuid(const std::string& uuid)
+    {
+        Settings settings;
+        settings.uuid.set(uuid);
+        settings.save();
+    }
+
+    std::filesystem::path layerCache() const { return folder() / "cache/map_layers/aLang/100/layers.xml"; }
+
+    static StartupData& data() { return *StartupData::getInstance(); }
+    static OrvikStartupData& layers() { return *OrvikStartupData::getInstance(); }
+
+    std::optional<Testing::Session> session;
+};
+
+TEST_F(StartupTest, AFirstRunMakesTwoExchangesAndOnlyThenLetsOtherRequestsGo)
+{
+    begin();
+    NetworkManager::getInstance()->submit(vboost::make_shared<SearchTask>());
+    advance(1h);
+    EXPECT_EQ(NetworkManager::getInstance()->getNetworkActivityStatus(), NetworkManager::NETWORK_IDLE);
+    EXPECT_EQ(service.requestCount(STARTUP), 0);
+
+    const Fault stall = Fault::stall();
+    service.script(STARTUP, stall);
+    resume();
+    stall.releaseOne();
+    ASSERT_TRUE(runUntilRequests(STARTUP, 2));
+    EXPECT_FALSE(data().isLoaded());
+    EXPECT_EQ(service.requestCount("search/probe"), 0);
+    stall.release();
+    ASSERT_TRUE(runUntilRequests("search/probe", 1));
+
+    const auto seen = service.requests(STARTUP);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].parameter("uuid") + seen[0].parameter("deviceid"), "");
+    EXPECT_EQ(seen[1].parameter("uuid"), ISSUED_UUID);
+    EXPECT_EQ(seen[1].parameter("deviceid"), "c0ffee5a9b3e4f6881a2c4d6e8f01b3d");
+
+    Settings stored;
+    ASSERT_TRUE(stored.load());
+    EXPECT_EQ(stored.uuid.get(), ISSUED_UUID);
+    EXPECT_EQ(stored.language.get(), "en-GB");
+}
+
+TEST_F(StartupTest, AStoredUuidNeedsOneExchangeWhichDescribesThePhone)
+{
+    JNIEnv* env = kdGetJNIEnvVRL();
+    Testing::callHost("phone/Radio", "setCell", "(Lphone/Radio$Cell;)V",
+                      Jni::newObject(Jni::findClass("phone/Radio$Cell"), "(IILjava/lang/String;Ljava/lang/String;)V",
+                                     jint{4711}, jint{12}, "01", "250"));
+    const auto pointClass = Jni::findClass("phone/Radio$AccessPoint");
+    const auto point =
+        Jni::newObject(pointClass, "(Ljava/lang/String;Ljava/lang/String;I)V", "00:1a:2b:3c:4d:5e", "home", jint{-60});
+    Testing::callHost("phone/Radio", "setAccessPoints", "([Lphone/Radio$AccessPoint;)V",
+                      Jni::LocalRef<>(env, env->NewObjectArray(2, pointClass.get(), point.get())));
+    kdSetStringVRL(KD_STRING_APP_VERSION_VRL, "3.40");
+    plantUuid("a&b=c");
+    begin();
+    StartupController::getInstance()->updateClientStartupParams({{"manufacturer", "Someone Else"}, {"extra", "é&"}});
+    session->connect(*this);
+
+    const auto seen = service.requests(STARTUP);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_THAT(seen[0].target, testing::MatchesRegex("/startup/startup\\?uuid=a%26b%3Dc&lang=en-GB&.*&utf=1"));
+    for (const auto& [name, value] : Params{{"model", "Desk One"},
+                                            {"manufacturer", "Someone Else"},
+                                            {"extra", "é&"},
+                                            {"app_version", "340"},
+                                            {"scalefactor", "1.0"},
+                                            {"cellid", "4711"},
+                                            {"lac", "12"},
+                                            {"operatorid", "01"},
+                                            {"countrycode", "250"},
+                                            {"wifi", "00:1a:2b:3c:4d:5e,-60;00:1a:2b:3c:4d:5e,-60"}})
+        EXPECT_EQ(seen[0].parameter(name), value) << name;
+}
+
+TEST_F(StartupTest, ASilentWifiScanDelaysTheRequestByThreeSeconds)
+{
+    Testing::callHost("phone/Radio", "stallScans", "(Z)V", true);
+    begin();
+    resume();
+    advance(3s - 1ms);
+    EXPECT_EQ(NetworkManager::getInstance()->getNetworkActivityStatus(), NetworkManager::NETWORK_IDLE);
+    advance(1ms);
+    ASSERT_TRUE(runUntilRequests(STARTUP, 1));
+    EXPECT_EQ(service.requests(STARTUP)[0].parameter("wifi"), "(absent)");
+}
+
+TEST_F(StartupTest, AnExchangeWithoutANetworkCompletesWhenItReturns)
+{
+    Testing::connectRadio("NONE");
+    begin();
+    resume();
+    ASSERT_TRUE(runUntil(
+        [] { return NetworkManager::getInstance()->getOfflineModeStatus() == NetworkManager::OFFLINE_MODE_ON; }));
+    Testing::connectRadio("MOBILE");
+    EXPECT_TRUE(runUntil([] { return data().isLoaded(); }));
+}
+
+TEST_F(StartupTest, MalformedRepliesChangeNoStoredValue)
+{
+    begin().connect(*this);
+    const std::string cached = Testing::readFile(layerCache());
+    const std::string tileHost = service.url("tiles/");
+    for (const Fault& fault : {Fault::reply(200, "<html><body>Sign in</body></html>"), Fault::garbage(),
+                               Fault::reply(200, "<startup><uuid>x</uuid"), Fault::status(404)}) {
+        service.script(STARTUP, fault, 1);
+        exchange();
+        EXPECT_EQ(layers().getLayerData(1).requestName, "map");
+    }
+
+    reply("<uuid/><deviceid/><query_hosts><host>http://a</host><host type='tiles'/></query_hosts>");
+    EXPECT_EQ(data().getUuid(), ISSUED_UUID);
+    EXPECT_EQ(data().getHost(StartupData::HOST_TILES), tileHost);
+    EXPECT_EQ(data().getHost("unheard of"), service.url("default/"));
+    EXPECT_EQ(Testing::readFile(layerCache()), cached);
+    EXPECT_EQ(layers().getLayerData(1).version, -1) << "a reply without a list forgets the versions";
+}
+
+TEST_F(StartupTest, CustomLayersSurviveInTheCacheAndReachTheTableAtTheNextStart)
+{
+    plantUuid("u");
+    Testing::writeFile(layerCache(),
+                       "<map_layers><l id='13' request='mine' custom='yes'/><l id='2' request='own' custom='1'/>"
+                       "<l id='2' request='twin' custom='1'/><l id='3' request='old'/></map_layers>");
+    begin();
+    reply("<map_layers><l id='1' request='a' ver='9'/><l id='2' request='b'/><l id='5' request='odd'/></map_layers>"
+          "<vector_map_layers><l id='14' request='v'/></vector_map_layers>");
+    EXPECT_EQ(layers().getLayerData(2).requestName, "b");
+    EXPECT_EQ(layers().getLayerData(14).requestName, "v");
+    EXPECT_EQ(layers().getLayerData(5).requestName, "");
+
+    TiXmlDocument cache;
+    ASSERT_TRUE(Util::XmlUtils::load(Testing::readFile(layerCache()), cache));
+    std::vector<std::string> names;
+    for (const TiXmlElement* layer : Util::XmlUtils::children(cache.RootElement(), "l"))
+        names.emplace_back(layer->Attribute("request"));
+    EXPECT_THAT(names, ElementsAre("a", "own", "odd", "mine"));
+
+    begin();
+    EXPECT_EQ(layers().getLayerData(1).version, 9);
+    EXPECT_EQ(layers().getLayerData(2).requestName, "own");
+    EXPECT_TRUE(layers().getLayerFeatures(13).getIsCustom());
+}
+
+TEST_F(StartupTest, ADamagedCacheGivesWayToTheShippedList)
+{
+    Testing::writeFile(layerCache(), "<map_layers><l id='1' request='cut");
+    begin();
+    EXPECT_EQ(layers().getLayerFeatures(1), Orvik::TileLayerFeatures(1, "map", "Map", 1, false, 128, true, false));
+    EXPECT_TRUE(layers().getLayerFeatures(4).getIsService());
+    EXPECT_EQ(layers().getLayerFeatures(15), Orvik::TileLayerFeatures());
+}
+
+TEST_F(StartupTest, ARasterModeWithoutALayerMovesToTheFirstThatHasOne)
+{
+    plantUuid("u");
+    Testing::writeFile(layerCache(), "<map_layers/>");
+    begin().settings.rasterMode.set(RasterMode::HYBRID);
+    reply("<map_layers><l id='4'/><l id='2'/></map_layers>");
+    EXPECT_EQ(session->settings.rasterMode.get(), RasterMode::SATELLITE);
+    EXPECT_EQ(session->redrawRequests, 1);
+}
+
+TEST_F(StartupTest, AFeatureRunsOnlyWithBothSwitchesOn)
+{
+    plantUuid("u");
+    begin();
+    const auto feature = vboost::make_shared<Feature>();
+    feature->init();
+    feature->enableByUser(true);
+    reply("");
+    EXPECT_EQ(feature->calls, "");
+
+    reply("<on/>");
+    feature->enableByUser(true);
+    feature->enableByUser(false);
+    reply("<on/>");
+    feature->enableByUser(true);
+    feature->shutdown();
+    reply("<on/>");
+    EXPECT_EQ(feature->calls, "start stop start ");
+}
+
+} // namespace
+} // namespace Startup

@@ -1,0 +1,152 @@
+#include "pal/http/HttpConnection.h"
+
+#include "pal/http/HttpEngine.h"
+#include "tests/support/ServiceTest.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace Network {
+namespace {
+
+using testing::ElementsAre;
+using Testing::Fault;
+using Connection = vboost::shared_ptr<HttpConnection>;
+
+struct Collector final : NetworkSpeedCollector {
+    void onRequestSent(int id, HttpConnection* sent) override
+    {
+        calls.push_back(std::to_string(id) + sent->getRequestPath());
+    }
+    void onRequestFinished(int) override { calls.emplace_back("finished"); }
+    void onDataChunkReceived(int, DataChunk* chunk) override { bytes += chunk->bytes.size(); }
+    void onRequestCanceled(int) override { calls.emplace_back("cancelled"); }
+
+    std::vector<std::string> calls;
+    std::size_t bytes = 0;
+};
+
+std::string pattern(std::size_t size)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < size; ++i)
+        bytes += static_cast<char>(i % 251);
+    return bytes;
+}
+
+class HttpConnectionTest : public Testing::ServiceTest {
+public:
+    void open(const vboost::shared_ptr<HttpRequest>& request, bool wholeBody = true)
+    {
+        status.reset();
+        connection = vboost::make_shared<HttpConnection>(request, collector, 7);
+        connection->setOnResponseReceivedCallback(vboost::bind<&HttpConnectionTest::onResponse>(this));
+        connection->setOnBodyDataReceivedCallback(vboost::bind<&HttpConnectionTest::onBody>(this), wholeBody);
+        connection->setOnFinishedCallback(vboost::bind<&HttpConnectionTest::onFinished>(this));
+        ASSERT_TRUE(connection->start());
+    }
+
+    int finish()
+    {
+        return runUntil([&] { return status.has_value(); }) ? *status : INT_MAX;
+    }
+    static int recordsHeld() { return Testing::callHost<jint>("vorlat/core/HttpEngine", "recordsHeld", "()I"); }
+
+    void onResponse(Connection, vboost::shared_ptr<HttpResponse> head) { response = head; }
+    void onFinished(Connection, int result) { status = result; }
+
+    void onBody(Connection, vboost::shared_ptr<DataChunk> chunk)
+    {
+        pieces.emplace_back(chunk->bytes.begin(), chunk->bytes.end());
+        if (cancelsInBody) {
+            connection->cancel();
+            connection.reset();
+        }
+    }
+
+    HttpEngine engine;
+    vboost::shared_ptr<Collector> collector = vboost::make_shared<Collector>();
+    Connection connection;
+    vboost::shared_ptr<HttpResponse> response;
+    std::vector<std::string> pieces;
+    std::optional<int> status;
+    bool cancelsInBody = false;
+};
+
+TEST_F(HttpConnectionTest, APostArrivesByteForByteAndItsReplyInOnePiece)
+{
+    const std::string reply = pattern(300'000);
+    service.answer("a/b", reply);
+    HttpRequest::MultipartBuilder form;
+    form.addField("data", pattern(1000), true);
+    const auto request = HttpRequest::post(service.url("a//b?flag&x=1"), form);
+    request->addParam("y", "a b");
+
+    open(request);
+    EXPECT_EQ(finish(), 0);
+    connection.reset();
+
+    const auto seen = service.requests("a/b").at(0);
+    EXPECT_EQ(seen.method + ' ' + seen.target, "POST /a//b?flag&x=1&y=a+b");
+    EXPECT_EQ(seen.header("content-type"), "multipart/form-data; boundary=\"0OVQ9R35DH701XW695M\"");
+    EXPECT_EQ(seen.body, form.getEncodedContent());
+    EXPECT_STREQ(response->getHeader("content-length"), "300000");
+    EXPECT_TRUE(pieces == std::vector{reply});
+    EXPECT_THAT(collector->calls, ElementsAre("7a//b", "finished", "cancelled"));
+    EXPECT_EQ(collector->bytes, reply.size());
+}
+
+TEST_F(HttpConnectionTest, AStreamedBodyArrivesOnceAndWholeThroughANarrowWindow)
+{
+    Testing::callHost("vorlat/core/HttpEngine", "setUploadWindow", "(I)V", jint{7});
+    const std::string body = pattern(2000);
+    const auto request = HttpRequest::create(service.url("upload"), "POST", 30000, false);
+    request->setStreamedBody(true);
+    request->getBodyStream()->write(body.data(), 100);
+    open(request);
+
+    const std::jthread producer([&, stream = request->getBodyStream()] {
+        const Jni::ThreadAttachment attachment;
+        for (std::size_t offset = 100; offset < body.size(); offset += 50)
+            stream->write(body.data() + offset, 50);
+        stream->closeWrite();
+    });
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(service.requests("upload").at(0).body, body);
+}
+
+TEST_F(HttpConnectionTest, NothingFollowsACancelFromTheBodyCallback)
+{
+    service.answer("big", pattern(1'000'000));
+    cancelsInBody = true;
+    for (const bool wholeBody : {false, true}) {
+        pieces.clear();
+        open(HttpRequest::get(service.url("big")), wholeBody);
+        ASSERT_TRUE(runUntil([] { return recordsHeld() == 0; }));
+        runPending();
+        EXPECT_EQ(pieces.size(), 1u);
+        EXPECT_EQ(status, std::nullopt);
+        EXPECT_EQ(recordsHeld(), 0);
+    }
+}
+
+TEST_F(HttpConnectionTest, FailuresOfTheTransportAreNegativeAndThoseOfTheServerAreNot)
+{
+    open(HttpRequest::get(service.url("missing")));
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(response->getStatusCode(), 404);
+    EXPECT_THAT(pieces, ElementsAre());
+
+    for (const char* url : {"file:///etc/passwd", "not a url", "http://127.0.0.1:1/"}) {
+        open(HttpRequest::get(url));
+        EXPECT_LT(finish(), 0) << url;
+    }
+
+    service.script("silent", Fault::stall());
+    open(HttpRequest::create(service.url("silent"), "GET", 50, false));
+    EXPECT_LT(finish(), 0);
+}
+
+} // namespace
+} // namespace Network

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "pal/jni/Jni.h"
+
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Testing {
+
+/// A request that the service got.
+struct SeenRequest {
+    std::string method;
+    std::string target; ///< The path and query, as they were sent.
+    std::vector<std::string> parameterNames;
+    std::map<std::string, std::string> parameters; ///< Decoded.
+    std::map<std::string, std::string> headers;    ///< By lower-case name.
+    std::string body;
+
+    /// Both are "(absent)" for what was not sent.
+    [[nodiscard]] std::string parameter(const std::string& name) const;
+    [[nodiscard]] std::string header(const std::string& name) const;
+};
+
+/// What the service does in place of an ordinary answer; see service.Fault.
+class Fault {
+public:
+    static Fault status(int status);
+    static Fault reply(int status, std::string_view body);
+    static Fault cutBody(int bytes);
+    static Fault garbage();
+    static Fault ignoreRange();
+    static Fault stall();
+    static Fault stallAfter(int bytes);
+
+    /// For stalls only.
+    [[nodiscard]] int waiting() const;
+    void releaseOne() const;
+    void release() const;
+
+private:
+    friend class Service;
+
+    explicit Fault(const Jni::LocalRef<>& fault) : fault_(fault) {}
+
+    Jni::GlobalRef<> fault_;
+};
+
+/// The stand-in map service (service.MapService), running in the Host's Java VM. Paths are written as in
+/// service.Endpoints: "tiles/printer".
+class Service {
+public:
+    static constexpr int ALWAYS = std::numeric_limits<int>::max();
+
+    Service();
+    ~Service();
+
+    [[nodiscard]] std::string url(const std::string& path) const;
+    [[nodiscard]] std::string startupHost() const;
+
+    /// Applies a fault to some requests, once the faults scripted earlier for that path are used up.
+    void script(const std::string& path, const Fault& fault, int times = ALWAYS);
+    void clearFaults(const std::string& path);
+
+    /// Gives every further request for a path this answer, whatever was scripted before.
+    void answer(const std::string& path, std::string_view body, int status = 200);
+
+    [[nodiscard]] std::vector<SeenRequest> requests(const std::string& path) const;
+    [[nodiscard]] int requestCount(const std::string& path) const;
+    void forgetRequests();
+
+    /// A line for each request that the service found malformed.
+    [[nodiscard]] std::vector<std::string> refusals() const;
+
+    /// The endpoint object of a class, such as "service/StartupEndpoint", for Jni::call.
+    [[nodiscard]] Jni::LocalRef<> endpoint(const char* className) const;
+
+private:
+    Jni::GlobalRef<> service_;
+};
+
+} // namespace Testing
