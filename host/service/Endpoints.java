@@ -3,6 +3,8 @@ package service;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import service.search.ReviewEndpoint;
+import service.search.SearchEndpoint;
 import service.tiles.TileEndpoint;
 
 /**
@@ -21,6 +23,12 @@ final class Endpoints {
         table.put(StartupEndpoint.PATH, startup);
         table.put(TileEndpoint.PATH, new TileEndpoint(startup::layerVersion));
         table.put(PositioningEndpoint.PATH, new PositioningEndpoint());
+        putAll(table, SearchEndpoint.PATHS, new SearchEndpoint());
+        putAll(table, ReviewEndpoint.PATHS, new ReviewEndpoint());
         return table;
+    }
+
+    private static void putAll(Map<String, Endpoint> table, List<String> paths, Endpoint endpoint) {
+        paths.forEach(path -> table.put(path, endpoint));
     }
 }
