@@ -3,6 +3,8 @@ package service;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import service.jams.JamsEndpoint;
+import service.jams.JamsStylesEndpoint;
 import service.search.ReviewEndpoint;
 import service.search.SearchEndpoint;
 import service.tiles.TileEndpoint;
@@ -22,6 +24,8 @@ final class Endpoints {
         StartupEndpoint startup = new StartupEndpoint();
         table.put(StartupEndpoint.PATH, startup);
         table.put(TileEndpoint.PATH, new TileEndpoint(startup::layerVersion));
+        table.put(JamsStylesEndpoint.PATH, new JamsStylesEndpoint());
+        table.put(JamsEndpoint.PATH, new JamsEndpoint());
         table.put(PositioningEndpoint.PATH, new PositioningEndpoint());
         putAll(table, SearchEndpoint.PATHS, new SearchEndpoint());
         putAll(table, ReviewEndpoint.PATHS, new ReviewEndpoint());

@@ -1,0 +1,274 @@
+#include "common/src/jams/JamsData.h"
+
+#include "common/src/map/Camera.h"
+#include "common/src/map/overlay/Context.h"
+#include "pal/core/Arithmetic.h"
+#include "pal/device/Device.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+constexpr int TILE_SIZE_PIXELS = 128;
+
+/// A screen shows some hundreds of tiles, and a town has some thousands of segments.
+constexpr size_t MAX_TILES_PER_REPLY = 50'000;
+constexpr size_t MAX_TILE_VISITS_PER_REPLY = 2'000'000;
+
+/// On a high-density screen: 1 at 160 dots per inch and 1.5 at 320.
+float hdWidthScale()
+{
+    return 0.5F + kdDotsPerInchVRL() / 320;
+}
+
+Vertex2i saturatingSum(const Vertex2i& a, int64_t dx, int64_t dy)
+{
+    return {Pal::saturate(a.x + dx), Pal::saturate(a.y + dy)};
+}
+
+/// False when some point is too far from the origin.
+bool makeRelative(std::vector<Vertex2i>& points, const Vertex2i& origin)
+{
+    for (Vertex2i& point : points) {
+        if (!std::in_range<int>(int64_t{point.x} - origin.x) || !std::in_range<int>(int64_t{point.y} - origin.y))
+            return false;
+        point -= origin;
+    }
+    return true;
+}
+
+} // namespace
+
+/// Fills the tiles, one track after the other. Each step gives false once the reply has used up its budget.
+class JamsData::Builder {
+public:
+    explicit Builder(JamsData& jams)
+        : jams_(jams)
+        , origin_(jams.getPosition())
+        , drawingZoom_(drawingZoomOf(jams.zoom_))
+        , tileShift_(getWorldShift(drawingZoom_))
+        , unitsPerPixel_(static_cast<float>((1 << getWorldShift(jams.zoom_)) / TILE_SIZE_PIXELS))
+    {}
+
+    bool addTilesForTrack(uint32_t index)
+    {
+        const Track& track = jams_.tracks_[index];
+        const TrackStyles styles{.day = jams_.styles_->getStyle(drawingZoom_, track.level),
+                                 .night = jams_.styles_->getStyleNightMode(jams_.zoom_, track.level)};
+        jams_.trackStyles_.push_back(styles);
+        if (!styles.day || !styles.night)
+            return true;
+
+        const float width = std::max(styles.day->lineWidth, styles.night->lineWidth);
+        const float margin = jams_.widthScale_ * unitsPerPixel_ * width / 2;
+        return addLine(index, margin) && (!styles.day->arrows || addArrows(index, *styles.day->arrows));
+    }
+
+    /// Lower z-order first, then greater order; among equals all the lines, and the arrows over them.
+    void sortTiles()
+    {
+        const auto rank = [this](const Run& run) {
+            return std::tuple(jams_.trackStyles_[run.track].day->zorder, -int64_t{jams_.tracks_[run.track].order},
+                              run.isArrows, run.track, run.first);
+        };
+        for (auto& [tile, runs] : jams_.tiles_)
+            std::sort(runs.begin(), runs.end(), [&rank](const Run& a, const Run& b) { return rank(a) < rank(b); });
+    }
+
+private:
+    bool addLine(uint32_t track, float margin)
+    {
+        const std::vector<Vertex2i>& points = jams_.tracks_[track].points;
+        for (uint32_t end = 1; end < points.size(); ++end) {
+            found_.clear();
+            if (!findTilesNear(points[end - 1], points[end], margin))
+                return false;
+            for (const Vertex2i& tile : found_) {
+                TileData& runs = runsOf(tile);
+                if (!runs.empty() && runs.back().track == track && runs.back().last == end - 1)
+                    runs.back().last = end;
+                else
+                    runs.push_back({.track = track, .first = end - 1, .last = end, .isArrows = false});
+            }
+            if (jams_.tiles_.size() > MAX_TILES_PER_REPLY)
+                return false;
+        }
+        return true;
+    }
+
+    bool addArrows(uint32_t track, const JamsStyle::Arrows& style)
+    {
+        JamsArrows& arrows = jams_.arrows_;
+        auto arrow = static_cast<uint32_t>(arrows.size());
+        if (!arrows.populateArrowsForTrack(jams_.tracks_[track], style, unitsPerPixel_, jams_.widthScale_))
+            return false;
+        for (; arrow < arrows.size(); ++arrow) {
+            found_.clear();
+            const auto& head = arrows.headOf(arrow);
+            if (!findTilesOn(arrows.bodyOf(arrow)) || (head && !findTilesOn(*head)))
+                return false;
+            for (const Vertex2i& tile : found_)
+                addArrowTo(tile, track, arrow);
+        }
+        return true;
+    }
+
+    /// An arrow is only drawn in tiles where its line is.
+    void addArrowTo(const Vertex2i& tile, uint32_t track, uint32_t arrow)
+    {
+        const auto entry = jams_.tiles_.find(tile);
+        if (entry == jams_.tiles_.end() || entry->second.back().track != track)
+            return;
+        Run& latest = entry->second.back();
+        if (latest.isArrows && latest.last + 1 >= arrow)
+            latest.last = arrow;
+        else
+            entry->second.push_back({.track = track, .first = arrow, .last = arrow, .isArrows = true});
+    }
+
+    /// The tiles under a segment and under its parallels at `margin` to either side.
+    bool findTilesNear(const Vertex2i& relativeFrom, const Vertex2i& relativeTo, float margin)
+    {
+        const Vertex2i from = toWorld(relativeFrom);
+        const Vertex2i to = toWorld(relativeTo);
+        const Vertex2f along = Math::normalized(Math::toFloat(to - from));
+        const int64_t dx = Pal::saturate(-along.y * margin);
+        const int64_t dy = Pal::saturate(along.x * margin);
+        return findTilesOn(from, to) && findTilesOn(saturatingSum(from, dx, dy), saturatingSum(to, dx, dy)) &&
+               findTilesOn(saturatingSum(from, -dx, -dy), saturatingSum(to, -dx, -dy));
+    }
+
+    bool findTilesOn(std::span<const Vertex2i> relativePolyline)
+    {
+        for (size_t end = 1; end < relativePolyline.size(); ++end) {
+            if (!findTilesOn(toWorld(relativePolyline[end - 1]), toWorld(relativePolyline[end])))
+                return false;
+        }
+        return true;
+    }
+
+    bool findTilesOn(const Vertex2i& from, const Vertex2i& to)
+    {
+        const Vertex2i first(from.x >> tileShift_, from.y >> tileShift_);
+        const Vertex2i last(to.x >> tileShift_, to.y >> tileShift_);
+        const auto borders = static_cast<size_t>(std::abs(last.x - first.x) + std::abs(last.y - first.y));
+        visits_ += borders + found_.size();
+        if (borders > MAX_TILES_PER_REPLY || visits_ > MAX_TILE_VISITS_PER_REPLY)
+            return false;
+
+        // Most segments cross one border at most, and need no search.
+        if (borders > 1) {
+            getTilesOnLine(drawingZoom_, from, to, found_);
+            return true;
+        }
+        for (const Vertex2i& tile : {first, last}) {
+            if (std::find(found_.begin(), found_.end(), tile) == found_.end())
+                found_.push_back(tile);
+        }
+        return true;
+    }
+
+    /// The head of an arrow may reach over the edge of the world.
+    [[nodiscard]] Vertex2i toWorld(const Vertex2i& relative) const
+    {
+        return saturatingSum(origin_, relative.x, relative.y);
+    }
+
+    /// A track stays in one tile for many segments.
+    TileData& runsOf(const Vertex2i& tile)
+    {
+        if (!recentRuns_ || tile != recentTile_) {
+            recentTile_ = tile;
+            recentRuns_ = &jams_.tiles_[tile];
+        }
+        return *recentRuns_;
+    }
+
+    JamsData& jams_;
+    const Vertex2i origin_;
+    const int drawingZoom_;
+    const int tileShift_;
+    const float unitsPerPixel_;
+    std::vector<Vertex2i> found_;
+    size_t visits_ = 0;
+    Vertex2i recentTile_;
+    TileData* recentRuns_ = nullptr;
+};
+
+JamsData::JamsData(const Vertex2i& centre, int zoom, bool hd, vboost::shared_ptr<const JamsStyleTable> styles)
+    : zoom_(zoom)
+    , hd_(hd)
+    , styles_(std::move(styles))
+{
+    setPosition(centre);
+}
+
+bool JamsData::initFromStream(IO::InputStream* stream)
+{
+    if (!styles_ || !Jams::initFromStream(stream))
+        return false;
+    widthScale_ = hd_ ? hdWidthScale() : 1;
+    for (Track& track : tracks_) {
+        if (!makeRelative(track.points, getPosition()))
+            track.points.clear();
+    }
+    std::erase_if(tracks_, [](const Track& track) { return track.points.empty(); });
+
+    Builder builder(*this);
+    for (uint32_t index = 0; index < tracks_.size(); ++index) {
+        if (!builder.addTilesForTrack(index))
+            return false;
+    }
+    builder.sortTiles();
+    return true;
+}
+
+int JamsData::drawingZoomOf(int zoom)
+{
+    return Camera::isLScreen ? zoom - 1 : zoom;
+}
+
+void JamsData::getAllTilesWithTracks(std::vector<Vertex2i>& out) const
+{
+    out.clear();
+    for (const auto& [tile, runs] : tiles_)
+        out.push_back(tile);
+}
+
+bool JamsData::drawTile(const Vertex2i& tile, const Vertex2f& topLeft, const Vertex2f& bottomRight,
+                        Overlay::Context& context, bool night) const
+{
+    const auto entry = tiles_.find(tile);
+    if (entry == tiles_.end())
+        return false;
+
+    const int64_t side = int64_t{1} << getWorldShift(drawingZoomOf(zoom_));
+    const int64_t shiftX = getPosition().x - tile.x * side;
+    const int64_t shiftY = getPosition().y - tile.y * side;
+    const Vertex2f pixelsPerUnit = (bottomRight - topLeft) / static_cast<float>(side);
+    std::vector<Vertex2f> pixels;
+    const auto draw = [&](std::span<const Vertex2i> points, float width, Math::Color color) {
+        pixels.clear();
+        for (const Vertex2i& point : points) {
+            pixels.emplace_back(topLeft.x + static_cast<float>(point.x + shiftX) * pixelsPerUnit.x,
+                                topLeft.y + static_cast<float>(point.y + shiftY) * pixelsPerUnit.y);
+        }
+        context.drawPolyline(pixels, width * widthScale_, color);
+    };
+
+    for (const Run& run : entry->second) {
+        const JamsStyle& style = *(night ? trackStyles_[run.track].night : trackStyles_[run.track].day);
+        if (!run.isArrows) {
+            draw(std::span(tracks_[run.track].points).subspan(run.first, run.last - run.first + 1), style.lineWidth,
+                 style.lineColor);
+            continue;
+        }
+        for (uint32_t arrow = run.first; style.arrows && arrow <= run.last; ++arrow) {
+            draw(arrows_.bodyOf(arrow), style.arrows->thickness, style.arrows->color);
+            if (const auto& head = arrows_.headOf(arrow))
+                draw(*head, style.arrows->thickness, style.arrows->color);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,222 @@
+#include "common/src/jams/JamsController.h"
+
+#include "common/src/map/overlay/SurfaceOverlayController.h"
+#include "common/src/render/ResourceManager.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/jams/JamsFixtures.h"
+#include "tests/support/online/OnlineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <climits>
+
+namespace {
+
+using namespace Testing;
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using Area = Orvik::ArealManager::Area;
+
+constexpr const char* STYLES = "trafficget/tjamstyles.gz";
+constexpr const char* JAMS = "trafficget/jamsvec";
+
+/// On the equator, where 100 km are 5,358,659 units.
+constexpr Vertex2i HOME{1 << 30, 1 << 30};
+
+TEST(Area, WidensByHalfItsSizeUpToTheEdgesOfTheWorld)
+{
+    EXPECT_EQ((Area{{100, 100}, {300, 200}}.widened()), (Area{{0, 50}, {400, 250}}));
+    EXPECT_EQ((Area{{10, INT_MAX - 119}, {110, INT_MAX - 19}}.widened()), (Area{{0, INT_MAX - 169}, {160, INT_MAX}}));
+    EXPECT_EQ((Area{{0, 0}, {INT_MAX, INT_MAX}}.widened()), (Area{{0, 0}, {INT_MAX, INT_MAX}}));
+    EXPECT_EQ((Area{{100, 100}, {300, 200}}.centredOn({150, 180})), (Area{{100, 160}, {200, 200}}));
+}
+
+struct InformerLog final : Maps::JamsController::InformerChangedListener {
+    using Entry = std::tuple<bool, int, int>;
+
+    void onInformerChanged(bool shown, Jams::InformerColor color, int value) override
+    {
+        entries.emplace_back(shown, static_cast<int>(color), value);
+    }
+
+    std::vector<Entry> entries;
+};
+
+class JamsControllerTest : public OnlineTest {
+protected:
+    JamsControllerTest()
+    {
+        stopClock();
+        session.settings.hd.set(false);
+        session.settings.jamsVisible.set(true);
+        camera.getFlipSwitch().switchTo(Switch::State::ON, true);
+        camera.setSize(200, 100);
+    }
+
+    void start()
+    {
+        controller.emplace(camera, session.settings,
+                           vboost::make_shared<Overlay::SurfaceOverlayController>(camera, resources),
+                           [] { return false; });
+        controller->getInformerListeners().add(informer);
+    }
+
+    /// One frame, some pixels east of home.
+    void look(int zoom, int pixelsEast = 0)
+    {
+        camera.setZoom(static_cast<float>(zoom));
+        camera.setPosition(HOME + Vertex2i(pixelsEast << (23 - zoom), 0));
+        camera.constructTransform();
+        controller->update();
+    }
+
+    /// The same, and another frame once new jams have come.
+    void load(int zoom, int pixelsEast = 0)
+    {
+        const auto before = controller->getJams(zoom);
+        look(zoom, pixelsEast);
+        ASSERT_TRUE(runUntil([&] {
+            const auto jams = controller->getJams(zoom);
+            return jams && jams != before;
+        }));
+        controller->update();
+    }
+
+    void serve(const JamsMessage& message) { service.answer(JAMS, message.SerializeAsString()); }
+
+    Camera camera{session.settings};
+    Render::ResourceManager resources;
+    vboost::shared_ptr<InformerLog> informer = vboost::make_shared<InformerLog>();
+    std::optional<Maps::JamsController> controller;
+};
+
+TEST_F(JamsControllerTest, TheRequestWaitsForTheStylesAndAsksForTwiceTheView)
+{
+    const Fault stall = Fault::stall();
+    service.script(STYLES, stall);
+    start();
+    look(16);
+    ASSERT_TRUE(runUntil([&] { return stall.waiting() == 1; }));
+    EXPECT_EQ(service.requestCount(JAMS), 0);
+
+    stall.release();
+    ASSERT_TRUE(runUntil([&] { return controller->getJams(16) != nullptr; }));
+    const SeenRequest request = service.requests(JAMS).at(0);
+    EXPECT_EQ(request.parameter("zoom"), "16");
+    EXPECT_NEAR(std::stoi(request.parameter("tl_x")), HOME.x - 200 * 128, 256);
+    EXPECT_NEAR(std::stoi(request.parameter("br_y")), HOME.y + 100 * 128, 256);
+}
+
+TEST_F(JamsControllerTest, OnlyLeavingTheAreaAZoomChangeOrExpiryAsksAgain)
+{
+    serve(emptyJams());
+    start();
+    load(16);
+    look(16, 95);
+    load(15);
+    look(16, -95);
+    advance(60s);
+    look(16);
+    load(14);
+    EXPECT_EQ(service.requestCount(JAMS), 3);
+
+    advance(1ms);
+    load(16);
+    load(16, 105);
+    controller->invalidate();
+    load(14);
+    EXPECT_EQ(service.requestCount(JAMS), 6);
+
+    advance(300s + 1ms);
+    EXPECT_EQ(controller->getJams(14), nullptr);
+}
+
+TEST_F(JamsControllerTest, EarlierJamsComeBackAtOnceWhileTheyAreFreshAndAmongTheLastTen)
+{
+    serve(emptyJams());
+    start();
+    std::vector<vboost::shared_ptr<const Jams>> seen;
+    for (int place = 0; place <= 10; ++place) {
+        load(16, 1000 * place);
+        seen.push_back(controller->getJams(16));
+    }
+    const auto shownAtOnce = [&](int place) {
+        look(16, 1000 * place);
+        const auto jams = controller->getJams(16);
+        EXPECT_TRUE(runUntil([&] { return controller->getJams(16) != jams; })) << "it is requested all the same";
+        return jams;
+    };
+    EXPECT_EQ(shownAtOnce(0), seen[10]);
+    EXPECT_EQ(shownAtOnce(5), seen[5]);
+    advance(300s);
+    EXPECT_NE(shownAtOnce(7), seen[7]);
+}
+
+TEST_F(JamsControllerTest, TheNearestInformerWithinReachIsReportedOncePerChange)
+{
+    JamsMessage message = emptyJams();
+    addInformer(message, {INT_MIN, INT_MIN}, 1, 1);
+    addInformer(message, HOME + Vertex2i(0, 5'350'000), 7, 1);
+    addInformer(message, HOME - Vertex2i(0, 5'350'000), 2, 3);
+    serve(message);
+    start();
+    const auto reported = [this] { return std::exchange(informer->entries, {}); };
+    using Entry = InformerLog::Entry;
+
+    load(12);
+    look(12);
+    EXPECT_THAT(reported(), ElementsAre(Entry(true, 4, 7)));
+    service.clearFaults(JAMS);
+    service.script(JAMS, Fault::stall());
+    look(7);
+    EXPECT_THAT(reported(), ElementsAre()) << "another zoom's informers stand in";
+    look(6);
+    look(12);
+    look(12, 200);
+    look(12);
+    EXPECT_THAT(reported(), ElementsAre(Entry(true, 1, -1), Entry(true, 4, 7), Entry(true, 1, -1), Entry(true, 4, 7)));
+
+    session.settings.jamsVisible.set(false);
+    advance(121s);
+    session.settings.jamsVisible.set(true);
+    EXPECT_THAT(reported(), ElementsAre(Entry(false, 4, 7), Entry(true, 0, -1)));
+}
+
+TEST_F(JamsControllerTest, BadStylesAreAskedForAgainAfterASecondAndMissingOnesAtOnce)
+{
+    const LogCapture log;
+    service.script(STYLES, Fault::status(404), 1);
+    service.script(STYLES, Fault::reply(200, "<html>Sign in to this network</html>"), 1);
+    start();
+    look(16);
+    ASSERT_TRUE(runUntil([&] { return log.contains("not a styles document"); }));
+    advance(999ms);
+    EXPECT_EQ(service.requestCount(STYLES), 2);
+    advance(1ms);
+    EXPECT_TRUE(runUntil([&] { return controller->getJams(16) != nullptr; }));
+}
+
+TEST_F(JamsControllerTest, AReplyThatMeetsNewStylesStillLoadingIsRequestedAgain)
+{
+    const LogCapture log;
+    const Fault jams = Fault::stall();
+    const Fault styles = Fault::stall();
+    service.script(JAMS, jams);
+    start();
+    look(16);
+    ASSERT_TRUE(runUntil([&] { return jams.waiting() == 1; }));
+    service.script(STYLES, styles);
+    session.settings.hd.set(true);
+    jams.release();
+    ASSERT_TRUE(runUntil([&] { return log.contains("Could not init jams"); }));
+
+    styles.release();
+    ASSERT_TRUE(runUntil([&] {
+        controller->update();
+        return controller->getJams(16) != nullptr;
+    }));
+    EXPECT_EQ(service.requests(STYLES).back().parameter("scalefactor"), "2.0");
+    EXPECT_EQ(service.requests(JAMS).back().parameter("scalefactor"), "2.0");
+}
+
+} // namespace
