@@ -7,6 +7,8 @@ import service.jams.JamsEndpoint;
 import service.jams.JamsStylesEndpoint;
 import service.search.ReviewEndpoint;
 import service.search.SearchEndpoint;
+import service.markup.StyleEndpoint;
+import service.markup.TownLayers;
 import service.tiles.TileEndpoint;
 
 /**
@@ -29,6 +31,9 @@ final class Endpoints {
         table.put(PositioningEndpoint.PATH, new PositioningEndpoint());
         putAll(table, SearchEndpoint.PATHS, new SearchEndpoint());
         putAll(table, ReviewEndpoint.PATHS, new ReviewEndpoint());
+        table.put(StyleEndpoint.PATH, new StyleEndpoint());
+        table.put(TownLayers.SHOPS_PATH, TownLayers::shops);
+        table.put(TownLayers.BUSES_PATH, TownLayers::buses);
         return table;
     }
 
