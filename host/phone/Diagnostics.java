@@ -1,12 +1,18 @@
 package phone;
 
+import java.io.IOException;
+import java.io.UncheckedIOException;
 import java.lang.management.ManagementFactory;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import java.util.stream.Stream;
 import javax.management.JMException;
 import javax.management.ObjectName;
 
-/** What the Java VM can tell about the engine's use of it. */
+/** What the Java VM and the system can tell about this process. */
 public final class Diagnostics {
     private static final Pattern GLOBAL_REFERENCES = Pattern.compile("JNI global refs: (\\d+)");
 
@@ -17,6 +23,26 @@ public final class Diagnostics {
         if (!count.find())
             throw new IllegalStateException("the thread dump does not count global references");
         return Integer.parseInt(count.group(1));
+    }
+
+    /** Whether any other thread of this process is running, waiting for a processor, or waiting for the disk. */
+    static boolean isAnotherThreadBusy() {
+        try (Stream<Path> threads = Files.list(Path.of("/proc/self/task"))) {
+            Path own = Files.readSymbolicLink(Path.of("/proc/thread-self")).getFileName();
+            return threads.anyMatch(thread -> !thread.endsWith(own) && isBusy(thread));
+        } catch (IOException error) {
+            throw new UncheckedIOException(error);
+        }
+    }
+
+    private static boolean isBusy(Path thread) {
+        try {
+            String status = Files.readString(thread.resolve("stat"), StandardCharsets.ISO_8859_1);
+            char state = status.charAt(status.lastIndexOf(") ") + 2);
+            return state == 'R' || state == 'D';
+        } catch (IOException ended) {
+            return true;
+        }
     }
 
     private static String threadDump() {

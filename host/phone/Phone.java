@@ -15,6 +15,12 @@ public final class Phone {
     private static final long BRIEF_SLEEP_NANOS = TimeUnit.MILLISECONDS.toNanos(2);
     private static final Duration PATIENCE = Duration.ofMinutes(1);
 
+    /** Longer than a frame, and shorter than the period of any timer that runs for good. */
+    private static final long IMMINENT_NANOS = TimeUnit.MILLISECONDS.toNanos(18);
+
+    /** One look can miss a thread that is woken while the others are looked at. */
+    private static final int QUIET_ROUNDS = 4;
+
     private static Path folder;
     private static boolean running;
 
@@ -80,6 +86,34 @@ public final class Phone {
                 Clock.set(Math.max(Clock.now(), Math.min(next, end)));
             }
         });
+    }
+
+    /**
+     * Runs the application until it has come to rest: no thread has work, and no frame is on its way. Animations are
+     * played on the phone's clock, so they take no real time. A request that the service stalls counts as rest.
+     */
+    public static void settle() {
+        long deadline = System.nanoTime() + PATIENCE.toNanos();
+        Looper looper = Looper.getMainLooper();
+        withClockStopped(() -> {
+            for (int quietRounds = 0; quietRounds < QUIET_ROUNDS;) {
+                if (System.nanoTime() > deadline)
+                    throw new AssertionError("the application does not come to rest");
+                boolean busy = Diagnostics.isAnotherThreadBusy();
+                if (looper.runRound(busy ? BRIEF_SLEEP_NANOS : 0) || busy || skipToImminentTimer())
+                    quietRounds = 0;
+                else
+                    quietRounds++;
+            }
+        });
+    }
+
+    private static boolean skipToImminentTimer() {
+        long due = Looper.getMainLooper().nextDue().orElse(Long.MAX_VALUE);
+        if (due - Clock.now() > IMMINENT_NANOS)
+            return false;
+        Clock.set(Math.max(due, Clock.now()));
+        return true;
     }
 
     private static void drain() {

@@ -3,6 +3,7 @@
 /// When a pair of hooks runs: the start hooks from the highest level down, the stop hooks in exactly the reverse order.
 enum KDHookLevelVRL : int {
     KD_HOOK_APPLICATION_VRL = 0,
+    KD_HOOK_BINDINGS_VRL = 1,
     KD_HOOK_SINGLETONS_VRL = 3,
     KD_HOOK_SERVICES_VRL = 4,
     KD_HOOK_FILE_SYSTEM_VRL = 5, ///< the platform's own: the mounts outlive every other hook

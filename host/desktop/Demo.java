@@ -1,0 +1,77 @@
+package desktop;
+
+import java.util.function.Consumer;
+import phone.Fingers;
+import phone.Gps;
+import phone.Phone;
+import phone.SettingsFile;
+import service.MapService;
+import service.town.Point;
+import vorlat.core.EngineView;
+import vorlat.vorlatmaps.MapActivity;
+import vorlat.vorlatorvik.MapController;
+import vorlat.vorlatorvik.WorldPoint;
+
+/** The running application on the stand-in service, as the window and the tour share it. Main thread only. */
+public final class Demo implements AutoCloseable {
+    public static final float TOWN_ZOOM = 15;
+
+    private static final double GPS_ACCURACY_METRES = 8;
+
+    public final MapService service = new MapService();
+    public final EngineView view;
+    public final Fingers fingers;
+    public final MapController map = new MapController(worldOf(Point.CENTRE), TOWN_ZOOM);
+    private Consumer<String> reporter = text -> {};
+
+    Demo(String stateFolder, int width, int height) {
+        Phone.prepare(stateFolder);
+        SettingsFile.pointAt(service.startupHost());
+        Phone.start();
+        view = new EngineView(width, height);
+        fingers = new Fingers(view);
+        view.resume();
+        MapActivity.open(view, map);
+    }
+
+    public static WorldPoint worldOf(Point place) {
+        return new WorldPoint(place.worldX(), place.worldY());
+    }
+
+    public static Point placeOf(WorldPoint point) {
+        return Point.ofWorld(point.x(), point.y());
+    }
+
+    /** Has the satellites see the user there, at a speed in metres a second and a course in degrees. */
+    public static void reportFix(Point place, double speed, double course) {
+        Gps.report(place.lat(), place.lon(), speed, course, GPS_ACCURACY_METRES);
+    }
+
+    /** Fails the tour's stop. */
+    public static void check(boolean condition, String expectation) {
+        if (!condition)
+            throw new AssertionError("expected " + expectation);
+    }
+
+    /** Moves the map at once. */
+    public void jumpTo(Point place, float zoom) {
+        map.setPositionNoAnimationTo(place.worldX(), place.worldY(), zoom);
+    }
+
+    /** Tells the user: in the window's status line, or in the line of the tour's stop. */
+    public void say(String text) {
+        reporter.accept(text);
+    }
+
+    void setReporter(Consumer<String> reporter) {
+        this.reporter = reporter;
+    }
+
+    @Override
+    public void close() {
+        view.pause();
+        view.close();
+        Phone.stop();
+        service.close();
+    }
+}

@@ -1,0 +1,54 @@
+package desktop;
+
+import desktop.Feature.Stop;
+import desktop.features.Features;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import javax.imageio.ImageIO;
+import phone.Phone;
+
+/** Drives every feature as an application would. Arguments: an empty state folder, and a folder for the pictures. */
+public final class Tour {
+    private static final int WIDTH = 720;
+    private static final int HEIGHT = 900;
+
+    private Tour() {}
+
+    public static void main(String[] arguments) throws IOException {
+        Path pictures = Files.createDirectories(Path.of(arguments[1]));
+        boolean passed = true;
+        try (Demo demo = new Demo(arguments[0], WIDTH, HEIGHT)) {
+            for (Feature feature : Features.of(demo)) {
+                for (Stop stop : feature.stops())
+                    passed &= visit(demo, stop, pictures);
+            }
+            for (String refusal : demo.service.refusals()) {
+                System.out.println("the service refused " + refusal);
+                passed = false;
+            }
+        }
+        System.exit(passed ? 0 : 1);
+    }
+
+    private static boolean visit(Demo demo, Stop stop, Path pictures) throws IOException {
+        List<String> remarks = new ArrayList<>();
+        demo.setReporter(remarks::add);
+        try {
+            stop.visit().run();
+            Phone.settle();
+            if (stop.hasPicture())
+                ImageIO.write(demo.view.picture(), "png", pictures.resolve(stop.name() + ".png").toFile());
+            System.out.printf("%-10s ok      %s%n", stop.name(), String.join("; ", remarks));
+            stop.leave().run();
+            Phone.settle();
+            return true;
+        } catch (AssertionError | RuntimeException failure) {
+            System.out.printf("%-10s FAILED  ", stop.name());
+            failure.printStackTrace(System.out);
+            return false;
+        }
+    }
+}

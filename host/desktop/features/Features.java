@@ -1,0 +1,17 @@
+package desktop.features;
+
+import desktop.Demo;
+import desktop.Feature;
+import java.util.ArrayList;
+import java.util.List;
+
+public final class Features {
+    private Features() {}
+
+    /** In the order of the buttons and of the tour. */
+    public static List<Feature> of(Demo demo) {
+        List<Feature> features = new ArrayList<>();
+        features.add(new MapFeature(demo));
+        return features;
+    }
+}

@@ -1,0 +1,119 @@
+package desktop.features;
+
+import desktop.Demo;
+import desktop.Feature;
+import java.awt.Color;
+import java.awt.geom.Point2D;
+import java.awt.image.BufferedImage;
+import java.util.Arrays;
+import java.util.List;
+import phone.Phone;
+import service.town.Point;
+import service.town.Town;
+import vorlat.vorlatorvik.MapModel;
+import vorlat.vorlatorvik.OrvikSettings;
+import vorlat.vorlatorvik.location.LocationManager;
+
+/** The map itself: moving about, its layers, tilt, night and the user's position. */
+final class MapFeature implements Feature {
+    private static final String[] LAYER_NAMES = {"Map", "Satellite", "Hybrid"};
+    private static final Point USER = Town.get().nearestJunction(new Point(260, -140)).position();
+    private static final double USER_SPEED = 9;
+    private static final double USER_COURSE = 60;
+
+    private final Demo demo;
+
+    MapFeature(Demo demo) {
+        this.demo = demo;
+    }
+
+    @Override
+    public List<Button> buttons() {
+        return List.of(new Button("Zoom in", demo.map::doZoomIn), new Button("Zoom out", demo.map::doZoomOut),
+                new Button("North up", demo.map::setNorth),
+                new Button("Tilt", () -> OrvikSettings.change(settings -> settings.camera2D ^= true)),
+                new Button("Night", () -> setNight(OrvikSettings.load().nightMode != OrvikSettings.NIGHT_ALWAYS)),
+                new Button("Next layer", this::showNextLayer), new Button("Find me", this::findUser));
+    }
+
+    @Override
+    public List<Stop> stops() {
+        return List.of(Stop.withPicture("map", this::browse), Stop.withPicture("tilt", this::tilt, this::level),
+                Stop.withPicture("night", this::turnToNight, () -> setNight(false)),
+                Stop.withPicture("position", this::showPosition));
+    }
+
+    private void showNextLayer() {
+        OrvikSettings.change(settings -> settings.rasterMode = (settings.rasterMode + 1) % LAYER_NAMES.length);
+        demo.say(LAYER_NAMES[OrvikSettings.load().rasterMode]);
+    }
+
+    private void findUser() {
+        Demo.reportFix(USER, USER_SPEED, USER_COURSE);
+        Phone.post(demo.map::findMe);
+    }
+
+    private static void setNight(boolean night) {
+        OrvikSettings.change(
+                settings -> settings.nightMode = night ? OrvikSettings.NIGHT_ALWAYS : OrvikSettings.NIGHT_NEVER);
+    }
+
+    private void browse() {
+        setNight(false);
+        Phone.settle();
+        demo.fingers.drag(200, 400, 260, 360);
+        Demo.check(!MapModel.position().equals(Demo.worldOf(Point.CENTRE)), "a drag to move the map");
+        demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);
+        Phone.settle();
+        Demo.check(Arrays.stream(pixels()).distinct().count() > 100, "a picture of the town");
+        demo.say(Town.NAME + " at zoom " + Math.round(demo.map.getZoomCurrent()));
+    }
+
+    private void tilt() {
+        demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM + 1);
+        OrvikSettings.change(settings -> settings.camera2D = false);
+        demo.fingers.rotate(demo.view.width() / 2F, demo.view.height() / 2F, 30);
+        Phone.settle();
+        Demo.check(groundAcross(0) > 1.2 * groundAcross(demo.view.height() - 1), "more ground at the top of the view");
+        Demo.check(demo.map.getBearing() != 0, "two fingers to turn the map");
+        demo.say("bearing " + Math.round(demo.map.getBearing()));
+    }
+
+    private void level() {
+        OrvikSettings.change(settings -> settings.camera2D = true);
+        demo.map.setNorth();
+        Phone.settle();
+        demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);
+    }
+
+    private void turnToNight() {
+        double byDay = brightness();
+        setNight(true);
+        Phone.settle();
+        Demo.check(brightness() < byDay / 2, "a dark map");
+        demo.say("brightness " + Math.round(100 * brightness()) + " %, by day " + Math.round(100 * byDay) + " %");
+    }
+
+    private void showPosition() {
+        findUser();
+        Phone.settle();
+        Point2D shown = demo.map.toScreen(Demo.worldOf(USER));
+        Demo.check(shown.distance(demo.view.width() / 2.0, demo.view.height() / 2.0) < 4, "the user in the middle");
+        demo.say("to " + Math.round(LocationManager.lastFix().accuracy()) + " m");
+    }
+
+    /** The metres of ground along a row of the screen. */
+    private double groundAcross(int row) {
+        return Demo.placeOf(demo.map.toWorld(0, row))
+                .distanceTo(Demo.placeOf(demo.map.toWorld(demo.view.width(), row)));
+    }
+
+    private double brightness() {
+        return Arrays.stream(pixels()).map(rgb -> new Color(rgb).getGreen()).average().orElseThrow() / 255;
+    }
+
+    private int[] pixels() {
+        BufferedImage picture = demo.view.picture();
+        return picture.getRGB(0, 0, picture.getWidth(), picture.getHeight(), null, 0, picture.getWidth());
+    }
+}

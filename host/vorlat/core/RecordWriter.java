@@ -1,0 +1,52 @@
+package vorlat.core;
+
+import java.io.ByteArrayOutputStream;
+import java.nio.ByteBuffer;
+import java.nio.charset.StandardCharsets;
+import java.util.Collection;
+import java.util.function.Consumer;
+
+/** Writes a record for the engine. */
+public final class RecordWriter {
+    private final ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+
+    public RecordWriter writeBool(boolean value) {
+        return writeLittleEndian(value ? 1 : 0, Byte.BYTES);
+    }
+
+    public RecordWriter writeInt(int value) {
+        return writeLittleEndian(value, Integer.BYTES);
+    }
+
+    public RecordWriter writeLong(long value) {
+        return writeLittleEndian(value, Long.BYTES);
+    }
+
+    public RecordWriter writeFloat(float value) {
+        return writeInt(Float.floatToIntBits(value));
+    }
+
+    public RecordWriter writeString(String text) {
+        byte[] utf8 = text.getBytes(StandardCharsets.UTF_8);
+        writeInt(utf8.length);
+        bytes.writeBytes(utf8);
+        return this;
+    }
+
+    public <T> RecordWriter writeList(Collection<T> items, Consumer<T> item) {
+        writeInt(items.size());
+        items.forEach(item);
+        return this;
+    }
+
+    /** A direct buffer of exactly the record's length. */
+    public ByteBuffer toBuffer() {
+        return ByteBuffer.allocateDirect(bytes.size()).put(bytes.toByteArray()).flip();
+    }
+
+    private RecordWriter writeLittleEndian(long value, int size) {
+        for (int i = 0; i < size; i++)
+            bytes.write((int) (value >> i * Byte.SIZE));
+        return this;
+    }
+}
