@@ -1,5 +1,6 @@
 #include "common/src/app/MapController.h"
 
+#include "common/src/jams/JamsController.h"
 #include "common/src/map/GlobalDataStorage.h"
 #include "common/src/map/SunRiseSet.h"
 #include "common/src/map/TileLayerController.h"
@@ -26,6 +27,7 @@ MapController::MapController(Settings& settings, GlobalDataStorage& storage)
     , settings_(settings)
     , storage_(storage)
     , camera_(vboost::make_shared<Camera>(settings))
+    , jamsSwitch_(Switch::DEFAULT_DURATION_MS, Switch::stateOf(settings.jamsVisible.get()))
     , nightSwitch_(Switch::DEFAULT_DURATION_MS, Switch::stateOf(settings.nightMode.get() == NightMode::ALWAYS))
 {
     camera_->getFlipSwitch().switchTo(Switch::State::ON, true);
@@ -42,6 +44,7 @@ void MapController::forEachSettingListener(Change change)
     change(settings_.camera2D, vboost::bind<&CameraController::on2DChanged>(cameraController_.get()));
     change(settings_.rotation3D, vboost::bind<&CameraController::onRotation3dChanged>(cameraController_.get()));
     change(settings_.nightMode, vboost::bind<&MapController::onNightModeChanged>(this));
+    change(settings_.jamsVisible, vboost::bind<&MapController::onJamsChanged>(this));
     change(settings_.hd, vboost::bind<&MapController::onHDSettingChanged>(this));
     change(settings_.language, vboost::bind<&MapController::onLangSettingChanged>(this));
     change(settings_.thinRoute, vboost::bind<&MapController::onThinRouteSettingChanged>(this));
@@ -55,6 +58,8 @@ bool MapController::init()
     cameraController_ = vboost::make_shared<CameraController>(camera_.get(), settings_);
     cameraController_->init();
     createTileLayerController();
+    jamsController_ =
+        std::make_unique<JamsController>(*camera_, settings_, surfaceOverlayController_, [this] { return isNight_; });
 
     forEachSettingListener([](auto& setting, auto listener) { setting.addListener(listener); });
     BaseApp::get()->getFileSystemEventDispatcher()->addHandler(shared_from_this());
@@ -72,6 +77,7 @@ void MapController::shutdown()
     cameraController_->pause();
     renderObjects_.reset();
     tileLayerController_.reset();
+    jamsController_.reset();
     surfaceOverlayController_->clear();
     surfaceOverlayController_.reset();
     storage_.setCamera(nullptr);
@@ -95,6 +101,11 @@ void MapController::update(int ms)
     if (isShutDown())
         return;
     tileLayerController_->update(ms);
+    if (jamsSwitch_.getFinalState() == Switch::State::ON)
+        jamsController_->update();
+    if (isShutDown())
+        return;
+    jamsSwitch_.update(ms);
     surfaceOverlayController_->update(ms);
     nativeOverlayController_->update(ms);
     if (isShutDown())

@@ -25,6 +25,7 @@ class ResourceManager;
 
 namespace Maps {
 
+class JamsController;
 class TileLayerController;
 
 /// The interactive map: it owns the camera and every controller that adds to the picture, updates them once a frame,
@@ -50,6 +51,7 @@ public:
 
     [[nodiscard]] const vboost::shared_ptr<Camera>& getCamera() const { return camera_; }
     [[nodiscard]] CameraController& getCameraController() const { return *cameraController_; }
+    [[nodiscard]] JamsController& getJamsController() const { return *jamsController_; }
 
     /// Replaced whenever the tile pipeline is rebuilt: do not keep it.
     [[nodiscard]] TileLayerController& getTileLayerController() const { return *tileLayerController_; }
@@ -96,6 +98,7 @@ private:
     template <class Change>
     void forEachSettingListener(Change change);
     void onNightModeChanged(const NightMode& mode);
+    void onJamsChanged(const bool& shown) { jamsSwitch_.switchTo(Switch::stateOf(shown), false); }
     void onHDSettingChanged(const bool& /*hd*/) { recreate(true); }
     void onLangSettingChanged(const std::string& /*language*/) { recreate(true); }
     void onThinRouteSettingChanged(const bool& /*thin*/) { refreshSurfaceOverlays(); }
@@ -115,9 +118,12 @@ private:
     vboost::shared_ptr<CameraController> cameraController_;
     std::unique_ptr<TileLayerController> tileLayerController_;
     vboost::shared_ptr<Overlay::SurfaceOverlayController> surfaceOverlayController_;
+    std::unique_ptr<JamsController> jamsController_;
     vboost::shared_ptr<Overlay::NativeOverlayController> nativeOverlayController_;
     std::unique_ptr<RenderObjects> renderObjects_;
 
+    /// Nothing fades, but while it turns the frames come that show or hide the jams.
+    Switch jamsSwitch_;
     Switch nightSwitch_;
     bool isNight_ = false;
     Pal::Nanoseconds nightChangeTime_{};
