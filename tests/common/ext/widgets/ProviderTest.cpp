@@ -1,0 +1,157 @@
+#include "common/ext/widgets/WidgetDescription.h"
+#include "common/ext/widgets/WidgetLayer.h"
+#include "common/ext/widgets/WidgetProvider.h"
+#include "common/src/io/FileManager.h"
+#include "tests/common/ext/orvik/vmapsml/Markup.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/online/OnlineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <utility>
+
+namespace Widget {
+namespace {
+
+using namespace Testing::Markup;
+using testing::ElementsAre;
+using Testing::Fault;
+
+constexpr const char* LAYER_PATH = "layer";
+const WidgetInfo PACKAGE{WidgetInfo::STORING_TYPE_RESOURCES, "widgets/test/", ""};
+const LayerRequestActionInfo BROKEN_ACTION;
+
+struct Recorder : WidgetHandler {
+    void onLayerObtained(const WidgetLayer&, const LayerRequestActionInfo&) override { record("layer"); }
+    void onPublicTransportLayerObtained(const WidgetPublicTransportLayer&, const LayerRequestActionInfo&) override
+    {
+        record("vehicles");
+    }
+    void onConfigObtained(const WidgetConfig&) override { record("config"); }
+    void onDescriptionObtained(const WidgetDescription&) override { record("description"); }
+    void onDescriptionsObtained(const std::vector<WidgetDescription>&) override { record("descriptions"); }
+    void onCustomDescriptionsObtained(const std::vector<WidgetDescription>&) override { record("custom"); }
+    void onError() override { record("error"); }
+
+    void record(const char* answer)
+    {
+        answers.emplace_back(answer);
+        if (const auto reaction = std::exchange(onNextAnswer, nullptr))
+            reaction();
+    }
+
+    std::vector<std::string> answers;
+    std::function<void()> onNextAnswer;
+};
+
+class Provider : public Testing::OnlineTest {
+protected:
+    Provider()
+    {
+        install("widgets/test/widget.xml", "<widget author='a' wid='w'><meta lang=''/></widget>");
+        install("widgets/test/config.xml", "<config/>");
+        service.answer(LAYER_PATH, document(collection(point())));
+    }
+
+    static void install(const std::string& name, const std::string& content)
+    {
+        ASSERT_TRUE(IO::FileManager::replaceFile("/data/" + name, IO::asBytes(content)));
+    }
+
+    void requestDownload(LayerKind kind = LayerKind::ORDINARY)
+    {
+        provider->requestWidgetLayer(PACKAGE, {"a", WidgetUrl(service.url(LAYER_PATH)), kind});
+    }
+
+    const std::vector<std::string>& answersUpTo(size_t count)
+    {
+        EXPECT_TRUE(runUntil([&] { return recorder->answers.size() >= count; }));
+        return recorder->answers;
+    }
+
+    vboost::shared_ptr<Recorder> recorder = vboost::make_shared<Recorder>();
+    vboost::shared_ptr<WidgetProvider> provider = vboost::make_shared<WidgetProvider>(recorder, 1.0F);
+};
+
+TEST_F(Provider, AnswersOnceEachAndInOrder)
+{
+    const Fault stall = Fault::stall();
+    service.clearFaults(LAYER_PATH);
+    service.script(LAYER_PATH, stall);
+    requestDownload();
+    provider->requestWidgetDescriptions({});
+    provider->requestWidgetLayer(PACKAGE, BROKEN_ACTION);
+    provider->requestWidgetDescription(PACKAGE);
+    provider->requestCustomWidgetDescriptions();
+    recorder->onNextAnswer = [&] { provider->requestWidgetConfig(PACKAGE); };
+
+    ASSERT_TRUE(runUntilRequests(LAYER_PATH, 1));
+    EXPECT_THAT(recorder->answers, testing::IsEmpty());
+    stall.release();
+    EXPECT_THAT(answersUpTo(6), ElementsAre("error", "error", "error", "description", "custom", "config"));
+}
+
+TEST_F(Provider, CancelledRequestsStaySilentAndNewOnesAreAnswered)
+{
+    provider->requestWidgetDescription(PACKAGE);
+    requestDownload();
+    provider->cancelAll();
+
+    provider->requestWidgetConfig(PACKAGE);
+    provider->requestWidgetDescription(PACKAGE);
+    recorder->onNextAnswer = [&] {
+        provider->cancelAll();
+        requestDownload();
+    };
+    EXPECT_THAT(answersUpTo(2), ElementsAre("config", "layer"));
+    EXPECT_EQ(service.requestCount(LAYER_PATH), 1);
+}
+
+TEST_F(Provider, ReleasedFromAnAnswerItSaysNothingMore)
+{
+    requestDownload();
+    provider->requestWidgetLayer(PACKAGE, BROKEN_ACTION);
+    recorder->onNextAnswer = [&] { provider.reset(); };
+    EXPECT_THAT(answersUpTo(1), ElementsAre("layer"));
+
+    provider = vboost::make_shared<WidgetProvider>(recorder, 1.0F);
+    recorder->onNextAnswer = [&] { provider.reset(); };
+    provider->requestWidgetLayer(PACKAGE, BROKEN_ACTION);
+    EXPECT_THAT(recorder->answers, ElementsAre("layer", "error"));
+    EXPECT_EQ(recorder.use_count(), 1);
+}
+
+TEST_F(Provider, EachWayToFailGivesOneErrorAndItsReason)
+{
+    install("secret.xml", document(collection("")));
+    install("widgets/test/empty.xml", document(collection("")));
+    install("widgets/test/cut.xml", "\x1F\x8B\x08");
+    install("widgets/test/line.xml", document(collection(collection(line("1 2")))));
+    const struct {
+        const char* styles;
+        const char* layer;
+        const char* logged;
+        LayerKind kind = LayerKind::ORDINARY;
+    } cases[] = {
+        {"", "widget://../../secret.xml", "[Could not parse url]"},
+        {"", "widget://cut.xml", "[Error description: VMapsMLTiXmlError;"},
+        {"", "widget://line.xml", "[Error description: VMapsMLInvalidFormatError;"},
+        {"", "widget://empty.xml", "", LayerKind::PUBLIC_TRANSPORT},
+        {"", "widget://empty.xml", "", LayerKind{7}},
+        {"http://styles.example", "widget://empty.xml", "http url is not applicable for local styles"},
+        {"widget://missing.xml", "widget://empty.xml", "[Could not open local styles file: missing.xml]"},
+        {"widget://config.xml", "widget://empty.xml", "[Could not parse vmapsml layer file]"},
+    };
+    for (const auto& failure : cases) {
+        const Testing::LogCapture log;
+        recorder->answers.clear();
+        provider->requestWidgetLayer({PACKAGE.type, PACKAGE.path, failure.styles},
+                                     {"a", WidgetUrl(failure.layer), failure.kind});
+        provider->requestWidgetLayer(PACKAGE, {"a", WidgetUrl("widget://empty.xml")});
+        EXPECT_THAT(answersUpTo(2), ElementsAre("error", "layer")) << failure.styles << ' ' << failure.layer;
+        EXPECT_THAT(log.text(), testing::HasSubstr(failure.logged));
+    }
+}
+
+} // namespace
+} // namespace Widget
