@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/src/io/MemoryStreams.h"
+#include "tests/support/Checkout.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <stdexcept>
+
+/// A record spelt out field by field: `(Record() << 2 << "title" << true).bytes`.
+struct Record {
+    IO::Bytes bytes;
+
+    template <class Value>
+    Record& operator<<(Value value)
+    {
+        IO::ByteArrayOutputStream out;
+        if constexpr (std::is_same_v<Value, bool>)
+            out.writeBool(value);
+        else if constexpr (std::is_same_v<Value, int>)
+            out.writeInt(value);
+        else if constexpr (std::is_same_v<Value, float>)
+            out.writeFloat(value);
+        else
+            out.writeString(value);
+        bytes.insert(bytes.end(), out.bytes().begin(), out.bytes().end());
+        return *this;
+    }
+};
+
+template <class Value>
+IO::Bytes recordOf(const Value& value)
+{
+    IO::ByteArrayOutputStream out;
+    value.writeToStream(out);
+    return out.takeBytes();
+}
+
+/// A search reply with one street and one organisation that has everything.
+inline std::string fullSearchReply()
+{
+    return Testing::readFile(Testing::sourceFolder() / "fuzz/seeds/search/full.xml");
+}
+
+/// A list of one review that has everything.
+inline std::string fullReviewFeed()
+{
+    return Testing::readFile(Testing::sourceFolder() / "fuzz/seeds/reviews/feed.xml");
+}
+
+/// Replaces every occurrence, of which there must be one.
+inline std::string replaced(std::string text, std::string_view from, std::string_view to)
+{
+    if (text.find(from) == std::string::npos)
+        throw std::logic_error("the fixture has no " + std::string(from));
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
