@@ -1,0 +1,251 @@
+#include "common/src/tiles/disk/FileNameGenerator.h"
+#include "tests/common/src/tiles/disk/CacheTest.h"
+#include "tests/support/LogCapture.h"
+
+using namespace Orvik::Manager::Disk::Core;
+using namespace Testing;
+using namespace std::string_literals;
+
+namespace {
+
+constexpr size_t RESIDUAL = 9216;
+constexpr size_t RESIDUAL_FLAG = 8720;
+constexpr size_t TILE_TABLE = 32768;
+
+std::string textOf(const Blob& blob)
+{
+    return {blob.begin(), blob.end()};
+}
+
+class CacheFormat : public CacheTest {
+protected:
+    [[nodiscard]] int leadBlockOf(int index) const
+    {
+        const std::string entry = readFile(firstFile()).substr(TILE_TABLE + 2 * static_cast<size_t>(index), 2);
+        return static_cast<uint8_t>(entry[0]) | static_cast<uint8_t>(entry[1]) << 8;
+    }
+
+    [[nodiscard]] size_t blocksInFile() const { return (file_size(firstFile()) - MASTER) / BLOCK; }
+
+    static std::string emptyMasterRecord()
+    {
+        std::string record(MASTER, '\0');
+        record.replace(0, 16, "VMCF\x20\0\1\0\0\0\0\0\x20\0\0\0"s);
+        return record.replace(RESIDUAL, 6, "VBLK\1\0"s);
+    }
+};
+
+} // namespace
+
+TEST(CacheFileNames, FollowTheDigitsOfTheTilesSquare)
+{
+    const struct {
+        Orvik::TileID id;
+        const char* name;
+        int index;
+    } cases[] = {
+        {{5, 3, 5, 1}, "r/1/5/000", 5 | 3 << 7},
+        {{255, 100, 7, 2}, "r/2/7/002", 127 | 100 << 7},
+        {{255, 255, 8, 1}, "r/1/8/003", 16383},
+        {{700, 300, 10, 1}, "r/1/10/212", 60 | 44 << 7},
+        {{5000, 3000, 13, 1}, "r/1/13/10/3b3", 7176},
+        {{0x2a380, 0x1cd01, 17, 14}, "r/14/17/21/ac/3d2", 1 << 7},
+        {{0xffffff, 0x123400, 23, 4}, "r/4/23/f1/f2/f3/f42", 127},
+    };
+    for (const auto& [id, name, index] : cases) {
+        const auto place = FileNameGenerator("r").hashAndNameForTile(id);
+        ASSERT_TRUE(place) << name;
+        EXPECT_EQ(place->name, name);
+        EXPECT_EQ(place->hash, index) << name;
+    }
+}
+
+TEST_F(CacheFormat, TilesOutsideTheGridOrUnderAnOverlongPathHaveNoFile)
+{
+    const Orvik::TileID outside[] = {{0, 0, -1, 1},  {0, 0, 24, 1},    {-1, 0, 5, 1},
+                                     {0, 256, 7, 1}, {4096, 0, 11, 1}, {0, 1 << 24, 23, 1}};
+    for (const Orvik::TileID& id : outside) {
+        put(id, blobOf(100, 1));
+        EXPECT_FALSE(get(id));
+    }
+    EXPECT_TRUE(is_empty(folder.path()));
+    EXPECT_TRUE(FileNameGenerator(std::string(246, 'r')).hashAndNameForTile(tile(0)));
+    EXPECT_FALSE(FileNameGenerator(std::string(247, 'r')).hashAndNameForTile(tile(0)));
+}
+
+TEST_F(CacheFormat, AChainIsLaidOutByteForByte)
+{
+    config.fileTag = {'t', 'a', 'g', '!'};
+    reopen();
+    const std::string data = textOf(blobOf(40000, 1));
+    put(tile(3, 2), blobOf(40000, 1));
+    cache.reset();
+
+    std::string expected = emptyMasterRecord().replace(8, 4, "tag!");
+    expected[16] = '\xC0';
+    expected[TILE_TABLE + 2 * 259] = 1;
+    expected += "VBLK\1\0\3\1\1\0"s + "\2\0"s + "\x40\x9C\0\0\3\1"s + data.substr(0, 32750);
+    expected += "VBLK\1\0\2\0\0\0"s + data.substr(32750);
+    expected.resize(MASTER + 2 * BLOCK);
+    EXPECT_TRUE(readFile(firstFile()) == expected);
+}
+
+TEST_F(CacheFormat, AFewPendingTilesCloseIntoTheResidualBlockUntilTheNextWrite)
+{
+    put(tile(7), blobOf(23535, 1));
+    reopen();
+    std::string expected = emptyMasterRecord();
+    expected.replace(RESIDUAL + 8, 8 + 23535, "\1\0\xEF\x5B\0\0\7\0"s + textOf(blobOf(23535, 1)));
+    EXPECT_TRUE(readFile(firstFile()) == expected);
+
+    put(tile(8), blobOf(1, 2));
+    reopen();
+    EXPECT_EQ(readFile(firstFile())[RESIDUAL_FLAG], 1);
+    EXPECT_EQ(readFile(firstFile()).substr(RESIDUAL + 6, 4), "\0\0\0\0"s);
+    EXPECT_EQ(leadBlockOf(7), 1);
+    EXPECT_EQ(get(tile(7)), blobOf(23535, 1));
+}
+
+TEST_F(CacheFormat, ChainsTakeAsManyBlocksAsTheFormatSays)
+{
+    const std::pair<size_t, size_t> cases[] = {{23536, 1}, {32752, 1},  {32753, 2},  {65507, 2},
+                                               {65508, 3}, {100000, 4}, {524288, 17}};
+    for (const auto& [size, blocks] : cases) {
+        remove(firstFile());
+        put(tile(0), blobOf(size, 1));
+        reopen();
+        EXPECT_EQ(blocksInFile(), blocks) << size;
+        EXPECT_TRUE(get(tile(0)) == blobOf(size, 1)) << size;
+        reopen();
+    }
+}
+
+TEST_F(CacheFormat, PackingWaitsForAFullBufferAndKeepsNeighboursTogether)
+{
+    count(Operation::FLUSH);
+    for (int i = 0; i < 32; ++i)
+        put(tile(i % 8, i / 8), blobOf(8000, 1));
+    EXPECT_EQ(counted, 0);
+
+    put(tile(0, 100), blobOf(8000, 1));
+    EXPECT_EQ(counted, 1);
+    EXPECT_EQ(blocksInFile(), 1U) << "four tiles fill a block by more than 90%";
+    for (const int index : {0, 1, 128, 129})
+        EXPECT_EQ(leadBlockOf(index), 1);
+    EXPECT_EQ(leadBlockOf(2), 0);
+}
+
+TEST_F(CacheFormat, ReplacingATileRewritesItsNeighboursIntoTheFreedBlocks)
+{
+    for (int x = 0; x < 6; ++x) {
+        put(tile(x), blobOf(20000, static_cast<uint32_t>(x)));
+        if (x % 2 == 1)
+            cache->flush();
+    }
+    ASSERT_EQ(leadBlockOf(2), 3);
+
+    put(tile(2), blobOf(21000, 9));
+    reopen();
+    EXPECT_EQ(blocksInFile(), 6U);
+    EXPECT_EQ(leadBlockOf(2), 3);
+    EXPECT_EQ(get(tile(2)), blobOf(21000, 9));
+    EXPECT_EQ(get(tile(3)), blobOf(20000, 3));
+}
+
+TEST_F(CacheFormat, TheWriterStaysWithinWhatTheReaderAccepts)
+{
+    config.writeBufferSize = 64 << 20;
+    reopen();
+    Orvik::Manager::DiskTileWriteRequests writes;
+    for (int i = 0; i < 9000; ++i)
+        writes.push_back(writeRequest(tile(i % 128, i / 128), blobOf(2, static_cast<uint32_t>(i))));
+    for (int x = 0; x < 18; ++x)
+        writes.push_back(writeRequest(tile(x, 127), blobOf(524288, 1)));
+    writes.push_back(writeRequest(tile(127, 127), blobOf(524289, 1)));
+    cache->writeTiles(writes);
+    reopen();
+
+    EXPECT_FALSE(get(writes.back()->id));
+    writes.pop_back();
+    for (const auto& write : writes)
+        ASSERT_EQ(get(write->id).value_or(Blob()).size(), write->result->bytes().size()) << write->id.x;
+}
+
+TEST_F(CacheFormat, AFullFileDropsNewTilesAndKeepsTheOldOnes)
+{
+    put(tile(0), blobOf(30000, 1));
+    reopen();
+    writeFile(firstFile(), readFile(firstFile()).replace(16, 8192, std::string(8191, '\xFF') + '\xFE'));
+    put(tile(1), blobOf(30000, 2));
+    reopen();
+    EXPECT_EQ(get(tile(0)), blobOf(30000, 1));
+    EXPECT_FALSE(get(tile(1)));
+}
+
+TEST_F(CacheFormat, DamageCostsOnlyTheTilesThatItTouches)
+{
+    // Tile 0 in blocks 1 and 2, tile 1 in block 3, tile 2 in the residual block.
+    const Blob blobs[] = {blobOf(40000, 0), blobOf(30000, 1), blobOf(100, 2)};
+    for (int x = 0; x < 3; ++x) {
+        put(tile(x), blobs[x]);
+        reopen();
+    }
+    const std::string sound = readFile(firstFile());
+
+    const struct {
+        const char* what;
+        size_t offset;
+        std::string bytes;
+        int lost;
+    } cases[] = {
+        {"version 0", 6, "\0"s, -1},
+        {"checksum", 8721, "junk", -1},
+        {"lead magic", MASTER, "X", 0},
+        {"lead flags", MASTER + 6, "\2", 0},
+        {"further block's flags", MASTER + BLOCK + 6, "\3", 0},
+        {"block number 0", MASTER + 10, "\0"s, 0},
+        {"block past the end", MASTER + 10, "\x09", 0},
+        {"4001 tiles", MASTER + 8, "\xA1\x0F", 0},
+        {"size one past the room", MASTER + 12, "\xE5\xFF\0\0"s, 0},
+        {"size that wraps", MASTER + 12, "\xFF\xFF\xFF\xFF", 0},
+        {"index past the table", MASTER + 2 * BLOCK + 8, "\2\0\0\0\0\0\1\0\0\0\0\0\0\x40"s, 1},
+        {"table names another chain", TILE_TABLE + 2, "\1", 1},
+        {"residual with further blocks", RESIDUAL + 7, "\1", 2},
+        {"residual count", RESIDUAL + 8, "\xFF\xFF", 2},
+        {"residual size one past the room", RESIDUAL + 10, "\xF0\x5B", 2},
+    };
+    for (const auto& [what, offset, bytes, lost] : cases) {
+        SCOPED_TRACE(what);
+        writeFile(firstFile(), std::string(sound).replace(offset, bytes.size(), bytes));
+        for (int x = 0; x < 3; ++x)
+            EXPECT_TRUE(get(tile(x)) == (x == lost ? std::nullopt : std::optional(blobs[x]))) << x;
+
+        for (int x = 0; x < 3; ++x)
+            put(tile(x), blobOf(25000, 7));
+        reopen();
+        for (int x = 0; x < 3; ++x)
+            EXPECT_TRUE(get(tile(x)) == blobOf(25000, 7)) << x;
+        reopen();
+    }
+}
+
+TEST_F(CacheFormat, WhatIsNoCacheFileReadsAsAbsentAndIsRestartedByAWrite)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        {emptyMasterRecord().replace(0, 4, "JUNK"), "Cache file magic JUNK is wrong."},
+        {emptyMasterRecord().replace(6, 1, "\2"), "File format version 2 is unsupported."},
+        {emptyMasterRecord().substr(0, MASTER - 1), "WARN Failed to read master file record."},
+    };
+    for (const auto& [content, message] : cases) {
+        const LogCapture log;
+        writeFile(firstFile(), content);
+        EXPECT_FALSE(get(tile(0)));
+        EXPECT_TRUE(log.contains(message)) << log.text();
+        EXPECT_TRUE(readFile(firstFile()) == content);
+
+        put(tile(0), blobOf(100, 1));
+        reopen();
+        EXPECT_EQ(get(tile(0)), blobOf(100, 1));
+        reopen();
+    }
+}

@@ -1,0 +1,172 @@
+#include "tests/common/src/tiles/disk/CacheTest.h"
+
+#include <map>
+#include <random>
+#include <set>
+
+using namespace Testing;
+using Orvik::Manager::TileStatus;
+
+namespace {
+
+class CacheStorage : public CacheTest {
+protected:
+    static constexpr int TILES = 12;
+
+    /// Installs some tiles, then rewrites and adds others, with small and large blobs and several closings.
+    void runWorkload(int firstStep, int lastStep)
+    {
+        constexpr size_t SIZES[] = {9000, 31000, 700, 15000, 70000, 4000, 20000};
+        for (int step = firstStep; step < lastStep; ++step) {
+            const int x = step * 5 % TILES;
+            const Blob blob = blobOf(SIZES[step % 7], static_cast<uint32_t>(step));
+            everStored[x].insert(blob);
+            put(tile(x), blob);
+            if (step % 9 == 2)
+                reopen();
+        }
+        reopen();
+    }
+
+    /// For every N, fails the Nth write, or all from the Nth on, and checks what a later run finds.
+    void failEachWrite(bool forGood)
+    {
+        config.writeBufferSize = 40000;
+        reopen();
+        runWorkload(0, 8);
+        put(tile(100), blobOf(32000, 100));
+        reopen();
+        const std::string installed = readFile(firstFile());
+
+        int failing = 0;
+        for (bool reached = true; reached; ++failing) {
+            SCOPED_TRACE(failing);
+            writeFile(firstFile(), installed);
+            int writes = 0;
+            disk->allow = [&](Operation operation, int64_t, size_t) {
+                return operation != Operation::WRITE || (forGood ? writes++ < failing : writes++ != failing);
+            };
+            runWorkload(8, 26);
+            reached = writes > failing;
+            heal();
+            expectSoundCache(!reached);
+        }
+        EXPECT_GT(failing, 40);
+    }
+
+    void expectSoundCache(bool complete)
+    {
+        EXPECT_TRUE(get(tile(100)) == blobOf(32000, 100)) << "a chain that nobody rewrote";
+        for (int x = 0; x < TILES; ++x) {
+            const auto found = get(tile(x));
+            EXPECT_TRUE(found ? everStored[x].contains(*found) : !complete) << x;
+        }
+        for (int x = 0; x < TILES; ++x)
+            put(tile(x), blobOf(12000, static_cast<uint32_t>(x)));
+        reopen();
+        for (int x = 0; x < TILES; ++x)
+            EXPECT_TRUE(get(tile(x)) == blobOf(12000, static_cast<uint32_t>(x))) << x;
+        reopen();
+    }
+
+    std::map<int, std::set<Blob>> everStored;
+};
+
+} // namespace
+
+TEST_F(CacheStorage, StoppedAtAnyWriteEachTileIsAbsentOrWhatWasStored)
+{
+    failEachWrite(true);
+}
+
+TEST_F(CacheStorage, AfterAnyOneFailedWriteEachTileIsAbsentOrWhatWasStored)
+{
+    failEachWrite(false);
+}
+
+TEST_F(CacheStorage, RandomReadsWritesAndReopeningsAgreeWithAModel)
+{
+    config.writeBufferSize = 60000;
+    reopen();
+    std::mt19937 random(7);
+    const auto below = [&](uint32_t limit) { return static_cast<int>(random() % limit); };
+    std::map<std::pair<int, int>, Blob> model;
+
+    for (uint32_t step = 0; step < 4000; ++step) {
+        const std::pair place(below(6) * 128 + below(5), below(4));
+        const Orvik::TileID id = tile(place.first, place.second);
+        const int action = below(100);
+        if (action < 45) {
+            model[place] = blobOf(static_cast<size_t>(below(action < 3 ? 120000 : 14000)), step);
+            put(id, model[place]);
+        } else if (action < 85) {
+            ASSERT_TRUE(get(id) == (model.contains(place) ? std::optional(model[place]) : std::nullopt)) << step;
+        } else if (action < 96) {
+            const auto check = readRequest(id);
+            check->onlyCheck = true;
+            cache->readTiles({check});
+            ASSERT_EQ(check->status, model.contains(place) ? TileStatus::FOUND : TileStatus::NOT_FOUND) << step;
+            ASSERT_FALSE(check->result);
+        } else if (action < 98) {
+            cache->flush();
+        } else {
+            reopen();
+        }
+    }
+}
+
+TEST_F(CacheStorage, ReadingWritesNothing)
+{
+    put(tile(0), blobOf(100, 1));
+    reopen();
+    count(Operation::WRITE);
+    EXPECT_EQ(get(tile(0)), blobOf(100, 1));
+    EXPECT_FALSE(get(tile(128)));
+    reopen();
+    EXPECT_EQ(counted, 0);
+    EXPECT_FALSE(exists(folder.path() / "c/1/10/002"));
+}
+
+TEST_F(CacheStorage, AnOpeningThatFailsForAWhileDropsTheWriteAndSparesTheFile)
+{
+    put(tile(0), blobOf(30000, 1));
+    reopen();
+    const std::string before = readFile(firstFile());
+    for (const Operation failing : {Operation::OPEN, Operation::READ}) {
+        bool failed = false;
+        disk->allow = [&](Operation operation, int64_t, size_t) {
+            return operation != failing || std::exchange(failed, true);
+        };
+        put(tile(1), blobOf(30000, 2));
+        reopen();
+        heal();
+        EXPECT_TRUE(readFile(firstFile()) == before);
+    }
+}
+
+TEST_F(CacheStorage, AFifthFileClosesTheLeastRecentlyUsedOne)
+{
+    for (int file = 0; file < 4; ++file)
+        put(tile(file * 128), blobOf(30000, 1));
+    get(tile(0));
+    put(tile(4 * 128), blobOf(30000, 1));
+    EXPECT_EQ(file_size(firstFile()), MASTER);
+    EXPECT_EQ(file_size(folder.path() / "c/1/10/002"), MASTER + BLOCK);
+}
+
+TEST_F(CacheStorage, TheLastEightChainsAreServedFromMemory)
+{
+    for (int x = 0; x < 9; ++x) {
+        put(tile(x), blobOf(100, 1));
+        cache->flush();
+    }
+    for (const int x : {0, 1, 2, 3, 4, 5, 6, 7, 0, 8})
+        get(tile(x));
+
+    count(Operation::READ);
+    for (const int x : {0, 2, 3, 4, 5, 6, 7, 8})
+        EXPECT_TRUE(get(tile(x)));
+    EXPECT_EQ(counted, 0);
+    EXPECT_TRUE(get(tile(1)));
+    EXPECT_GT(counted, 0);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "pal/fs/PosixFileSystem.h"
+
+#include <functional>
+
+namespace Testing {
+
+/// A real directory whose file operations a test can watch and make fail. Flushing waits for nothing.
+class ObservedFileSystem final : public POSIXFileSystem {
+public:
+    enum class Operation { OPEN, READ, WRITE, FLUSH };
+
+    using POSIXFileSystem::POSIXFileSystem;
+
+    /// Asked before each operation; false makes it fail without any effect.
+    std::function<bool(Operation, int64_t offset, size_t size)> allow = [](Operation, int64_t, size_t) { return true; };
+
+    std::unique_ptr<KDFile> fsOpenFile(const std::string& path, const char* mode) override
+    {
+        auto file = allow(Operation::OPEN, 0, 0) ? POSIXFileSystem::fsOpenFile(path, mode) : nullptr;
+        return file ? std::make_unique<File>(std::move(file), *this) : nullptr;
+    }
+
+private:
+    class File final : public ForwardingFile {
+    public:
+        File(std::unique_ptr<KDFile> file, ObservedFileSystem& owner) : ForwardingFile(std::move(file)), owner_(owner)
+        {}
+
+        size_t fRead(void* buffer, size_t size, size_t count) override
+        {
+            return owner_.allow(Operation::READ, fTell(), size * count) ? ForwardingFile::fRead(buffer, size, count)
+                                                                        : 0;
+        }
+
+        size_t fWrite(const void* data, size_t size, size_t count) override
+        {
+            return owner_.allow(Operation::WRITE, fTell(), size * count) ? ForwardingFile::fWrite(data, size, count)
+                                                                         : 0;
+        }
+
+        int fFlush() override { return owner_.allow(Operation::FLUSH, 0, 0) ? 0 : -1; }
+
+    private:
+        ObservedFileSystem& owner_;
+    };
+};
+
+} // namespace Testing
