@@ -5,10 +5,12 @@ import java.util.List;
 import java.util.Map;
 import service.jams.JamsEndpoint;
 import service.jams.JamsStylesEndpoint;
-import service.search.ReviewEndpoint;
-import service.search.SearchEndpoint;
 import service.markup.StyleEndpoint;
 import service.markup.TownLayers;
+import service.offline.ArchiveEndpoint;
+import service.offline.MapListEndpoint;
+import service.search.ReviewEndpoint;
+import service.search.SearchEndpoint;
 import service.tiles.TileEndpoint;
 
 /**
@@ -34,6 +36,9 @@ final class Endpoints {
         table.put(StyleEndpoint.PATH, new StyleEndpoint());
         table.put(TownLayers.SHOPS_PATH, TownLayers::shops);
         table.put(TownLayers.BUSES_PATH, TownLayers::buses);
+        ArchiveEndpoint archives = new ArchiveEndpoint();
+        table.put(ArchiveEndpoint.PATH, archives);
+        table.put(MapListEndpoint.PATH, new MapListEndpoint(archives));
         return table;
     }
 

@@ -1,0 +1,34 @@
+#include "common/src/io/FileManager.h"
+#include "fuzz/Fuzz.h"
+#include "offline/CacheApplierJob.h"
+#include "offline/CacheExtractorJob.h"
+#include "offline/Housekeeping.h"
+#include "tests/support/Host.h"
+
+#include <cstdlib>
+
+// An archive is extracted and applied. Whatever it holds, that ends, and leaves nothing outside the two folders.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace CacheDownload;
+    static Testing::Host host;
+    static const Worker worker = Tasking::TaskManager::create();
+
+    IO::FileManager::replaceFile("/data/job/map.zip", {data, size});
+    std::optional<CacheExtractorJob::Event> last;
+    const auto job = vboost::make_shared<CacheExtractorJob>("/data/job/map.zip", "/data/job/extract/", worker,
+                                                            [&](auto event, int64_t) { last = event; });
+    if (job->isValid()) {
+        job->resume();
+        if (!host.runUntil([&] { return last && last != CacheExtractorJob::Event::ENTRY_EXTRACTED; }))
+            std::abort();
+        CacheApplierJob::apply("/data/job/extract/", "/data/cache/", false);
+    }
+
+    kdRmdirAllVRL("/data/job/extract");
+    kdRmdirAllVRL("/data/cache");
+    kdRemove("/data/job/map.zip");
+    if (!listTree("/data/").files.empty())
+        std::abort();
+    return 0;
+}

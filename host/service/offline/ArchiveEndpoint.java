@@ -1,0 +1,28 @@
+package service.offline;
+
+import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
+import service.Endpoint;
+import service.Request;
+import service.Response;
+
+/** Serves map archives, whole or from an offset on. */
+public final class ArchiveEndpoint implements Endpoint {
+    private static final String FOLDER = "offline/archives/";
+    public static final String PATH = FOLDER + "*";
+
+    private final Map<String, byte[]> archives = new ConcurrentHashMap<>();
+
+    /** Returns the path under which the bytes are now served. */
+    public String put(String name, byte[] archive) {
+        archives.put(FOLDER + name, archive);
+        return FOLDER + name;
+    }
+
+    @Override
+    public Response handle(Request request) {
+        request.expectGet();
+        byte[] archive = archives.get(request.path());
+        return archive == null ? Response.status(404) : Response.file(request, archive);
+    }
+}

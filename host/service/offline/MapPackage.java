@@ -1,0 +1,81 @@
+package service.offline;
+
+import java.io.ByteArrayOutputStream;
+import java.io.IOException;
+import java.io.UncheckedIOException;
+import java.util.Map;
+import java.util.zip.ZipEntry;
+import java.util.zip.ZipOutputStream;
+import service.Xml;
+import service.town.Point;
+
+/** A downloadable map with one data source: files of the tile cache, and the archive that holds them. */
+public final class MapPackage {
+    public static final int DATASOURCE_ID = 1;
+
+    private final int mapId;
+    private final int version;
+    private final String title;
+    private final Map<String, byte[]> files;
+    private final byte[] archive;
+
+    /** @param files by their paths in the cache directory */
+    public MapPackage(int mapId, int version, String title, Map<String, byte[]> files) {
+        this.mapId = mapId;
+        this.version = version;
+        this.title = title;
+        this.files = files;
+        archive = pack(describe("", 0).bytes());
+    }
+
+    public byte[] archive() {
+        return archive;
+    }
+
+    String fileName(int scale) {
+        return mapId + "-" + version + "-" + scale + ".zip";
+    }
+
+    /** The package as an entry of the map list. */
+    Xml describe(String url) {
+        return describe(url, archive.length);
+    }
+
+    private Xml describe(String url, int downloadSize) {
+        Xml source = Xml.of("datasource")
+                             .attr("id", DATASOURCE_ID)
+                             .attr("default", 1)
+                             .add("title", "Street map")
+                             .add("url", url)
+                             .add("downloadsize", downloadSize)
+                             .add("size", files.values().stream().mapToLong(file -> file.length).sum());
+        return Xml.of("map")
+                .attr("id", mapId)
+                .add("layer", "map")
+                .add("center", Point.CENTRE_LON + " " + Point.CENTRE_LAT)
+                .add("title", title)
+                .add("version", version)
+                .add("versionname", "Edition " + version)
+                .add(Xml.of("datasources", source));
+    }
+
+    private byte[] pack(byte[] description) {
+        ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+        try (ZipOutputStream zip = new ZipOutputStream(bytes)) {
+            add(zip, "mapinfo.xml", description);
+            for (Map.Entry<String, byte[]> file : files.entrySet())
+                add(zip, file.getKey(), file.getValue());
+        } catch (IOException impossible) {
+            throw new UncheckedIOException(impossible);
+        }
+        return bytes.toByteArray();
+    }
+
+    private static void add(ZipOutputStream zip, String name, byte[] content) throws IOException {
+        ZipEntry entry = new ZipEntry(name);
+        // The same package must give the same bytes to a download that is resumed against a later service.
+        entry.setTimeLocal(MapListEndpoint.FIRST_PUBLISHED.toLocalDateTime());
+        zip.putNextEntry(entry);
+        zip.write(content);
+    }
+}

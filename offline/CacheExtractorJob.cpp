@@ -1,0 +1,115 @@
+#include "offline/CacheExtractorJob.h"
+
+#include "common/src/io/FileManager.h"
+#include "offline/Hierarchy.h"
+#include "offline/Housekeeping.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace CacheDownload {
+
+namespace {
+
+using IO::Zip::ZipEntry;
+
+constexpr std::size_t BLOCK_BYTES = 256 * 1024;
+
+/// Sizes and offsets inside an archive have 32 bits.
+constexpr int64_t MAX_ARCHIVE_BYTES = UINT32_MAX;
+
+bool extract(IO::Zip::ZipFile& archive, const ZipEntry& entry, const std::string& destDir,
+             std::span<unsigned char> buffer, const Cancelled& cancelled)
+{
+    const std::string path = destDir + entry.name.substr(entry.name.starts_with('/') ? 1 : 0);
+    if (path.ends_with('/'))
+        return kdMkdirAllVRL(path.c_str()) == 0;
+    const auto in = archive.getInputStream(entry, false);
+    return in && copyToFile(*in, path, buffer, cancelled);
+}
+
+} // namespace
+
+CacheExtractorJob::CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent)
+    : zipPath_(std::move(zipPath))
+    , destDir_(std::move(destDir))
+    , onEvent_(std::move(onEvent))
+    , valid_(populateFileList())
+    , buffer_(BLOCK_BYTES)
+    , work_(std::move(worker))
+{
+    if (valid_)
+        kdMkdirAllVRL(destDir_.c_str());
+}
+
+void CacheExtractorJob::resume()
+{
+    const auto self = shared_from_this();
+    if (!std::exchange(running_, true))
+        scheduleRemainingEntries();
+    finishIfComplete();
+}
+
+void CacheExtractorJob::pause()
+{
+    running_ = false;
+    work_.cancelAll();
+}
+
+void CacheExtractorJob::onCacheBaseDirChanged(std::string zipPath, std::string destDir)
+{
+    work_.cancelAll();
+    zipPath_ = std::move(zipPath);
+    destDir_ = std::move(destDir);
+    if (running_)
+        scheduleRemainingEntries();
+}
+
+bool CacheExtractorJob::populateFileList()
+{
+    if (sizeOfFile(zipPath_) > MAX_ARCHIVE_BYTES || !zipFile_->init(IO::FileManager::openInput(zipPath_)))
+        return false;
+    for (const auto& [name, entry] : zipFile_->entries()) {
+        if (!IO::FileManager::staysInsideDirectory(name))
+            return false;
+        entries_.push_back(entry);
+    }
+    // In the archive's own order the file is read from front to back.
+    std::sort(entries_.begin(), entries_.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.index < b.index; });
+    return zipFile_->findEntry(Hierarchy::MAP_INFO_NAME) != nullptr;
+}
+
+void CacheExtractorJob::scheduleRemainingEntries()
+{
+    for (std::size_t i = entriesDone_; i < entries_.size(); ++i) {
+        work_.run(
+            [this, i](const Cancelled& cancelled) {
+                return extract(*zipFile_, entries_[i], destDir_, buffer_, cancelled);
+            },
+            [this](bool success) { onEntryCompleted(success); });
+    }
+}
+
+void CacheExtractorJob::onEntryCompleted(bool success)
+{
+    const auto self = shared_from_this();
+    if (!success) {
+        pause();
+        onEvent_(Event::FAILED, 0);
+        return;
+    }
+    onEvent_(Event::ENTRY_EXTRACTED, entries_[entriesDone_++].uncompressedSize);
+    finishIfComplete();
+}
+
+void CacheExtractorJob::finishIfComplete()
+{
+    if (!running_ || entriesDone_ < entries_.size())
+        return;
+    running_ = false;
+    zipFile_.reset();
+    kdRemove(zipPath_.c_str());
+    onEvent_(Event::FINISHED, 0);
+}
+
+} // namespace CacheDownload

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/src/io/ZipFile.h"
+#include "offline/Workers.h"
+
+#include <functional>
+
+namespace CacheDownload {
+
+/// Unpacks a map archive, an entry a task, so that it can pause between any two. The archive is deleted when, and only
+/// when, every entry is there: that is how a later process knows a finished extraction.
+/// Owned by a shared pointer, which the callback may release.
+class CacheExtractorJob final : public vboost::enable_shared_from_this<CacheExtractorJob> {
+public:
+    enum class Event { ENTRY_EXTRACTED, FINISHED, FAILED };
+
+    /// `bytes` is the size of an extracted entry. Nothing more is reported after a failure.
+    using EventCallback = std::function<void(Event, int64_t bytes)>;
+
+    /// `destDir` ends in "/".
+    CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent);
+
+    /// False for an archive that does not open, has no description, or has an entry that leads out of the folder.
+    /// Such a job must not be resumed.
+    [[nodiscard]] bool isValid() const { return valid_; }
+
+    void resume();
+    void pause();
+
+    /// The caller has queued the move of the files on the same worker; the remaining entries follow it.
+    void onCacheBaseDirChanged(std::string zipPath, std::string destDir);
+
+private:
+    [[nodiscard]] bool populateFileList();
+    void scheduleRemainingEntries();
+    void onEntryCompleted(bool success);
+    void finishIfComplete();
+
+    std::string zipPath_;
+    std::string destDir_;
+    EventCallback onEvent_;
+    vboost::shared_ptr<IO::Zip::ZipFile> zipFile_ = vboost::make_shared<IO::Zip::ZipFile>();
+    std::vector<IO::Zip::ZipEntry> entries_;
+    std::size_t entriesDone_ = 0;
+    bool valid_;
+    bool running_ = false;
+    IO::Bytes buffer_;
+    WorkQueue work_; ///< Last, so that the worker has let go of the members above before they end.
+};
+
+} // namespace CacheDownload

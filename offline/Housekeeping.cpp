@@ -1,0 +1,149 @@
+#include "offline/Housekeeping.h"
+
+#include "common/src/io/FileStreams.h"
+#include "offline/Hierarchy.h"
+
+#include <algorithm>
+
+namespace CacheDownload {
+
+namespace {
+
+constexpr std::size_t MOUNT_PREFIX_BYTES = 4;
+constexpr int COPY_BLOCK_BYTES = 512 * 1024;
+constexpr std::string_view CONDEMNED_MARK = ".erased";
+
+std::optional<KDStat> statOf(const std::string& path)
+{
+    KDStat stat;
+    return kdStat(path.c_str(), &stat) == 0 ? std::optional(stat) : std::nullopt;
+}
+
+void deleteInBackground(std::string path, const Worker& worker)
+{
+    worker->schedule(Tasking::makeTask([path = std::move(path)] { kdRmdirAllVRL(path.c_str()); }, [] {}),
+                     Tasking::PRIORITY_NORMAL);
+}
+
+} // namespace
+
+DirectoryListing listDirectory(const std::string& dir)
+{
+    const KDDirPtr handle(kdOpenDir(dir.c_str()));
+    DirectoryListing listing{.complete = handle != nullptr};
+    while (const KDDirent* entry = handle ? kdReadDir(handle.get()) : nullptr) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (const auto stat = statOf(dir + name))
+            (stat->isDirectory() ? listing.directories : listing.files).push_back(std::move(name));
+        else
+            listing.complete = false;
+    }
+    return listing;
+}
+
+DirectoryListing listTree(const std::string& dir)
+{
+    DirectoryListing tree = listDirectory(dir);
+    for (std::size_t next = 0; next < tree.directories.size(); ++next) {
+        const std::string prefix = tree.directories[next] + '/';
+        const DirectoryListing listing = listDirectory(dir + prefix);
+        for (const std::string& name : listing.files)
+            tree.files.push_back(prefix + name);
+        for (const std::string& name : listing.directories)
+            tree.directories.push_back(prefix + name);
+        tree.complete = tree.complete && listing.complete;
+    }
+    return tree;
+}
+
+bool isDirectory(const std::string& path)
+{
+    const auto stat = statOf(path);
+    return stat && stat->isDirectory();
+}
+
+std::optional<int64_t> sizeOfFile(const std::string& path)
+{
+    const auto stat = statOf(path);
+    return stat ? std::optional(stat->size) : std::nullopt;
+}
+
+bool copyToFile(IO::InputStream& in, const std::string& path, std::span<unsigned char> buffer,
+                const Cancelled& cancelled)
+{
+    const std::string temporary = path + ".tmp";
+    IO::FileOutputStream out;
+    if (!out.init(temporary.c_str()))
+        return false;
+
+    bool sound = true;
+    while (sound && in.available() > 0) {
+        const int size = static_cast<int>(std::min(in.available(), std::ssize(buffer)));
+        sound = !cancelled && in.read(buffer.data(), size) == size && out.write(buffer.data(), size) == size;
+    }
+    if (out.close() && sound && kdRename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    kdRemove(temporary.c_str());
+    return false;
+}
+
+bool FileMoveJob::move(const std::string& from, const std::string& to, const Cancelled& cancelled)
+{
+    kdMkdirAllVRL(to.c_str());
+    if (from.compare(0, MOUNT_PREFIX_BYTES, to, 0, MOUNT_PREFIX_BYTES) == 0)
+        return kdRename(from.c_str(), to.c_str()) == 0;
+
+    IO::FileInputStream in;
+    if (!in.init(from.c_str()))
+        return false;
+    IO::Bytes buffer(static_cast<std::size_t>(std::min<int64_t>(in.available(), COPY_BLOCK_BYTES)));
+    return copyToFile(in, to, buffer, cancelled) && kdRemove(from.c_str()) == 0;
+}
+
+bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, const Cancelled& cancelled)
+{
+    if (sizeOfFile(from.zipName) && !move(from.zipName, to.zipName, cancelled))
+        return false;
+
+    // An extraction cannot be applied without its description, so that goes last.
+    std::vector<std::string> names = listTree(from.extractFolder).files;
+    std::partition(names.begin(), names.end(), [](const auto& name) { return name != Hierarchy::MAP_INFO_NAME; });
+    for (const std::string& name : names) {
+        if (cancelled || !move(from.extractFolder + name, to.extractFolder + name, cancelled))
+            return false;
+    }
+    kdRmdirAllVRL(from.baseDir.c_str());
+    return true;
+}
+
+void CleanupJob::execute(const std::string& dir, const Worker& worker)
+{
+    if (!isDirectory(dir))
+        return;
+    const std::string path = dir.substr(0, dir.size() - 1);
+    std::string condemned;
+    for (int serial = 0; condemned.empty() || statOf(condemned); ++serial)
+        condemned = path + std::string(CONDEMNED_MARK) + std::to_string(serial);
+
+    if (kdRename(path.c_str(), condemned.c_str()) == 0)
+        deleteInBackground(condemned, worker);
+    else
+        kdRmdirAllVRL(path.c_str());
+}
+
+bool CleanupJob::isCondemned(std::string_view name)
+{
+    return name.substr(0, name.find_last_not_of("0123456789") + 1).ends_with(CONDEMNED_MARK);
+}
+
+void CleanupJob::resume(const std::string& downloadBaseDir, WorkerFactory& workers)
+{
+    for (const std::string& name : listDirectory(downloadBaseDir).directories) {
+        if (isCondemned(name))
+            deleteInBackground(downloadBaseDir + name, workers.getDownloadWorker());
+    }
+}
+
+} // namespace CacheDownload

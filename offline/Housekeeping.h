@@ -1,0 +1,56 @@
+#pragma once
+
+#include "common/src/io/InputStream.h"
+#include "offline/JobFileUtils.h"
+#include "offline/Workers.h"
+
+#include <optional>
+
+// Listing, moving and deleting files. The path of a directory ends in "/".
+namespace CacheDownload {
+
+struct DirectoryListing {
+    std::vector<std::string> files;
+    std::vector<std::string> directories; ///< Without "." and "..".
+    bool complete = false;                ///< False when the directory, or one of its entries, could not be examined.
+};
+
+DirectoryListing listDirectory(const std::string& dir);
+
+/// The files at any depth, by their paths relative to `dir`; directories come before what is in them.
+DirectoryListing listTree(const std::string& dir);
+
+bool isDirectory(const std::string& path);
+std::optional<int64_t> sizeOfFile(const std::string& path);
+
+/// Copies the rest of a stream through the buffer. The file gets its name only once it is whole.
+bool copyToFile(IO::InputStream& in, const std::string& path, std::span<unsigned char> buffer,
+                const Cancelled& cancelled);
+
+namespace FileMoveJob {
+
+/// Renames a file or, between mount points, copies and deletes it; creates the target's directories. Blocks.
+/// The target is replaced whole or not at all.
+bool move(const std::string& from, const std::string& to, const Cancelled& cancelled = false);
+
+/// Moves a job's files to another download base, and deletes its old directory. At no point does the new directory
+/// look like a finished extraction before it is one.
+bool moveJobDirectory(const JobPaths& from, const JobPaths& to, const Cancelled& cancelled);
+
+} // namespace FileMoveJob
+
+namespace CleanupJob {
+
+/// Deletes a directory in the background. It is renamed first, so its name is free on return, and a process that is
+/// killed meanwhile leaves nothing that could be taken for a job.
+void execute(const std::string& dir, const Worker& worker);
+
+/// Whether a directory of this name is waiting to be deleted.
+bool isCondemned(std::string_view name);
+
+/// Deletes what an earlier process did not get to.
+void resume(const std::string& downloadBaseDir, WorkerFactory& workers);
+
+} // namespace CleanupJob
+
+} // namespace CacheDownload

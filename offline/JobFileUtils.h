@@ -1,0 +1,37 @@
+#pragma once
+
+#include "offline/AbstractConfig.h"
+#include "offline/JobId.h"
+#include "pal/vboost/vboost.h"
+
+namespace CacheDownload {
+
+/// The paths of one job, as they were when this was made.
+struct JobPaths {
+    std::string baseDir;
+    std::string extractFolder;
+    std::string zipName;
+    std::string stateFileName;
+};
+
+/// Every file name that offline maps use; see docs/formats/offline.md. Follows the configuration as it changes.
+class JobFileUtils {
+public:
+    static constexpr const char* RECORD_SUFFIX = ".version";
+
+    explicit JobFileUtils(vboost::shared_ptr<AbstractConfig> config) : config_(std::move(config)) {}
+
+    [[nodiscard]] std::string getCacheBaseDir() const { return config_->cacheBaseDir(); }
+    [[nodiscard]] std::string getDownloadBaseDir() const { return config_->downloadBaseDir(); }
+    [[nodiscard]] std::string getStateFileName() const;
+
+    /// Where imported archives wait for their jobs.
+    [[nodiscard]] std::string getUserCacheBaseDir() const;
+    [[nodiscard]] std::string getVersionFileNameForJob(const JobId& id) const;
+    [[nodiscard]] JobPaths getJobPaths(const JobId& id, int version) const;
+
+private:
+    vboost::shared_ptr<AbstractConfig> config_;
+};
+
+} // namespace CacheDownload

@@ -1,0 +1,302 @@
+#include "offline/Manager.h"
+
+#include "common/src/view/BaseApp.h"
+#include "offline/Housekeeping.h"
+#include "pal/core/Log.h"
+
+#include <utility>
+
+namespace CacheDownload {
+
+namespace {
+
+using Event = SuperJob::Event;
+
+constexpr std::size_t EXTRACTOR_WORKERS = 2;
+
+const Hierarchy::Datasource* lookUp(const Hierarchy::Index& index, const JobId& id)
+{
+    const auto found = index.find(id);
+    return found == index.end() ? nullptr : &found->second;
+}
+
+JobInfo describe(const SuperJob& job)
+{
+    const Event& event = job.getEvent();
+    return {job.getType(), event.progress, event.total, event.id};
+}
+
+} // namespace
+
+Manager::Manager(vboost::shared_ptr<AbstractConfig> config)
+    : config_(std::move(config))
+    , files_(config_)
+    , workers_(vboost::make_shared<WorkerFactory>(EXTRACTOR_WORKERS))
+    , installedUtils_(vboost::make_shared<InstalledMapListUtils>(files_))
+{
+    populateInstalledMapList();
+    restoreState();
+    restoreJobs();
+}
+
+Manager::~Manager()
+{
+    for (const auto& [id, job] : jobs_)
+        job->stopAll();
+}
+
+void Manager::init()
+{
+    if (BaseApp* app = BaseApp::get())
+        app->getFileSystemEventDispatcher()->addHandler(shared_from_this());
+}
+
+void Manager::shutdown()
+{
+    if (BaseApp* app = BaseApp::get())
+        app->getFileSystemEventDispatcher()->removeHandler(this);
+}
+
+void Manager::onConfigUpdated()
+{
+    const auto self = keepAlive();
+    kdMkdirAllVRL(files_.getDownloadBaseDir().c_str());
+    restoreState();
+    updateMapList();
+    populateInstalledMapList();
+    for (const auto& [id, job] : jobs_)
+        job->onConfigUpdated();
+    restoreJobs();
+}
+
+void Manager::restoreState()
+{
+    state_ = ManagerState::restoreState(files_);
+    mapIndex_ = state_.mapList.indexMapList();
+}
+
+void Manager::restoreJobs()
+{
+    CleanupJob::resume(files_.getDownloadBaseDir(), *workers_);
+    restoredJobs_ = restoreJobsState(files_);
+    std::erase_if(restoredJobs_, [this](const RestoredJobState& found) {
+        const Job live = findJob(found.id);
+        return live && live->getVersion() == found.version;
+    });
+    if (!state_.mapList.maps.empty())
+        applyRestoredJobsState();
+}
+
+void Manager::applyRestoredJobsState()
+{
+    std::vector<RestoredJobState> others;
+    for (const RestoredJobState& found : std::exchange(restoredJobs_, {})) {
+        kdLogFormatMessage("to restore: [(%d, %d), %d] state == %d", found.id.mapId, found.id.datasourceId,
+                           found.version, static_cast<int>(found.jobType));
+        const Hierarchy::Datasource* source = lookUp(mapIndex_, found.id);
+        if (source && source->version == found.version && !findJob(found.id))
+            createJobIfNeed(found.id, *source)->restore(found.jobType, found.downloadedBytes);
+        else
+            others.push_back(found);
+    }
+
+    for (const RestoredJobState& found : others) {
+        const Job live = findJob(found.id);
+        if (live && live->getVersion() == found.version)
+            continue;
+        CleanupJob::execute(files_.getJobPaths(found.id, found.version).baseDir, workers_->getDownloadWorker());
+        if (!live)
+            signal({Event::JOB_ERASED, found.id});
+    }
+}
+
+void Manager::updateMapList()
+{
+    mapListTask_.cancel();
+    mapListTask_.submit(vboost::make_shared<MapListRequest>(config_, state_.lastModified,
+                                                            vboost::bind<&Manager::onMapListRequestReady>(this)));
+}
+
+void Manager::onMapListRequestReady(MapListRequest::Response response)
+{
+    const auto self = keepAlive();
+    mapListTask_.onFinished();
+    if (response.status == MapListStatus::UPDATED) {
+        Hierarchy::Index index = response.list.indexMapList();
+        mergeNewMaplist(index);
+        state_ = {std::move(response.lastModified), std::move(response.list)};
+        mapIndex_ = std::move(index);
+        state_.saveState(files_);
+        applyRestoredJobsState();
+    }
+    if (callback_)
+        callback_->onMapListUpdated(response.status);
+}
+
+void Manager::mergeNewMaplist(const Hierarchy::Index& newIndex)
+{
+    for (const auto& [id, source] : newIndex) {
+        if (const auto* known = lookUp(mapIndex_, id); known && known->version != source.version)
+            eraseJob(id);
+    }
+}
+
+void Manager::populateInstalledMapList()
+{
+    installed_ = installedUtils_->populateInstalledMapList();
+}
+
+void Manager::clearInstalledMapList()
+{
+    installedUtils_->eraseInstalledMapList();
+    installed_ = {};
+    if (callback_)
+        callback_->onInstalledMapListCleared();
+}
+
+void Manager::eraseDownloadedMap(const JobId& id)
+{
+    if (!lookUp(installed_.index, id))
+        return;
+    installedUtils_->eraseDownloadedMap(id, workers_->getDownloadWorker(), [this, id] {
+        const auto self = keepAlive();
+        signal({Event::MAP_ERASED, id});
+        onInstalledMapsChanged(id);
+    });
+}
+
+void Manager::onInstalledMapsChanged(const JobId& id)
+{
+    populateInstalledMapList();
+    if (callback_)
+        callback_->onInstalledMapListUpdated(id);
+}
+
+void Manager::grabUserCaches()
+{
+    const auto self = keepAlive();
+    const std::string importDir = files_.getUserCacheBaseDir();
+    kdMkdirAllVRL(importDir.c_str());
+    const auto entries = UserCacheUtils::grabUserCaches(config_->userCacheBaseDir());
+    for (const UserCacheUtils::Entry& entry : entries)
+        processEntry(importDir, entry);
+    if (!entries.empty())
+        populateInstalledMapList();
+}
+
+void Manager::processEntry(const std::string& importDir, const UserCacheUtils::Entry& entry)
+{
+    if (!entry.map) {
+        kdRemove(entry.path.c_str());
+        return;
+    }
+    const std::string archive = importDir + entry.name;
+    if (!FileMoveJob::move(entry.path, archive))
+        return;
+
+    const Hierarchy::Datasource& source = entry.map->datasources.front();
+    const JobId id{entry.map->id, source.id};
+    if (const auto* installed = lookUp(installed_.index, id)) {
+        if (installed->version >= source.version) {
+            // This removes something only when the user's directory is the import directory.
+            kdRemove(entry.path.c_str());
+            return;
+        }
+        kdRemove(files_.getVersionFileNameForJob(id).c_str());
+    }
+
+    // The list is saved before the job starts: a later process deletes the directory of a job that it does not list.
+    const bool isNew = mapIndex_.emplace(id, source).second;
+    if (isNew) {
+        state_.mapList.maps.push_back(*entry.map);
+        state_.saveState(files_);
+    }
+    eraseJob(id);
+    createJobIfNeed(id, source)->extractFromUserCache(archive);
+    if (isNew && callback_)
+        callback_->onMapListUpdated(MapListStatus::UPDATED);
+}
+
+Manager::Job Manager::findJob(const JobId& id) const
+{
+    const auto found = jobs_.find(id);
+    return found == jobs_.end() ? nullptr : found->second;
+}
+
+Manager::Job Manager::createJobIfNeed(const JobId& id, const Hierarchy::Datasource& datasource)
+{
+    if (Job job = findJob(id))
+        return job;
+    return jobs_[id] = vboost::make_shared<SuperJob>(id, datasource, workers_, files_, installedUtils_,
+                                                     vboost::bind<&Manager::onJobStateUpdated>(this));
+}
+
+void Manager::switchJob(const JobId& id, JobType type)
+{
+    const Hierarchy::Datasource* source = lookUp(mapIndex_, id);
+    if (const Job job = source ? createJobIfNeed(id, *source) : findJob(id))
+        job->switchType(type);
+}
+
+void Manager::eraseJob(JobId id)
+{
+    if (const Job job = findJob(id)) {
+        jobs_.erase(id);
+        job->erase();
+        signal({Event::JOB_ERASED, id});
+    }
+}
+
+void Manager::pauseAll()
+{
+    const auto self = keepAlive();
+    for (const auto& [id, job] : decltype(jobs_)(jobs_)) {
+        if (job->getType() == JobType::DOWNLOADING)
+            job->switchType(JobType::DOWNLOAD_PAUSED);
+        else if (job->getType() == JobType::EXTRACTING)
+            job->switchType(JobType::EXTRACTION_PAUSED);
+    }
+}
+
+std::vector<JobInfo> Manager::getActiveJobs() const
+{
+    std::vector<JobInfo> active;
+    for (const auto& [id, job] : jobs_)
+        active.push_back(describe(*job));
+    return active;
+}
+
+JobInfo Manager::getActiveJob(const JobId& id) const
+{
+    const Job job = findJob(id);
+    return job ? describe(*job) : JobInfo();
+}
+
+void Manager::onJobStateUpdated(Event event)
+{
+    const auto self = keepAlive();
+    const Job job = findJob(event.id);
+    if (event.code == Event::DOWNLOAD_FINISHED)
+        job->switchType(JobType::DOWNLOADED);
+    else if (event.code == Event::EXTRACTION_FINISHED)
+        job->switchType(JobType::EXTRACTED);
+    else if (event.code == Event::FAILED)
+        eraseJob(event.id);
+
+    signal(event);
+
+    if (event.code == Event::APPLIED) {
+        onInstalledMapsChanged(event.id);
+        // The callback may have replaced the job with a new one.
+        if (findJob(event.id) == job)
+            eraseJob(event.id);
+    }
+}
+
+void Manager::signal(const Event& event)
+{
+    if (callback_)
+        callback_->onJobStateUpdated(event);
+}
+
+} // namespace CacheDownload

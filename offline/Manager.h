@@ -1,0 +1,113 @@
+#pragma once
+
+#include "common/src/view/FileSystemMountEventDispatcher.h"
+#include "offline/MapListRequest.h"
+#include "offline/StoredState.h"
+#include "offline/SuperJob.h"
+#include "offline/UserCacheUtils.h"
+
+namespace CacheDownload {
+
+struct JobInfo {
+    JobType jobType = JobType::NEW;
+    int64_t progress = 0;
+    int64_t total = 0;
+    JobId id;
+};
+
+/// Offline maps, as the application drives them: the available and the installed list, and one job for each data source
+/// on its way from the one to the other. Jobs survive the process. Owned by a shared pointer; main thread only.
+/// No operation reports an error, except through the callback.
+class Manager final : public FileSystemMountEventHandler, public vboost::enable_shared_from_this<Manager> {
+public:
+    /// May call the manager, and may release it.
+    class Callback {
+    public:
+        virtual ~Callback() = default;
+
+        virtual void onMapListUpdated(MapListStatus status) = 0;
+        virtual void onInstalledMapListUpdated(const JobId& id) = 0;
+        virtual void onInstalledMapListCleared() = 0;
+        virtual void onJobStateUpdated(const SuperJob::Event& event) = 0;
+    };
+
+    /// Takes up the jobs on disk; without a stored list, when the first list arrives.
+    explicit Manager(vboost::shared_ptr<AbstractConfig> config);
+    ~Manager() override;
+
+    /// Start and stop following the application's storage events.
+    void init();
+    void shutdown();
+
+    /// Not owned; null for none.
+    void setCallback(Callback* callback) { callback_ = callback; }
+
+    void updateMapList();
+    [[nodiscard]] bool isUpdatingMapList() const { return mapListTask_.isWorking(); }
+    [[nodiscard]] const Hierarchy::MapList& getMapList() const { return state_.mapList; }
+
+    [[nodiscard]] const Hierarchy::MapList& getInstalledMapList() const { return installed_.list; }
+    void populateInstalledMapList();
+
+    /// Forgets the installed maps, but leaves their tiles.
+    void clearInstalledMapList();
+    void eraseDownloadedMap(const JobId& id);
+
+    /// Each makes the job if the available list has the key, and does nothing otherwise.
+    void resumeDownloadJob(const JobId& id) { switchJob(id, JobType::DOWNLOADING); }
+    void pauseDownloadJob(const JobId& id) { switchJob(id, JobType::DOWNLOAD_PAUSED); }
+    void resumeCacheExtractingJob(const JobId& id) { switchJob(id, JobType::EXTRACTING); }
+    void pauseCacheExtractingJob(const JobId& id) { switchJob(id, JobType::EXTRACTION_PAUSED); }
+    void applyJob(const JobId& id) { switchJob(id, JobType::APPLYING); }
+
+    void eraseJob(JobId id);
+    void pauseAll();
+    [[nodiscard]] std::vector<JobInfo> getActiveJobs() const;
+
+    /// All zeros when there is no such job.
+    [[nodiscard]] JobInfo getActiveJob(const JobId& id) const;
+
+    /// Makes a job of each archive in the user's directory, and deletes the ".zip" files that are not map archives.
+    void grabUserCaches();
+
+    /// The configuration may answer differently from now on. Each job knows where it was, and moves if it has to.
+    void onConfigUpdated();
+
+    void onFileSystemUmountEvent() override { onConfigUpdated(); }
+    void onFileSystemMountEvent() override { onConfigUpdated(); }
+
+private:
+    using Job = vboost::shared_ptr<SuperJob>;
+
+    void restoreState();
+    void restoreJobs();
+    void applyRestoredJobsState();
+    void onMapListRequestReady(MapListRequest::Response response);
+    void mergeNewMaplist(const Hierarchy::Index& newIndex);
+    void processEntry(const std::string& importDir, const UserCacheUtils::Entry& entry);
+
+    [[nodiscard]] Job findJob(const JobId& id) const;
+    Job createJobIfNeed(const JobId& id, const Hierarchy::Datasource& datasource);
+    void switchJob(const JobId& id, JobType type);
+    void onJobStateUpdated(SuperJob::Event event);
+    void onInstalledMapsChanged(const JobId& id);
+    void signal(const SuperJob::Event& event);
+
+    /// For the length of an operation that calls back. Null during construction, when there is no callback yet.
+    [[nodiscard]] vboost::shared_ptr<Manager> keepAlive() { return weak_from_this().lock(); }
+
+    vboost::shared_ptr<AbstractConfig> config_;
+    JobFileUtils files_;
+    vboost::shared_ptr<WorkerFactory> workers_;
+    vboost::shared_ptr<InstalledMapListUtils> installedUtils_;
+    Callback* callback_ = nullptr;
+
+    ManagerState state_;
+    Hierarchy::Index mapIndex_;
+    InstalledMaps installed_;
+    std::vector<RestoredJobState> restoredJobs_;
+    vboost::unordered_map<JobId, Job, JobId::Hasher> jobs_;
+    Network::NetworkTaskHolder mapListTask_;
+};
+
+} // namespace CacheDownload

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "common/src/io/Bytes.h"
+#include "common/src/network/NetworkTaskHolder.h"
+#include "common/src/network/NetworkTaskRetryPolicy.h"
+#include "offline/Workers.h"
+
+namespace CacheDownload {
+
+/// Downloads one file, continuing from whatever is on disk. The bytes are collected in blocks, which the worker appends
+/// only at the length they are meant for. Owned by a shared pointer, which the event callback may release.
+class PausableDownloadJob final : public vboost::enable_shared_from_this<PausableDownloadJob> {
+public:
+    enum class Event {
+        FINISHED,
+        BYTES_WRITTEN,
+        WRITE_FAILED,   ///< The job has stopped.
+        REQUEST_FAILED, ///< After the retries. The job is paused.
+        RESTARTED,      ///< The server sent the whole file in place of the rest.
+    };
+
+    using EventCallback = std::function<void(Event, int64_t writtenBytes)>;
+
+    /// An `expectedSize` of 0 means that it is not known.
+    PausableDownloadJob(std::string url, std::string filePath, uint64_t expectedSize, Worker worker,
+                        EventCallback onEvent);
+
+    void resume();
+    void pause();
+
+    /// For good: the file is left alone from here on, and nothing more is reported.
+    void stop();
+
+    /// The caller has queued the move of the file on the same worker; later blocks go to the new path.
+    void onFilePathChanged(std::string path) { filePath_ = std::move(path); }
+
+private:
+    class PartialDownloadTask;
+    enum class State { MEASURING, PAUSED, DOWNLOADING, FINISHED };
+
+    void onFileSizeKnown(int64_t size);
+    void requestRest();
+    void onDownloadingStartedFromBegining();
+    void onBytesRecieved(IO::ByteSpan bytes);
+    void onFinished(int status);
+    void flushInternalBuffer();
+    void onBlockWritten(std::optional<int64_t> fileSize);
+    void finishIfAllWritten();
+    [[nodiscard]] bool isExpectedSize(int64_t bytes) const;
+    void notify(Event event);
+
+    std::string url_;
+    std::string filePath_;
+    uint64_t expectedSize_;
+    EventCallback onEvent_;
+
+    State state_ = State::MEASURING;
+    bool resumeRequested_ = false;
+    bool receivedAll_ = false;
+    bool waitingForDisk_ = false;
+    bool serverIgnoresRanges_ = false;
+    int64_t receivedBytes_ = 0; ///< On disk, queued, or in the buffer.
+    int64_t writtenBytes_ = 0;
+    IO::Bytes buffer_;
+
+    WorkQueue fileWork_;
+    std::optional<Network::NetworkTaskBasicRetryPolicy> retryPolicy_;
+    Network::NetworkTaskHolder taskHolder_;
+};
+
+} // namespace CacheDownload

@@ -1,0 +1,89 @@
+#include "offline/StoredState.h"
+
+#include "common/src/io/FileManager.h"
+#include "common/src/io/MemoryStreams.h"
+#include "offline/Housekeeping.h"
+#include "pal/core/Text.h"
+
+namespace CacheDownload {
+
+namespace {
+
+constexpr int DECIMAL = 10;
+
+bool isJobRunning(const JobPaths& paths)
+{
+    const auto in = IO::FileManager::openInput(paths.stateFileName);
+    const auto type = in ? static_cast<JobType>(in->readInt()) : JobType::NEW;
+    return type == JobType::DOWNLOADING || type == JobType::EXTRACTING;
+}
+
+void readStage(RestoredJobState& job, const JobPaths& paths)
+{
+    const bool running = isJobRunning(paths);
+    const std::optional<int64_t> archiveSize = sizeOfFile(paths.zipName);
+    if (!isDirectory(paths.extractFolder)) {
+        job.jobType = running ? JobType::DOWNLOADING : JobType::DOWNLOAD_PAUSED;
+        job.downloadedBytes = static_cast<uint64_t>(archiveSize.value_or(0));
+    } else if (archiveSize) {
+        job.jobType = running ? JobType::EXTRACTING : JobType::EXTRACTION_PAUSED;
+    } else {
+        job.jobType = JobType::EXTRACTED;
+    }
+}
+
+} // namespace
+
+ManagerState ManagerState::parse(IO::ByteSpan bytes)
+{
+    IO::ByteArrayInputStream in(bytes);
+    ManagerState state{in.readString()};
+    state.mapList.readFromStream(in);
+    return in.hasFailed() ? ManagerState() : state;
+}
+
+ManagerState ManagerState::restoreState(const JobFileUtils& files)
+{
+    return parse(IO::FileManager::readFile(files.getStateFileName()).value_or(IO::Bytes()));
+}
+
+void ManagerState::saveState(const JobFileUtils& files) const
+{
+    IO::ByteArrayOutputStream out;
+    out.writeString(lastModified);
+    mapList.writeToStream(out);
+    IO::FileManager::replaceFile(files.getStateFileName(), out.bytes());
+}
+
+bool RestoredJobState::parseFileName(const char* name)
+{
+    char* end = nullptr;
+    id.mapId = kdStrtol(name, &end, DECIMAL);
+    if (*end == '\0')
+        return false;
+    id.datasourceId = kdStrtol(end + 1, &end, DECIMAL);
+    if (*end == '\0')
+        return false;
+    version = kdStrtol(end + 1, &end, DECIMAL);
+    return true;
+}
+
+std::vector<RestoredJobState> restoreJobsState(const JobFileUtils& files)
+{
+    std::vector<RestoredJobState> jobs;
+    for (const std::string& name : listDirectory(files.getDownloadBaseDir()).directories) {
+        if (RestoredJobState job; !CleanupJob::isCondemned(name) && job.parseFileName(name.c_str())) {
+            readStage(job, files.getJobPaths(job.id, job.version));
+            jobs.push_back(job);
+        }
+    }
+    return jobs;
+}
+
+void storeJobType(const JobPaths& paths, JobType type)
+{
+    if (const auto out = IO::FileManager::openOutput(paths.stateFileName))
+        out->writeInt(static_cast<int32_t>(type));
+}
+
+} // namespace CacheDownload

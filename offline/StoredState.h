@@ -1,0 +1,39 @@
+#pragma once
+
+#include "offline/Hierarchy.h"
+#include "offline/JobFileUtils.h"
+
+// What a new process finds on disk.
+namespace CacheDownload {
+
+/// The list of available maps, and its date as the server sent it.
+struct ManagerState {
+    /// Empty when the bytes are damaged.
+    static ManagerState parse(IO::ByteSpan bytes);
+    static ManagerState restoreState(const JobFileUtils& files);
+
+    /// A failure leaves the earlier file.
+    void saveState(const JobFileUtils& files) const;
+
+    std::string lastModified;
+    Hierarchy::MapList mapList;
+};
+
+/// A job's directory. Its stage follows from which of the archive and the extract folder exist; the state file only
+/// says whether the job was running.
+struct RestoredJobState {
+    /// Reads three numbers with one character between them. Nearly every name passes, as job (0, 0) version 0 if need
+    /// be: so the paths of a restored job are always built from the numbers, never from the name that was found.
+    bool parseFileName(const char* name);
+
+    JobId id;
+    int32_t version = 0;
+    JobType jobType = JobType::NEW;
+    uint64_t downloadedBytes = 0;
+};
+
+std::vector<RestoredJobState> restoreJobsState(const JobFileUtils& files);
+
+void storeJobType(const JobPaths& paths, JobType type);
+
+} // namespace CacheDownload

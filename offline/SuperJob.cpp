@@ -1,0 +1,265 @@
+#include "offline/SuperJob.h"
+
+#include "offline/CacheApplierJob.h"
+#include "offline/Housekeeping.h"
+#include "offline/StoredState.h"
+#include "pal/core/Arithmetic.h"
+
+#include <utility>
+
+namespace CacheDownload {
+
+SuperJob::SuperJob(JobId id, Hierarchy::Datasource datasource, vboost::shared_ptr<WorkerFactory> workers,
+                   JobFileUtils files, vboost::shared_ptr<InstalledMapListUtils> installed, EventCallback onEvent)
+    : datasource_(std::move(datasource))
+    , workers_(std::move(workers))
+    , files_(std::move(files))
+    , installed_(std::move(installed))
+    , onEvent_(std::move(onEvent))
+    , downloadWorker_(workers_->getDownloadWorker())
+    , event_{.id = id}
+    , paths_(files_.getJobPaths(id, datasource_.version))
+{
+    storeJobType(paths_, type_);
+}
+
+void SuperJob::switchType(JobType type)
+{
+    if (stopped_ || type == type_ || (type == JobType::APPLYING && !extracted_))
+        return;
+    type_ = type;
+    storeJobType(paths_, type_);
+    runCurrentStage();
+}
+
+void SuperJob::restore(JobType type, uint64_t downloadedBytes)
+{
+    if (type == JobType::DOWNLOADING || type == JobType::DOWNLOAD_PAUSED)
+        setProgress(downloadedBytes, datasource_.downloadSize);
+    else
+        setProgress(type == JobType::EXTRACTED ? datasource_.size : 0, datasource_.size);
+    switchType(type);
+}
+
+void SuperJob::extractFromUserCache(const std::string& path)
+{
+    switchType(JobType::IMPORTING);
+    import_.emplace(getOthersWorker())
+        .run([path, archive = paths_.zipName](
+                 const Cancelled& cancelled) { return FileMoveJob::move(path, archive, cancelled); },
+             [this](bool moved) {
+                 if (moved)
+                     switchType(JobType::EXTRACTING);
+             });
+}
+
+void SuperJob::onConfigUpdated()
+{
+    JobPaths paths = files_.getJobPaths(event_.id, datasource_.version);
+    if (stopped_ || paths.baseDir == paths_.baseDir)
+        return;
+
+    // The move joins the queue of the running stage: what was scheduled before it has the old paths, the rest the new.
+    const JobPaths former = std::exchange(paths_, std::move(paths));
+    formerDirs_.push_back(former.baseDir);
+    storeJobType(paths_, type_);
+    if (!directoryMove_)
+        directoryMove_.emplace(getCurrentWorker());
+    directoryMove_->run(
+        [former, current = paths_](const Cancelled& cancelled) {
+            return FileMoveJob::moveJobDirectory(former, current, cancelled);
+        },
+        [this](bool success) { onDirectoryMoved(success); });
+
+    if (downloadJob_)
+        downloadJob_->onFilePathChanged(paths_.zipName);
+    if (extractorJob_)
+        extractorJob_->onCacheBaseDirChanged(paths_.zipName, paths_.extractFolder);
+}
+
+void SuperJob::stopAll()
+{
+    stopped_ = true;
+    if (const auto download = std::exchange(downloadJob_, nullptr))
+        download->stop();
+    if (const auto extractor = std::exchange(extractorJob_, nullptr))
+        extractor->pause();
+    import_.reset();
+    application_.reset();
+    directoryMove_.reset();
+}
+
+void SuperJob::erase()
+{
+    const Worker& worker = getCurrentWorker();
+    stopAll();
+    CleanupJob::execute(paths_.baseDir, worker);
+    for (const std::string& dir : formerDirs_)
+        CleanupJob::execute(dir, worker);
+}
+
+void SuperJob::runCurrentStage()
+{
+    const auto self = shared_from_this();
+    const bool startsWork = type_ == JobType::DOWNLOADING || type_ == JobType::EXTRACTING || type_ == JobType::APPLYING;
+    stageDeferred_ = startsWork && directoryMove_;
+    // An application runs to its end, whatever is asked meanwhile.
+    if (stageDeferred_ || (startsWork && application_))
+        return;
+
+    switch (type_) {
+    case JobType::DOWNLOADING:
+        resumeDownload();
+        break;
+    case JobType::DOWNLOAD_PAUSED:
+        if (downloadJob_) {
+            downloadJob_->pause();
+            notify(Event::DOWNLOAD_PAUSED);
+        }
+        break;
+    case JobType::DOWNLOADED:
+        downloadJob_.reset();
+        break;
+    case JobType::EXTRACTING:
+        resumeExtraction();
+        break;
+    case JobType::EXTRACTION_PAUSED:
+        if (extractorJob_) {
+            extractorJob_->pause();
+            notify(Event::EXTRACTION_PAUSED);
+        }
+        break;
+    case JobType::EXTRACTED:
+        extracted_ = true;
+        break;
+    case JobType::APPLYING:
+        startApplication();
+        break;
+    case JobType::NEW:
+    case JobType::IMPORTING:
+        break;
+    }
+}
+
+void SuperJob::resumeDownload()
+{
+    if (!downloadJob_) {
+        setProgress(0, datasource_.downloadSize);
+        downloadJob_ =
+            vboost::make_shared<PausableDownloadJob>(datasource_.url, paths_.zipName, datasource_.downloadSize,
+                                                     downloadWorker_, vboost::bind<&SuperJob::onDownloadEvent>(this));
+    }
+    downloadJob_->resume();
+    if (type_ == JobType::DOWNLOADING)
+        notify(Event::DOWNLOAD_RUNNING);
+}
+
+void SuperJob::resumeExtraction()
+{
+    if (!extractorJob_) {
+        extracted_ = false;
+        setProgress(0, datasource_.size);
+        extractorJob_ = vboost::make_shared<CacheExtractorJob>(paths_.zipName, paths_.extractFolder, getOthersWorker(),
+                                                               vboost::bind<&SuperJob::onCacheExtractorEvent>(this));
+    }
+    if (!extractorJob_->isValid()) {
+        notify(Event::FAILED);
+        return;
+    }
+    extractorJob_->resume();
+    if (type_ == JobType::EXTRACTING)
+        notify(Event::EXTRACTION_RUNNING);
+}
+
+void SuperJob::startApplication()
+{
+    extractorJob_.reset();
+    application_.emplace(downloadWorker_)
+        .run([from = paths_.extractFolder, to = files_.getCacheBaseDir()](
+                 const Cancelled& cancelled) { return CacheApplierJob::apply(from, to, cancelled); },
+             [this](std::optional<Hierarchy::Map> map) { onCacheApplyingFinished(std::move(map)); });
+}
+
+void SuperJob::onDownloadEvent(PausableDownloadJob::Event event, int64_t writtenBytes)
+{
+    using Download = PausableDownloadJob::Event;
+    const auto self = shared_from_this();
+    event_.progress = writtenBytes;
+    switch (event) {
+    case Download::FINISHED:
+        notify(Event::DOWNLOAD_FINISHED);
+        break;
+    case Download::BYTES_WRITTEN:
+        notify(Event::DOWNLOAD_PROGRESS);
+        break;
+    case Download::RESTARTED:
+        notify(Event::DOWNLOAD_RESTARTED);
+        break;
+    case Download::WRITE_FAILED:
+    case Download::REQUEST_FAILED:
+        if (type_ == JobType::DOWNLOADING)
+            switchType(JobType::DOWNLOAD_PAUSED);
+        notify(event == Download::WRITE_FAILED ? Event::FAILED : Event::DOWNLOAD_FAILED);
+        break;
+    }
+}
+
+void SuperJob::onCacheExtractorEvent(CacheExtractorJob::Event event, int64_t bytes)
+{
+    using Extraction = CacheExtractorJob::Event;
+    event_.progress += bytes;
+    if (event == Extraction::ENTRY_EXTRACTED)
+        notify(Event::EXTRACTION_PROGRESS);
+    else
+        notify(event == Extraction::FINISHED ? Event::EXTRACTION_FINISHED : Event::FAILED);
+}
+
+void SuperJob::onCacheApplyingFinished(std::optional<Hierarchy::Map> map)
+{
+    if (map)
+        map->datasources.front().downloadSize = datasource_.downloadSize;
+    notify(map && installed_->writeInstalledMapInfo(event_.id, *map) ? Event::APPLIED : Event::FAILED);
+}
+
+void SuperJob::onDirectoryMoved(bool success)
+{
+    if (!success) {
+        notify(Event::FAILED);
+    } else if (directoryMove_->isIdle()) {
+        directoryMove_.reset();
+        formerDirs_.clear();
+        // A move there and back again has deleted the state file along with the first directory.
+        storeJobType(paths_, type_);
+        if (stageDeferred_)
+            runCurrentStage();
+    }
+}
+
+void SuperJob::setProgress(uint64_t progress, uint64_t total)
+{
+    event_.progress = Pal::saturate<int64_t>(progress);
+    event_.total = Pal::saturate<int64_t>(total);
+}
+
+void SuperJob::notify(Event::Code code)
+{
+    if (stopped_)
+        return;
+    const auto self = shared_from_this();
+    event_.code = code;
+    onEvent_(event_);
+}
+
+const Worker& SuperJob::getOthersWorker()
+{
+    if (!othersWorker_)
+        othersWorker_ = workers_->getExtractorWorker();
+    return othersWorker_;
+}
+
+const Worker& SuperJob::getCurrentWorker()
+{
+    return downloadJob_ || application_ ? downloadWorker_ : getOthersWorker();
+}
+
+} // namespace CacheDownload

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "offline/CacheExtractorJob.h"
+#include "offline/InstalledMapListUtils.h"
+#include "offline/PausableDownloadJob.h"
+
+namespace CacheDownload {
+
+/// Carries one data source through download (or import), extraction and application. It lives on the manager's thread,
+/// and is owned by a shared pointer, which the event callback may release.
+class SuperJob final : public vboost::enable_shared_from_this<SuperJob> {
+public:
+    struct Event {
+        /// The numbers cross JNI. The last two come from the manager.
+        enum Code : int32_t {
+            DOWNLOAD_RUNNING,
+            DOWNLOAD_PAUSED,
+            DOWNLOAD_FINISHED,
+            DOWNLOAD_PROGRESS,
+            EXTRACTION_RUNNING,
+            EXTRACTION_PAUSED,
+            EXTRACTION_PROGRESS,
+            EXTRACTION_FINISHED,
+            APPLIED,
+            DOWNLOAD_FAILED, ///< The job is paused, and can be resumed.
+            DOWNLOAD_RESTARTED,
+            FAILED,
+            JOB_ERASED,
+            MAP_ERASED,
+        };
+
+        Code code = DOWNLOAD_RUNNING;
+        JobId id;
+        int64_t progress = 0; ///< Bytes of the download, or of the extraction.
+        int64_t total = 1;
+    };
+
+    using EventCallback = std::function<void(Event)>;
+
+    SuperJob(JobId id, Hierarchy::Datasource datasource, vboost::shared_ptr<WorkerFactory> workers, JobFileUtils files,
+             vboost::shared_ptr<InstalledMapListUtils> installed, EventCallback onEvent);
+
+    [[nodiscard]] JobType getType() const { return type_; }
+    [[nodiscard]] int getVersion() const { return datasource_.version; }
+    [[nodiscard]] const Event& getEvent() const { return event_; }
+
+    /// Stores the new stage, then starts or pauses what belongs to it. APPLYING is ignored before EXTRACTED.
+    void switchType(JobType type);
+
+    /// Takes up the stage that an earlier process left.
+    void restore(JobType type, uint64_t downloadedBytes);
+
+    /// Makes the user's file this job's archive, and extracts it. A move that fails leaves the job importing.
+    void extractFromUserCache(const std::string& path);
+
+    /// Takes the job's files along if the download base has changed.
+    void onConfigUpdated();
+
+    /// Ends all work; nothing is reported afterwards.
+    void stopAll();
+
+    /// Stops the job and deletes its directory.
+    void erase();
+
+private:
+    void runCurrentStage();
+    void resumeDownload();
+    void resumeExtraction();
+    void startApplication();
+    void onDownloadEvent(PausableDownloadJob::Event event, int64_t writtenBytes);
+    void onCacheExtractorEvent(CacheExtractorJob::Event event, int64_t bytes);
+    void onCacheApplyingFinished(std::optional<Hierarchy::Map> map);
+    void onDirectoryMoved(bool success);
+    void setProgress(uint64_t progress, uint64_t total);
+    void notify(Event::Code code);
+
+    const Worker& getOthersWorker();
+
+    /// The worker on which the current stage touches the job's directory.
+    const Worker& getCurrentWorker();
+
+    Hierarchy::Datasource datasource_;
+    vboost::shared_ptr<WorkerFactory> workers_;
+    JobFileUtils files_;
+    vboost::shared_ptr<InstalledMapListUtils> installed_;
+    EventCallback onEvent_;
+    Worker downloadWorker_;
+    Worker othersWorker_;
+
+    JobType type_ = JobType::NEW;
+    Event event_;
+    JobPaths paths_;
+    bool extracted_ = false;
+    bool stopped_ = false;
+
+    /// While the directory is being moved: where its files may still be, and whether a stage waits to be started.
+    std::vector<std::string> formerDirs_;
+    bool stageDeferred_ = false;
+
+    vboost::shared_ptr<PausableDownloadJob> downloadJob_;
+    vboost::shared_ptr<CacheExtractorJob> extractorJob_;
+    std::optional<WorkQueue> import_;
+    std::optional<WorkQueue> application_;
+    std::optional<WorkQueue> directoryMove_;
+};
+
+} // namespace CacheDownload

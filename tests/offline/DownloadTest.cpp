@@ -1,0 +1,139 @@
+#include "common/src/network/NetworkManager.h"
+#include "tests/offline/OfflineTest.h"
+
+namespace CacheDownload {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using Testing::Fault;
+
+class DownloadTest : public OfflineTest {
+public:
+    DownloadTest() { offer(package().finish()); }
+
+    void runUntilRequestEnds()
+    {
+        using Network::NetworkManager;
+        ASSERT_TRUE(runUntil(
+            [] { return NetworkManager::getInstance()->getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE; }));
+    }
+
+    /// Starts a download whose connection is cut, and leaves it waiting for its retry.
+    void downloadUntilCut(int bytes)
+    {
+        const int before = service.requestCount(ARCHIVES);
+        service.script(ARCHIVES, Fault::cutBody(bytes), 1);
+        manager->resumeDownloadJob(ID);
+        ASSERT_TRUE(runUntilRequests(ARCHIVES, before + 1));
+        runUntilRequestEnds();
+    }
+};
+
+TEST_F(DownloadTest, ACutConnectionAndAPauseEachContinueFromTheLastByte)
+{
+    downloadUntilCut(300'000);
+    manager->pauseDownloadJob(ID);
+    advance(1min);
+    EXPECT_EQ(service.requestCount(ARCHIVES), 1);
+
+    downloadUntilCut(1000);
+    advance(2s);
+    expectInstallation();
+    EXPECT_THAT(rangesAsked(), ElementsAre("(absent)", "bytes=300000-", "bytes=301000-"));
+}
+
+TEST_F(DownloadTest, AServerThatIgnoresTheRangeStartsTheFileAgain)
+{
+    downloadUntilCut(400'000);
+    service.script(ARCHIVES, Fault::ignoreRange());
+    advance(2s);
+    expectInstallation();
+    EXPECT_TRUE(saw(Event::DOWNLOAD_RESTARTED));
+}
+
+TEST_F(DownloadTest, ASmallBodyThatReplacesARangeStillFinishes)
+{
+    tiles = {{"1/a", "tile"}};
+    offer(package().finish());
+    Testing::writeFile(real("/data/downloads/12_3_7/12_3.zip"), "stale");
+    service.script(ARCHIVES, Fault::ignoreRange());
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+}
+
+TEST_F(DownloadTest, SixServerErrorsPauseTheJobUntilItIsResumed)
+{
+    service.script(ARCHIVES, Fault::status(503), 6);
+    manager->resumeDownloadJob(ID);
+    for (int attempts = 1; attempts <= 6; ++attempts) {
+        ASSERT_TRUE(runUntilRequests(ARCHIVES, attempts));
+        runUntilRequestEnds();
+        advance(2s);
+    }
+    EXPECT_THAT(codes, ElementsAre(Event::DOWNLOAD_RUNNING, Event::DOWNLOAD_PAUSED, Event::DOWNLOAD_FAILED));
+    EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::DOWNLOAD_PAUSED);
+
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+}
+
+TEST_F(DownloadTest, APauseStraightAfterTheResumeSendsNothing)
+{
+    manager->resumeDownloadJob(ID);
+    manager->pauseAll();
+    // An application shares the worker of the download, so the file has been measured when it reports.
+    Testing::writeFile(real("/removable/inbox/other.zip"),
+                       PackageWriter().add("mapinfo.xml", "<map id='1'><datasource id='1'/></map>").finish());
+    manager->grabUserCaches();
+    ASSERT_TRUE(runUntilEvent(Event::APPLIED));
+    runUntilRequestEnds();
+    EXPECT_EQ(service.requestCount(ARCHIVES), 0);
+}
+
+TEST_F(DownloadTest, AnUnknownSizeIsDownloadedAndACompleteFileIsNot)
+{
+    service.answer(LIST, "<maplist>" + description(7, serveArchive(service, archive)) + "</maplist>");
+    updateList();
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+
+    offer(archive);
+    Testing::writeFile(real("/data/downloads/12_3_7/12_3.zip"), archive);
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+    EXPECT_EQ(service.requestCount(ARCHIVES), 1);
+}
+
+TEST_F(DownloadTest, AFileThatChangesBehindTheJobFailsIt)
+{
+    downloadUntilCut(1000);
+    Testing::writeFile(real("/data/downloads/12_3_7/12_3.zip"), "intruder");
+    advance(2s);
+    ASSERT_TRUE(runUntilEvent(Event::FAILED));
+    EXPECT_THAT(codes, ElementsAre(Event::DOWNLOAD_RUNNING, Event::DOWNLOAD_PAUSED, Event::JOB_ERASED, Event::FAILED));
+}
+
+TEST_F(DownloadTest, ADiskThatFallsBehindSuspendsTheTransfer)
+{
+    const std::string big = Testing::noise(20'000'000);
+    const Worker worker = Tasking::TaskManager::create();
+    bool finished = false;
+    const auto job = vboost::make_shared<PausableDownloadJob>(
+        serveArchive(service, big), "/data/big", big.size(), worker,
+        [&](PausableDownloadJob::Event event, int64_t) { finished = event == PausableDownloadJob::Event::FINISHED; });
+    std::mutex disk;
+    std::unique_lock busy(disk);
+    worker->schedule(Tasking::makeTask([&] { const std::lock_guard wait(disk); }, [] {}), Tasking::PRIORITY_NORMAL);
+
+    job->resume();
+    EXPECT_TRUE(runUntilRequests(ARCHIVES, 1));
+    runUntilRequestEnds();
+    busy.unlock();
+    ASSERT_TRUE(runUntil([&] { return finished; }));
+    EXPECT_THAT(rangesAsked(), ElementsAre("(absent)", testing::MatchesRegex("bytes=1[67].{6}-")));
+    EXPECT_TRUE(Testing::readFile(real("/data/big")) == big);
+}
+
+} // namespace
+} // namespace CacheDownload

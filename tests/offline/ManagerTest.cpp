@@ -1,0 +1,256 @@
+#include "tests/offline/OfflineTest.h"
+#include "tests/support/FaultyStorage.h"
+
+#include <set>
+#include <utility>
+
+namespace CacheDownload {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+
+using OfflineManagerTest = OfflineTest;
+
+TEST_F(OfflineManagerTest, AMapIsDownloadedExtractedAppliedRecordedAndErased)
+{
+    config->cache = "/removable/cache/";
+    Testing::writeFile(real("/removable/cache/4/empty"), "browsed earlier");
+    offer(package().finish());
+    applies = false;
+    manager->applyJob(ID);
+    manager->resumeDownloadJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+    EXPECT_EQ(manager->getActiveJob(ID).progress, 1'300'000 + std::ssize(description(7)));
+
+    manager->applyJob(ID);
+    manager->pauseCacheExtractingJob(ID);
+    manager->resumeCacheExtractingJob(ID);
+    expectInstallation();
+    EXPECT_THAT(codes, ElementsAre(0, 3, 2, 4, 6, 7, 8, 12));
+
+    restart();
+    const Hierarchy::Datasource source = manager->getInstalledMapList().maps.at(0).datasources.at(0);
+    EXPECT_THAT(source.files, UnorderedElementsAre("1/13/10/3b3", "1/5/a..b", "4/empty"));
+    EXPECT_EQ(source.downloadSize, archive.size());
+
+    manager->eraseDownloadedMap(ID);
+    ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
+    EXPECT_THAT(filesUnder(config->cache), IsEmpty());
+    EXPECT_THAT(manager->getInstalledMapList().maps, IsEmpty());
+    EXPECT_EQ(installedListUpdates, 2);
+}
+
+TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
+{
+    const std::string sound = package().finish();
+    const std::size_t deflated = sound.find("1/5/a..b") + 20;
+    const Files cases = {
+        {"climbing", package().add("../../escaped", "x").finish()},
+        {"damaged deflate stream", std::string(sound).replace(deflated, 40, 40, '\xFF')},
+        {"damaged stored entry", std::string(sound).replace(5000, 4, "oops")},
+        {"no description", PackageWriter().add("1/a", "x").finish()},
+        {"description without a source", PackageWriter().add("mapinfo.xml", "<map/>").add("1/a", "x").finish()},
+        {"not an archive", Testing::noise(5000)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        offer(bytes);
+        manager->resumeDownloadJob(ID);
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        EXPECT_THAT(std::vector(codes.end() - 2, codes.end()), ElementsAre(Event::JOB_ERASED, Event::FAILED));
+        ASSERT_TRUE(runUntil([&] { return namesIn(config->downloads).size() == 1; }));
+        EXPECT_THAT(filesUnder("/data/"), ElementsAre(testing::Key("downloads/state.dat")));
+    }
+}
+
+TEST_F(OfflineManagerTest, AKillAtAnyChangeNeitherInstallsHalfAMapNorFailsTheJob)
+{
+    tiles = {{"1/a", Testing::noise(300'000)}, {"2/b", "second"}};
+    offer(package().finish());
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        manager->clearInstalledMapList();
+        std::filesystem::remove_all(real(config->cache));
+        {
+            Testing::FaultyStorage storage(PALMountPoint::DATA);
+            storage.failFrom(changes);
+            manager->resumeDownloadJob(ID);
+            ASSERT_TRUE(runUntil([&] {
+                return storage.hasFailed() || namesIn(config->downloads) == std::vector{"12_3.version"s, "state.dat"s};
+            }));
+            manager.reset();
+            if (!storage.hasFailed())
+                break;
+        }
+        restart();
+        if (!manager->getInstalledMapList().maps.empty()) {
+            EXPECT_TRUE(filesUnder(config->cache) == tiles);
+        }
+
+        const JobType found = manager->getActiveJob(ID).jobType;
+        if (found == JobType::EXTRACTED)
+            manager->applyJob(ID);
+        else if (found == JobType::EXTRACTING || found == JobType::EXTRACTION_PAUSED)
+            manager->resumeCacheExtractingJob(ID);
+        else
+            manager->resumeDownloadJob(ID);
+        expectInstallation();
+    }
+}
+
+TEST_F(OfflineManagerTest, ANewProcessFindsEachStage)
+{
+    offer(package().finish());
+    const auto restartAt = [&](
+                               Event::Code code, const std::function<void()>& lastAct = [] {}) {
+        onEvent = [&](const Event& event) {
+            if (event.code == code && std::exchange(code, Event::MAP_ERASED) == event.code) {
+                lastAct();
+                manager->setCallback(nullptr);
+                manager.reset();
+            }
+        };
+        EXPECT_TRUE(runUntil([&] { return !manager; }));
+        onEvent = nullptr;
+        restart();
+        return manager->getActiveJob(ID).jobType;
+    };
+    service.script(ARCHIVES, Testing::Fault::stallAfter(330'000), 2);
+    manager->resumeDownloadJob(ID);
+    EXPECT_EQ(restartAt(Event::DOWNLOAD_PROGRESS), JobType::DOWNLOADING);
+    EXPECT_EQ(restartAt(Event::DOWNLOAD_PROGRESS, [&] { manager->pauseAll(); }), JobType::DOWNLOAD_PAUSED);
+    const int64_t onDisk = manager->getActiveJob(ID).progress;
+    EXPECT_GE(onDisk, 2 * 256 * 1024);
+
+    manager->resumeDownloadJob(ID);
+    EXPECT_EQ(restartAt(Event::EXTRACTION_PROGRESS), JobType::EXTRACTING);
+    EXPECT_EQ(rangesAsked().back(), "bytes=" + std::to_string(onDisk) + "-");
+    EXPECT_EQ(restartAt(Event::EXTRACTION_PROGRESS, [&] { manager->pauseAll(); }), JobType::EXTRACTION_PAUSED);
+    manager->resumeCacheExtractingJob(ID);
+    EXPECT_EQ(restartAt(Event::EXTRACTION_FINISHED), JobType::EXTRACTED);
+
+    manager->applyJob(ID);
+    expectInstallation();
+    EXPECT_EQ(manager->getInstalledMapList().maps.at(0).datasources.at(0).files.size(), tiles.size());
+}
+
+TEST_F(OfflineManagerTest, ARemountOrANewDownloadBaseLosesNothingAtAnyStage)
+{
+    offer(package().finish());
+    for (const std::string& base : {"/data/downloads/"s, "/data/moved/"s, "/removable/moved/"s}) {
+        for (const Event::Code stage : {Event::DOWNLOAD_PROGRESS, Event::DOWNLOAD_FINISHED, Event::EXTRACTION_PROGRESS,
+                                        Event::EXTRACTION_FINISHED}) {
+            SCOPED_TRACE(base + std::to_string(stage));
+            config->downloads = "/data/downloads/";
+            std::filesystem::remove_all(real(config->cache));
+            service.forgetRequests();
+            restart();
+            onEvent = [&, done = false](const Event& event) mutable {
+                if (event.code == stage && !std::exchange(done, true)) {
+                    config->downloads = base;
+                    manager->onFileSystemMountEvent();
+                }
+            };
+            manager->resumeDownloadJob(ID);
+            expectInstallation();
+            EXPECT_EQ(service.requestCount(ARCHIVES), 1);
+            EXPECT_FALSE(std::filesystem::exists(real("/data/downloads/12_3_7")));
+        }
+    }
+}
+
+TEST_F(OfflineManagerTest, AChangeOfBaseDuringTheApplicationStillRecordsTheMap)
+{
+    offer(package().finish());
+    applies = false;
+    manager->resumeDownloadJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+    manager->applyJob(ID);
+    manager->onFileSystemMountEvent();
+    config->downloads = "/removable/moved/";
+    manager->onConfigUpdated();
+    expectInstallation();
+    EXPECT_TRUE(runUntil([&] { return namesIn("/data/downloads/") == std::vector{"state.dat"s}; }));
+}
+
+TEST_F(OfflineManagerTest, AJobErasedAndResumedAtOnceStillCompletes)
+{
+    offer(package().finish());
+    std::set stages = {Event::DOWNLOAD_PROGRESS, Event::EXTRACTION_PROGRESS};
+    onEvent = [&](const Event& event) {
+        if (stages.erase(event.code) > 0) {
+            manager->eraseJob(ID);
+            manager->resumeDownloadJob(ID);
+        }
+    };
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+    EXPECT_THAT(rangesAsked(), ElementsAre("(absent)", "(absent)", "(absent)"));
+}
+
+TEST_F(OfflineManagerTest, OnlyDirectoriesOfOtherVersionsAreStale)
+{
+    for (const char* path : {"12_3_6/12_3.zip", "12_3_7/12_3.zip", "12_3_8/12_3.zip", "usercache/kept.zip"})
+        Testing::writeFile(real(config->downloads + path), "12345");
+    std::vector<JobId> erased;
+    onEvent = [&](const Event& event) { erased.push_back(event.id); };
+    restart();
+    EXPECT_THAT(manager->getActiveJobs(), IsEmpty()) << "there is no list to judge them by";
+
+    offer(package().finish());
+    EXPECT_EQ(manager->getActiveJob(ID).progress, 5);
+    EXPECT_THAT(erased, ElementsAre(JobId{0, 0}));
+    EXPECT_TRUE(runUntil([&] {
+        return namesIn(config->downloads) == std::vector{"12_3_7"s, "state.dat"s, "usercache"s};
+    }));
+
+    service.answer(LIST, "<html>Sign in</html>");
+    EXPECT_EQ(updateList(), MapListStatus::FAILED);
+    EXPECT_EQ(manager->getMapList().maps.size(), 1u);
+
+    offer(archive, 8);
+    EXPECT_THAT(erased, ElementsAre(JobId{0, 0}, ID));
+}
+
+TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
+{
+    Testing::writeFile(real("/removable/inbox/town.zip"), package().finish());
+    Testing::writeFile(real("/removable/inbox/junk.zip"), "junk");
+    Testing::writeFile(real("/removable/inbox/notes.ZIP"), "kept");
+    applies = false;
+    manager->grabUserCaches();
+    EXPECT_EQ(listStatus, MapListStatus::UPDATED);
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP"));
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_RUNNING));
+
+    applies = true;
+    restart();
+    if (manager->getActiveJob(ID).jobType == JobType::EXTRACTED)
+        manager->applyJob(ID);
+    expectInstallation();
+    EXPECT_EQ(manager->getMapList().maps.size(), 1u);
+
+    Testing::writeFile(real("/removable/inbox/same.zip"), package().finish());
+    manager->grabUserCaches();
+    EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+
+    tiles["4/empty"] = "newer";
+    Testing::writeFile(real("/removable/inbox/newer.zip"), package(8).finish());
+    manager->grabUserCaches();
+    expectInstallation();
+}
+
+TEST_F(OfflineManagerTest, AnArchiveThatCannotBeMovedStaysWithTheUser)
+{
+    Testing::writeFile(real("/removable/inbox/town.zip"), package().finish());
+    Testing::FaultyStorage storage(PALMountPoint::DATA);
+    storage.failFrom(0);
+    manager->grabUserCaches();
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("town.zip"));
+}
+
+} // namespace
+} // namespace CacheDownload

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "offline/AbstractConfig.h"
+#include "tests/support/Service.h"
+
+namespace Testing {
+
+/// A configuration of offline maps whose answers the test sets.
+struct OfflineConfig final : CacheDownload::AbstractConfig {
+    [[nodiscard]] bool isValid() const override { return true; }
+    [[nodiscard]] std::string uuid() const override { return "u"; }
+    [[nodiscard]] std::string lang() const override { return "en-GB"; }
+    [[nodiscard]] std::string mapListHost() const override { return host; }
+    [[nodiscard]] int version() const override { return 2; }
+    [[nodiscard]] int size() const override { return 128; }
+    [[nodiscard]] float scaleFactor() const override { return 2; }
+    [[nodiscard]] std::string cacheBaseDir() const override { return cache; }
+    [[nodiscard]] std::string downloadBaseDir() const override { return downloads; }
+    [[nodiscard]] std::string userCacheBaseDir() const override { return "/removable/inbox/"; }
+
+    std::string host;
+    std::string cache = "/data/cache/";
+    std::string downloads = "/data/downloads/";
+};
+
+/// Has the service serve an archive, with ranges, and returns its URL.
+std::string serveArchive(const Service& service, std::string_view archive);
+
+/// Bytes that do not compress; the same for the same size.
+std::string noise(std::size_t size);
+
+} // namespace Testing
