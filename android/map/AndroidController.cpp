@@ -3,6 +3,7 @@
 #include "android/bridge/JniInputStream.h"
 #include "android/bridge/JniUtils.h"
 #include "android/location/AndroidLocationManager.h"
+#include "android/map/AndroidInformerChangedListener.h"
 #include "android/map/AndroidWayvexViewListener.h"
 #include "android/map/MapAccess.h"
 #include "common/src/map/Camera.h"
@@ -53,6 +54,7 @@ AndroidController::SharedPtr AndroidController::hackGet()
 
 AndroidController::AndroidController(jobject object)
     : object_(object)
+    , informerListener_(vboost::make_shared<AndroidInformerChangedListener>(*this))
     , viewListener_(vboost::make_shared<AndroidWayvexViewListener>(*this))
 {
     lookUpCallbacks();
@@ -119,6 +121,7 @@ void AndroidController::onWayvexViewInited()
 {
     published_ = true;
     Maps::MapController& map = *WayvexView::map;
+    map.getJamsController().getInformerListeners().add(informerListener_);
     Startup::StartupController::getInstance()->addListener(viewListener_);
     map.getCamera()->getListeners().add(viewListener_);
     if (std::exchange(locationRegistrationPending_, false))
@@ -132,6 +135,11 @@ void AndroidController::onWayvexViewShutdown()
     call(ON_NATIVE_VIEW_SHUTDOWN);
     if (--unmatchedInits_ == 0)
         instance().reset();
+}
+
+void AndroidController::onInformerChanged(bool shown, Jams::InformerColor color, int value) const
+{
+    call(ON_INFORMER_CHANGED, shown, static_cast<jint>(color), value);
 }
 
 void AndroidController::onStartupReady(IO::ByteSpan reply) const

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/src/jams/Jams.h"
 #include "common/src/map/CameraListener.h"
 #include "common/src/map/DefaultMapPositionProvider.h"
 #include "common/src/map/overlay/ScreenImage.h"
 #include "pal/jni/Jni.h"
 
+class AndroidInformerChangedListener;
 class AndroidLocationManager;
 class AndroidWayvexViewListener;
 
@@ -35,6 +37,7 @@ public:
 
     void onWayvexViewInited();
     void onWayvexViewShutdown();
+    void onInformerChanged(bool shown, Jams::InformerColor color, int value) const;
     void onStartupReady(IO::ByteSpan reply) const;
     void onMapEvent(Maps::CameraListener::MapEvent event, int x, int y) const;
     void onCameraCenterStateChanged(bool centered) const;
@@ -93,6 +96,7 @@ private:
 
     Jni::GlobalRef<> object_;
     jmethodID methods_[CALLBACK_COUNT] = {};
+    vboost::shared_ptr<AndroidInformerChangedListener> informerListener_;
     vboost::shared_ptr<AndroidWayvexViewListener> viewListener_;
     Overlay::ScreenImageCache screenImages_;
     vboost::shared_ptr<AndroidLocationManager> locationManager_;

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int TILE_SIZE_PIXELS = 128;
+constexpr size_t TYPICAL_RUNS_PER_TILE = 16;
 
 /// A screen shows some hundreds of tiles, and a town has some thousands of segments.
 constexpr size_t MAX_TILES_PER_REPLY = 50'000;
@@ -132,6 +133,11 @@ private:
     {
         const Vertex2i from = toWorld(relativeFrom);
         const Vertex2i to = toWorld(relativeTo);
+        if (const Vertex2i tile = tileOf(from);
+            tile == tileOf(to) && isClearOfBorders(from, margin) && isClearOfBorders(to, margin)) {
+            found_.push_back(tile);
+            return true;
+        }
         const Vertex2f along = Math::normalized(Math::toFloat(to - from));
         const int64_t dx = Pal::saturate(-along.y * margin);
         const int64_t dy = Pal::saturate(along.x * margin);
@@ -150,8 +156,10 @@ private:
 
     bool findTilesOn(const Vertex2i& from, const Vertex2i& to)
     {
-        const Vertex2i first(from.x >> tileShift_, from.y >> tileShift_);
-        const Vertex2i last(to.x >> tileShift_, to.y >> tileShift_);
+        const Vertex2i first = tileOf(from);
+        const Vertex2i last = tileOf(to);
+        if (first == last && !found_.empty() && found_.back() == first)
+            return true;
         const auto borders = static_cast<size_t>(std::abs(last.x - first.x) + std::abs(last.y - first.y));
         visits_ += borders + found_.size();
         if (borders > MAX_TILES_PER_REPLY || visits_ > MAX_TILE_VISITS_PER_REPLY)
@@ -169,6 +177,18 @@ private:
         return true;
     }
 
+    [[nodiscard]] Vertex2i tileOf(const Vertex2i& point) const
+    {
+        return {point.x >> tileShift_, point.y >> tileShift_};
+    }
+
+    [[nodiscard]] bool isClearOfBorders(const Vertex2i& point, float margin) const
+    {
+        const int last = (1 << tileShift_) - 1;
+        const Vertex2i inTile(point.x & last, point.y & last);
+        return static_cast<float>(std::min({inTile.x, inTile.y, last - inTile.x, last - inTile.y})) > std::abs(margin);
+    }
+
     /// The head of an arrow may reach over the edge of the world.
     [[nodiscard]] Vertex2i toWorld(const Vertex2i& relative) const
     {
@@ -181,6 +201,7 @@ private:
         if (!recentRuns_ || tile != recentTile_) {
             recentTile_ = tile;
             recentRuns_ = &jams_.tiles_[tile];
+            recentRuns_->reserve(TYPICAL_RUNS_PER_TILE);
         }
         return *recentRuns_;
     }

@@ -12,6 +12,7 @@ public final class Features {
     public static List<Feature> of(Demo demo) {
         List<Feature> features = new ArrayList<>();
         features.add(new MapFeature(demo));
+        features.add(new JamsFeature(demo));
         return features;
     }
 }

@@ -11,7 +11,6 @@ import service.PacketId;
 import service.Parameters;
 import service.Request;
 import service.Response;
-import service.town.Edge;
 import service.town.Point;
 import service.town.Tile;
 import service.town.Town;
@@ -32,6 +31,13 @@ public final class JamsEndpoint implements Endpoint {
     private static final List<String> PARAMETERS = List.of("uuid", "zoom", "tl_x", "tl_y", "br_x", "br_y", "packetid",
             "ver", "betajams", "binary", "gzip", "scalefactor");
 
+    private volatile boolean rushHour;
+
+    /** Until this is set every reply is empty, so that nothing lies over the map of a test that reads the screen. */
+    public void setRushHour(boolean rushHour) {
+        this.rushHour = rushHour;
+    }
+
     @Override
     public Response handle(Request request) {
         Parameters query = request.expectGet();
@@ -40,14 +46,11 @@ public final class JamsEndpoint implements Endpoint {
         Rectangle2D area = areaOf(query);
 
         JamsProto.Message.Builder reply = emptyReply(EXPIRATION_SECONDS);
-        reply.setMeta(reply.getMeta().toBuilder().addInformers(informer(Point.CENTRE, Traffic.SCORE, SCORE_COLOUR)));
-        if (zoom >= FIRST_ZOOM_WITH_LINES) {
-            double halfLineMetres = JamsStylesEndpoint.lineWidth(zoom) / 2 * Tile.sideMetres(zoom) / Tile.SIZE_PX;
-            for (Edge edge : Traffic.measuredEdges()) {
-                // Each direction keeps to its right, so that both show.
-                if (edge.path().mayTouch(area))
-                    reply.addTracks(track(Traffic.flowOf(edge), edge.path().shifted(halfLineMetres).points()));
-            }
+        if (rushHour) {
+            reply.setMeta(
+                    reply.getMeta().toBuilder().addInformers(informer(Point.CENTRE, Traffic.SCORE, SCORE_COLOUR)));
+            if (zoom >= FIRST_ZOOM_WITH_LINES)
+                reply.addAllTracks(tracksIn(area, zoom));
         }
         return Response.binary(reply.build().toByteArray()).gzipped();
     }
@@ -72,7 +75,7 @@ public final class JamsEndpoint implements Endpoint {
                 .build();
     }
 
-    public static JamsProto.JamsInformer informer(Point place, int value, int colourCode) {
+    private static JamsProto.JamsInformer informer(Point place, int value, int colourCode) {
         return JamsProto.JamsInformer.newBuilder()
                 .setPosition(point(place))
                 .setValue(value)
@@ -87,6 +90,16 @@ public final class JamsEndpoint implements Endpoint {
         Point size = Point.ofWorld(query.integer("br_x"), query.integer("br_y")).minus(topLeft);
         BadRequest.unless(size.x() >= 0 && size.y() >= 0, "the corners are swapped");
         return new Rectangle2D.Double(topLeft.x(), topLeft.y(), size.x(), size.y());
+    }
+
+    /** Each direction keeps to its right, so that both show. */
+    private static List<JamsProto.JamsTrack> tracksIn(Rectangle2D area, int zoom) {
+        double halfLineMetres = JamsStylesEndpoint.lineWidth(zoom) / 2 * Tile.sideMetres(zoom) / Tile.SIZE_PX;
+        return Traffic.measuredEdges()
+                .stream()
+                .filter(edge -> edge.path().mayTouch(area))
+                .map(edge -> track(Traffic.flowOf(edge), edge.path().shifted(halfLineMetres).points()))
+                .toList();
     }
 
     private static void check(Parameters query) {
