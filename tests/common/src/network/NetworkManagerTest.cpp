@@ -4,7 +4,7 @@
 #include "common/src/network/NetworkTaskHolder.h"
 #include "common/src/network/NetworkTaskRetryPolicy.h"
 #include "common/src/network/NetworkTaskWriter.h"
-#include "tests/support/Radio.h"
+#include "tests/support/ScriptedPhone.h"
 #include "tests/support/ServiceTest.h"
 
 #include <gmock/gmock.h>
@@ -16,6 +16,7 @@ namespace Network {
 namespace {
 
 using namespace std::chrono_literals;
+namespace Phone = Testing::ScriptedPhone;
 using testing::ElementsAre;
 using Testing::Fault;
 

@@ -5,7 +5,7 @@
 #include "common/src/startup/StartupController.h"
 #include "common/src/startup/StartupFeature.h"
 #include "pal/core/Platform.h"
-#include "tests/support/Radio.h"
+#include "tests/support/ScriptedPhone.h"
 #include "tests/support/ServiceTest.h"
 #include "tests/support/online/Session.h"
 
@@ -16,6 +16,7 @@ namespace Startup {
 namespace {
 
 using namespace std::chrono_literals;
+namespace Phone = Testing::ScriptedPhone;
 using Network::NetworkManager;
 using testing::ElementsAre;
 using Testing::Fault;
@@ -116,15 +117,8 @@ TEST_F(StartupTest, AFirstRunMakesTwoExchangesAndOnlyThenLetsOtherRequestsGo)
 
 TEST_F(StartupTest, AStoredUuidNeedsOneExchangeWhichDescribesThePhone)
 {
-    JNIEnv* env = kdGetJNIEnvVRL();
-    Testing::callHost("phone/Radio", "setCell", "(Lphone/Radio$Cell;)V",
-                      Jni::newObject(Jni::findClass("phone/Radio$Cell"), "(IILjava/lang/String;Ljava/lang/String;)V",
-                                     jint{4711}, jint{12}, "01", "250"));
-    const auto pointClass = Jni::findClass("phone/Radio$AccessPoint");
-    const auto point =
-        Jni::newObject(pointClass, "(Ljava/lang/String;Ljava/lang/String;I)V", "00:1a:2b:3c:4d:5e", "home", jint{-60});
-    Testing::callHost("phone/Radio", "setAccessPoints", "([Lphone/Radio$AccessPoint;)V",
-                      Jni::LocalRef<>(env, env->NewObjectArray(2, pointClass.get(), point.get())));
+    Phone::setCell(4711, 12, "01", "250");
+    Phone::setAccessPoints({2, {"00:1a:2b:3c:4d:5e", "home", -60}});
     kdSetStringVRL(KD_STRING_APP_VERSION_VRL, "3.40");
     plantUuid("a&b=c");
     begin();
@@ -161,12 +155,12 @@ TEST_F(StartupTest, ASilentWifiScanDelaysTheRequestByThreeSeconds)
 
 TEST_F(StartupTest, AnExchangeWithoutANetworkCompletesWhenItReturns)
 {
-    Testing::connectRadio("NONE");
+    Phone::connect(Phone::Network::NONE);
     begin();
     resume();
     ASSERT_TRUE(runUntil(
         [] { return NetworkManager::getInstance()->getOfflineModeStatus() == NetworkManager::OFFLINE_MODE_ON; }));
-    Testing::connectRadio("MOBILE");
+    Phone::connect(Phone::Network::MOBILE);
     EXPECT_TRUE(runUntil([] { return data().isLoaded(); }));
 }
 
