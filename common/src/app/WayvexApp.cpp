@@ -1,5 +1,6 @@
 #include "common/src/app/WayvexApp.h"
 
+#include "common/ext/orvik/vmapsml/Representation/Style/VMapsMLStyleResolveService.h"
 #include "common/src/app/WayvexView.h"
 #include "common/src/io/FileManager.h"
 #include "common/src/map/GlobalDataStorage.h"
@@ -37,6 +38,7 @@ bool WayvexApp::init()
     settings_->load();
     globalDataStorage_ = std::make_unique<GlobalDataStorage>(*settings_);
     initStartup();
+    styleService_ = vboost::make_shared<Orvik::VMapsMLStyleResolveService>();
     settings_->startupHost.addListener(vboost::bind<&WayvexApp::onDefaultStartupHostChanged>(this));
     return true;
 }
@@ -52,6 +54,7 @@ void WayvexApp::initStartup()
 
 void WayvexApp::shutdown()
 {
+    styleService_.reset();
     globalDataStorage_.reset();
     startupListener_.reset();
     settings_.reset();

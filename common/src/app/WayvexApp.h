@@ -11,6 +11,10 @@ class GlobalDataStorage;
 class Settings;
 class WayvexView;
 
+namespace Orvik {
+class VMapsMLStyleResolveService;
+}
+
 namespace Startup {
 class OrvikStartupListener;
 }
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<Settings> settings_;
     vboost::shared_ptr<Startup::OrvikStartupListener> startupListener_;
     std::unique_ptr<GlobalDataStorage> globalDataStorage_;
+    vboost::shared_ptr<Orvik::VMapsMLStyleResolveService> styleService_;
     vboost::shared_ptr<WayvexView> mapView_;
     bool stoppingMap_ = false; ///< Java may stop the job again from inside the notification.
     Pal::WeakListenerList<WayvexViewListener> viewListeners_;

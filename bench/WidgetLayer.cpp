@@ -1,0 +1,48 @@
+#include "common/ext/widgets/WidgetLayer.h"
+
+#include "android/bridge/ByteBufferOutputStream.h"
+#include "bench/LargeLayer.h"
+#include "bench/Ratio.h"
+#include "common/ext/widgets/WidgetProvider.h"
+#include "common/src/io/FileManager.h"
+#include "tests/support/Host.h"
+
+using namespace Widget;
+
+namespace {
+
+/// Does with a layer what the bridge does, short of calling a listener.
+struct RecordMaker : WidgetHandler {
+    void onLayerObtained(const WidgetLayer& layer, const LayerRequestActionInfo&) override
+    {
+        isMade = bool(recordForJava([&](IO::OutputStream& out) { layer.writeToStream(out); }));
+    }
+
+    void onPublicTransportLayerObtained(const WidgetPublicTransportLayer&, const LayerRequestActionInfo&) override {}
+    void onConfigObtained(const WidgetConfig&) override {}
+    void onDescriptionObtained(const WidgetDescription&) override {}
+    void onDescriptionsObtained(const std::vector<WidgetDescription>&) override {}
+    void onCustomDescriptionsObtained(const std::vector<WidgetDescription>&) override {}
+    void onError() override {}
+
+    bool isMade = false;
+};
+
+} // namespace
+
+int main()
+{
+    Testing::Host host(Testing::Host::Start::AT_ONCE, Testing::Host::Checks::OFF);
+    const std::string text = Bench::largeLayer(5'000);
+    IO::FileManager::replaceFile("/data/layer.xml", IO::asBytes(text));
+
+    const auto maker = vboost::make_shared<RecordMaker>();
+    const auto provider = vboost::make_shared<WidgetProvider>(maker, 1.0F);
+    const auto fetchLayer = [&] {
+        maker->isMade = false;
+        provider->requestWidgetLayer({}, {"show", WidgetUrl("widget://layer.xml")});
+        if (!host.runUntil([&] { return maker->isMade; }))
+            throw std::runtime_error("the layer did not arrive");
+    };
+    Bench::report("widget-layer", Bench::ratioOf(fetchLayer, [&] { Bench::parseXmlOnly(text); }), 3);
+}

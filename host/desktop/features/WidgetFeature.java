@@ -1,0 +1,106 @@
+package desktop.features;
+
+import desktop.Demo;
+import desktop.Feature;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Map;
+import phone.Phone;
+import service.town.Point;
+import vorlat.vorlatorvik.widgets.engine.WidgetListener;
+import vorlat.vorlatorvik.widgets.engine.WidgetManager;
+import vorlat.vorlatorvik.widgets.engine.data.TransportLayer;
+import vorlat.vorlatorvik.widgets.engine.data.WidgetConfig;
+import vorlat.vorlatorvik.widgets.engine.data.WidgetDescription;
+import vorlat.vorlatorvik.widgets.engine.data.WidgetInfo;
+import vorlat.vorlatorvik.widgets.engine.data.WidgetLayer;
+import vorlat.vorlatorvik.widgets.engine.data.WidgetUrl;
+
+/** The built-in town guide: runs the actions of its start event, and shows their layers on the map. */
+final class WidgetFeature implements Feature, WidgetListener {
+    /** The package's own server, for which the stand-in service answers. */
+    private static final String WIDGET_SERVER = "http://widgets.vorlat.example/";
+    private static final int LAYER_COUNT = 3;
+
+    private final Demo demo;
+    private final Map<String, WidgetOverlay> overlays = new LinkedHashMap<>();
+    private WidgetManager manager;
+    private boolean failed;
+
+    WidgetFeature(Demo demo) {
+        this.demo = demo;
+    }
+
+    @Override
+    public List<Button> buttons() {
+        return List.of(new Button("Town guide", this::toggle));
+    }
+
+    @Override
+    public List<Stop> stops() {
+        return List.of(Stop.withPicture("widget", this::visit, this::toggle));
+    }
+
+    @Override
+    public void onDescription(WidgetDescription description) {
+        demo.say(description.name());
+    }
+
+    @Override
+    public void onConfig(WidgetConfig config) {
+        for (WidgetConfig.Event event : config.events()) {
+            if (event.trigger() == WidgetConfig.Trigger.ON_START)
+                event.actions().forEach(name -> run(config.info(), config.action(name)));
+        }
+    }
+
+    @Override
+    public void onLayer(WidgetLayer layer) {
+        overlays.put(layer.requestedBy(),
+                new WidgetOverlay(
+                        demo, layer.objects().stream().map(WidgetLayer.GeoObject::shape).toList(), layer::close));
+    }
+
+    @Override
+    public void onTransportLayer(TransportLayer layer) {
+        overlays.put(layer.requestedBy(),
+                new WidgetOverlay(
+                        demo, layer.vehicles().stream().map(TransportLayer.Vehicle::shape).toList(), layer::close));
+    }
+
+    @Override
+    public void onError() {
+        failed = true;
+        demo.say("The widget failed to load");
+    }
+
+    private void toggle() {
+        if (manager == null) {
+            manager = new WidgetManager(this, 1);
+            manager.requestDescription(WidgetInfo.TOWN_GUIDE);
+            manager.requestConfig(WidgetInfo.TOWN_GUIDE);
+        } else {
+            manager.close();
+            manager = null;
+            overlays.values().forEach(WidgetOverlay::close);
+            overlays.clear();
+        }
+    }
+
+    private void run(WidgetInfo widget, WidgetConfig.Action action) {
+        String text = action.url().text().replace(WIDGET_SERVER, demo.service.url("widgets/"));
+        manager.requestLayer(widget, action.name(), new WidgetUrl(action.url().type(), text), action.layerKind());
+    }
+
+    private void visit() {
+        demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);
+        toggle();
+        Phone.await("the widget's layers", () -> failed || overlays.size() == LAYER_COUNT);
+        Phone.settle();
+        Demo.check(!failed, "the widget to load");
+        overlays.forEach((name, overlay) -> {
+            Demo.check(overlay.visibleCount() > 0, name + " on the map");
+            demo.say(overlay.visibleCount() + " " + name);
+        });
+    }
+}
