@@ -179,9 +179,11 @@ Jni::LocalRef<> AndroidController::getRenderList() const
     return call<jobject>(GET_RENDER_LIST);
 }
 
-void AndroidController::paintRenderList(Jni::Ref<> list) const
+void AndroidController::paintRenderList(Jni::Ref<> list)
 {
+    painting_ = true;
     call(PAINT_RENDER_LIST, list.get());
+    painting_ = false;
 }
 
 void AndroidController::hideBallonIfNeed() const

@@ -46,7 +46,11 @@ public:
 
     [[nodiscard]] DefaultMapPositionProvider::PositionAndZoom getDefaultMapPositionAndZoom() const;
     [[nodiscard]] Jni::LocalRef<> getRenderList() const;
-    void paintRenderList(Jni::Ref<> list) const;
+    void paintRenderList(Jni::Ref<> list);
+
+    /// Only then is there a frame to draw images into.
+    [[nodiscard]] bool isPainting() const { return painting_; }
+
     void hideBallonIfNeed() const;
 
     /// Each is true when Java takes the touch.
@@ -104,6 +108,7 @@ private:
 
     int unmatchedInits_ = 0;
     bool published_ = false;
+    bool painting_ = false;
 };
 
 /// Runs `body` on the controller of the map view; without one, gives the zero value.

@@ -21,7 +21,8 @@ jlong cacheImage(IO::ByteSpan pixels, jint width, jint height, bool filtered)
 void drawImage(jlong key, const Vertex2f& corner, const Vertex2f& oppositeCorner, float degrees)
 {
     withController([&](AndroidController& controller) {
-        if (const auto image = controller.getScreenImageCache().get(key); image && WayvexView::renderer)
+        const auto image = controller.getScreenImageCache().get(key);
+        if (image && controller.isPainting() && WayvexView::renderer)
             image->paint(*WayvexView::renderer, corner, oppositeCorner, degrees);
     });
 }

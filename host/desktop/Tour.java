@@ -46,8 +46,8 @@ public final class Tour {
             Phone.settle();
             return true;
         } catch (AssertionError | RuntimeException failure) {
-            System.out.printf("%-10s FAILED  ", stop.name());
-            failure.printStackTrace(System.out);
+            System.out.printf("%-10s FAILED  %s%n", stop.name(), failure.getMessage());
+            failure.printStackTrace();
             return false;
         }
     }

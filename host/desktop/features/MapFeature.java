@@ -13,6 +13,7 @@ import service.town.Town;
 import vorlat.vorlatorvik.MapModel;
 import vorlat.vorlatorvik.OrvikSettings;
 import vorlat.vorlatorvik.location.LocationManager;
+import vorlat.vorlatorvik.location.MyLocationOverlay;
 
 /** The map itself: moving about, its layers, tilt, night and the user's position. */
 final class MapFeature implements Feature {
@@ -25,6 +26,7 @@ final class MapFeature implements Feature {
 
     MapFeature(Demo demo) {
         this.demo = demo;
+        UserMarker.showOn(demo.map);
     }
 
     @Override
@@ -60,6 +62,7 @@ final class MapFeature implements Feature {
 
     private void browse() {
         setNight(false);
+        demo.map.setJamsVisible(false);
         Phone.settle();
         demo.fingers.drag(200, 400, 260, 360);
         Demo.check(!MapModel.position().equals(Demo.worldOf(Point.CENTRE)), "a drag to move the map");
@@ -99,6 +102,8 @@ final class MapFeature implements Feature {
         Phone.settle();
         Point2D shown = demo.map.toScreen(Demo.worldOf(USER));
         Demo.check(shown.distance(demo.view.width() / 2.0, demo.view.height() / 2.0) < 4, "the user in the middle");
+        int middle = demo.view.picture().getRGB((int) shown.getX(), (int) shown.getY());
+        Demo.check(middle == MyLocationOverlay.ARROW_COLOUR, "the arrow there");
         demo.say("to " + Math.round(LocationManager.lastFix().accuracy()) + " m");
     }
 

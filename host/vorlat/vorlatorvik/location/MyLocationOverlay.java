@@ -6,12 +6,12 @@ import android.graphics.Paint;
 import android.graphics.Path;
 import java.nio.ByteBuffer;
 
-/** The picture with which the engine shows where the user is heading. Needs the map. */
+/** The picture with which the engine shows the user while the map turns with them. Needs the map. */
 public final class MyLocationOverlay {
     public static final int ARROW_COLOUR = 0xFF1A73E8;
+    public static final int SHOWN_SIZE = 40;
 
     private static final int BITMAP_SIZE = 64;
-    private static final int SHOWN_SIZE = 40;
 
     private MyLocationOverlay() {}
 
@@ -20,6 +20,10 @@ public final class MyLocationOverlay {
             ByteBuffer pixels, int width, int height, int shownWidth, int shownHeight);
 
     public static void installArrow() {
+        cacheDirectionBitmap(arrow().toDirectBuffer(), BITMAP_SIZE, BITMAP_SIZE, SHOWN_SIZE, SHOWN_SIZE);
+    }
+
+    public static Bitmap arrow() {
         Path arrow = new Path();
         arrow.moveTo(32, 6);
         arrow.lineTo(54, 57);
@@ -36,6 +40,6 @@ public final class MyLocationOverlay {
         Canvas canvas = new Canvas(bitmap);
         canvas.drawPath(arrow, outline);
         canvas.drawPath(arrow, body);
-        cacheDirectionBitmap(bitmap.toDirectBuffer(), BITMAP_SIZE, BITMAP_SIZE, SHOWN_SIZE, SHOWN_SIZE);
+        return bitmap;
     }
 }
