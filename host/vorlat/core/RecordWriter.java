@@ -39,6 +39,14 @@ public final class RecordWriter {
         return this;
     }
 
+    /** A flag, then the value unless it is null. */
+    public <T> RecordWriter writeOptional(T value, Consumer<T> writer) {
+        writeBool(value != null);
+        if (value != null)
+            writer.accept(value);
+        return this;
+    }
+
     /** A direct buffer of exactly the record's length. */
     public ByteBuffer toBuffer() {
         return ByteBuffer.allocateDirect(bytes.size()).put(bytes.toByteArray()).flip();
