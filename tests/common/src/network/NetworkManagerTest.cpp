@@ -103,9 +103,9 @@ public:
         ASSERT_TRUE(runUntil([&] { return manager.getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE; }));
     }
 
-    void connect(const char* network)
+    void connect(Phone::Network network)
     {
-        Testing::connectRadio(network);
+        Phone::connect(network);
         runPending();
     }
 
@@ -247,7 +247,7 @@ TEST_F(NetworkManagerTest, AHeldBackTaskIsAskedAgainOnlyAfterACompletion)
 
 TEST_F(NetworkManagerTest, TrafficStopsWithoutANetworkAndReturnsWithIt)
 {
-    connect("NONE");
+    connect(Phone::Network::NONE);
     const TaskPtr stillWanted = submit("ok");
     NetworkTaskHolder holder;
     auto givenUp = make("given-up");
@@ -260,7 +260,7 @@ TEST_F(NetworkManagerTest, TrafficStopsWithoutANetworkAndReturnsWithIt)
     advance(1h);
     EXPECT_EQ(heldBack->attempts, 0);
 
-    connect("MOBILE");
+    connect(Phone::Network::MOBILE);
     EXPECT_EQ(ending(stillWanted, 1), 200);
     EXPECT_EQ(ending(heldBack), 200);
     runUntilIdle();
@@ -270,19 +270,19 @@ TEST_F(NetworkManagerTest, TrafficStopsWithoutANetworkAndReturnsWithIt)
 
 TEST_F(NetworkManagerTest, OfflineModeAlsoEndsWhenTheReturnOfTheNetworkWasNotSeen)
 {
-    connect("NONE");
+    connect(Phone::Network::NONE);
     const TaskPtr early = make("ok");
-    early->whenFinished = [&] { connect("WIFI"); };
+    early->whenFinished = [&] { connect(Phone::Network::WIFI); };
     manager.submit(early);
     EXPECT_EQ(ending(early), STATUS_NO_CONNECTIVITY);
     advance(1s);
     EXPECT_EQ(ending(early, 1), 200);
 
-    connect("NONE");
+    connect(Phone::Network::NONE);
     const TaskPtr duringPause = submit("ok");
     EXPECT_EQ(ending(duringPause), STATUS_NO_CONNECTIVITY);
     pause();
-    connect("WIFI");
+    connect(Phone::Network::WIFI);
     resume();
     EXPECT_EQ(ending(duringPause, 1), 200);
 }
@@ -290,7 +290,7 @@ TEST_F(NetworkManagerTest, OfflineModeAlsoEndsWhenTheReturnOfTheNetworkWasNotSee
 TEST_F(NetworkManagerTest, ARetryWithoutANetworkWaitsForOneAndMayCancelAnother)
 {
     std::vector<std::string> calls;
-    connect("NONE");
+    connect(Phone::Network::NONE);
     NetworkTaskBasicRetryPolicy first(1000, 5);
     std::optional<NetworkTaskBasicRetryPolicy> second(std::in_place, 1000, 5);
     first.performRetry([&] {
@@ -301,7 +301,7 @@ TEST_F(NetworkManagerTest, ARetryWithoutANetworkWaitsForOneAndMayCancelAnother)
     advance(1h);
     EXPECT_THAT(calls, ElementsAre());
 
-    connect("WIFI");
+    connect(Phone::Network::WIFI);
     EXPECT_THAT(calls, ElementsAre("first"));
 }
 
