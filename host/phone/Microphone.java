@@ -1,12 +1,16 @@
 package phone;
 
 import android.media.AudioRecord;
+import java.time.Duration;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.function.BooleanSupplier;
 
 /** What the phone hears. Every recording starts at the beginning of the sound, and silence follows it. Thread-safe. */
 public final class Microphone {
     private static final List<AudioRecord> OPEN = new ArrayList<>();
+    private static final Duration STEP = Duration.ofMillis(100);
+    private static final Duration PATIENCE = Duration.ofMinutes(1);
     private static byte[] sound = new byte[0];
     private static boolean available = true;
 
@@ -37,9 +41,21 @@ public final class Microphone {
         return OPEN.get(OPEN.size() - 1).getAudioSource();
     }
 
-    /** Whether every reader has stored all the sound that is due by the phone's clock, and waits for more. */
-    public static synchronized boolean isDrained() {
-        return OPEN.stream().allMatch(AudioRecord::isDrained);
+    /**
+     * Moves the stopped clock on, no faster than the engine's capture thread follows, until the condition holds or the
+     * microphone is closed. Main thread only.
+     */
+    public static void recordUntil(BooleanSupplier condition) {
+        for (long steps = PATIENCE.dividedBy(STEP); isOpen() && !condition.getAsBoolean(); steps--) {
+            if (steps == 0)
+                throw new AssertionError("the recording does not end");
+            Phone.advance(STEP);
+            Phone.await("the capture thread", Microphone::isDrained);
+        }
+    }
+
+    public static void recordToTheEnd() {
+        recordUntil(() -> false);
     }
 
     public static synchronized byte[] open(AudioRecord recording) {
@@ -49,5 +65,10 @@ public final class Microphone {
 
     public static synchronized void close(AudioRecord recording) {
         OPEN.remove(recording);
+    }
+
+    /** Whether every reader has stored all the sound that is due, and waits for more. */
+    private static synchronized boolean isDrained() {
+        return OPEN.stream().allMatch(AudioRecord::isDrained);
     }
 }

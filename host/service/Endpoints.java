@@ -39,6 +39,8 @@ final class Endpoints {
         ArchiveEndpoint archives = new ArchiveEndpoint();
         table.put(ArchiveEndpoint.PATH, archives);
         table.put(MapListEndpoint.PATH, new MapListEndpoint(archives));
+        table.put(SpeechGateway.PATH, new SpeechGateway());
+        table.put(SpeechGateway.STREAMED_PATH, new SpeechGateway());
         return table;
     }
 

@@ -2,6 +2,7 @@ package service;
 
 import com.sun.net.httpserver.HttpExchange;
 import com.sun.net.httpserver.HttpServer;
+import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.io.UncheckedIOException;
@@ -13,6 +14,7 @@ import java.util.HashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 
@@ -38,6 +40,7 @@ public final class MapService implements AutoCloseable {
     private final Map<String, Endpoint> endpoints = Endpoints.create();
     private final Map<String, Deque<Script>> scripts = new HashMap<>();
     private final Deque<Request> requests = new ArrayDeque<>();
+    private final Map<HttpExchange, ByteArrayOutputStream> arrivingBodies = new ConcurrentHashMap<>();
     private final List<String> refusals = new ArrayList<>();
     private final ExecutorService workers = Executors.newCachedThreadPool(MapService::daemon);
     private final HttpServer server;
@@ -115,6 +118,11 @@ public final class MapService implements AutoCloseable {
         return requests().stream().filter(request -> keysOf(request).contains(path)).toList();
     }
 
+    /** What has come so far of each request body that is still being sent. */
+    public List<byte[]> arrivingBodies() {
+        return arrivingBodies.values().stream().map(ByteArrayOutputStream::toByteArray).toList();
+    }
+
     public synchronized void forgetRequests() {
         requests.clear();
     }
@@ -135,10 +143,21 @@ public final class MapService implements AutoCloseable {
         exchange.getRequestHeaders().forEach(
                 (name, values) -> headers.put(name.toLowerCase(Locale.ROOT), values.get(0)));
         Request request = new Request(url(""), exchange.getRequestMethod(), exchange.getRequestURI().toString(),
-                headers, exchange.getRequestBody().readAllBytes());
+                headers, receiveBody(exchange));
         // When sending throws, the server drops the connection.
         answer(request).send(exchange);
         exchange.close();
+    }
+
+    private byte[] receiveBody(HttpExchange exchange) throws IOException {
+        ByteArrayOutputStream body = new ByteArrayOutputStream();
+        arrivingBodies.put(exchange, body);
+        try {
+            exchange.getRequestBody().transferTo(body);
+            return body.toByteArray();
+        } finally {
+            arrivingBodies.remove(exchange);
+        }
     }
 
     private Response answer(Request request) throws IOException {

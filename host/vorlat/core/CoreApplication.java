@@ -1,5 +1,6 @@
 package vorlat.core;
 
+import android.content.Context;
 import android.os.Handler;
 import android.os.Looper;
 import java.nio.ByteBuffer;
@@ -81,6 +82,10 @@ public final class CoreApplication {
 
     static int[] getAssetOffsetAndLength(String name) {
         return Storage.extentOfAsset(name);
+    }
+
+    static Context getApplicationContext() {
+        return new Context();
     }
 
     static ByteBuffer getClockControl() {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "bench/Ratio.h"
+#include "dictova/sound/SoundData.h"
+#include "tests/support/Voice.h"
+
+#include <speex/speex.h>
+
+#include <cstring>
+
+namespace Bench {
+
+/// Thirty seconds of speech and pauses, and the floor of the speech benchmarks: Speex alone encoding them.
+class SpeechFloor {
+public:
+    static constexpr int RATE = 16000;
+    static constexpr int QUALITY = 8;
+
+    SpeechFloor()
+    {
+        constexpr double SPEECH_SECONDS = 23.2;
+        constexpr double NOISE_LEVEL = 100;
+        constexpr ptrdiff_t BLOCK_BYTES = RATE / 10 * 2;
+
+        const Testing::Host host(Testing::Host::Start::MANUAL, Testing::Host::Checks::OFF);
+        const std::vector<uint8_t> pcm = Testing::utterance(RATE, SPEECH_SECONDS, NOISE_LEVEL);
+        for (auto at = pcm.begin(); pcm.end() - at >= BLOCK_BYTES; at += BLOCK_BYTES)
+            blocks.push_back(Sound::SoundDataBuffer::mono16(RATE, {at, at + BLOCK_BYTES}));
+    }
+
+    void operator()() const
+    {
+        void* state = speex_encoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));
+        for (auto [request, value] : {std::pair{SPEEX_SET_COMPLEXITY, 3}, {SPEEX_SET_QUALITY, QUALITY}})
+            speex_encoder_ctl(state, request, &value);
+        SpeexBits bits;
+        speex_bits_init(&bits);
+
+        int16_t frame[RATE / 50];
+        for (const Sound::SoundDataBuffer& block : blocks) {
+            for (size_t at = 0; at < block.data.size(); at += sizeof frame) {
+                std::memcpy(frame, &block.data[at], sizeof frame);
+                speex_bits_reset(&bits);
+                speex_encode_int(state, frame, &bits);
+            }
+        }
+        speex_bits_destroy(&bits);
+        speex_encoder_destroy(state);
+    }
+
+    /// A tenth of a second each, as the recorder delivers them.
+    std::vector<Sound::SoundDataBuffer> blocks;
+};
+
+} // namespace Bench

@@ -1,0 +1,55 @@
+#include "dictova/sound/RecorderAL.h"
+
+#include <AL/al.h>
+
+#include <limits>
+
+namespace Sound::AL {
+namespace {
+
+namespace Audio = Pal::Audio;
+
+constexpr int64_t PERIODS_BUFFERED = 4;
+constexpr int64_t MS_PER_SECOND = 1000;
+
+} // namespace
+
+bool RecorderAL::init()
+{
+    const int64_t bufferMs = PERIODS_BUFFERED * periodMs;
+    if (sampleRate <= 0 || bufferMs > std::numeric_limits<int>::max() / sampleRate)
+        return false;
+    const auto bufferFrames = static_cast<int>(bufferMs * sampleRate / MS_PER_SECOND);
+
+    // The session is consulted only while the device opens.
+    const std::unique_ptr<Audio::CaptureSession, decltype(&Audio::alDestroyCaptureSessionVRL)> session(
+        Audio::alCreateCaptureSessionVRL(mode == MODE_VOICE_RECOGNITION ? Audio::CaptureMode::VOICE_RECOGNITION
+                                                                        : Audio::CaptureMode::MICROPHONE),
+        Audio::alDestroyCaptureSessionVRL);
+    device_.reset(Audio::alcCaptureOpenDevice(nullptr, sampleRate, AL_FORMAT_MONO16, bufferFrames));
+    return device_ != nullptr;
+}
+
+void RecorderAL::startRecording()
+{
+    timer_.start(Util::Timer::PERIODIC, std::chrono::milliseconds(periodMs));
+    Audio::alcCaptureStart(device_.get());
+}
+
+void RecorderAL::stopRecording()
+{
+    Audio::alcCaptureStop(device_.get());
+    timer_.cancel();
+}
+
+void RecorderAL::onTimerCallback()
+{
+    const int frames = Audio::alcGetAvailableSamplesVRL(device_.get());
+    if (frames <= 0)
+        return;
+    std::vector<uint8_t> pcm(static_cast<size_t>(frames) * sizeof(int16_t));
+    Audio::alcCaptureSamples(device_.get(), pcm.data(), frames);
+    deliver(std::move(pcm));
+}
+
+} // namespace Sound::AL

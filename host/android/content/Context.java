@@ -1,0 +1,4 @@
+package android.content;
+
+/** The engine only passes it on. */
+public final class Context {}

@@ -1,0 +1,4 @@
+package android.os;
+
+/** Marks what a {@link Bundle} may hold beside plain values. */
+public interface Parcelable {}
