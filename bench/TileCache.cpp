@@ -97,6 +97,8 @@ public:
 
     void read(const DiskTileWriteRequests& tiles)
     {
+        // One transaction, or SQLite would lock the file again for each tile.
+        run("BEGIN");
         const Statement select = prepare("SELECT data FROM tiles WHERE zoom = ? AND x = ? AND y = ?");
         for (const auto& tile : tiles) {
             bind(select, tile->id);
@@ -105,6 +107,8 @@ public:
             const Testing::Blob copy(data, data + sqlite3_column_bytes(select.get(), 0));
             benchmark::DoNotOptimize(copy.data());
         }
+        sqlite3_reset(select.get());
+        run("COMMIT");
     }
 
 private:

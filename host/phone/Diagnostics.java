@@ -26,7 +26,7 @@ public final class Diagnostics {
     }
 
     /** Whether any other thread of this process is running, waiting for a processor, or waiting for the disk. */
-    static boolean isAnotherThreadBusy() {
+    public static boolean isAnotherThreadBusy() {
         try (Stream<Path> threads = Files.list(Path.of("/proc/self/task"))) {
             Path own = Files.readSymbolicLink(Path.of("/proc/thread-self")).getFileName();
             return threads.anyMatch(thread -> !thread.endsWith(own) && isBusy(thread));

@@ -9,6 +9,7 @@ import service.markup.StyleEndpoint;
 import service.markup.TownLayers;
 import service.offline.ArchiveEndpoint;
 import service.offline.MapListEndpoint;
+import service.panoramas.PanoramaEndpoints;
 import service.search.ReviewEndpoint;
 import service.search.SearchEndpoint;
 import service.tiles.TileEndpoint;
@@ -41,6 +42,7 @@ final class Endpoints {
         table.put(MapListEndpoint.PATH, new MapListEndpoint(archives));
         table.put(SpeechGateway.PATH, new SpeechGateway());
         table.put(SpeechGateway.STREAMED_PATH, new SpeechGateway());
+        PanoramaEndpoints.addTo(table);
         return table;
     }
 

@@ -13,6 +13,8 @@
 #include "common/src/view/Redraw.h"
 #include "pal/core/Job.h"
 #include "pal/core/Platform.h"
+#include "panoramas/StreetApplication.h"
+#include "panoramas/data/BalloonService.h"
 
 #include <string_view>
 #include <utility>
@@ -28,6 +30,7 @@ WayvexApp::~WayvexApp() = default;
 
 bool WayvexApp::init()
 {
+    kdInstallJobVRL(JOB_PANORAMA, startStreetView, stopStreetView);
     kdInstallJobVRL(JOB_MAP, startWayvex, stopWayvex);
     if (!BaseApp::init())
         return false;
@@ -38,6 +41,8 @@ bool WayvexApp::init()
     settings_->load();
     globalDataStorage_ = std::make_unique<GlobalDataStorage>(*settings_);
     initStartup();
+    balloonService_ = std::make_unique<StreetView::BalloonService>();
+    streetApplication_ = std::make_unique<StreetView::StreetApplication>();
     styleService_ = vboost::make_shared<Orvik::VMapsMLStyleResolveService>();
     settings_->startupHost.addListener(vboost::bind<&WayvexApp::onDefaultStartupHostChanged>(this));
     return true;
@@ -55,6 +60,8 @@ void WayvexApp::initStartup()
 void WayvexApp::shutdown()
 {
     styleService_.reset();
+    streetApplication_.reset();
+    balloonService_.reset();
     globalDataStorage_.reset();
     startupListener_.reset();
     settings_.reset();
@@ -90,6 +97,22 @@ int WayvexApp::stopWayvex(int /*job*/)
     return 0;
 }
 
+int WayvexApp::startStreetView(int /*job*/)
+{
+    Logger::log(Logger::LEVEL_INFO, "startStreetView");
+    if (WayvexApp* app = get())
+        app->doStartStreetView();
+    return 0;
+}
+
+int WayvexApp::stopStreetView(int /*job*/)
+{
+    Logger::log(Logger::LEVEL_INFO, "stopStreetView");
+    if (WayvexApp* app = get())
+        app->doStopStreetView();
+    return 0;
+}
+
 void WayvexApp::doStartWayvex()
 {
     if (mapView_)
@@ -108,6 +131,20 @@ void WayvexApp::doStopWayvex()
     hideView(mapView_);
     mapView_.reset();
     stoppingMap_ = false;
+}
+
+void WayvexApp::doStartStreetView()
+{
+    if (panoramaView_)
+        return;
+    panoramaView_ = streetApplication_->createView();
+    showView(panoramaView_);
+}
+
+void WayvexApp::doStopStreetView()
+{
+    if (const auto view = std::exchange(panoramaView_, nullptr))
+        hideView(view);
 }
 
 void WayvexApp::onDefaultStartupHostChanged(const std::string& host)

@@ -19,12 +19,17 @@ namespace Startup {
 class OrvikStartupListener;
 }
 
+namespace StreetView {
+class BalloonService;
+class StreetApplication;
+} // namespace StreetView
+
 /// The maps application: it owns the services that outlive any view, and runs the jobs through which Java opens and
 /// closes the views. The platform's hooks create and destroy it. Main thread only.
 class WayvexApp final : public BaseApp, public Lifecycle::PauseResumeListener {
 public:
     /// The numbers are the Java contract.
-    enum Job : int { JOB_MAP = 1 };
+    enum Job : int { JOB_PANORAMA = 0, JOB_MAP = 1 };
 
     class WayvexViewListener {
     public:
@@ -58,14 +63,20 @@ public:
 
     [[nodiscard]] Settings& getSettings() const { return *settings_; }
     [[nodiscard]] GlobalDataStorage& getGlobalDataStorage() const { return *globalDataStorage_; }
+    [[nodiscard]] StreetView::BalloonService& getBalloonService() const { return *balloonService_; }
+    [[nodiscard]] StreetView::StreetApplication& getStreetApplication() const { return *streetApplication_; }
     [[nodiscard]] Pal::WeakListenerList<WayvexViewListener>& getViewListeners() { return viewListeners_; }
 
 private:
     static int startWayvex(int job);
     static int stopWayvex(int job);
+    static int startStreetView(int job);
+    static int stopStreetView(int job);
 
     void doStartWayvex();
     void doStopWayvex();
+    void doStartStreetView();
+    void doStopStreetView();
     void initStartup();
     void onDefaultStartupHostChanged(const std::string& host);
 
@@ -75,6 +86,9 @@ private:
     vboost::shared_ptr<Startup::OrvikStartupListener> startupListener_;
     std::unique_ptr<GlobalDataStorage> globalDataStorage_;
     vboost::shared_ptr<Orvik::VMapsMLStyleResolveService> styleService_;
+    std::unique_ptr<StreetView::BalloonService> balloonService_;
+    std::unique_ptr<StreetView::StreetApplication> streetApplication_;
+    vboost::shared_ptr<BaseView> panoramaView_;
     vboost::shared_ptr<WayvexView> mapView_;
     bool stoppingMap_ = false; ///< Java may stop the job again from inside the notification.
     Pal::WeakListenerList<WayvexViewListener> viewListeners_;

@@ -15,6 +15,7 @@ public final class Features {
         features.add(new JamsFeature(demo));
         features.add(new SearchFeature(demo));
         features.add(new WidgetFeature(demo));
+        features.add(new PanoramaFeature(demo));
         return features;
     }
 }

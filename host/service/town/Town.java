@@ -5,6 +5,7 @@ import java.util.Collections;
 import java.util.Comparator;
 import java.util.List;
 import java.util.NoSuchElementException;
+import java.util.Optional;
 import java.util.PriorityQueue;
 import java.util.function.ToDoubleFunction;
 
@@ -114,6 +115,10 @@ public final class Town {
 
     public List<House> housesOf(Street street) {
         return houses.stream().filter(house -> house.street().equals(street)).toList();
+    }
+
+    public Optional<Shop> shopIn(House house) {
+        return shops.stream().filter(shop -> shop.house().id() == house.id()).findFirst();
     }
 
     /** The edges at a junction, each directed away from it. */

@@ -104,7 +104,7 @@ final class Label {
         boolean drawn = theme == Theme.DRAWN;
         if (style != Style.HOUSE || !drawn)
             sheet.stroke(letters, sheet.dots(2.2), drawn ? LIGHT_HALO : DARK_HALO);
-        sheet.fill(letters, drawn ? style.colour : new Color(Theme.shade(style.colour.getRGB(), 0.88)));
+        sheet.fill(letters, drawn ? style.colour : new Color(Colours.shade(style.colour.getRGB(), 0.88)));
         if (mark != null)
             paintMark(sheet);
     }

@@ -28,12 +28,12 @@ final class Terrain {
                 int open = theme.land.getRGB();
                 int water = theme.water.getRGB();
                 if (theme == Theme.AERIAL) {
-                    open = Theme.blend(open, 0xA39868, -1.6 * woodland.at(column, row));
-                    open = Theme.blend(open, crop(sheet.placeOf(column, row)), (sheet.zoom - 8) / 4.0);
-                    water = Theme.blend(water, 0x0F2542, -5 * elevation.at(column, row));
+                    open = Colours.blend(open, 0xA39868, -1.6 * woodland.at(column, row));
+                    open = Colours.blend(open, crop(sheet.placeOf(column, row)), (sheet.zoom - 8) / 4.0);
+                    water = Colours.blend(water, 0x0F2542, -5 * elevation.at(column, row));
                 }
-                int land = Theme.blend(open, theme.wood.getRGB(), woodland.cover(column, row));
-                sheet.pixels[row * sheet.size + column] = Theme.blend(water, land, elevation.cover(column, row));
+                int land = Colours.blend(open, theme.wood.getRGB(), woodland.cover(column, row));
+                sheet.pixels[row * sheet.size + column] = Colours.blend(water, land, elevation.cover(column, row));
             }
         }
     }
@@ -46,7 +46,7 @@ final class Terrain {
             long x = left + i % sheet.size;
             long y = top + i / sheet.size;
             double grain = 0.07 * (Noise.at(x, y, 1) - 0.5) + 0.09 * Noise.smooth(x / 9.0, y / 9.0, 2);
-            sheet.pixels[i] = Theme.shade(sheet.pixels[i], grain > 0 ? grain / 2 : grain * 1.5);
+            sheet.pixels[i] = Colours.shade(sheet.pixels[i], grain > 0 ? grain / 2 : grain * 1.5);
         }
     }
 

@@ -42,17 +42,4 @@ enum Theme {
     Color kerb(RoadClass roadClass) {
         return new Color(kerbs[roadClass.ordinal()]);
     }
-
-    /** Mixes two RGB values; the share of the second is clamped to [0, 1]. */
-    static int blend(int from, int to, double share) {
-        int weight = (int) (256 * Math.max(0, Math.min(1, share)));
-        int redBlue = (from & 0xFF00FF) * (256 - weight) + (to & 0xFF00FF) * weight;
-        int green = (from & 0xFF00) * (256 - weight) + (to & 0xFF00) * weight;
-        return redBlue >>> 8 & 0xFF00FF | green >>> 8 & 0xFF00;
-    }
-
-    /** Lightens an RGB value by a share, or darkens it by a negative one. */
-    static int shade(int rgb, double share) {
-        return blend(rgb, share > 0 ? 0xFFFFFF : 0, Math.abs(share));
-    }
 }

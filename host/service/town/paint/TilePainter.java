@@ -179,7 +179,7 @@ public final class TilePainter {
 
             private void paintFootprint(House house) {
                 Polyline outline = polygon(house.corners().toArray(Point[] ::new));
-                sheet.fill(outline, town.shops().stream().anyMatch(shop -> shop.house() == house) ? SHOP : HOUSE);
+                sheet.fill(outline, town.shopIn(house).isPresent() ? SHOP : HOUSE);
                 if (sheet.zoom > DETAIL_FROM_ZOOM)
                     sheet.stroke(outline, sheet.dots(0.6), HOUSE_OUTLINE);
             }
@@ -194,10 +194,10 @@ public final class TilePainter {
                 List<Point> corners = house.corners();
                 int tiles = ROOFS[(int) (Noise.at(house.id(), 0, 5) * ROOFS.length)];
                 double light = 0.16 * Point.towards(house.centre().bearingTo(house.door())).dot(Point.towards(220));
-                sheet.fill(polygon(corners.toArray(Point[] ::new)), new Color(Theme.shade(tiles, -light)));
+                sheet.fill(polygon(corners.toArray(Point[] ::new)), new Color(Colours.shade(tiles, -light)));
                 sheet.fill(polygon(corners.get(0), corners.get(1), corners.get(1).lerp(corners.get(2), 0.5),
                                    corners.get(0).lerp(corners.get(3), 0.5)),
-                        new Color(Theme.shade(tiles, light)));
+                        new Color(Colours.shade(tiles, light)));
             }
 
             private void paintTree(long column, long row) {
@@ -206,7 +206,7 @@ public final class TilePainter {
                 double luck = Noise.at(column, row, 8);
                 if (luck < treeDensity(place)) {
                     double radius = 3 + 2.5 * Noise.at(column, row, 9);
-                    int leaves = Theme.blend(0x2F4F26, 0x4F6F33, Noise.at(column, row, 10));
+                    int leaves = Colours.blend(0x2F4F26, 0x4F6F33, Noise.at(column, row, 10));
                     sheet.fill(Sheet.disc(place.plus(new Point(1.4, -1.8)), radius), SHADOW);
                     sheet.fill(Sheet.disc(place, radius), new Color(leaves));
                 }

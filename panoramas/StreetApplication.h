@@ -1,0 +1,26 @@
+#pragma once
+
+#include "panoramas/JavaViewerPlatform.h"
+#include "panoramas/StreetView.h"
+
+namespace StreetView {
+
+/// Remembers where the next viewer is to start, and builds it. It outlives its views. Main thread only.
+class StreetApplication {
+public:
+    void setupStartPointAndDirection(float latitude, float longitude, float direction)
+    {
+        start_ = {.position = {.lat = latitude, .lon = longitude}, .direction = direction};
+    }
+
+    [[nodiscard]] vboost::shared_ptr<BaseView> createView()
+    {
+        return vboost::make_shared<StreetView>(start_, platform_);
+    }
+
+private:
+    JavaViewerPlatform platform_;
+    StartPoint start_;
+};
+
+} // namespace StreetView
