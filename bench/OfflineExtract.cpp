@@ -36,7 +36,8 @@ void unzip(const fs::path& archive, const fs::path& folder)
     unzFile zip = unzOpen(archive.c_str());
     for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip)) {
         char name[256];
-        unzGetCurrentFileInfo(zip, nullptr, name, sizeof name, nullptr, 0, nullptr, 0);
+        unz_file_info info;
+        unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
         unzOpenCurrentFile(zip);
         const int file = open((folder / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         while (const int size = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()))) {

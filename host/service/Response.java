@@ -3,6 +3,7 @@ package service;
 import com.sun.net.httpserver.HttpExchange;
 import java.io.IOException;
 import java.io.OutputStream;
+import java.nio.ByteBuffer;
 import java.nio.charset.StandardCharsets;
 import java.util.Arrays;
 import java.util.HashMap;
@@ -18,15 +19,16 @@ public final class Response {
     }
 
     private static final Pattern OPEN_RANGE = Pattern.compile("bytes=(\\d{1,18})-");
+    private static final int WRITE_BYTES = 64 * 1024;
 
     private final int status;
     private final Map<String, String> headers;
-    private final byte[] body;
+    private final ByteBuffer body;
     private final int interruptedAt;
     private final Interruption interruption;
 
     private Response(
-            int status, Map<String, String> headers, byte[] body, int interruptedAt, Interruption interruption) {
+            int status, Map<String, String> headers, ByteBuffer body, int interruptedAt, Interruption interruption) {
         this.status = status;
         this.headers = headers;
         this.body = body;
@@ -35,7 +37,7 @@ public final class Response {
     }
 
     public static Response of(int status, byte[] body) {
-        return new Response(status, Map.of(), body, 0, null);
+        return new Response(status, Map.of(), ByteBuffer.wrap(body), 0, null);
     }
 
     public static Response of(int status, String text) {
@@ -72,7 +74,7 @@ public final class Response {
         long first = Long.parseLong(matcher.group(1));
         if (first >= content.length)
             return status(416).withHeader("Content-Range", "bytes */" + content.length);
-        return of(206, Arrays.copyOfRange(content, (int) first, content.length))
+        return new Response(206, Map.of(), ByteBuffer.wrap(content).position((int) first), 0, null)
                 .withHeader("Content-Range", "bytes " + first + "-" + (content.length - 1) + "/" + content.length);
     }
 
@@ -81,7 +83,7 @@ public final class Response {
     }
 
     public byte[] body() {
-        return body;
+        return Arrays.copyOfRange(body.array(), body.position(), body.limit());
     }
 
     public Response withHeader(String name, String value) {
@@ -91,12 +93,12 @@ public final class Response {
     }
 
     public Response withBody(byte[] other) {
-        return new Response(status, headers, other, interruptedAt, interruption);
+        return new Response(status, headers, ByteBuffer.wrap(other), interruptedAt, interruption);
     }
 
     /** The body as a gzip file. That is part of the payload's format, not an HTTP content encoding. */
     public Response gzipped() {
-        return withBody(Gzip.pack(body)).withHeader("Content-Type", "application/gzip");
+        return withBody(Gzip.pack(body())).withHeader("Content-Type", "application/gzip");
     }
 
     Response interruptedAt(int offset, Interruption what) {
@@ -105,17 +107,21 @@ public final class Response {
 
     void send(HttpExchange exchange) throws IOException {
         headers.forEach(exchange.getResponseHeaders()::set);
-        exchange.sendResponseHeaders(status, body.length == 0 ? -1 : body.length);
-        if (body.length == 0)
-            return;
+        exchange.sendResponseHeaders(status, body.hasRemaining() ? body.remaining() : -1);
         OutputStream out = exchange.getResponseBody();
         int sent = 0;
-        if (interruption != null && interruptedAt < body.length) {
+        if (interruption != null && interruptedAt < body.remaining()) {
             sent = interruptedAt;
-            out.write(body, 0, sent);
+            write(out, 0, sent);
             out.flush();
             interruption.happen();
         }
-        out.write(body, sent, body.length - sent);
+        write(out, sent, body.remaining());
+    }
+
+    /** In pieces, because the server copies each write into a buffer of twice its size. */
+    private void write(OutputStream out, int from, int to) throws IOException {
+        for (int offset = from; offset < to; offset += WRITE_BYTES)
+            out.write(body.array(), body.position() + offset, Math.min(WRITE_BYTES, to - offset));
     }
 }

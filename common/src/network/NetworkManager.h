@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pal/core/PauseResumeHandler.h"
 #include "pal/vboost/vboost.h"
 
 namespace Network {
@@ -11,7 +12,8 @@ class NetworkTaskRetryPolicy;
 /// The service through which every NetworkTask is sent, and which knows the state of the network.
 /// Any thread that pumps its events may use it. Status callbacks come on the thread that first asked for the
 /// instance, which is the main thread. Removing a callback removes every equal one.
-class NetworkManager {
+/// A pause stops only the tracking of reachability; tasks go on.
+class NetworkManager : public Lifecycle::PauseResumeListener {
 public:
     enum OfflineModeStatus { OFFLINE_MODE_OFF, OFFLINE_MODE_ON };
     enum NetworkReachabilityStatus : int { NOT_REACHABLE, REACHABLE_VIA_WIFI, REACHABLE_VIA_MOBILE };
@@ -27,8 +29,6 @@ public:
 
     /// Null unless the manager is alive: for destructors, which must not bring it back during shutdown.
     static NetworkManager* existingInstance();
-
-    virtual ~NetworkManager() = default;
 
     /// A task is held back while it is not ready, and while offline mode is on.
     virtual void submit(vboost::shared_ptr<NetworkTask> task) = 0;

@@ -13,11 +13,13 @@ namespace Network {
 /// Has no thread of its own. One recursive mutex guards all of it, and is held while it calls tasks and subscribers.
 class NetworkManagerImpl final : public Util::Singleton<NetworkManagerImpl>,
                                  public NetworkManager,
-                                 private NetworkTaskImpl::Owner,
-                                 private Lifecycle::PauseResumeListener {
+                                 private NetworkTaskImpl::Owner {
 public:
     NetworkManagerImpl();
     ~NetworkManagerImpl() override;
+
+    bool onPaused() override;
+    bool onResumed() override;
 
     void submit(vboost::shared_ptr<NetworkTask> task) override;
     void submit(vboost::shared_ptr<NetworkTask> task, vboost::shared_ptr<NetworkTaskRetryPolicy> policy) override;
@@ -51,8 +53,6 @@ private:
         bool parked = false; ///< The task has been told that there was no connectivity.
     };
 
-    bool onPaused() override;
-    bool onResumed() override;
     void onTaskImplCompleted(const Record& record, int status) override;
     void onTaskNetworkActivityChanged(NetworkActivityStatus status) override;
     void onNetworkReachabilityChanged(int status);

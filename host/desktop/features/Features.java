@@ -16,6 +16,7 @@ public final class Features {
         features.add(new SearchFeature(demo));
         features.add(new WidgetFeature(demo));
         features.add(new PanoramaFeature(demo));
+        features.add(new OfflineFeature(demo));
         return features;
     }
 }

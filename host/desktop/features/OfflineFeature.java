@@ -1,0 +1,111 @@
+package desktop.features;
+
+import desktop.Demo;
+import desktop.Feature;
+import java.awt.image.BufferedImage;
+import java.util.Arrays;
+import java.util.List;
+import java.util.concurrent.atomic.AtomicBoolean;
+import phone.Phone;
+import phone.Radio;
+import service.offline.MapListEndpoint;
+import service.offline.TownPackage;
+import service.town.Point;
+import vorlat.vorlatmaps.map.cachedownload.Config;
+import vorlat.vorlatmaps.map.cachedownload.Job;
+import vorlat.vorlatmaps.map.cachedownload.JobEvent;
+import vorlat.vorlatmaps.map.cachedownload.JobId;
+import vorlat.vorlatmaps.map.cachedownload.Manager;
+
+/** Downloads and installs the town, which then shows without a network. */
+final class OfflineFeature implements Feature, Manager.Listener {
+    private static final Point OUTSKIRTS = new Point(-900, -700);
+
+    private final Demo demo;
+    private Manager manager;
+    private boolean showsProgress;
+
+    OfflineFeature(Demo demo) {
+        this.demo = demo;
+    }
+
+    @Override
+    public List<Button> buttons() {
+        return List.of(new Button("Download map", () -> {
+            showsProgress = true;
+            download();
+        }), new Button("Flight mode", this::toggleFlightMode));
+    }
+
+    @Override
+    public List<Stop> stops() {
+        return List.of(Stop.withPicture("offline", this::showWithoutNetwork, () -> Radio.connect(Radio.Network.WIFI)));
+    }
+
+    @Override
+    public void onMapListUpdated(Manager.ListStatus status) {
+        if (status == Manager.ListStatus.FAILED)
+            demo.say("no list of maps");
+        else if (manager.activeJobs().stream().allMatch(job -> job.stage() == Job.Stage.DOWNLOAD_PAUSED))
+            manager.resumeDownload(manager.availableMaps().get(0).jobId());
+    }
+
+    @Override
+    public void onJobEvents(List<JobEvent> events) {
+        for (JobEvent event : events) {
+            if (event.code() == JobEvent.Code.EXTRACTION_FINISHED)
+                manager.apply(event.id());
+            else if (event.code() == JobEvent.Code.FAILED || event.code() == JobEvent.Code.DOWNLOAD_FAILED)
+                demo.say("the download failed");
+            else if (event.code() == JobEvent.Code.DOWNLOAD_PROGRESS && showsProgress)
+                demo.say(event.done() + " of " + event.total() + " bytes");
+        }
+    }
+
+    @Override
+    public void onInstalledMapListUpdated(JobId changed) {
+        demo.say(manager.installedMaps().get(0).title() + " is installed");
+    }
+
+    private void download() {
+        Config config = Config.of(demo.service.url(MapListEndpoint.HOST), "/data/downloads/");
+        if (manager != null) {
+            // This fetches the list, too.
+            manager.updateConfig(config);
+            return;
+        }
+        manager = new Manager(config, this);
+        for (Job job : manager.activeJobs()) {
+            if (job.stage() == Job.Stage.EXTRACTED)
+                manager.apply(job.id());
+        }
+        manager.updateMapList();
+    }
+
+    private void toggleFlightMode() {
+        boolean wasOn = Radio.network() == Radio.Network.NONE;
+        Radio.connect(wasOn ? Radio.Network.WIFI : Radio.Network.NONE);
+        demo.say(wasOn ? "on wifi" : "no network");
+    }
+
+    private void showWithoutNetwork() {
+        // Far from the town and with an empty cache, so that whatever shows later can only be from the package.
+        demo.jumpTo(new Point(100_000, 0), Demo.TOWN_ZOOM);
+        Phone.settle();
+        AtomicBoolean cleared = new AtomicBoolean();
+        demo.map.doClearCache(() -> cleared.set(true));
+        Phone.await("an empty cache", cleared::get);
+
+        download();
+        Phone.await("the installed map", () -> !manager.installedMaps().isEmpty());
+        manager.close();
+        manager = null;
+
+        Radio.connect(Radio.Network.NONE);
+        demo.jumpTo(OUTSKIRTS, TownPackage.MAX_ZOOM - 1);
+        Phone.settle();
+        BufferedImage picture = demo.view.picture();
+        int[] pixels = picture.getRGB(0, 0, picture.getWidth(), picture.getHeight(), null, 0, picture.getWidth());
+        Demo.check(Arrays.stream(pixels).distinct().count() > 100, "a map in place of the empty background");
+    }
+}

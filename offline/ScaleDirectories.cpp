@@ -1,0 +1,53 @@
+#include "offline/ScaleDirectories.h"
+
+#include "common/src/util/Logger.h"
+#include "offline/Housekeeping.h"
+
+namespace CacheDownload {
+
+namespace {
+
+/// "/a/b/" for both "/a/b/c/d" and "/a/b/c/d/". Nothing when the path is too short to have that.
+std::optional<std::string> twoLevelsUp(std::string_view path)
+{
+    if (path.ends_with('/'))
+        path.remove_suffix(1);
+    for (int level = 0; level < 2; ++level) {
+        const std::size_t separator = path.rfind('/');
+        if (separator == std::string_view::npos || separator == 0)
+            return std::nullopt;
+        path = path.substr(0, separator);
+    }
+    return std::string(path) + '/';
+}
+
+/// Removes each subdirectory that it has emptied.
+void moveDir(const std::string& source, const std::string& destination)
+{
+    const DirectoryListing listing = listDirectory(source);
+    if (!listing.complete)
+        Logger::log(Logger::LEVEL_WARNING, "moveDir: can't open dir %s", source.c_str());
+    kdMkdirAllVRL(destination.c_str());
+    for (const std::string& name : listing.files)
+        kdRename((source + name).c_str(), (destination + name).c_str());
+    for (const std::string& name : listing.directories) {
+        moveDir(source + name + '/', destination + name + '/');
+        kdRmdir((source + name).c_str());
+    }
+}
+
+} // namespace
+
+void moveOldDirectoriesToScale(const std::string& downloadBaseDir)
+{
+    const auto base = twoLevelsUp(downloadBaseDir);
+    if (!base)
+        return;
+    for (const std::string& name : listDirectory(*base).directories) {
+        const std::string dir = *base + name + '/';
+        if (!isDirectory(dir + "100") && !isDirectory(dir + "200"))
+            moveDir(dir, dir + "100/");
+    }
+}
+
+} // namespace CacheDownload
