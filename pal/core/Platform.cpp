@@ -4,6 +4,7 @@
 #include "pal/core/Immortal.h"
 #include "pal/core/Text.h"
 #include "pal/core/Thread.h"
+#include "pal/jni/Refs.h"
 
 #include <array>
 #include <atomic>
@@ -122,7 +123,11 @@ void palStart()
         return;
     palThreadGlobalInit();
     palSignalInit();
-    std::atexit(palShutdown);
+    std::atexit([] {
+        // A Java VM exits on a thread of its own, and has frozen ours by then: waiting for them would never end.
+        if (kdGetJNIEnvVRL())
+            palShutdown();
+    });
 }
 
 void palShutdown()

@@ -20,7 +20,7 @@ public abstract class MapScenario extends ServiceScenario {
     protected Fingers fingers;
 
     /** Starts and resumes the engine, on a view that shows nothing yet. */
-    protected final void startApplication() {
+    protected void startApplication() {
         Phone.start();
         view = new EngineView(WIDTH, HEIGHT);
         fingers = new Fingers(view);

@@ -125,6 +125,8 @@ void WayvexView::onMemoryWarning()
 {
     storage_.getVisCache()->purge(true);
     map_->onMemoryWarning();
+    // The purge has also cancelled the tiles that the view is waiting for; only a frame asks for them again.
+    reportViewActivity();
 }
 
 void WayvexView::onSizeChanged()

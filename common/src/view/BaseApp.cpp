@@ -82,6 +82,7 @@ void BaseApp::shutdown()
 void BaseApp::showView(const vboost::shared_ptr<BaseView>& view)
 {
     logViewChange("showView", view.get());
+    withCurrentView([this](BaseView& covered) { inputRouter_.endTouch(covered); });
     views_.push_back(view);
     if (!view->init()) {
         Logger::log(Logger::LEVEL_ERROR, "Could not init view");
@@ -92,6 +93,8 @@ void BaseApp::showView(const vboost::shared_ptr<BaseView>& view)
 void BaseApp::hideView(const vboost::shared_ptr<BaseView>& view)
 {
     logViewChange("hideView", view.get());
+    if (view.get() == getCurrentView())
+        inputRouter_.endTouch(*view);
     view->shutdown();
     std::erase(views_, view);
 }

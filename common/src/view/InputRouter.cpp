@@ -56,14 +56,26 @@ void InputRouter::routePointer(const KDEventInputPointer& pointer, BaseView& vie
         lastY_ = pointer.y;
         if (view.isPointerHeld())
             view.onPointerMoved(pointer.x, pointer.y);
-    } else if (pointer.index == KD_INPUT_POINTER_SELECT && (pointer.select > 0) != pointerDown_) {
-        pointerDown_ = !pointerDown_;
-        view.setPointerHeld(pointerDown_);
-        if (pointerDown_)
-            view.onPointerPressed(pointer.x, pointer.y);
-        else
-            view.onPointerReleased(pointer.x, pointer.y);
+    } else if (pointer.index == KD_INPUT_POINTER_SELECT && pointer.select > 0 && !press_) {
+        press_ = pointer;
+        view.setPointerHeld(true);
+        view.onPointerPressed(pointer.x, pointer.y);
+    } else if (pointer.index == KD_INPUT_POINTER_SELECT && pointer.select <= 0 && press_) {
+        release(pointer.x, pointer.y, view);
     }
+}
+
+void InputRouter::endTouch(BaseView& view)
+{
+    if (press_)
+        release(press_->x, press_->y, view);
+}
+
+void InputRouter::release(int x, int y, BaseView& view)
+{
+    press_.reset();
+    view.setPointerHeld(false);
+    view.onPointerReleased(x, y);
 }
 
 void InputRouter::routeKey(int key, BaseView& view) const

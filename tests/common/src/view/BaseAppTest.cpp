@@ -109,6 +109,19 @@ TEST_F(Shell, PointerEventsAreReducedToOnePressItsMovesAndOneRelease)
     EXPECT_EQ(view->calls, (Calls{"press 3 3", "move 5 5", "release 6 6"}));
 }
 
+TEST_F(Shell, ATouchEndsWhenItsViewLeavesTheTop)
+{
+    const auto top = vboost::make_shared<RecordingView>();
+    pointer(KD_INPUT_POINTER_SELECT, 1, 1, 1);
+    app.showView(top);
+    pointer(KD_INPUT_POINTER_SELECT, 0, 2, 2);
+    pointer(KD_INPUT_POINTER_SELECT, 1, 3, 3);
+    app.hideView(top);
+    pointer(KD_INPUT_POINTER_SELECT, 1, 4, 4);
+    EXPECT_EQ(view->calls, (Calls{"press 1 1", "release 1 1", "press 4 4"}));
+    EXPECT_EQ(top->calls, (Calls{"press 3 3", "release 3 3"}));
+}
+
 TEST_F(Shell, GesturesThatChangeNothingAreDropped)
 {
     const KDEventGestureVRL gestures[] = {
