@@ -15,6 +15,12 @@ namespace Wire = proto::jams::v2;
 constexpr const char* MAGIC = "JAMS";
 constexpr int64_t MAX_LENGTH = std::numeric_limits<int>::max();
 
+/// Parsing in one step would print to the standard error stream about missing fields.
+bool parse(IO::ByteSpan bytes, google::protobuf::MessageLite& message)
+{
+    return message.ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size())) && message.IsInitialized();
+}
+
 Jams::InformerColor toInformerColor(uint32_t code)
 {
     switch (code) {
@@ -81,13 +87,21 @@ Vertex2i pointOnSegment(const Jams::Track& track, size_t segment, int distance)
 
 bool Jams::initFromStream(IO::InputStream* stream)
 {
-    const std::optional<IO::Bytes> bytes = stream->readAll();
-    google::protobuf::Arena arena;
-    Wire::Message& message = *google::protobuf::Arena::CreateMessage<Wire::Message>(&arena);
-    // Parsing in one step would print to the standard error stream about missing fields.
-    if (!bytes || !message.ParsePartialFromArray(bytes->data(), static_cast<int>(bytes->size())) ||
-        !message.IsInitialized() || std::strcmp(message.magic().c_str(), MAGIC) != 0)
+    Wire::Outline message;
+    if (!parse(stream->readAll().value_or(IO::Bytes()), message) || std::strcmp(message.magic().c_str(), MAGIC) != 0)
         return false;
+
+    // One message serves for every track: a reply parsed whole would need an object for each of its points.
+    Wire::JamsTrack wire;
+    std::vector<Track> tracks;
+    tracks.reserve(static_cast<size_t>(message.tracks_size()));
+    for (const std::string& encoded : message.tracks()) {
+        if (!parse(IO::asBytes(encoded), wire))
+            return false;
+        if (std::optional<Track> track = toTrack(wire))
+            tracks.push_back(std::move(*track));
+    }
+    tracks_ = std::move(tracks);
 
     const Wire::JamsMeta& meta = message.meta();
     periods_ = {.expiration = toPeriod(meta.expiration_seconds()),
@@ -98,11 +112,6 @@ bool Jams::initFromStream(IO::InputStream* stream)
                               .color = toInformerColor(informer.color()),
                               .value = static_cast<int>(informer.value()),
                               .text = informer.text()});
-    }
-    tracks_.reserve(static_cast<size_t>(message.tracks_size()));
-    for (const Wire::JamsTrack& wire : message.tracks()) {
-        if (std::optional<Track> track = toTrack(wire))
-            tracks_.push_back(std::move(*track));
     }
     return true;
 }

@@ -44,9 +44,14 @@ Orvik::TileLayerFeatures OrvikStartupData::getLayerFeatures(int id) const
     return isSlot(id) ? layerFeatures_[id] : Orvik::TileLayerFeatures();
 }
 
+bool OrvikStartupData::isAcceptedLayer(int id)
+{
+    return std::binary_search(ACCEPTED_LAYER_IDS.begin(), ACCEPTED_LAYER_IDS.end(), id);
+}
+
 void OrvikStartupData::setLayer(const Orvik::TileLayerFeatures& layer)
 {
-    if (!std::binary_search(ACCEPTED_LAYER_IDS.begin(), ACCEPTED_LAYER_IDS.end(), layer.getId()))
+    if (!isAcceptedLayer(layer.getId()))
         return;
     const std::lock_guard lock(mutex_);
     layerFeatures_[layer.getId()] = layer;

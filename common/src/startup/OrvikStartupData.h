@@ -31,6 +31,9 @@ public:
     [[nodiscard]] LayerData getLayerData(int id) const;
     [[nodiscard]] Orvik::TileLayerFeatures getLayerFeatures(int id) const;
 
+    /// Whether the engine has a use for a layer of that id.
+    [[nodiscard]] static bool isAcceptedLayer(int id);
+
     /// Ignores a layer whose id the engine has no use for.
     void setLayer(const Orvik::TileLayerFeatures& layer);
 

@@ -109,7 +109,7 @@ void SimpleTileManager::doRequest(const RequestPtr& request)
 {
     const auto state = vboost::make_shared<RequestState>(request);
     states_[request->id] = state;
-    if (request->bypassDisk && isListedLayer(request->id.layer))
+    if (request->bypassDisk && Startup::OrvikStartupData::isAcceptedLayer(request->id.layer))
         proceedToNetwork(state);
     else
         proceedToDisk(state);

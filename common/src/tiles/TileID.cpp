@@ -4,12 +4,6 @@
 
 namespace Orvik {
 
-bool isListedLayer(int layer)
-{
-    return (layer >= TL_MAP && layer <= TL_METADATA) || layer == TL_JAMS || layer == TL_VECTOR ||
-           layer == TL_VECTOR_INDEX;
-}
-
 Startup::LayerData TileID::getLayerData() const
 {
     return Startup::OrvikStartupData::getInstance()->getLayerData(layer);

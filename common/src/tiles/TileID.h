@@ -23,9 +23,6 @@ enum TileLayer : int32_t {
 
 constexpr int TILE_LAYER_COUNT = 15;
 
-/// True for the layers that the server's layer list can describe.
-[[nodiscard]] bool isListedLayer(int layer);
-
 /// Tile scales, in percent: tiles for ordinary and for high-density screens.
 constexpr int NORMAL_TILE_SCALE = 100;
 constexpr int HD_TILE_SCALE = 200;

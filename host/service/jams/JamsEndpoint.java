@@ -94,11 +94,11 @@ public final class JamsEndpoint implements Endpoint {
 
     /** Each direction keeps to its right, so that both show. */
     private static List<JamsProto.JamsTrack> tracksIn(Rectangle2D area, int zoom) {
-        double halfLineMetres = JamsStylesEndpoint.lineWidth(zoom) / 2 * Tile.sideMetres(zoom) / Tile.SIZE_PX;
+        double offsetMetres = (JamsStylesEndpoint.lineWidth(zoom) + 1) / 2 * Tile.sideMetres(zoom) / Tile.SIZE_PX;
         return Traffic.measuredEdges()
                 .stream()
                 .filter(edge -> edge.path().mayTouch(area))
-                .map(edge -> track(Traffic.flowOf(edge), edge.path().shifted(halfLineMetres).points()))
+                .map(edge -> track(Traffic.flowOf(edge), edge.path().shifted(offsetMetres).points()))
                 .toList();
     }
 

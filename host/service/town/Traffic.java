@@ -46,7 +46,8 @@ public final class Traffic {
         if (!isMeasured(edge))
             return Flow.FREE;
         double distance = edge.path().end().length();
-        if (distance >= edge.path().start().length() || edge.street().roadClass() == RoadClass.HIGHWAY)
+        boolean inbound = edge.path().start().length() - distance > edge.length() / 10;
+        if (!inbound || edge.street().roadClass() == RoadClass.HIGHWAY)
             return edge.bridge() || distance < CENTRE_RADIUS_M ? Flow.SLOW : Flow.FREE;
         if (edge.bridge())
             return Flow.STANDING;
