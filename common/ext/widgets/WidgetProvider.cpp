@@ -12,11 +12,11 @@ template <class Result>
 class PackageProviderTask : public WidgetProviderTask {
 public:
     using Read = std::function<std::optional<Result>()>;
-    using Deliver = void (WidgetHandler::*)(const Result&);
+    using Deliver = std::function<void(WidgetHandler&, const Result&)>;
 
     PackageProviderTask(vboost::weak_ptr<WidgetProvider> provider, Deliver deliver, Read read)
         : WidgetProviderTask(std::move(provider))
-        , deliver_(deliver)
+        , deliver_(std::move(deliver))
         , read_(std::move(read))
     {}
 
@@ -24,7 +24,7 @@ public:
     {
         runOnWorker(std::move(read_), [this](const std::optional<Result>& result) {
             if (result)
-                report([&](WidgetHandler& handler) { (handler.*deliver_)(*result); });
+                report([&](WidgetHandler& handler) { deliver_(handler, *result); });
             else
                 reportError();
         });
