@@ -17,6 +17,7 @@ public final class Features {
         features.add(new WidgetFeature(demo));
         features.add(new PanoramaFeature(demo));
         features.add(new OfflineFeature(demo));
+        features.add(new VoiceFeature(demo));
         return features;
     }
 }
