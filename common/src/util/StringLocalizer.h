@@ -26,6 +26,12 @@ enum class LocalizationID {
     FRACTIONAL_KILOMETRES_NUMBER = 17,
     WHOLE_KILOMETRES_UNIT = 18,
     WHOLE_KILOMETRES_NUMBER = 19,
+    NO_MANOEUVRE = 20,
+    ROUTE_WITH_TRAFFIC = 22,
+    ROUTE_WITHOUT_TRAFFIC = 23,
+    FIRST_MANOEUVRE = 24, ///< Of action code 1; the codes up to 11 follow.
+    LAST_MANOEUVRE = 35,  ///< Of action code 16.
+    MANOEUVRE_EXIT = 36,
 };
 
 class StringLocalizer {
