@@ -18,7 +18,7 @@ import vorlat.vorlatorvik.MapModel;
 /** The street as one sees it standing there. */
 final class PanoramaFeature implements Feature {
     private static final Point VIEWPOINT = Town.get().street("Bridge Street").path().pointAt(60);
-    private static final double VIEW_BEARING = 3;
+    private static final double VIEW_BEARING = 356;
 
     private final Demo demo;
 

@@ -112,6 +112,10 @@ void DiskTileStorageFile::readTilesAndDeleteBlockChain(TileIndex index, TileMap&
         return;
 
     const auto chain = readBuffer_.readAllTilesFromChainAndRemoveItFromQueue(lead, tiles);
+    if (chain && tiles.count(index) == 0) {
+        Logger::log(Logger::LEVEL_WARNING, "Warning! ReadBuffer::readAllTilesFromChainAndRemoveItFromQueue: chain does "
+                                           "not has an expected tile.");
+    }
     masterRecord_.setBlockUsage(lead, false);
     for (size_t block = 0; chain && block < chain->blockCount(); ++block)
         masterRecord_.setBlockUsage(chain->blockNumber(block), false);

@@ -1,0 +1,196 @@
+package scenarios.tiles;
+
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.io.IOException;
+import java.nio.ByteBuffer;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.Random;
+import java.util.stream.Stream;
+import org.junit.jupiter.api.Test;
+import phone.Phone;
+import phone.SettingsFile;
+import phone.Storage;
+import scenarios.MapScenario;
+import service.MapLayer;
+import service.MapService;
+import service.tiles.TileEndpoint;
+import service.tiles.TileQuery;
+import service.town.Point;
+import service.town.Tile;
+import vorlat.vorlatmaps.cache.TileData;
+import vorlat.vorlatmaps.cache.TileStorageService;
+import vorlat.vorlatorvik.OrvikSettings;
+
+/** The town's tiles on disk, from one life of the engine to the next. */
+class CacheScenario extends MapScenario {
+    /** A write waits for two more, and is dropped if they never come. */
+    private static final int DROPPED_WRITES = 2;
+    private static final String LANGUAGE = "en-GB";
+
+    @Test
+    void theEnginesOwnCacheServesTheNextLife() throws Exception {
+        runInAnotherProcess("browse");
+        expectServedFrom(Storage.folderOf(Storage.Root.DATA));
+    }
+
+    @Test
+    void theStorageServicesCacheServesTheNextLife() throws Exception {
+        runInAnotherProcess("browseWithStorageService");
+        TileStorageService.get().setAvailable(true);
+        expectServedFrom(Storage.folderOf(Storage.Root.SHARED).resolve("vorlatmaps/data/shared"));
+    }
+
+    @Test
+    void afterAKillAndFurtherDamageTheMapIsRightAgain() throws Exception {
+        Process writer = startInAnotherProcess("browseUntilKilled");
+        Path data = Storage.folderOf(Storage.Root.DATA);
+        try {
+            Phone.await("heavy writing", () -> sizeOf(data.resolve("cache")) > 900_000);
+        } finally {
+            writer.destroyForcibly().waitFor();
+        }
+        Path damaged = mapCacheIn(data).fileOf(Tile.containing(Point.CENTRE, (int) ZOOM));
+        byte[] bytes = Files.readAllBytes(damaged);
+        new Random(1).ints(40, 16, bytes.length).forEach(offset -> bytes[offset] ^= 0x55);
+        Files.write(damaged, Arrays.copyOf(bytes, bytes.length - 1000));
+
+        openByDay();
+        jumpTo(Point.CENTRE, ZOOM);
+        int[] recovered = pixels();
+        view.stopJob();
+        clearCache();
+        service.forgetRequests();
+        openMap();
+        assertTrue(downloads().size() > 10);
+        assertArrayEquals(pixels(), recovered);
+    }
+
+    @Test
+    void theReportedSizeIsThatOfTheFilesAndClearingEmptiesThem() {
+        TileStorageService.get().setAvailable(true);
+        openByDay();
+        Path cache = Storage.folderOf(Storage.Root.SHARED).resolve("vorlatmaps/data/shared");
+        List<Long> sizes = new ArrayList<>();
+        map.doCalcCacheSize(sizes::add);
+        Phone.settle();
+        assertTrue(sizeOf(cache) > 0);
+        assertEquals(List.of(sizeOf(cache)), sizes);
+        clearCache();
+        assertEquals(0, sizeOf(cache));
+    }
+
+    @Test
+    void theStorageServiceSkipsWhatItCannotUseAndIgnoresCallsAfterShutdown() {
+        startApplication();
+        TileStorageService.get().setAvailable(true);
+        TileStorageService.Storage storage = TileStorageService.get().open(100, "en");
+        ByteBuffer blob = ByteBuffer.allocateDirect(3).put(0, new byte[] {1, 2, 3});
+        storage.writeTiles(null);
+        storage.writeTiles(
+                new TileData[] {null, tile(0, null), tile(1, ByteBuffer.allocate(3)), tile(-1, blob), tile(2, blob)});
+
+        TileData[] asked = {tile(0, null), null, tile(1, null), tile(-1, null), tile(2, null)};
+        storage.readTiles(asked);
+        for (int i : new int[] {0, 2, 3})
+            assertEquals(TileData.NOT_FOUND, asked[i].result);
+        assertEquals(blob, asked[4].buffer);
+
+        TileStorageService.get().close(storage);
+        TileData late = tile(2, null);
+        storage.readTiles(new TileData[] {late});
+        storage.erase();
+        assertNull(late.buffer);
+        assertEquals(0, storage.size());
+    }
+
+    /** With a service in its own process, or it could not tell when the map has loaded. */
+    void browse() {
+        try (MapService own = new MapService()) {
+            service = own;
+            openByDay();
+        }
+    }
+
+    void browseWithStorageService() {
+        TileStorageService.get().setAvailable(true);
+        browse();
+    }
+
+    void browseUntilKilled() {
+        service = new MapService();
+        openByDay();
+        for (int step = 0; step < 200; step++)
+            jumpTo(Point.towards(137 * step).times(900), ZOOM + step % 2);
+    }
+
+    /** The start-up reply comes first, because until then every stored tile counts as outdated. */
+    private void openByDay() {
+        SettingsFile.pointAt(service.startupHost());
+        startApplication();
+        OrvikSettings.change(settings -> settings.nightMode = OrvikSettings.NIGHT_NEVER);
+        Phone.settle();
+        openMap();
+    }
+
+    private void expectServedFrom(Path root) throws IOException {
+        Tile middle = Tile.containing(Point.CENTRE, (int) ZOOM);
+        int missing = 0;
+        for (int i = 0; i < 9; i++) {
+            Tile tile = new Tile(middle.x() - 1 + i % 3, middle.y() - 1 + i / 3, middle.zoom());
+            TileQuery query = new TileQuery(tile, MapLayer.MAP, MapLayer.INITIAL_VERSION, 100, LANGUAGE, "");
+            byte[] stored = mapCacheIn(root).read(tile);
+            if (stored == null)
+                missing++;
+            else
+                assertArrayEquals(service.endpoint(TileEndpoint.class).blobOf(query), stored);
+        }
+        assertTrue(missing <= DROPPED_WRITES, missing + " tiles are missing");
+
+        openByDay();
+        assertTrue(downloads().size() <= DROPPED_WRITES, downloads().toString());
+        assertTrue(Arrays.stream(pixels()).distinct().count() > 100, "a picture of the town");
+    }
+
+    private static CacheFiles mapCacheIn(Path root) {
+        return new CacheFiles(root.resolve("cache/" + LANGUAGE + "/100/" + MapLayer.MAP.id));
+    }
+
+    private List<TileQuery> downloads() {
+        return service.requests(TileEndpoint.PATH)
+                .stream()
+                .flatMap(request -> TileEndpoint.tilesOf(request).stream())
+                .filter(query -> query.layer() == MapLayer.MAP)
+                .toList();
+    }
+
+    private void clearCache() {
+        int[] calls = {0};
+        map.doClearCache(() -> calls[0]++);
+        Phone.settle();
+        assertEquals(1, calls[0]);
+    }
+
+    private int[] pixels() {
+        return view.picture().getRGB(0, 0, WIDTH, HEIGHT, null, 0, WIDTH);
+    }
+
+    private static TileData tile(int x, ByteBuffer buffer) {
+        return new TileData(x, 0, 5, 1, false, TileData.FAILED, buffer);
+    }
+
+    private static long sizeOf(Path folder) {
+        try (Stream<Path> paths = Files.walk(folder)) {
+            return paths.filter(Files::isRegularFile).mapToLong(path -> path.toFile().length()).sum();
+        } catch (IOException notThereYet) {
+            return 0;
+        }
+    }
+}
