@@ -35,8 +35,9 @@ void FileInputStream::seek(int64_t offset, KDfileSeekOrigin origin)
 
 bool FileOutputStream::init(const char* path)
 {
-    kdMkdirAllVRL(path);
     file_.reset(kdFopen(path, "wb"));
+    if (!file_ && kdGetError() == KD_ENOENT && kdMkdirAllVRL(path) == 0)
+        file_.reset(kdFopen(path, "wb"));
     failed_ = false;
     return file_ != nullptr;
 }

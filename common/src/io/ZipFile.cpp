@@ -6,9 +6,68 @@
 #include <minizip/unzip.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace IO::Zip {
 namespace {
+
+/// Serves small reads from a window: the library takes every header a byte at a time, and files are not buffered.
+class ReadAheadStream final : public InputStream {
+public:
+    explicit ReadAheadStream(vboost::shared_ptr<InputStream> source)
+        : source_(std::move(source))
+        , size_(source_->tell() + source_->available())
+    {}
+
+    int64_t available() override { return size_ - position_; }
+    int64_t tell() override { return position_; }
+    void seek(int64_t offset, KDfileSeekOrigin origin) override
+    {
+        position_ = seekTarget(position_, size_, offset, origin);
+    }
+
+    int read(void* buffer, int size) override
+    {
+        if (size <= 0)
+            return 0;
+        if (position_ < 0 || size > available()) {
+            failRead(buffer, size);
+            return 0;
+        }
+        const int count = size < WINDOW_BYTES ? readFromWindow(buffer, size) : readFromSource(buffer, size);
+        position_ += std::max(count, 0);
+        return count;
+    }
+
+private:
+    static constexpr int WINDOW_BYTES = 2048;
+
+    int readFromSource(void* buffer, int size)
+    {
+        source_->seek(position_, KD_SEEK_SET);
+        return source_->read(buffer, size);
+    }
+
+    int readFromWindow(void* buffer, int size)
+    {
+        if (position_ < windowStart_ || position_ + size > windowStart_ + windowSize_) {
+            const int wanted = static_cast<int>(std::min<int64_t>(WINDOW_BYTES, available()));
+            windowStart_ = position_;
+            windowSize_ = readFromSource(window_, wanted) == wanted ? wanted : 0;
+            if (windowSize_ == 0)
+                return readFromSource(buffer, size);
+        }
+        std::memcpy(buffer, window_ + (position_ - windowStart_), static_cast<size_t>(size));
+        return size;
+    }
+
+    vboost::shared_ptr<InputStream> source_;
+    int64_t size_;
+    int64_t position_ = 0;
+    int64_t windowStart_ = 0;
+    int windowSize_ = 0;
+    unsigned char window_[WINDOW_BYTES];
+};
 
 InputStream& streamOf(voidpf opaque)
 {
@@ -159,7 +218,7 @@ bool ZipFile::init(vboost::shared_ptr<InputStream> archive, const Entries* prepa
         return false;
     handle_.reset();
     entries_.clear();
-    archive_ = std::move(archive);
+    archive_ = vboost::make_shared<ReadAheadStream>(std::move(archive));
 
     zlib_filefunc64_def functions = fileFunctionsOver(*archive_);
     handle_.reset(unzOpen2_64("res", &functions));

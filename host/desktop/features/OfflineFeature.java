@@ -2,8 +2,8 @@ package desktop.features;
 
 import desktop.Demo;
 import desktop.Feature;
+import java.awt.Color;
 import java.awt.image.BufferedImage;
-import java.util.Arrays;
 import java.util.List;
 import java.util.concurrent.atomic.AtomicBoolean;
 import phone.Phone;
@@ -11,6 +11,7 @@ import phone.Radio;
 import service.offline.MapListEndpoint;
 import service.offline.TownPackage;
 import service.town.Point;
+import service.town.River;
 import vorlat.vorlatmaps.map.cachedownload.Config;
 import vorlat.vorlatmaps.map.cachedownload.Job;
 import vorlat.vorlatmaps.map.cachedownload.JobEvent;
@@ -19,7 +20,7 @@ import vorlat.vorlatmaps.map.cachedownload.Manager;
 
 /** Downloads and installs the town, which then shows without a network. */
 final class OfflineFeature implements Feature, Manager.Listener {
-    private static final Point OUTSKIRTS = new Point(-900, -700);
+    private static final int BLUE_MARGIN = 30;
 
     private final Demo demo;
     private Manager manager;
@@ -102,10 +103,11 @@ final class OfflineFeature implements Feature, Manager.Listener {
         manager = null;
 
         Radio.connect(Radio.Network.NONE);
-        demo.jumpTo(OUTSKIRTS, TownPackage.MAX_ZOOM - 1);
+        Point riverside = River.at(-650);
+        demo.jumpTo(riverside, TownPackage.MAX_ZOOM);
         Phone.settle();
         BufferedImage picture = demo.view.picture();
-        int[] pixels = picture.getRGB(0, 0, picture.getWidth(), picture.getHeight(), null, 0, picture.getWidth());
-        Demo.check(Arrays.stream(pixels).distinct().count() > 100, "a map in place of the empty background");
+        Color middle = new Color(picture.getRGB(picture.getWidth() / 2, picture.getHeight() / 2));
+        Demo.check(middle.getBlue() > middle.getRed() + BLUE_MARGIN, "the river in the middle of the map");
     }
 }
