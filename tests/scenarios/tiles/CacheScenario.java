@@ -53,7 +53,8 @@ class CacheScenario extends MapScenario {
         Process writer = startInAnotherProcess("browseUntilKilled");
         Path data = Storage.folderOf(Storage.Root.DATA);
         try {
-            Phone.await("heavy writing", () -> sizeOf(data.resolve("cache")) > 900_000);
+            for (long bytes : new long[] {0, 200_000, 400_000, 600_000})
+                Phone.await("a cache above " + bytes + " bytes", () -> sizeOf(data.resolve("cache")) > bytes);
         } finally {
             writer.destroyForcibly().waitFor();
         }
