@@ -6,6 +6,9 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
+import java.lang.reflect.Field;
+import java.lang.reflect.Method;
+import java.nio.ByteBuffer;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.Arrays;
@@ -18,6 +21,7 @@ import phone.Phone;
 import phone.Profile;
 import phone.Storage;
 import scenarios.ServiceScenario;
+import vorlat.core.RecordWriter;
 import vorlat.vorlatorvik.widgets.engine.WidgetManager;
 import vorlat.vorlatorvik.widgets.engine.data.Offset;
 import vorlat.vorlatorvik.widgets.engine.data.WidgetConfig;
@@ -96,6 +100,25 @@ class PackageScenario extends ServiceScenario {
                                  "Sehenswürdigkeiten, Geschäfte und Busse in Alderwick", "Zeigt jetzt auch die Busse",
                                  false)),
                     answers.next(Answers.Listed.class).descriptions());
+        }
+    }
+
+    @Test
+    void listEndsWithItsBufferWhateverItsCountSays() throws ReflectiveOperationException {
+        Method request =
+                WidgetManager.class.getDeclaredMethod("nativeRequestWidgetDescriptions", ByteBuffer.class, long.class);
+        Field handle = WidgetManager.class.getDeclaredField("handle");
+        request.setAccessible(true);
+        handle.setAccessible(true);
+        RecordWriter list = new RecordWriter()
+                                    .writeInt(Integer.MAX_VALUE)
+                                    .writeInt(-7)
+                                    .writeString(BUILT_IN.path())
+                                    .writeString("");
+
+        try (WidgetManager manager = start()) {
+            request.invoke(null, list.writeInt(1).toBuffer(), handle.get(manager));
+            assertEquals(1, answers.next(Answers.Listed.class).descriptions().size());
         }
     }
 
