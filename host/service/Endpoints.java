@@ -12,6 +12,11 @@ import service.offline.MapListEndpoint;
 import service.panoramas.PanoramaEndpoints;
 import service.search.ReviewEndpoint;
 import service.search.SearchEndpoint;
+import service.statistics.RoughnessEndpoint;
+import service.statistics.RouteErrorEndpoint;
+import service.statistics.TrafficCollectEndpoint;
+import service.statistics.UserReportEndpoint;
+import service.statistics.WifiPoolEndpoint;
 import service.tiles.TileEndpoint;
 
 /**
@@ -43,6 +48,11 @@ final class Endpoints {
         table.put(SpeechGateway.PATH, new SpeechGateway());
         table.put(SpeechGateway.STREAMED_PATH, new SpeechGateway());
         PanoramaEndpoints.addTo(table);
+        table.put(RoughnessEndpoint.PATH, new RoughnessEndpoint());
+        table.put(RouteErrorEndpoint.PATH, new RouteErrorEndpoint());
+        table.put(TrafficCollectEndpoint.PATH, new TrafficCollectEndpoint());
+        table.put(UserReportEndpoint.PATH, new UserReportEndpoint());
+        table.put(WifiPoolEndpoint.PATH, new WifiPoolEndpoint());
         return table;
     }
 

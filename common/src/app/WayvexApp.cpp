@@ -9,6 +9,9 @@
 #include "common/src/startup/OrvikStartupData.h"
 #include "common/src/startup/OrvikStartupListener.h"
 #include "common/src/startup/StartupController.h"
+#include "common/src/statistics/bumps/Manager.h"
+#include "common/src/statistics/traffic/TrafficCollector.h"
+#include "common/src/statistics/wifipool/NetworkCollector.h"
 #include "common/src/util/Logger.h"
 #include "common/src/view/Redraw.h"
 #include "pal/core/Job.h"
@@ -44,6 +47,7 @@ bool WayvexApp::init()
     balloonService_ = std::make_unique<StreetView::BalloonService>();
     streetApplication_ = std::make_unique<StreetView::StreetApplication>();
     styleService_ = vboost::make_shared<Orvik::VMapsMLStyleResolveService>();
+    initStatisticCollectors();
     settings_->startupHost.addListener(vboost::bind<&WayvexApp::onDefaultStartupHostChanged>(this));
     return true;
 }
@@ -57,8 +61,26 @@ void WayvexApp::initStartup()
     StartupController::getInstance()->addListener(startupListener_);
 }
 
+void WayvexApp::initStatisticCollectors()
+{
+    networkCollector_ = vboost::make_shared<Statistics::NetworkCollectorWrapper>();
+    networkCollector_->init();
+    bumpsManager_ = vboost::make_shared<Bumps::Manager>();
+    bumpsManager_->init();
+    trafficCollector_ = vboost::make_shared<Statistics::Traffic::TrafficCollectorWrapper>();
+    trafficCollector_->init();
+}
+
+void WayvexApp::shutdownStatisticCollectors()
+{
+    std::exchange(trafficCollector_, nullptr)->shutdown();
+    std::exchange(bumpsManager_, nullptr)->shutdown();
+    std::exchange(networkCollector_, nullptr)->shutdown();
+}
+
 void WayvexApp::shutdown()
 {
+    shutdownStatisticCollectors();
     styleService_.reset();
     streetApplication_.reset();
     balloonService_.reset();

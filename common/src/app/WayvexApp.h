@@ -11,12 +11,24 @@ class GlobalDataStorage;
 class Settings;
 class WayvexView;
 
+namespace Bumps {
+class Manager;
+}
+
 namespace Orvik {
 class VMapsMLStyleResolveService;
 }
 
 namespace Startup {
 class OrvikStartupListener;
+}
+
+namespace Statistics {
+class NetworkCollectorWrapper;
+}
+
+namespace Statistics::Traffic {
+class TrafficCollectorWrapper;
 }
 
 namespace StreetView {
@@ -65,6 +77,12 @@ public:
     [[nodiscard]] GlobalDataStorage& getGlobalDataStorage() const { return *globalDataStorage_; }
     [[nodiscard]] StreetView::BalloonService& getBalloonService() const { return *balloonService_; }
     [[nodiscard]] StreetView::StreetApplication& getStreetApplication() const { return *streetApplication_; }
+    [[nodiscard]] Statistics::NetworkCollectorWrapper& getNetworkCollector() const { return *networkCollector_; }
+    [[nodiscard]] Bumps::Manager& getBumpsManager() const { return *bumpsManager_; }
+    [[nodiscard]] Statistics::Traffic::TrafficCollectorWrapper& getTrafficCollector() const
+    {
+        return *trafficCollector_;
+    }
     [[nodiscard]] Pal::WeakListenerList<WayvexViewListener>& getViewListeners() { return viewListeners_; }
 
 private:
@@ -78,6 +96,8 @@ private:
     void doStartStreetView();
     void doStopStreetView();
     void initStartup();
+    void initStatisticCollectors();
+    void shutdownStatisticCollectors();
     void onDefaultStartupHostChanged(const std::string& host);
 
     bool paused_ = true;
@@ -88,6 +108,9 @@ private:
     vboost::shared_ptr<Orvik::VMapsMLStyleResolveService> styleService_;
     std::unique_ptr<StreetView::BalloonService> balloonService_;
     std::unique_ptr<StreetView::StreetApplication> streetApplication_;
+    vboost::shared_ptr<Statistics::NetworkCollectorWrapper> networkCollector_;
+    vboost::shared_ptr<Bumps::Manager> bumpsManager_;
+    vboost::shared_ptr<Statistics::Traffic::TrafficCollectorWrapper> trafficCollector_;
     vboost::shared_ptr<BaseView> panoramaView_;
     vboost::shared_ptr<WayvexView> mapView_;
     bool stoppingMap_ = false; ///< Java may stop the job again from inside the notification.

@@ -234,6 +234,8 @@ std::string print(const TiXmlNode& node, Layout layout)
     TiXmlPrinter printer;
     if (layout == Layout::COMPACT)
         printer.SetStreamPrinting();
+    else if (layout == Layout::TABBED)
+        printer.SetIndent("\t");
     node.Accept(&printer);
     return printer.CStr();
 }

@@ -126,6 +126,7 @@ void setFloatAttr(TiXmlElement* element, const char* name, double value, int dec
 
 enum class Layout {
     INDENTED, ///< An element a line, four spaces a level.
+    TABBED,   ///< An element a line, a tab a level.
     COMPACT,  ///< No white space between elements.
 };
 

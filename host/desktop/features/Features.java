@@ -18,6 +18,7 @@ public final class Features {
         features.add(new PanoramaFeature(demo));
         features.add(new OfflineFeature(demo));
         features.add(new VoiceFeature(demo));
+        features.add(new FeedbackFeature(demo));
         return features;
     }
 }

@@ -27,9 +27,13 @@ public final class RecordWriter {
     }
 
     public RecordWriter writeString(String text) {
-        byte[] utf8 = text.getBytes(StandardCharsets.UTF_8);
-        writeInt(utf8.length);
-        bytes.writeBytes(utf8);
+        return writeBlock(text.getBytes(StandardCharsets.UTF_8));
+    }
+
+    /** A count, then the bytes. */
+    public RecordWriter writeBlock(byte[] block) {
+        writeInt(block.length);
+        bytes.writeBytes(block);
         return this;
     }
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/src/network/NetworkTaskHolder.h"
+#include "common/src/network/NetworkTaskRetryPolicy.h"
+#include "common/src/network/ServiceTask.h"
+
+#include <functional>
+#include <list>
+
+namespace Statistics {
+
+/// A POST of whose reply only the status matters.
+class Upload : public Network::ServiceTask {
+public:
+    /// Only status 200 counts as accepted. It may destroy whatever holds the upload.
+    using Completion = std::function<void(bool accepted)>;
+
+    void setCompletion(Completion completion) { completion_ = std::move(completion); }
+
+    void onBytesReceived(const std::vector<unsigned char>& /*bytes*/) final {}
+    void onFinished(int status) override;
+
+private:
+    Completion completion_;
+};
+
+/// Holds any number of uploads until they end, however they end. Its destruction cancels them.
+class UploadsInFlight {
+public:
+    void submit(const vboost::shared_ptr<Upload>& upload,
+                int maxRetries = Network::NetworkTaskBasicRetryPolicy::DEFAULT_RETRIES);
+    void cancelAll() { holders_.clear(); }
+
+private:
+    std::list<Network::NetworkTaskHolder> holders_;
+};
+
+} // namespace Statistics
