@@ -6,6 +6,8 @@
 #include "android/map/AndroidInformerChangedListener.h"
 #include "android/map/AndroidWayvexViewListener.h"
 #include "android/map/MapAccess.h"
+#include "android/routing/AndroidRouteListeners.h"
+#include "common/ext/orvik/routing/RouteOverlayController.h"
 #include "common/src/map/Camera.h"
 #include "common/src/startup/StartupController.h"
 #include "pal/core/Immortal.h"
@@ -56,6 +58,7 @@ AndroidController::AndroidController(jobject object)
     : object_(object)
     , informerListener_(vboost::make_shared<AndroidInformerChangedListener>(*this))
     , viewListener_(vboost::make_shared<AndroidWayvexViewListener>(*this))
+    , routeEventHandler_(vboost::make_shared<AndroidRouteBuildEventHandler>(*this))
 {
     lookUpCallbacks();
     WayvexApp::get()->getViewListeners().add(viewListener_);
@@ -124,6 +127,7 @@ void AndroidController::onWayvexViewInited()
     map.getJamsController().getInformerListeners().add(informerListener_);
     Startup::StartupController::getInstance()->addListener(viewListener_);
     map.getCamera()->getListeners().add(viewListener_);
+    map.getRouteController()->setRerouterDelegate(vboost::make_shared<AndroidRerouterDelegate>());
     if (std::exchange(locationRegistrationPending_, false))
         locationManager_->startListening();
     call(ON_NATIVE_VIEW_INITED);
@@ -165,6 +169,11 @@ void AndroidController::onCameraRotateModeChanged(Maps::CameraRotationState mode
 void AndroidController::onCameraAzimuthChanged(float degrees) const
 {
     call(ON_CAMERA_AZIMUTH_CHANGED, degrees);
+}
+
+void AndroidController::onRouteBuiltOrRestored(Jni::Ref<> routesRecord, Jni::Ref<> paramsRecord, bool restored) const
+{
+    call(restored ? ON_ROUTE_RESTORED : ON_ROUTE_REQUEST_FINISHED, routesRecord.get(), paramsRecord.get());
 }
 
 DefaultMapPositionProvider::PositionAndZoom AndroidController::getDefaultMapPositionAndZoom() const

@@ -8,6 +8,7 @@
 
 class AndroidInformerChangedListener;
 class AndroidLocationManager;
+class AndroidRouteBuildEventHandler;
 class AndroidWayvexViewListener;
 
 /// The native peer of the Java map controller: it passes the engine's events on to Java, and asks Java what only Java
@@ -31,6 +32,11 @@ public:
 
     [[nodiscard]] Overlay::ScreenImageCache& getScreenImageCache() { return screenImages_; }
 
+    [[nodiscard]] const vboost::shared_ptr<AndroidRouteBuildEventHandler>& getRouteEventHandler() const
+    {
+        return routeEventHandler_;
+    }
+
     /// The first object stays the listener. Without a map view it is registered when the next one starts.
     void initLocationManager(jobject object);
     void resetLocationManager();
@@ -43,6 +49,11 @@ public:
     void onCameraCenterStateChanged(bool centered) const;
     void onCameraRotateModeChanged(Maps::CameraRotationState mode) const;
     void onCameraAzimuthChanged(float degrees) const;
+    void onRouteBuiltOrRestored(Jni::Ref<> routesRecord, Jni::Ref<> paramsRecord, bool restored) const;
+    void onRouteRequestFailed(jint error) const { call(ON_ROUTE_REQUEST_FAILED, error); }
+
+    /// True when Java agrees to end guidance.
+    bool onRouteHasReachedDestination() const { return call<bool>(ON_ROUTE_HAS_REACHED_DESTINATION); }
 
     [[nodiscard]] DefaultMapPositionProvider::PositionAndZoom getDefaultMapPositionAndZoom() const;
     [[nodiscard]] Jni::LocalRef<> getRenderList() const;
@@ -102,6 +113,7 @@ private:
     jmethodID methods_[CALLBACK_COUNT] = {};
     vboost::shared_ptr<AndroidInformerChangedListener> informerListener_;
     vboost::shared_ptr<AndroidWayvexViewListener> viewListener_;
+    vboost::shared_ptr<AndroidRouteBuildEventHandler> routeEventHandler_;
     Overlay::ScreenImageCache screenImages_;
     vboost::shared_ptr<AndroidLocationManager> locationManager_;
     bool locationRegistrationPending_ = false;

@@ -120,7 +120,5 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_MapController_doSetExt
 extern "C" JNIEXPORT jboolean JNICALL Java_vorlat_vorlatmaps_MapActivity_checkStreetViewPossibility(JNIEnv*, jobject,
                                                                                                     jint x, jint y)
 {
-    return withMap([&](MapController& map) {
-        return map.getTileLayerController().isFeatureAvailable(MetaData::FEATURE_STREET_VIEW, {x, y}, true);
-    });
+    return withMap([&](MapController& map) { return map.isFeatureAvailable(MetaData::FEATURE_STREET_VIEW, {x, y}); });
 }

@@ -1,5 +1,6 @@
 #include "common/src/app/MapController.h"
 
+#include "common/ext/orvik/routing/RouteOverlayController.h"
 #include "common/src/jams/JamsController.h"
 #include "common/src/map/GlobalDataStorage.h"
 #include "common/src/map/SunRiseSet.h"
@@ -60,6 +61,8 @@ bool MapController::init()
     createTileLayerController();
     jamsController_ =
         std::make_unique<JamsController>(*camera_, settings_, surfaceOverlayController_, [this] { return isNight_; });
+    routeController_ = vboost::make_shared<Orvik::Routing::RouteOverlayController>(shared_from_this(), settings_,
+                                                                                   surfaceOverlayController_);
 
     forEachSettingListener([](auto& setting, auto listener) { setting.addListener(listener); });
     BaseApp::get()->getFileSystemEventDispatcher()->addHandler(shared_from_this());
@@ -78,6 +81,7 @@ void MapController::shutdown()
     renderObjects_.reset();
     tileLayerController_.reset();
     jamsController_.reset();
+    routeController_.reset();
     surfaceOverlayController_->clear();
     surfaceOverlayController_.reset();
     storage_.setCamera(nullptr);
@@ -87,6 +91,11 @@ void MapController::shutdown()
 void MapController::createTileLayerController()
 {
     tileLayerController_ = std::make_unique<TileLayerController>(*camera_, storage_.getVisCache(), settings_);
+}
+
+bool MapController::isFeatureAvailable(MetaData::Feature feature, const Vertex2i& point) const
+{
+    return isShutDown() || tileLayerController_->isFeatureAvailable(feature, point, true);
 }
 
 void MapController::setRenderer(Renderer* renderer)
@@ -169,6 +178,8 @@ bool MapController::onPointerReleased(const Point& point)
     const bool taken = ClickableDispatcher::onPointerReleased(point);
     if (!taken)
         nativeOverlayController_->hideBallonIfNeed();
+    if (routeController_)
+        routeController_->getAutoRouterTuner()->onTouchEventOccuried();
     return taken;
 }
 

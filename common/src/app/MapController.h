@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ext/orvik/routing/guidance/GuidedMap.h"
 #include "common/src/map/CameraController.h"
 #include "common/src/settings/Settings.h"
 #include "common/src/view/ClickableDispatcher.h"
@@ -13,6 +14,10 @@ class GlobalDataStorage;
 class MyPosition;
 class Renderer;
 struct RenderObjects;
+
+namespace Orvik::Routing {
+class RouteOverlayController;
+}
 
 namespace Overlay {
 class NativeOverlayController;
@@ -35,6 +40,7 @@ class TileLayerController;
 class MapController final : public ClickableDispatcher,
                             public FileSystemMountEventHandler,
                             public UserStateOwner,
+                            public Orvik::Routing::GuidedMap,
                             public vboost::enable_shared_from_this<MapController> {
 public:
     /// Both outlive the controller.
@@ -49,12 +55,19 @@ public:
     void setResouceManager(Render::ResourceManager* manager) { resourceManager_ = manager; }
     void setMyPosition(MyPosition* marker) { myPosition_ = marker; }
 
-    [[nodiscard]] const vboost::shared_ptr<Camera>& getCamera() const { return camera_; }
-    [[nodiscard]] CameraController& getCameraController() const { return *cameraController_; }
+    [[nodiscard]] const vboost::shared_ptr<Camera>& getCamera() const override { return camera_; }
+    [[nodiscard]] CameraController& getCameraController() const override { return *cameraController_; }
     [[nodiscard]] JamsController& getJamsController() const { return *jamsController_; }
+
+    /// Empty after shutdown().
+    [[nodiscard]] const vboost::shared_ptr<Orvik::Routing::RouteOverlayController>& getRouteController() const
+    {
+        return routeController_;
+    }
 
     /// Replaced whenever the tile pipeline is rebuilt: do not keep it.
     [[nodiscard]] TileLayerController& getTileLayerController() const { return *tileLayerController_; }
+    [[nodiscard]] bool isFeatureAvailable(MetaData::Feature feature, const Vertex2i& point) const override;
 
     /// Ends with the frame's render list, which paint() draws once.
     void update(int ms) override;
@@ -66,7 +79,7 @@ public:
     /// A disabled map takes no new press.
     void setEnabled(bool enabled) { enabled_ = enabled; }
 
-    /// A release that nobody takes closes the overlays' balloon.
+    /// A release that nobody takes closes the overlays' balloon. Every release holds off the automatic zoom.
     bool onPointerReleased(const Point& point) override;
 
     /// Centres the map in what a panel of `height` pixels at the bottom leaves free.
@@ -74,7 +87,7 @@ public:
     void onBottomViewDisappear() { onBottomViewAppead(0, true); }
 
     /// Whether the map is drawn in night colours.
-    [[nodiscard]] bool isNight() const { return isNight_; }
+    [[nodiscard]] bool isNight() const override { return isNight_; }
 
     /// Whether it should be, by the setting or by the sun at the camera's position.
     [[nodiscard]] bool isNightModeNow() const;
@@ -119,6 +132,7 @@ private:
     std::unique_ptr<TileLayerController> tileLayerController_;
     vboost::shared_ptr<Overlay::SurfaceOverlayController> surfaceOverlayController_;
     std::unique_ptr<JamsController> jamsController_;
+    vboost::shared_ptr<Orvik::Routing::RouteOverlayController> routeController_;
     vboost::shared_ptr<Overlay::NativeOverlayController> nativeOverlayController_;
     std::unique_ptr<RenderObjects> renderObjects_;
 

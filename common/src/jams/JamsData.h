@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/jams/JamsArrows.h"
+#include "common/src/map/overlay/SurfaceOverlay.h"
 
 namespace Overlay {
 class Context;
@@ -43,13 +44,6 @@ private:
         bool isArrows;
     };
 
-    struct TileHash {
-        size_t operator()(const Vertex2i& tile) const
-        {
-            return static_cast<size_t>(tile.y) + 131 * static_cast<size_t>(tile.x);
-        }
-    };
-
     /// In drawing order.
     using TileData = std::vector<Run>;
 
@@ -60,5 +54,5 @@ private:
     /// By track; they point into `styles_`.
     std::vector<TrackStyles> trackStyles_;
     JamsArrows arrows_;
-    vboost::unordered_map<Vertex2i, TileData, TileHash> tiles_;
+    vboost::unordered_map<Vertex2i, TileData, Overlay::TileIndexHash> tiles_;
 };

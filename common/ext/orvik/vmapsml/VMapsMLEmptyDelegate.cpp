@@ -24,13 +24,13 @@ VMapsMLMetaData::SharedPtr VMapsMLEmptyDelegate::createMetaDataWithTag(const TiX
 
 VMapsMLStyle::SharedPtr VMapsMLEmptyDelegate::getCachedStyle(const std::string& name, bool memoryOnly)
 {
-    VMapsMLStyle::SharedPtr style = memCache_.getCachedStyle(name);
+    VMapsMLStyle::SharedPtr style = memCache().getCachedStyle(name);
     return style || memoryOnly ? style : fileCache_.getCachedStyle(name, shared_from_this());
 }
 
 void VMapsMLEmptyDelegate::saveToCache(const VMapsMLStyle::SharedPtr& style)
 {
-    memCache_.saveToCache(style);
+    memCache().saveToCache(style);
     fileCache_.saveToCache(style, shared_from_this());
 }
 

@@ -24,13 +24,16 @@ public:
     void saveToCache(const VMapsMLStyle::SharedPtr& style);
     /// Keeps the files of the last 30 days.
     void clearFileCache();
-    void clearMemCache() { memCache_.clearCache(); }
+    void clearMemCache() { memCache().clearCache(); }
 
     static constexpr int getMaxRequestStyleCount() { return 1; }
     static std::string createStyleURL(const std::vector<std::string>& names, const std::string& uuid,
                                       float scaleFactor);
 
 private:
+    /// A subclass may share one among its instances.
+    virtual VMapsMLStylesMemCache& memCache() { return memCache_; }
+
     VMapsMLStylesMemCache memCache_;
     VMapsMLStylesFileCache fileCache_;
 };

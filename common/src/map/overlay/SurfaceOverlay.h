@@ -8,6 +8,14 @@ namespace Overlay {
 
 class Context;
 
+/// For tables of the tiles of one zoom.
+struct TileIndexHash {
+    std::size_t operator()(const Vertex2i& tile) const
+    {
+        return static_cast<std::size_t>(tile.y) + 131 * static_cast<std::size_t>(tile.x);
+    }
+};
+
 /// A layer that the engine draws itself, tile by tile, into bitmaps laid on the map.
 /// `drawTile` runs on the worker thread while the main thread goes on calling the rest.
 class SurfaceOverlay {
