@@ -99,6 +99,7 @@ void PausableDownloadJob::pause()
         return;
     state_ = State::PAUSED;
     waitingForDisk_ = false;
+    spareBlocks_.clear();
     retryPolicy_.reset();
     taskHolder_.cancel();
 }
@@ -140,7 +141,7 @@ void PausableDownloadJob::onDownloadingStartedFromBegining()
 
 void PausableDownloadJob::onBytesRecieved(IO::ByteSpan bytes)
 {
-    buffer_.reserve(BLOCK_BYTES + bytes.size());
+    buffer_.reserve(BLOCK_BYTES + BLOCK_BYTES / 4);
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
     receivedBytes_ += std::ssize(bytes);
     if (buffer_.size() < BLOCK_BYTES)
@@ -179,9 +180,17 @@ void PausableDownloadJob::flushInternalBuffer()
     if (buffer_.empty())
         return;
     const int64_t offset = receivedBytes_ - std::ssize(buffer_);
-    fileWork_.run([path = filePath_, offset,
-                   block = std::exchange(buffer_, {})](const Cancelled&) { return append(path, offset, block); },
-                  [this](std::optional<int64_t> fileSize) { onBlockWritten(fileSize); });
+    const auto block = vboost::make_shared<IO::Bytes>(std::exchange(buffer_, {}));
+    fileWork_.run([path = filePath_, offset, block](const Cancelled&) { return append(path, offset, *block); },
+                  [this, block](std::optional<int64_t> fileSize) {
+                      block->clear();
+                      spareBlocks_.push_back(std::move(*block));
+                      onBlockWritten(fileSize);
+                  });
+    if (!spareBlocks_.empty()) {
+        buffer_ = std::move(spareBlocks_.back());
+        spareBlocks_.pop_back();
+    }
 }
 
 void PausableDownloadJob::onBlockWritten(std::optional<int64_t> fileSize)

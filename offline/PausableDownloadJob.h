@@ -62,6 +62,7 @@ private:
     int64_t receivedBytes_ = 0; ///< On disk, queued, or in the buffer.
     int64_t writtenBytes_ = 0;
     IO::Bytes buffer_;
+    std::vector<IO::Bytes> spareBlocks_; ///< Written ones, to be filled again: fresh memory costs a fault a page.
 
     WorkQueue fileWork_;
     std::optional<Network::NetworkTaskBasicRetryPolicy> retryPolicy_;
