@@ -3,6 +3,7 @@
 #include "common/src/io/InputStream.h"
 #include "common/src/io/OutputStream.h"
 #include "offline/JobId.h"
+#include "pal/vboost/unordered.h"
 #include "pal/vboost/vboost.h"
 
 #include <array>

@@ -5,6 +5,7 @@
 #include "offline/StoredState.h"
 #include "offline/SuperJob.h"
 #include "offline/UserCacheUtils.h"
+#include "pal/vboost/unordered.h"
 
 namespace CacheDownload {
 

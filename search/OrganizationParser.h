@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pal/vboost/unordered.h"
 #include "search/cards/MapObject.h"
 
 class TiXmlElement;

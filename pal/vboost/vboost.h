@@ -3,13 +3,10 @@
 #include "pal/vboost/callback.h"
 #include "pal/vboost/geometry.h"
 
-#include <boost/optional/optional.hpp>
 #include <boost/smart_ptr/enable_shared_from_this.hpp>
 #include <boost/smart_ptr/make_shared_object.hpp>
 #include <boost/smart_ptr/shared_ptr.hpp>
 #include <boost/smart_ptr/weak_ptr.hpp>
-#include <boost/unordered_map.hpp>
-#include <boost/unordered_set.hpp>
 
 /// The engine's name for what it takes from Boost, together with a few value types of its own.
 namespace vboost {
@@ -22,13 +19,5 @@ using boost::make_shared;
 using boost::shared_ptr;
 using boost::static_pointer_cast;
 using boost::weak_ptr;
-
-using boost::none;
-using boost::optional;
-
-using boost::hash;
-using boost::hash_combine;
-using boost::unordered_map;
-using boost::unordered_set;
 
 } // namespace vboost

@@ -2,6 +2,7 @@
 
 #include "common/src/render/Image.h"
 #include "common/src/tasking/FunctionTask.h"
+#include "pal/vboost/unordered.h"
 
 #include <algorithm>
 

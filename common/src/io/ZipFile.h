@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/io/InputStream.h"
+#include "pal/vboost/unordered.h"
 #include "pal/vboost/vboost.h"
 
 #include <string>

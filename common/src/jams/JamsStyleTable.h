@@ -2,6 +2,7 @@
 
 #include "common/src/io/Bytes.h"
 #include "common/src/math/Color.h"
+#include "pal/vboost/unordered.h"
 #include "pal/vboost/vboost.h"
 
 #include <array>

@@ -5,6 +5,7 @@
 #include "common/src/network/ReachabilityProvider.h"
 #include "common/src/util/Singleton.h"
 #include "pal/http/HttpEngine.h"
+#include "pal/vboost/unordered.h"
 
 #include <list>
 

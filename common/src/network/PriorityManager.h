@@ -2,6 +2,7 @@
 
 #include "common/src/util/Timer.h"
 #include "pal/core/Clock.h"
+#include "pal/vboost/unordered.h"
 #include "pal/vboost/vboost.h"
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include "common/src/tiles/TileCache.h"
 #include "common/src/tiles/TileManager.h"
 #include "pal/core/Clock.h"
+#include "pal/vboost/unordered.h"
 
 namespace Orvik::Cache {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/tiles/TileID.h"
+#include "pal/vboost/unordered.h"
 #include "pal/vboost/vboost.h"
 
 #include <algorithm>

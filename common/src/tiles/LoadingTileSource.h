@@ -2,6 +2,7 @@
 
 #include "common/src/tasking/Task.h"
 #include "common/src/tiles/RequestState.h"
+#include "pal/vboost/unordered.h"
 
 namespace Render {
 class ResourceManager;

@@ -2,6 +2,7 @@
 
 #include "common/src/tiles/LoadingQueue.h"
 #include "common/src/tiles/RequestState.h"
+#include "pal/vboost/unordered.h"
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/tiles/TileCache.h"
+#include "pal/vboost/unordered.h"
 
 namespace Orvik::Cache {
 

@@ -2,6 +2,7 @@
 
 #include "common/src/tiles/TileCache.h"
 #include "common/src/tiles/TileManager.h"
+#include "pal/vboost/unordered.h"
 
 #include <deque>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/tiles/InternalTileRequest.h"
+#include "pal/vboost/unordered.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/math/Color.h"
+#include "pal/vboost/unordered.h"
 #include "pal/vboost/vboost.h"
 
 #include <string>

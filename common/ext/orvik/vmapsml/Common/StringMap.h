@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pal/vboost/unordered.h"
 #include "pal/vboost/vboost.h"
 
 #include <cstdint>
