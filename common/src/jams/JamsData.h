@@ -1,15 +1,11 @@
 #pragma once
 
 #include "common/src/jams/JamsArrows.h"
-<<<<<<< Updated upstream
 #include "common/src/map/overlay/SurfaceOverlay.h"
-    =======
 #include "pal/vboost/unordered.h"
-    >>>>>>> Stashed changes
 
-    namespace Overlay
-{
-    class Context;
+namespace Overlay {
+class Context;
 }
 
 /// Jams cut into the surface tiles they touch, so that drawing a tile costs only what lies in it.
