@@ -59,6 +59,11 @@ Mechanism chooseMechanism(std::string_view policyOverride, std::string_view poli
     return Mechanism::DUMMY;
 }
 
+Dictova::~Dictova()
+{
+    recognizers_.notify(&Recognizer::cancelSilently);
+}
+
 Mechanism Dictova::getRecognitionMechanism(const RecognizerSettings& recognizerSettings) const
 {
     static constexpr std::array NAMES{"Vorlat", "Platform", "Dummy"};
@@ -85,15 +90,17 @@ vboost::shared_ptr<Recognizer> Dictova::createRecognizer(const vboost::shared_pt
     }
     auto recognizer = makeRecognizer(getRecognitionMechanism(recognizerSettings), *this, recognizerSettings);
     recognizer->addListener(listener);
+    recognizers_.append(recognizer);
     return recognizer;
 }
 
 const std::vector<std::string>& Dictova::getAvailableLanguages()
 {
     static const std::vector<std::string> languages = [] {
-        const std::vector<std::string> platform = PlatformRecognizer::getAvailableLanguages();
-        std::set<std::string> all(platform.begin(), platform.end());
-        all.insert(VorlatRecognizer::LANGUAGES.begin(), VorlatRecognizer::LANGUAGES.end());
+        std::set<std::string> all;
+        for (const auto& list :
+             {VorlatRecognizer::getAvailableLanguages(), PlatformRecognizer::getAvailableLanguages()})
+            all.insert(list.begin(), list.end());
         return std::vector(all.begin(), all.end());
     }();
     return languages;

@@ -16,10 +16,13 @@ enum class RecognitionMechanism { VORLAT, PLATFORM, DUMMY };
 [[nodiscard]] RecognitionMechanism chooseMechanism(std::string_view policyOverride, std::string_view policy,
                                                    bool platformSupported);
 
-/// The speech SDK: it keeps the settings and makes recognizers, which it must outlive. Main thread only.
+/// The speech SDK: it keeps the settings and makes recognizers. Main thread only.
 class Dictova final : public Util::Singleton<Dictova> {
 public:
     static constexpr const char* VERSION = "121";
+
+    /// Silently ends the recognitions that are still running, since Java may hold them beyond the shutdown.
+    ~Dictova() override;
 
     [[nodiscard]] RecognitionMechanism getRecognitionMechanism(const RecognizerSettings& recognizerSettings) const;
     [[nodiscard]] bool isRecognitionAvailable(const RecognizerSettings& recognizerSettings) const;
@@ -39,6 +42,7 @@ public:
     DictovaSettings settings;
 
 private:
+    Pal::WeakListenerList<Recognizer> recognizers_;
     std::list<Network::NetworkTaskHolder> selfFinishingHolders_;
 };
 

@@ -40,6 +40,9 @@ public:
     virtual void stop() = 0;
     virtual void cancel() = 0;
 
+    /// Ends the recognition without a report. From then on the recognizer does not touch the SDK.
+    virtual void cancelSilently() {}
+
     [[nodiscard]] const RecognizerSettings& getSettings() const { return settings_; }
     [[nodiscard]] const DictovaSettings& getSdkSettings() const;
 

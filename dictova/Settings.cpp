@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace Dictova {
 namespace {
@@ -48,6 +49,14 @@ bool parse(std::string_view text, LatLon& field)
     return true;
 }
 
+template <class Record>
+Record& set(Record& record, auto& field, std::string_view text, const char* setterName)
+{
+    if (!parse(text, field))
+        kdLogFormatMessage("%s: badly formatted string %s", setterName, std::string(text).c_str());
+    return record;
+}
+
 const TiXmlNode* follow(const TiXmlNode& root, std::string_view path)
 {
     const TiXmlNode* node = &root;
@@ -72,8 +81,7 @@ void applySetting(Record& record, const TiXmlElement& element)
 
     const char* value = element.FirstChild()->Value();
     kdLogFormatMessage("Got %s=%s", key.c_str(), value);
-    if (!std::visit([&](auto member) { return parse(value, record.*member); }, field->member))
-        kdLogFormatMessage("%s: badly formatted string %s", field->setterName, value);
+    std::invoke(field->setter, record, value);
 }
 
 template <class Record>
@@ -110,22 +118,92 @@ std::span<const SettingField<DictovaSettings>> DictovaSettings::fields()
 {
     using S = DictovaSettings;
     static constexpr SettingField<S> FIELDS[] = {
-        {"url", "url", &S::url},
-        {"uuid", "uuid", &S::uuid},
-        {"asr", "asr_policy_override", &S::asrPolicyOverride},
-        {"logging", "logging_policy", &S::loggingPolicy},
-        {"soundformat", "sound_format", &S::soundFormat},
-        {"streaming", "streaming", &S::streaming, "setStreaming"},
-        {"samplerate", "sample_rate", &S::sampleRate, "setSampleRate"},
-        {"vad", "vad", &S::vadSettings},
-        {"sessionmode", "session_mode", &S::sessionMode},
-        {"upperconfidence", "upper_confidence", &S::upperConfidence, "setUpperConfidence"},
-        {"winnerleadconfidence", "winner_lead_confidence", &S::winnerLeadConfidence, "setWinnerLeadConfidence"},
-        {"lowerconfidence", "lower_confidence", &S::lowerConfidence, "setLowerConfidence"},
-        {"speexquality", "speex_quality", &S::speexQuality, "setSpeexQuality"},
-        {"verboselevel", "verbose_level", &S::verboseLevel, "setVerboseLevel"},
+        {"url", "url", &S::url, &S::setUrl},
+        {"uuid", "uuid", &S::uuid, &S::setUuid},
+        {"asr", "asr_policy_override", &S::asrPolicyOverride, &S::setASRPolicyOverride},
+        {"logging", "logging_policy", &S::loggingPolicy, &S::setLoggingPolicy},
+        {"soundformat", "sound_format", &S::soundFormat, &S::setSoundFormat},
+        {"streaming", "streaming", &S::streaming, &S::setStreaming},
+        {"samplerate", "sample_rate", &S::sampleRate, &S::setSampleRate},
+        {"vad", "vad", &S::vadSettings, &S::setVadSettings},
+        {"sessionmode", "session_mode", &S::sessionMode, &S::setSessionMode},
+        {"upperconfidence", "upper_confidence", &S::upperConfidence, &S::setUpperConfidence},
+        {"winnerleadconfidence", "winner_lead_confidence", &S::winnerLeadConfidence, &S::setWinnerLeadConfidence},
+        {"lowerconfidence", "lower_confidence", &S::lowerConfidence, &S::setLowerConfidence},
+        {"speexquality", "speex_quality", &S::speexQuality, &S::setSpeexQuality},
+        {"verboselevel", "verbose_level", &S::verboseLevel, &S::setVerboseLevel},
     };
     return FIELDS;
+}
+
+DictovaSettings& DictovaSettings::setUrl(std::string_view text)
+{
+    return set(*this, url, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setUuid(std::string_view text)
+{
+    return set(*this, uuid, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setASRPolicyOverride(std::string_view text)
+{
+    return set(*this, asrPolicyOverride, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setLoggingPolicy(std::string_view text)
+{
+    return set(*this, loggingPolicy, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setSoundFormat(std::string_view text)
+{
+    return set(*this, soundFormat, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setVadSettings(std::string_view text)
+{
+    return set(*this, vadSettings, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setSessionMode(std::string_view text)
+{
+    return set(*this, sessionMode, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setStreaming(std::string_view text)
+{
+    return set(*this, streaming, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setUpperConfidence(std::string_view text)
+{
+    return set(*this, upperConfidence, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setWinnerLeadConfidence(std::string_view text)
+{
+    return set(*this, winnerLeadConfidence, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setLowerConfidence(std::string_view text)
+{
+    return set(*this, lowerConfidence, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setSampleRate(std::string_view text)
+{
+    return set(*this, sampleRate, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setSpeexQuality(std::string_view text)
+{
+    return set(*this, speexQuality, text, __func__);
+}
+
+DictovaSettings& DictovaSettings::setVerboseLevel(std::string_view text)
+{
+    return set(*this, verboseLevel, text, __func__);
 }
 
 DictovaSettings& DictovaSettings::updateFromXml(const TiXmlNode& root, std::string_view path)
@@ -160,11 +238,39 @@ std::span<const SettingField<RecognizerSettings>> RecognizerSettings::fields()
 {
     using S = RecognizerSettings;
     static constexpr SettingField<S> FIELDS[] = {
-        {"language", "language", &S::language}, {"model", "model", &S::model},
-        {"asr", "asr_policy", &S::asrPolicy},   {"", "on_wifi", &S::onWifi},
-        {"myll", "myll", &S::myLL, "setMyLL"},  {"centerll", "centerll", &S::centerLL, "setCenterLL"},
+        {"language", "language", &S::language, &S::setLanguage},
+        {"model", "model", &S::model, &S::setModel},
+        {"asr", "asr_policy", &S::asrPolicy, &S::setASRPolicy},
+        {"", "on_wifi", &S::onWifi},
+        {"myll", "myll", &S::myLL, &S::setMyLL},
+        {"centerll", "centerll", &S::centerLL, &S::setCenterLL},
     };
     return FIELDS;
+}
+
+RecognizerSettings& RecognizerSettings::setLanguage(std::string_view text)
+{
+    return set(*this, language, text, __func__);
+}
+
+RecognizerSettings& RecognizerSettings::setModel(std::string_view text)
+{
+    return set(*this, model, text, __func__);
+}
+
+RecognizerSettings& RecognizerSettings::setASRPolicy(std::string_view text)
+{
+    return set(*this, asrPolicy, text, __func__);
+}
+
+RecognizerSettings& RecognizerSettings::setMyLL(std::string_view text)
+{
+    return set(*this, myLL, text, __func__);
+}
+
+RecognizerSettings& RecognizerSettings::setCenterLL(std::string_view text)
+{
+    return set(*this, centerLL, text, __func__);
 }
 
 RecognizerSettings& RecognizerSettings::updateFromXml(const TiXmlNode& root, std::string_view path)

@@ -20,7 +20,7 @@ struct SettingField {
     std::variant<std::string Record::*, bool Record::*, uint32_t Record::*, int32_t Record::*, float Record::*,
                  LatLon Record::*>
         member;
-    const char* setterName = ""; ///< What the log calls a field whose text does not parse.
+    Record& (Record::*setter)(std::string_view) = nullptr; ///< Takes the text of the XML element.
 };
 
 /// Lower case, without underscores and spaces.
@@ -53,6 +53,23 @@ struct DictovaSettings {
     static constexpr std::string_view XML_PATH_DFLT = "/startup/features/voice";
 
     static std::span<const SettingField<DictovaSettings>> fields();
+
+    DictovaSettings& setUrl(std::string_view text);
+    DictovaSettings& setUuid(std::string_view text);
+    DictovaSettings& setASRPolicyOverride(std::string_view text);
+    DictovaSettings& setLoggingPolicy(std::string_view text);
+    DictovaSettings& setSoundFormat(std::string_view text);
+    DictovaSettings& setVadSettings(std::string_view text);
+    DictovaSettings& setSessionMode(std::string_view text);
+
+    // A text that is no number is logged and changes nothing.
+    DictovaSettings& setStreaming(std::string_view text);
+    DictovaSettings& setUpperConfidence(std::string_view text);
+    DictovaSettings& setWinnerLeadConfidence(std::string_view text);
+    DictovaSettings& setLowerConfidence(std::string_view text);
+    DictovaSettings& setSampleRate(std::string_view text);
+    DictovaSettings& setSpeexQuality(std::string_view text);
+    DictovaSettings& setVerboseLevel(std::string_view text);
 
     /// Applies each child of the element at a slash-separated path. What cannot be used is logged and changes nothing.
     DictovaSettings& updateFromXml(const TiXmlNode& root, std::string_view path);
@@ -102,6 +119,14 @@ struct RecognizerSettings {
     static constexpr float SOUND_LEVEL_TOO_LOUD = 25;
 
     static std::span<const SettingField<RecognizerSettings>> fields();
+
+    RecognizerSettings& setLanguage(std::string_view text);
+    RecognizerSettings& setModel(std::string_view text);
+    RecognizerSettings& setASRPolicy(std::string_view text);
+
+    // A text other than "latitude,longitude" is logged and changes nothing.
+    RecognizerSettings& setMyLL(std::string_view text);
+    RecognizerSettings& setCenterLL(std::string_view text);
 
     /// As for `DictovaSettings`.
     RecognizerSettings& updateFromXml(const TiXmlNode& root, std::string_view path);

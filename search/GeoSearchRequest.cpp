@@ -43,6 +43,13 @@ GeoSearchRequest::GeoSearchRequest(std::string query, GeoSearchMode mode, GeoSea
     , layerProvider_(layerProvider)
 {}
 
+void GeoSearchRequest::setAppleParams(std::string appleLang, std::string appleCtx)
+{
+    context_.hasAppleParams = true;
+    context_.appleLang = std::move(appleLang);
+    context_.appleCtx = std::move(appleCtx);
+}
+
 vboost::shared_ptr<Network::HttpRequest> GeoSearchRequest::issueRequest() const
 {
     GeoUrlBuilder url = asksForObjectInfo() ? issueSearchByOidRequest() : issueCommonRequest();

@@ -23,6 +23,7 @@ public:
     void setSkipOrganiation(unsigned count) { skipOrganization_ = count; }
     void enableAdvertisment(bool enable) { advertisement_ = enable; }
     void setOid(std::string oid) { oid_ = std::move(oid); }
+    void setAppleParams(std::string appleLang, std::string appleCtx);
     void setCallback(Callback callback) { callback_ = callback; }
 
     /// Whether the visible rectangle is sent; otherwise the point is.

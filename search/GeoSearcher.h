@@ -17,6 +17,9 @@ public:
     /// The result of all pages so far. What the last page added begins at the two counts.
     virtual void handleSearchResult(vboost::shared_ptr<const GeoSearchResult> result, unsigned organizationsBefore,
                                     unsigned addressesBefore) = 0;
+
+    /// Reserved: the searcher never calls it.
+    virtual void onSearchEvent() {}
 };
 
 /// Runs one search at a time and merges its pages. Any search call cancels the request that is running, of which the

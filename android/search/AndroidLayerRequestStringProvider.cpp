@@ -11,8 +11,7 @@ const AndroidLayerRequestStringProvider* AndroidLayerRequestStringProvider::get(
 
 std::string AndroidLayerRequestStringProvider::getLayerRequestString() const
 {
-    const WayvexApp* app = WayvexApp::get();
-    switch (app ? app->getSettings().rasterMode.get() : RasterMode::OTHER) {
+    switch (WayvexApp::getRasterMode()) {
     case RasterMode::MAP:
         return "map";
     case RasterMode::SATELLITE:

@@ -15,6 +15,9 @@ public:
     virtual ~RecognizeProtocolListener() = default;
 
     virtual void onProtocolError(SpeechError error) = 0;
+
+    /// Neither protocol detects speech, so the recognizer raises this one for itself.
+    virtual void onProtocolVoiceBegin() = 0;
     virtual void onProtocolVoiceCaptured() = 0;
     virtual void onProtocolResults(const RecognitionResultsPtr& results) = 0;
 };

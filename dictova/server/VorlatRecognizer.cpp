@@ -95,6 +95,12 @@ void VorlatRecognizer::onProtocolError(SpeechError error)
     stopWithError(error);
 }
 
+void VorlatRecognizer::onProtocolVoiceBegin()
+{
+    speaking_ = true;
+    notify(&RecognizerListener::onSpeakingBegin);
+}
+
 void VorlatRecognizer::onProtocolVoiceCaptured()
 {
     stopListening();
@@ -162,12 +168,6 @@ void VorlatRecognizer::detectSpeech(const SoundDataBuffer& block)
         stopWithError(SpeechError::ErrorNoVoice);
     else if (after && !before)
         onProtocolVoiceBegin();
-}
-
-void VorlatRecognizer::onProtocolVoiceBegin()
-{
-    speaking_ = true;
-    notify(&RecognizerListener::onSpeakingBegin);
 }
 
 void VorlatRecognizer::stopListening()

@@ -6,8 +6,6 @@
 #include "dictova/vad/VoicePowerEstimator.h"
 #include "pal/core/Clock.h"
 
-#include <array>
-
 namespace Dictova {
 
 /// Records the microphone, finds the end of the utterance, and has the gateway recognise it. The first moments go to
@@ -15,7 +13,7 @@ namespace Dictova {
 /// Whatever happens, it reports results or an error once, and the microphone is closed by then.
 class VorlatRecognizer final : public Recognizer, public Sound::RecorderListener, public RecognizeProtocolListener {
 public:
-    static constexpr std::array LANGUAGES{"ru-RU", "tr-TR", "uk-UA"};
+    [[nodiscard]] static std::vector<std::string> getAvailableLanguages() { return {"ru-RU", "tr-TR", "uk-UA"}; }
 
     using Recognizer::Recognizer;
 
@@ -25,11 +23,13 @@ public:
     /// Before speech has begun this is the error "no voice".
     void stop() override;
     void cancel() override;
+    void cancelSilently() override { conclude(); }
 
     void onRecorderDataReceived(Sound::Recorder*, const Sound::SoundDataBuffer::SharedPtr& block) override;
     void onRecorderError(Sound::Recorder*) override;
 
     void onProtocolError(SpeechError error) override;
+    void onProtocolVoiceBegin() override;
     void onProtocolVoiceCaptured() override;
     void onProtocolResults(const RecognitionResultsPtr& results) override;
 
@@ -41,13 +41,12 @@ private:
     void calibrate(const Sound::SoundDataBuffer& block);
     void reportLevel(const Sound::SoundDataBuffer& block);
     void detectSpeech(const Sound::SoundDataBuffer& block);
-    void onProtocolVoiceBegin();
 
     void stopListening();
     void stopWithError(SpeechError error);
 
     /// Lets go of the microphone and the upload. True the first time, when the outcome is still to be reported.
-    [[nodiscard]] bool conclude();
+    bool conclude();
 
     vboost::shared_ptr<Sound::Recorder> recorder_;
     vboost::shared_ptr<RecognizeProtocol> protocol_;

@@ -50,7 +50,7 @@ void BufferedVAD::start()
     const int64_t bytesPerSecond =
         std::max<int64_t>(int64_t{info_.sampleRate} * info_.bytesPerSample * info_.channels, 1);
     const size_t stepMs =
-        std::max<size_t>(1000 * frameVad_->getFrameSizeInBytes() / static_cast<size_t>(bytesPerSecond), 1);
+        std::max<size_t>(1000 * frameVad_->getFrameStepInBytes() / static_cast<size_t>(bytesPerSecond), 1);
     for (Window* window : {&on_, &off_})
         window->frames = static_cast<size_t>(window->milliseconds) / stepMs;
     frames_.resize(std::max(on_.frames, off_.frames), NOISE);
@@ -71,12 +71,13 @@ void BufferedVAD::process(const Sound::SoundDataBuffer& block)
 void BufferedVAD::judgeFrames(std::span<const uint8_t> pcm)
 {
     const size_t frameBytes = frameVad_->getFrameSizeInBytes();
-    const size_t inBlock = pcm.size() / frameBytes;
+    const size_t stepBytes = frameVad_->getFrameStepInBytes();
+    const size_t inBlock = pcm.size() < frameBytes ? 0 : (pcm.size() - frameBytes) / stepBytes + 1;
     const size_t judged = std::min(inBlock, frames_.size());
 
     frames_.erase(0, judged);
     for (size_t frame = inBlock - judged; frame < inBlock; ++frame)
-        frames_ += frameVad_->processFrame(pcm.subspan(frame * frameBytes, frameBytes)) ? SPEECH : NOISE;
+        frames_ += frameVad_->processFrame(pcm.subspan(frame * stepBytes, frameBytes)) ? SPEECH : NOISE;
 }
 
 float BufferedVAD::activityOfLast(size_t count) const

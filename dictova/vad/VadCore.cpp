@@ -47,6 +47,27 @@ void overrideUnlessZero(PerFrameLength& thresholds, int16_t value)
         thresholds.fill(value);
 }
 
+void WebRtcVad_set_mode_fine_grained_core(VadInst& instance, const WebRtc_ModeParams& params)
+{
+    overrideUnlessZero(instance.individual, params.individual);
+    overrideUnlessZero(instance.total, params.total);
+    overrideUnlessZero(instance.over_hang_max_1, params.over_hang_max_1);
+    overrideUnlessZero(instance.over_hang_max_2, params.over_hang_max_2);
+}
+
+void WebRtcVad_force_noise_core(VadInst& instance, int16_t flag)
+{
+    instance.force_noise = flag;
+}
+
+void WebRtcVad_InitCore(VadInst& instance)
+{
+    instance = {};
+    resetModels(instance);
+    WebRtcVad_set_mode_core(instance, MODES[0]);
+    instance.init_flag = INITIALISED;
+}
+
 int WebRtcVad_CalcVad8khz(VadInst& instance, std::span<const int16_t> frame)
 {
     const size_t lengthIndex = frame.size() / SAMPLES_PER_10_MS - 1;
@@ -127,10 +148,7 @@ int16_t WebRtcVad_Init(VadInst* instance)
 {
     if (!instance)
         return MISUSE;
-    *instance = {};
-    resetModels(*instance);
-    WebRtcVad_set_mode_core(*instance, MODES[0]);
-    instance->init_flag = INITIALISED;
+    WebRtcVad_InitCore(*instance);
     return OK;
 }
 
@@ -146,10 +164,7 @@ int16_t WebRtcVad_set_mode_fine_grained(VadInst* instance, const WebRtc_ModePara
 {
     if (!isReady(instance) || !params)
         return MISUSE;
-    overrideUnlessZero(instance->individual, params->individual);
-    overrideUnlessZero(instance->total, params->total);
-    overrideUnlessZero(instance->over_hang_max_1, params->over_hang_max_1);
-    overrideUnlessZero(instance->over_hang_max_2, params->over_hang_max_2);
+    WebRtcVad_set_mode_fine_grained_core(*instance, *params);
     return OK;
 }
 
@@ -157,7 +172,7 @@ int16_t WebRtcVad_force_noise(VadInst* instance, int16_t flag)
 {
     if (!isReady(instance))
         return MISUSE;
-    instance->force_noise = flag;
+    WebRtcVad_force_noise_core(*instance, flag);
     return OK;
 }
 

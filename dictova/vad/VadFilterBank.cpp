@@ -1,4 +1,5 @@
 #include "dictova/vad/VadInstance.h"
+#include "pal/core/Arithmetic.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,12 +24,6 @@ constexpr int32_t OLDER_SAMPLE_ALLPASS = coefficient(0.527864);
 constexpr int32_t RUMBLE_GAIN = coefficient(0.52997);
 constexpr int32_t RUMBLE_FEEDBACK_1 = coefficient(0.82524);
 constexpr int32_t RUMBLE_FEEDBACK_2 = coefficient(-0.29464);
-
-int16_t saturate(int32_t value)
-{
-    return static_cast<int16_t>(
-        std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
-}
 
 int32_t rescale(int32_t product)
 {
@@ -57,11 +52,11 @@ Halves WebRtcVad_SplitFilter(VadInst& instance, size_t stage, std::span<int16_t>
     for (size_t i = 0; i < half; ++i) {
         const int32_t older = WebRtcVad_Allpass(band[2 * i], OLDER_SAMPLE_ALLPASS, olderState);
         const int32_t newer = WebRtcVad_Allpass(band[2 * i + 1], NEWER_SAMPLE_ALLPASS, newerState);
-        band[i] = saturate((newer + older) / 2);
-        high[i] = saturate((newer - older) / 2);
+        band[i] = Pal::saturate<int16_t>((newer + older) / 2);
+        high[i] = Pal::saturate<int16_t>((newer - older) / 2);
     }
-    instance.upper_state[stage] = saturate(newerState);
-    instance.lower_state[stage] = saturate(olderState);
+    instance.upper_state[stage] = Pal::saturate<int16_t>(newerState);
+    instance.lower_state[stage] = Pal::saturate<int16_t>(olderState);
     std::copy_n(high.begin(), half, band.subspan(half).begin());
     return {band.first(half), band.subspan(half)};
 }
@@ -70,14 +65,15 @@ void WebRtcVad_HpOutput(std::span<int16_t> band, std::array<int16_t, 4>& state)
 {
     auto& [in1, in2, out1, out2] = state;
     for (int16_t& sample : band) {
-        const int16_t out = saturate(
+        const int16_t out = Pal::saturate<int16_t>(
             rescale(RUMBLE_GAIN * (sample - 2 * in1 + in2) + RUMBLE_FEEDBACK_1 * out1 + RUMBLE_FEEDBACK_2 * out2));
         state = {sample, in1, out, out1};
         sample = out;
     }
 }
 
-uint32_t meanSquare(std::span<const int16_t> band)
+/// The mean of the squared samples. The sum has 64 bits, so it needs no scaling.
+uint32_t WebRtcSpl_Energy(std::span<const int16_t> band)
 {
     uint64_t sum = 0;
     for (const int32_t sample : band)
@@ -108,7 +104,7 @@ std::span<const int16_t> WebRtcVad_Downsampling(std::span<const int16_t> in, std
     for (size_t i = 0; i < half; ++i) {
         const int32_t older = WebRtcVad_Allpass(in[2 * i], OLDER_SAMPLE_ALLPASS, olderState);
         const int32_t newer = WebRtcVad_Allpass(in[2 * i + 1], NEWER_SAMPLE_ALLPASS, newerState);
-        out[i] = saturate((newer + older) / 2);
+        out[i] = Pal::saturate<int16_t>((newer + older) / 2);
     }
     state[0] = newerState;
     state[1] = olderState;
@@ -131,7 +127,7 @@ Features WebRtcVad_get_features(VadInst& instance, std::span<const int16_t> fram
                                                   at1000.high, at3000.high, at3000.low};
     Features features{};
     for (size_t band = 0; band < BANDS; ++band) {
-        const uint32_t energy = meanSquare(bands[band]);
+        const uint32_t energy = WebRtcSpl_Energy(bands[band]);
         features.levels[band] = WebRtcVad_LogOfEnergy(energy);
         features.power += energy;
     }

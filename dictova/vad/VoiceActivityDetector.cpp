@@ -76,7 +76,8 @@ vboost::shared_ptr<FrameVAD> FrameVAD::create(const std::string& subengine)
 void FrameVAD::process(const Sound::SoundDataBuffer& block)
 {
     const size_t frameBytes = getFrameSizeInBytes();
-    for (std::span<const uint8_t> rest = block.data; rest.size() > frameBytes; rest = rest.subspan(frameBytes))
+    const size_t stepBytes = getFrameStepInBytes();
+    for (std::span<const uint8_t> rest = block.data; rest.size() > frameBytes; rest = rest.subspan(stepBytes))
         speech_ = processFrame(rest.first(frameBytes));
 }
 

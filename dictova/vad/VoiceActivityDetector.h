@@ -46,8 +46,11 @@ public:
     void process(const Sound::SoundDataBuffer& block) override;
     [[nodiscard]] bool isSpeech() const override { return speech_; }
 
-    /// At least 1. Frames do not overlap.
+    /// At least 1.
     [[nodiscard]] virtual size_t getFrameSizeInBytes() const = 0;
+
+    /// From the start of one frame to that of the next: less than a frame where they overlap, never more.
+    [[nodiscard]] virtual size_t getFrameStepInBytes() const { return getFrameSizeInBytes(); }
     virtual bool processFrame(std::span<const uint8_t> frame) = 0;
 
 private:

@@ -17,7 +17,8 @@ public:
     void setSessionMode(Sound::Recorder::Mode mode) override { sessionMode_ = mode; }
 
     void start() override;
-    void cancel() override { handle_.reset(); }
+    void stop() { handle_.reset(); }
+    void cancel() override { stop(); }
 
     [[nodiscard]] int getLeadingNoiseMS() const override { return LEADING_NOISE_MS; }
     void processNoise(const Sound::SoundDataBuffer& block) override;

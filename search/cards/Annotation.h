@@ -8,22 +8,20 @@ namespace Annotation {
 /// whenever it is asked.
 class Annotation {
 public:
+    using Field = Orvik::MapObject::FieldType;
+
     explicit Annotation(vboost::shared_ptr<Orvik::MapObject> mapObject) : mapObject_(std::move(mapObject)) {}
     virtual ~Annotation() = default;
 
     [[nodiscard]] virtual std::string getTitle() const { return mapObject_->getTitle(); }
     [[nodiscard]] std::string getSubtitle() const { return mapObject_->getCardSubTitle(); }
     [[nodiscard]] const Vertex2i& getPosition() const { return mapObject_->getPos(); }
+    [[nodiscard]] std::string getSingleField(Field type) const { return mapObject_->getFirstField(type); }
     [[nodiscard]] std::string getKind() const { return getSingleField(Field::FIELD_KIND); }
     [[nodiscard]] unsigned getZoomId() const { return mapObject_->getZoomId(); }
     [[nodiscard]] const vboost::shared_ptr<Orvik::MapObject>& getMapObject() const { return mapObject_; }
 
     virtual void writeToStream(IO::OutputStream& out) const;
-
-protected:
-    using Field = Orvik::MapObject::FieldType;
-
-    [[nodiscard]] std::string getSingleField(Field type) const { return mapObject_->getFirstField(type); }
 
 private:
     vboost::shared_ptr<Orvik::MapObject> mapObject_;

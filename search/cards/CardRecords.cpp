@@ -131,11 +131,11 @@ void Feature::readFromStream(IO::InputStream& in)
         values_ = IO::readCollection(in, INT_BYTES, [&] { return readTextValue(in); });
         break;
     case FEATURE_TEXT:
-        addTextValue(readTextValue(in));
+        setValue(readTextValue(in));
         preview_ = in.readBool();
         break;
     case FEATURE_BOOL:
-        addTextValue({.id = "", .text = in.readBool() ? "1" : "0"});
+        setValue({.id = "", .text = in.readBool() ? "1" : "0"});
         preview_ = in.readBool();
         break;
     }

@@ -65,6 +65,9 @@ public:
     [[nodiscard]] const std::vector<TextValue>& getValues() const { return values_; }
     void addTextValue(TextValue value) { values_.push_back(std::move(value)); }
 
+    /// For the one value of a text or yes/no feature.
+    void setValue(TextValue value) { addTextValue(std::move(value)); }
+
     /// The first value; null when the reply gave none.
     [[nodiscard]] const TextValue* getTextValue() const { return values_.empty() ? nullptr : &values_.front(); }
     [[nodiscard]] bool getBoolValue() const { return !values_.empty() && values_.front().text == "1"; }

@@ -69,6 +69,11 @@ struct Review {
         /// The only type that has a value.
         static constexpr int ATTITUDE = 0;
 
+        static Feature createAttitudeFeature(std::string name, std::string caption, Attitude value)
+        {
+            return {ATTITUDE, std::move(name), std::move(caption), value};
+        }
+
         int type = ATTITUDE;
         std::string name;
         std::string caption;

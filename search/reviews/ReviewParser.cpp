@@ -40,32 +40,31 @@ bool parseAuthor(const TiXmlElement* element, Review& review)
            required.read("sign-privacy", author.signPrivacy);
 }
 
-bool parseAttitudeFeature(const TiXmlElement* tag, Review::Feature& feature)
+bool parseAttitudeFeature(std::string name, std::string caption, const TiXmlElement* tag, Review& review)
 {
     int value = 0;
     if (!Required(tag, "parseAttitudeFeature").read("value", value))
         return false;
-    feature.attitudeValue = static_cast<Review::Attitude>(value);
-    if (feature.attitudeValue < Review::Attitude::NEGATIVE || feature.attitudeValue > Review::Attitude::POSITIVE)
+    const auto attitude = static_cast<Review::Attitude>(value);
+    if (attitude < Review::Attitude::NEGATIVE || attitude > Review::Attitude::POSITIVE)
         return refuse("ReviewParser::parseAttitudeFeature()[no positive tag]");
+    review.features.push_back(Review::Feature::createAttitudeFeature(std::move(name), std::move(caption), attitude));
     return true;
 }
 
 bool parseFeatures(const TiXmlElement* tags, Review& review)
 {
     for (const TiXmlElement* tag : children(tags, "tag")) {
-        Review::Feature feature;
+        std::string name;
+        std::string caption;
         // The server writes the word "ATTITUDE", which as a number is 0.
         unsigned type = 0;
         const Required required(tag, "parseFeatures");
-        if (!required.read("name", feature.name) || !required.read("caption", feature.caption) ||
-            !required.read("type", type))
+        if (!required.read("name", name) || !required.read("caption", caption) || !required.read("type", type))
             return false;
-        if (type != Review::Feature::ATTITUDE)
-            continue;
-        if (!parseAttitudeFeature(tag, feature))
+        if (type == Review::Feature::ATTITUDE &&
+            !parseAttitudeFeature(std::move(name), std::move(caption), tag, review))
             return refuse("ReviewParser::parseFeatures()[could not parse attitude feature]");
-        review.features.push_back(std::move(feature));
     }
     return true;
 }

@@ -208,14 +208,18 @@ TEST_F(Search, ASilentServerEndsTheSearchAfter31Seconds)
 
 TEST_F(Search, ReverseGeocodingIsRetriedAndReportsTheFirstAddress)
 {
+    stopClock();
+    const Pal::Nanoseconds start = Pal::now();
     service.script(GEOCODE, Fault::status(503), 2);
     ReverseGeoCoder::searchAddress({52, 20}, &LAYER, handler_);
     ASSERT_TRUE(runUntil([&] {
-        advance(100ms);
+        if (service.requestCount(GEOCODE) < 3)
+            advance(10ms);
         return !handler_->calls.empty();
     }));
     EXPECT_EQ(nextCall(), "house");
     EXPECT_EQ(service.requestCount(GEOCODE), 3);
+    EXPECT_GE(Pal::now() - start, 2s) << "a second between attempts";
     EXPECT_EQ(lastQuery(GEOCODE), "uuid ll ver=5 gzip lang layer=sat,skl");
     EXPECT_EQ(last(GEOCODE).parameter("ll"), "52.000000,20.000000");
 

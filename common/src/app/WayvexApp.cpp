@@ -19,8 +19,20 @@
 #include "panoramas/StreetApplication.h"
 #include "panoramas/data/BalloonService.h"
 
+#include <atomic>
 #include <string_view>
 #include <utility>
+
+namespace {
+
+std::atomic<RasterMode> publishedRasterMode = RasterMode::OTHER;
+
+} // namespace
+
+RasterMode WayvexApp::getRasterMode()
+{
+    return publishedRasterMode;
+}
 
 bool WayvexApp::isStartupHostSelectionAllowed()
 {
@@ -42,6 +54,8 @@ bool WayvexApp::init()
 
     settings_ = std::make_unique<Settings>();
     settings_->load();
+    onRasterModeChanged(settings_->rasterMode.get());
+    settings_->rasterMode.addListener(vboost::bind<&WayvexApp::onRasterModeChanged>(this));
     globalDataStorage_ = std::make_unique<GlobalDataStorage>(*settings_);
     initStartup();
     balloonService_ = std::make_unique<StreetView::BalloonService>();
@@ -87,9 +101,15 @@ void WayvexApp::shutdown()
     globalDataStorage_.reset();
     startupListener_.reset();
     settings_.reset();
+    onRasterModeChanged(RasterMode::OTHER);
     pauseSubscription_.reset();
     IO::FileManager::shutdownResourceFileSystem();
     BaseApp::shutdown();
+}
+
+void WayvexApp::onRasterModeChanged(const RasterMode& mode)
+{
+    publishedRasterMode = mode;
 }
 
 bool WayvexApp::onPaused()

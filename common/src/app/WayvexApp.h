@@ -9,6 +9,7 @@
 
 class GlobalDataStorage;
 class Settings;
+enum class RasterMode : int32_t;
 class WayvexView;
 
 namespace Bumps {
@@ -60,6 +61,9 @@ public:
     /// Null while the map's job is not running.
     [[nodiscard]] static WayvexView* getView() { return get() ? get()->mapView_.get() : nullptr; }
 
+    /// A copy of the setting that any thread may read. OTHER outside the application's life.
+    [[nodiscard]] static RasterMode getRasterMode();
+
     /// False in a release build, which always talks to the production host.
     [[nodiscard]] static bool isStartupHostSelectionAllowed();
 
@@ -99,6 +103,7 @@ private:
     void initStatisticCollectors();
     void shutdownStatisticCollectors();
     void onDefaultStartupHostChanged(const std::string& host);
+    void onRasterModeChanged(const RasterMode& mode);
 
     bool paused_ = true;
     std::optional<Lifecycle::PauseResumeSubscription> pauseSubscription_;

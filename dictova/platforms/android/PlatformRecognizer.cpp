@@ -8,6 +8,8 @@
 #include "pal/core/CoreClass.h"
 #include "pal/core/Log.h"
 
+#include <utility>
+
 namespace Dictova {
 namespace {
 
@@ -84,7 +86,7 @@ void PlatformRecognizer::start()
                                        recognizerSettingsToBundle(getSettings()));
     javaRecognizer_ = Jni::GlobalRef<>(object);
     if (!Jni::tryCall(object, Jni::methodOf(object, "start", "()V")))
-        notify(&RecognizerListener::onError, SpeechError::ErrorNotAvailable);
+        fail(SpeechError::ErrorNotAvailable);
 }
 
 void PlatformRecognizer::stop()
@@ -100,6 +102,7 @@ void PlatformRecognizer::cancel()
 
 void PlatformRecognizer::cancelSilently()
 {
+    ended_ = true;
     if (encoder_)
         encoder_->cancel();
     Jni::call(std::exchange(javaRecognizer_, {}), "cancel", "()V");
@@ -107,7 +110,7 @@ void PlatformRecognizer::cancelSilently()
 
 void PlatformRecognizer::onBufferReceived(std::vector<uint8_t> pcm)
 {
-    if (results_)
+    if (ended_)
         return;
     if (encoder_)
         encoder_->write(toBlock(std::move(pcm)));
@@ -117,6 +120,8 @@ void PlatformRecognizer::onBufferReceived(std::vector<uint8_t> pcm)
 
 void PlatformRecognizer::onResults(RecognitionResults results)
 {
+    if (std::exchange(ended_, true))
+        return;
     results_ = vboost::make_shared<RecognitionResults>(std::move(results));
     if (encoder_)
         encoder_->closeWrite();
@@ -129,7 +134,23 @@ void PlatformRecognizer::onError(int code)
     if (code == NO_MATCH)
         return onResults({});
     const bool known = code >= 0 && SpeechError{code} <= SpeechError::ErrorNotAvailable;
-    notify(&RecognizerListener::onError, known ? SpeechError{code} : SpeechError::ErrorUnknown);
+    fail(known ? SpeechError{code} : SpeechError::ErrorUnknown);
+}
+
+void PlatformRecognizer::fail(SpeechError error)
+{
+    if (!std::exchange(ended_, true))
+        notify(&RecognizerListener::onError, error);
+}
+
+std::string PlatformRecognizer::getSource() const
+{
+    return Jni::call<std::string>(javaRecognizer_, "getSource", TEXT_GETTER);
+}
+
+std::string PlatformRecognizer::getLanguagePreference() const
+{
+    return Jni::call<std::string>(javaRecognizer_, "getLanguagePreference", TEXT_GETTER);
 }
 
 void PlatformRecognizer::makeHttpRequest(SoundDataBuffer::SharedPtr audio)
@@ -138,8 +159,8 @@ void PlatformRecognizer::makeHttpRequest(SoundDataBuffer::SharedPtr audio)
     if (logging_ != Logging::NOTHING) {
         const auto request = vboost::make_shared<RecognizeRequest>(getSdkSettings(), getSettings());
         request->results = results_;
-        request->transcriptsSource = Jni::call<std::string>(javaRecognizer_, "getSource", TEXT_GETTER);
-        request->defaultLanguage = Jni::call<std::string>(javaRecognizer_, "getLanguagePreference", TEXT_GETTER);
+        request->transcriptsSource = getSource();
+        request->defaultLanguage = getLanguagePreference();
         request->audio = std::move(audio);
         getSdk().submitLog(request);
     }

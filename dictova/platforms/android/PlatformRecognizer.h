@@ -24,12 +24,14 @@ public:
 
     /// Reports the cancellation on every call.
     void cancel() override;
+    void cancelSilently() override;
 
-    // The Java object's events. The caller holds the recognizer for the length of the call.
-    void onReadyForSpeech() { notify(&RecognizerListener::onRecordingBegin); }
-    void onBeginningOfSpeech() { notify(&RecognizerListener::onSpeakingBegin); }
-    void onEndOfSpeech() { notify(&RecognizerListener::onRecordingDone); }
-    void onRmsChanged(float decibels) { notify(&RecognizerListener::onPowerChanged, decibels); }
+    // The Java object's events. The caller holds the recognizer for the length of the call. Whatever the platform
+    // sends after its results, its error or a cancellation is dropped.
+    void onReadyForSpeech() { forward(&RecognizerListener::onRecordingBegin); }
+    void onBeginningOfSpeech() { forward(&RecognizerListener::onSpeakingBegin); }
+    void onEndOfSpeech() { forward(&RecognizerListener::onRecordingDone); }
+    void onRmsChanged(float decibels) { forward(&RecognizerListener::onPowerChanged, decibels); }
     void onBufferReceived(std::vector<uint8_t> pcm);
     void onResults(RecognitionResults results);
     void onError(int code);
@@ -39,7 +41,16 @@ private:
 
     [[nodiscard]] static Logging chooseLogging(const std::string& policy, bool onWifi);
 
-    void cancelSilently();
+    template <class Method, class... Args>
+    void forward(Method method, const Args&... args)
+    {
+        if (!ended_)
+            notify(method, args...);
+    }
+
+    void fail(SpeechError error);
+    [[nodiscard]] std::string getSource() const;
+    [[nodiscard]] std::string getLanguagePreference() const;
     void makeHttpRequest(Sound::SoundDataBuffer::SharedPtr audio);
 
     Jni::GlobalRef<> javaRecognizer_;
@@ -47,6 +58,7 @@ private:
     std::vector<uint8_t> pcm_;               ///< The sound to be logged, unless...
     std::optional<ParallelEncoder> encoder_; ///< ...it is logged as Speex.
     RecognitionResultsPtr results_;
+    bool ended_ = false;
 };
 
 } // namespace Dictova

@@ -88,6 +88,22 @@ class PlatformRecognizerScenario extends SpeechFixture {
         assertEquals("NOT_AVAILABLE", recognize(bundle("asr_policy", "platform_only", "language", "tlh")).events());
     }
 
+    @Test
+    void nothingFollowsTheResultsOrTheError() {
+        Consumer<Dictation.Listener> afterthoughts = SHOP.andThen(listener -> listener.onError(3));
+        configure("logging", "with_sound_always");
+        for (String format : List.of("pcm", "speex")) {
+            configure("sound_format", format);
+            Heard heard = dictate(SHOP.andThen(afterthoughts));
+            heard.awaitEnd();
+            assertEquals("recording speaking power done ACCEPTED", heard.events());
+        }
+        assertEquals("NO_VOICE", dictate(listener -> {
+            listener.onError(6);
+            afterthoughts.accept(listener);
+        }).awaitEnd());
+    }
+
     private Heard dictate(Consumer<Dictation.Listener> script) {
         Dictation.install(script);
         return recognize(bundle("asr_policy", "platform_only"));

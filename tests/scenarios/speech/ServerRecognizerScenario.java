@@ -194,6 +194,18 @@ class ServerRecognizerScenario extends SpeechFixture {
         assertEquals("recording speaking done ACCEPTED", heard.awaitEnd());
     }
 
+    @Test
+    void theShutdownEndsARecognitionThatJavaStillHolds() {
+        configure("sound_format", "speex");
+        configure("streaming", 1);
+        Heard heard = speak(ONE_SECOND);
+        Microphone.recordUntil(() -> heard.milestones().endsWith("speaking"));
+        Phone.stop();
+        assertFalse(Microphone.isOpen());
+        recognizer.stop();
+        assertEquals("recording speaking", heard.milestones());
+    }
+
     private Heard speak(byte[] pcm) {
         Microphone.play(pcm);
         return recognize(null);
