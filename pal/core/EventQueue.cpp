@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <future>
+#include <limits>
 
 namespace {
 
 constexpr KDust WAIT_FOR_EVER = -1;
+/// A deadline this far off still fits the clock's range.
+constexpr KDust LONGEST_TIMEOUT_NS = std::numeric_limits<KDust>::max() / 2;
 
 void palSignalThreadWithNativeEventLoop(const Jni::LocalRef<>& handler)
 {
@@ -134,7 +137,7 @@ const KDEvent* PALEventThreadList::waitEvent(KDust timeout)
     Lock lock(mutex_);
     const auto hasEvents = [this] { return !events_.empty(); };
     for (pumpEventsLocked(lock, nullptr); !hasEvents(); pumpEventsLocked(lock, nullptr)) {
-        if (timeout == WAIT_FOR_EVER) {
+        if (timeout == WAIT_FOR_EVER || timeout > LONGEST_TIMEOUT_NS) {
             posted_.wait(lock, hasEvents);
         } else if (!posted_.wait_until(lock, start + Pal::Nanoseconds(timeout), hasEvents)) {
             if (timeout != 0)

@@ -71,8 +71,9 @@ void palSignalShutdown()
         while (!level.empty()) {
             const Hook hook = level.back();
             level.pop_back();
+            // The later hooks end the worker threads, which would keep the Java VM from exiting.
             if (hook.shutdown)
-                hook.shutdown();
+                Jni::guarded(hook.shutdown);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "pal/fs/RootFileSystem.h"
 
+#include "pal/core/Immortal.h"
+
 namespace {
 
 constexpr std::pair<std::string_view, PALMountPoint> PREFIXES[] = {
@@ -82,7 +84,5 @@ void PALRootFileSystem::initMountPoints()
 
 PALRootFileSystem& rootFs()
 {
-    // Never destroyed: the stop hooks may run from an exit handler, after the statics are gone.
-    static auto* const root = new PALRootFileSystem;
-    return *root;
+    return Pal::immortal<PALRootFileSystem>();
 }

@@ -1,6 +1,7 @@
 #include "pal/http/PALHttpConnection.h"
 
 #include "pal/core/Clock.h"
+#include "pal/core/Immortal.h"
 #include "pal/http/HttpConnection.h"
 #include "pal/http/HttpEngine.h"
 #include "pal/jni/Jni.h"
@@ -12,9 +13,13 @@ namespace Network {
 struct PALHttpConnection {
     HttpConnection* connection = nullptr;
     Jni::GlobalRef<> javaObject;
+    bool bodyHasGap = false; ///< A piece could not be read, so nothing after it may pass for the body.
 };
 
 namespace {
+
+constexpr int STATUS_COMPLETED = 0;
+constexpr int STATUS_FAILED = -1;
 
 constexpr const char* CREATE_SIGNATURE =
     "(JJIILjava/lang/String;Ljava/lang/String;ZZ[B[Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;"
@@ -29,11 +34,9 @@ struct Bindings {
     jmethodID closeWrite = nullptr;
 };
 
-/// Never destroyed: the engine may shut down from an exit handler, after the statics have gone.
 Bindings& bindings()
 {
-    static auto* const instance = new Bindings;
-    return *instance;
+    return Pal::immortal<Bindings>();
 }
 
 struct JavaMap {
@@ -166,7 +169,9 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_core_AbstractSyncConnection_didRec
                                                                                              jint offset, jint length)
 {
     withConnection(record, [&](HttpConnection& connection) {
-        if (offset < 0 || length < 0 || length > Jni::lengthOf(env, data) - offset)
+        bool& bodyHasGap = Jni::fromHandle<PALHttpConnection>(record)->bodyHasGap;
+        bodyHasGap = bodyHasGap || offset < 0 || length < 0 || length > Jni::lengthOf(env, data) - offset;
+        if (bodyHasGap)
             return;
         auto chunk = vboost::make_shared<DataChunk>();
         chunk->bytes.resize(static_cast<std::size_t>(length));
@@ -185,7 +190,10 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_core_AbstractSyncConnection_didBec
 extern "C" JNIEXPORT void JNICALL Java_vorlat_core_AbstractSyncConnection_didFinish(JNIEnv*, jobject, jlong record,
                                                                                     jint status)
 {
-    withConnection(record, [&](HttpConnection& connection) { connection.onNativeFinish(status); });
+    withConnection(record, [&](HttpConnection& connection) {
+        const bool bodyHasGap = Jni::fromHandle<PALHttpConnection>(record)->bodyHasGap;
+        connection.onNativeFinish(status == STATUS_COMPLETED && bodyHasGap ? STATUS_FAILED : status);
+    });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_core_AbstractSyncConnection_releaseNative(JNIEnv*, jobject, jlong record)

@@ -44,6 +44,8 @@ bool writeWhole(const std::string& path, ByteSpan content)
     if (!file.init(path.c_str()))
         return false;
     file.writeBytes(content);
+    // Otherwise the rename may reach the medium first, and a power cut leave an empty file in place of the old one.
+    file.sync();
     return file.close();
 }
 

@@ -51,6 +51,11 @@ int FileOutputStream::write(const void* data, int size)
     return count;
 }
 
+void FileOutputStream::sync()
+{
+    failed_ = failed_ || !file_ || kdFflush(file_.get()) != 0;
+}
+
 bool FileOutputStream::close()
 {
     return file_ && kdFclose(file_.release()) == 0 && !failed_;

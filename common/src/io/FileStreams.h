@@ -30,6 +30,9 @@ public:
 
     int write(const void* data, int size) override;
 
+    /// Waits until what was written is on the medium. A failure counts as a failed write.
+    void sync();
+
     /// True when every write was whole and the file closed without an error.
     [[nodiscard]] bool close();
 

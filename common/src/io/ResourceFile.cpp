@@ -37,11 +37,11 @@ BlockInputStream::BlockInputStream(Opener opener, uint32_t totalSize, uint32_t b
     , blockSize_(blockSize)
 {}
 
-InputStream* BlockInputStream::blockAtPosition()
+InputStream* BlockInputStream::checkStream()
 {
     if (position_ < 0 || position_ >= totalSize_)
         return nullptr;
-    const auto index = static_cast<uint32_t>(position_ / blockSize_);
+    const uint32_t index = getCurrentBlockIndex();
     if (!block_ || index != blockIndex_) {
         // An archive hands out one stored entry at a time.
         block_.reset();
@@ -49,7 +49,7 @@ InputStream* BlockInputStream::blockAtPosition()
         blockIndex_ = index;
     }
     if (block_)
-        block_->seek(position_ % blockSize_, KD_SEEK_SET);
+        block_->seek(getCurrentBlockOffset(), KD_SEEK_SET);
     return block_.get();
 }
 
@@ -57,9 +57,9 @@ int BlockInputStream::read(void* buffer, int size)
 {
     int done = 0;
     while (done < size) {
-        InputStream* block = blockAtPosition();
+        InputStream* block = checkStream();
         const auto step =
-            static_cast<int>(std::min<int64_t>({size - done, available(), blockSize_ - position_ % blockSize_}));
+            static_cast<int>(std::min<int64_t>({size - done, available(), blockSize_ - getCurrentBlockOffset()}));
         if (!block || block->available() < step || block->read(static_cast<char*>(buffer) + done, step) != step) {
             failRead(buffer, size);
             break;

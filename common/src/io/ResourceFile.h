@@ -24,7 +24,11 @@ public:
     void seek(int64_t offset, KDfileSeekOrigin origin) override;
 
 private:
-    InputStream* blockAtPosition();
+    [[nodiscard]] uint32_t getCurrentBlockIndex() const { return static_cast<uint32_t>(position_ / blockSize_); }
+    [[nodiscard]] int64_t getCurrentBlockOffset() const { return position_ % blockSize_; }
+
+    /// The block that holds the position, opened and moved there; null when there is none.
+    InputStream* checkStream();
 
     Opener opener_;
     int64_t totalSize_;

@@ -72,3 +72,14 @@ std::string urlDecodeString(std::string_view text)
 }
 
 } // namespace Util::UrlCoder
+
+void Util::UrlEncode(const char* in, char* out, unsigned size)
+{
+    kdStrcpy_s(out, size, UrlCoder::urlEncodeString(in).c_str());
+}
+
+void Util::UrlDecode(const char* in, char* out)
+{
+    const std::string decoded = UrlCoder::urlDecodeString(in);
+    out[decoded.copy(out, decoded.size())] = '\0';
+}

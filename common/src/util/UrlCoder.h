@@ -16,3 +16,12 @@ std::string protectValue(std::string_view text);
 std::string urlDecodeString(std::string_view text);
 
 } // namespace Util::UrlCoder
+
+namespace Util {
+
+/// The same for C strings. An encoding that does not fit leaves `out` empty; three bytes for each, and one, always do.
+void UrlEncode(const char* in, char* out, unsigned size);
+/// `out` has room for as much as `in`, and may be `in` itself.
+void UrlDecode(const char* in, char* out);
+
+} // namespace Util

@@ -109,8 +109,11 @@ TEST_F(Events, PumpingLeavesUnclaimedEventsForWaiting)
     EXPECT_EQ(kdWaitEvent(1'000'000), nullptr);
     EXPECT_EQ(kdGetError(), KD_EAGAIN);
 
-    const Worker poster([main = kdThreadSelf()] { kdPostThreadEvent(Pal::createEvent(KD_EVENT_INPUT), main); });
-    EXPECT_EQ(kdWaitEvent(-1)->type, KD_EVENT_INPUT);
+    for (const KDust timeout : {KDust{-1}, std::numeric_limits<KDust>::max()}) {
+        const Worker poster([main = kdThreadSelf()] { kdPostThreadEvent(Pal::createEvent(KD_EVENT_INPUT), main); });
+        const KDEvent* event = kdWaitEvent(timeout);
+        EXPECT_TRUE(event && event->type == KD_EVENT_INPUT) << timeout;
+    }
 }
 
 TEST_F(Events, ASynchronousPostWakesItsTargetAndReturnsAfterDelivery)

@@ -26,6 +26,8 @@ int noteJob(int id)
 TEST(Platform, HooksStartFromTheHighestLevelAndStopInReverseOnce)
 {
     kdAddPalCallbacksVRL(note<'A'>, note<'a'>, 0);
+    kdAddPalCallbacksVRL(
+        nullptr, [] { throw std::runtime_error("fault"); }, 1);
     kdAddPalCallbacksVRL(note<'B'>, note<'b'>, 4);
     kdAddPalCallbacksVRL(note<'C'>, note<'c'>, 4);
     kdAddPalCallbacksVRL([] { kdAddPalCallbacksVRL(note<'L'>, note<'l'>, 2); }, nullptr, 3);

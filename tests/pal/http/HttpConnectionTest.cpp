@@ -1,6 +1,7 @@
 #include "pal/http/HttpConnection.h"
 
 #include "pal/http/HttpEngine.h"
+#include "pal/http/PALHttpConnection.h"
 #include "tests/support/ServiceTest.h"
 
 #include <gmock/gmock.h>
@@ -129,6 +130,36 @@ TEST_F(HttpConnectionTest, NothingFollowsACancelFromTheBodyCallback)
         EXPECT_EQ(status, std::nullopt);
         EXPECT_EQ(recordsHeld(), 0);
     }
+}
+
+TEST_F(HttpConnectionTest, MismatchedHeadersAreSkippedButAnUnreadablePieceFailsTheTransfer)
+{
+    service.script("silent", Fault::stall());
+    const auto request = HttpRequest::get(service.url("silent"));
+    open(request, false);
+
+    // While the real transfer stalls, a second Java object reports in its place.
+    JNIEnv* env = kdGetJNIEnvVRL();
+    PALHttpConnection* record = palCreateHttpConnection(connection.get(), *request);
+    const Jni::LocalRef<> java(env, env->AllocObject(Jni::findClass("vorlat/core/UrlConnection").get()));
+    const auto report = [&](const char* method, const char* signature, const auto&... values) {
+        Jni::call(java, method, signature, Jni::toHandle(record), values...);
+    };
+
+    const auto names = Jni::newArray(env, std::vector<std::string>{"", "A", "B"});
+    env->SetObjectArrayElement(names.get(), 0, nullptr);
+    report("didReceiveResponse", "(JIJ[Ljava/lang/String;[Ljava/lang/String;)V", 200, jlong{-1}, names,
+           Jni::newArray(env, std::vector<std::string>{"status line", "1"}));
+    const auto bytes = Jni::newArray(env, std::vector<std::uint8_t>{'a', 'b', 'c'});
+    for (const int offset : {0, 2, 1})
+        report("didReceiveBodyData", "(J[BII)V", bytes, offset, 2);
+    report("didFinish", "(JI)V", 0);
+    palCancelHttpConnection(record);
+
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->getHeaders(), (StringMap{{"a", "1"}}));
+    EXPECT_THAT(pieces, ElementsAre("ab"));
+    EXPECT_EQ(status, -1);
 }
 
 TEST_F(HttpConnectionTest, FailuresOfTheTransportAreNegativeAndThoseOfTheServerAreNot)

@@ -114,7 +114,7 @@ TEST_F(StateFile, ASaveThatFailsAtAnyStepLeavesAWholeFile)
         EXPECT_NE(loaded(), "defaults") << "fault " << passing;
         EXPECT_FALSE(std::filesystem::exists(realPath("/data/diary.tmp")));
     }
-    EXPECT_EQ(savesLost, 4) << "opening, writing, closing and renaming";
+    EXPECT_EQ(savesLost, 5) << "opening, writing, flushing, closing and renaming";
     EXPECT_EQ(loaded(), "7 sun");
 }
 

@@ -39,6 +39,14 @@ TEST(UrlCoder, EncodesAndDecodesForms)
     EXPECT_EQ(UrlCoder::urlDecodeString("a+b%26%d1%8F"), "a b&\xD1\x8F");
     EXPECT_EQ(UrlCoder::urlDecodeString("%zz%4z%-1%4"), "?zz?4z?-1?4");
     EXPECT_EQ(UrlCoder::protectValue("+03:00,%41 &#\n\x7F\xD1"), "+03:00,%41%20%26%23%0A%7F%D1");
+
+    char buffer[6];
+    UrlEncode("a &", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "a+%26");
+    UrlDecode(buffer, buffer);
+    EXPECT_STREQ(buffer, "a &");
+    UrlEncode("&&", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "");
 }
 
 TEST(Base64, FollowsTheStandardAndSkipsWhatIsForeign)

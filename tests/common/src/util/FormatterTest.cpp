@@ -24,6 +24,11 @@ TEST(Formatter, RoundsDistancesUp)
         {1100, "1.1 km"}, {1234, "1.3 km"}, {9900, "9.9 km"}, {9901, "10 km"}, {12345, "13 km"}};
     for (const auto& [metres, text] : cases)
         EXPECT_EQ(Formatter::distanceToString(metres, english), text) << metres;
+    for (int tenths = 10; tenths < 100; ++tenths) {
+        const std::string fraction = tenths % 10 == 0 ? "" : '.' + std::to_string(tenths % 10);
+        EXPECT_EQ(Formatter::distanceToString(tenths * 100, english), std::to_string(tenths / 10) + fraction + " km");
+    }
+
     EXPECT_EQ(Formatter::distanceToParts(901, english), (Parts{"1.0", "km"}));
     EXPECT_EQ(Formatter::distanceToParts(12345, english), (Parts{"13", "km"}));
 }
