@@ -10,6 +10,7 @@ import service.markup.TownLayers;
 import service.offline.ArchiveEndpoint;
 import service.offline.MapListEndpoint;
 import service.panoramas.PanoramaEndpoints;
+import service.routing.RouterEndpoint;
 import service.search.ReviewEndpoint;
 import service.search.SearchEndpoint;
 import service.statistics.RoughnessEndpoint;
@@ -37,6 +38,7 @@ final class Endpoints {
         table.put(JamsStylesEndpoint.PATH, new JamsStylesEndpoint());
         table.put(JamsEndpoint.PATH, new JamsEndpoint());
         table.put(PositioningEndpoint.PATH, new PositioningEndpoint());
+        table.put(RouterEndpoint.PATH, new RouterEndpoint());
         putAll(table, SearchEndpoint.PATHS, new SearchEndpoint());
         putAll(table, ReviewEndpoint.PATHS, new ReviewEndpoint());
         table.put(StyleEndpoint.PATH, new StyleEndpoint());

@@ -13,6 +13,7 @@ public final class Features {
         List<Feature> features = new ArrayList<>();
         features.add(new MapFeature(demo));
         features.add(new JamsFeature(demo));
+        features.add(new RouteFeature(demo));
         features.add(new SearchFeature(demo));
         features.add(new WidgetFeature(demo));
         features.add(new PanoramaFeature(demo));

@@ -8,6 +8,7 @@ import java.util.Map;
 import java.util.concurrent.CopyOnWriteArrayList;
 import vorlat.core.RecordReader;
 import vorlat.core.RecordWriter;
+import vorlat.vorlatorvik.map.route.RouteSet;
 
 /**
  * Steers the map and hears from it. Made before the map's job starts. Coordinates are those of {@link WorldPoint}
@@ -173,14 +174,22 @@ public final class MapController {
         listeners.forEach(listener -> listener.onInformerChanged(available, colour, level));
     }
 
-    private void onRouteRequestFinished(ByteBuffer routes, ByteBuffer parameters) {}
+    private void onRouteRequestFinished(ByteBuffer routes, ByteBuffer parameters) {
+        RouteSet set = RouteSet.read(routes, parameters);
+        listeners.forEach(listener -> listener.onRoutesBuilt(set));
+    }
 
-    private void onRouteRestored(ByteBuffer routes, ByteBuffer parameters) {}
+    private void onRouteRestored(ByteBuffer routes, ByteBuffer parameters) {
+        RouteSet set = RouteSet.read(routes, parameters);
+        listeners.forEach(listener -> listener.onRoutesRestored(set));
+    }
 
-    private void onRouteRequestFailed(int error) {}
+    private void onRouteRequestFailed(int error) {
+        listeners.forEach(listener -> listener.onRouteRequestFailed(error));
+    }
 
     private boolean onRouteHasReachedDestination() {
-        return false;
+        return listeners.stream().anyMatch(MapListener::onDestinationReached);
     }
 
     private Object getRenderList() {

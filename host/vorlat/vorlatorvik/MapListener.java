@@ -1,5 +1,7 @@
 package vorlat.vorlatorvik;
 
+import vorlat.vorlatorvik.map.route.RouteSet;
+
 /** Follows the map. Called on the main thread. */
 public interface MapListener {
     int SCROLL_BEGIN = 1;
@@ -28,4 +30,16 @@ public interface MapListener {
     default void onHideBalloon() {}
 
     default void onInformerChanged(boolean available, int colour, int level) {}
+
+    /** Only after a rebuild has the engine made one of them the active route. */
+    default void onRoutesBuilt(RouteSet set) {}
+
+    default void onRoutesRestored(RouteSet set) {}
+
+    default void onRouteRequestFailed(int error) {}
+
+    /** True ends guidance and drops the routes. Otherwise the engine asks again shortly. */
+    default boolean onDestinationReached() {
+        return false;
+    }
 }

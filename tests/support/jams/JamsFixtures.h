@@ -2,7 +2,7 @@
 
 #include "common/src/jams/Jams.pb.h"
 #include "common/src/jams/JamsData.h"
-#include "common/src/map/overlay/Context.h"
+#include "tests/support/RecordingContext.h"
 
 namespace Testing {
 
@@ -20,29 +20,5 @@ vboost::shared_ptr<const JamsStyleTable> jamsStyles(const std::string& dash = "2
 /// Empty when the reply is rejected.
 vboost::shared_ptr<JamsData> decodeJams(IO::ByteSpan reply, const Vertex2i& centre, int zoom,
                                         const vboost::shared_ptr<const JamsStyleTable>& styles);
-
-/// Remembers the polylines drawn on it.
-class RecordingContext final : public Overlay::Context {
-public:
-    struct Stroke {
-        std::vector<Vertex2f> points;
-        float width;
-        Math::Color color;
-    };
-
-    void beginDraw() override {}
-    void endDraw() override {}
-    [[nodiscard]] Vertex2i getSize() const override { return {}; }
-    [[nodiscard]] const void* getData() const override { return nullptr; }
-    void drawQuadPolyline(Points, float, Math::Color) override {}
-    void drawTriangles(Points, Math::Color) override {}
-
-    void drawPolyline(Points points, float width, Math::Color color) override
-    {
-        strokes.push_back({{points.begin(), points.end()}, width, color});
-    }
-
-    std::vector<Stroke> strokes;
-};
 
 } // namespace Testing
