@@ -9,7 +9,6 @@ namespace {
 
 constexpr const char* ACTIVITY_CLASS = "vorlat/streetview/STVActivity";
 constexpr const char* FONT_CLASS = "vorlat/streetview/FontManager";
-constexpr unsigned RGBA_BITS = 32;
 
 } // namespace
 
@@ -19,8 +18,12 @@ std::vector<FontManager::MesuareInfo> JavaViewerPlatform::measureText(const Font
     const auto buffer =
         Jni::callStatic<jobject>(Jni::findClass(FONT_CLASS), "measureText",
                                  "(IZLjava/lang/String;)Ljava/nio/ByteBuffer;", font.size, font.outlined, text);
-    IO::ByteArrayInputStream record(Jni::bytesOf(kdGetJNIEnvVRL(), buffer.get()));
+    return readMeasures(Jni::bytesOf(kdGetJNIEnvVRL(), buffer.get()));
+}
 
+std::vector<FontManager::MesuareInfo> JavaViewerPlatform::readMeasures(IO::ByteSpan bytes)
+{
+    IO::ByteArrayInputStream record(bytes);
     std::vector<FontManager::MesuareInfo> measures;
     for (int32_t left = record.readInt(); left > 0; --left) {
         std::array<float, 5> values{};
@@ -46,7 +49,7 @@ Image::SharedPtr JavaViewerPlatform::createImageFromLetter(const FontManager::Fo
     if (size.empty() || size[0] < 1 || size[1] < 1)
         return nullptr;
     return Image::createImage(Jni::toVector(env, pixels.get()), static_cast<unsigned>(size[0]),
-                              static_cast<unsigned>(size[1]), RGBA_BITS);
+                              static_cast<unsigned>(size[1]), Image::RGBA_BITS);
 }
 
 bool JavaViewerPlatform::isAndroid16()

@@ -162,22 +162,19 @@ void StreetView::onGestureEvent(const KDEventGestureVRL& gesture)
 {
     switch (gesture.kind) {
     case KD_GESTURE_PINCH_VRL:
-        beginGesture();
-        pendingScale_ = gesture.pinch.scale;
+        onScaleEvent(gesture.pinch.scale);
         break;
     case KD_GESTURE_PAN_VRL:
         onScrollEvent(pixelsOf(gesture.pan.x, gesture.pan.y));
         break;
     case KD_GESTURE_FLING_VRL:
-        beginGesture();
-        flingVelocity_ = pixelsOf(gesture.fling.x, gesture.fling.y);
+        onFlingEvent(pixelsOf(gesture.fling.x, gesture.fling.y));
         break;
     case KD_GESTURE_DOUBLE_TAP_VRL:
         onDoubleTapEvent(pixelsOf(gesture.tap.x, gesture.tap.y));
         break;
     case KD_GESTURE_TWO_FINGER_TAP_VRL:
-        beginGesture();
-        pendingScale_ = std::exp2(-parts_->scene.scale);
+        onTwoFingersTapEvent();
         break;
     default:
         break;
@@ -191,6 +188,18 @@ void StreetView::onScrollEvent(const Vertex2f& delta)
     pendingScroll_ = -delta;
 }
 
+void StreetView::onFlingEvent(const Vertex2f& velocity)
+{
+    beginGesture();
+    flingVelocity_ = velocity;
+}
+
+void StreetView::onScaleEvent(float factor)
+{
+    beginGesture();
+    pendingScale_ = factor;
+}
+
 void StreetView::onDoubleTapEvent(const Vertex2f& pixel)
 {
     beginGesture();
@@ -198,6 +207,11 @@ void StreetView::onDoubleTapEvent(const Vertex2f& pixel)
         return;
     if (const auto thoroughfare = parts_->scene.getNearestThoroughfare(pixel))
         parts_->controller.setNodeById(thoroughfare->href);
+}
+
+void StreetView::onTwoFingersTapEvent()
+{
+    onScaleEvent(std::exp2(-parts_->scene.scale));
 }
 
 void StreetView::beginGesture()

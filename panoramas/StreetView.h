@@ -43,7 +43,10 @@ private:
     struct Parts;
 
     void onScrollEvent(const Vertex2f& delta);
+    void onFlingEvent(const Vertex2f& velocity);
+    void onScaleEvent(float factor);
     void onDoubleTapEvent(const Vertex2f& pixel);
+    void onTwoFingersTapEvent();
     void beginGesture();
     void applyInput();
 

@@ -2,6 +2,7 @@
 
 #include "common/src/math/Math.h"
 #include "common/src/network/NetworkManager.h"
+#include "common/src/view/Interpolators.h"
 #include "pal/core/Arithmetic.h"
 #include "pal/core/Log.h"
 
@@ -25,18 +26,11 @@ constexpr int SPINNER_DOTS = 10;
 constexpr float SPINNER_RADIUS_PIXELS = 25;
 constexpr float SPINNER_DOT_PIXELS = 8;
 
-/// From 0 up to the period.
-float wrapped(float value, float period)
-{
-    const float remainder = std::fmod(value, period);
-    return remainder < 0 ? remainder + period : remainder;
-}
-
 /// The coarse tiles, from the one that the camera faces outward.
 std::vector<TilePlace> coarseTilesFacing(float yaw, const NodeData& node)
 {
     const ZoomSize& size = node.pixelSizeForZoom(COARSE_ZOOM);
-    const float turns = wrapped(Math::PI / 2 - yaw - node.origin.horizontal, 2 * Math::PI) / (2 * Math::PI);
+    const float turns = normalizeDegrees(90 - (yaw + node.origin.horizontal) * Math::DEGREES_PER_RADIAN) / 360;
     const int facedColumn = std::min(Pal::saturate(turns * static_cast<float>(size.columns)), size.columns - 1);
     const auto distance = [&](const TilePlace& tile) {
         return std::abs(tile.x - facedColumn) + std::abs(tile.y - size.rows / 2);
@@ -62,19 +56,21 @@ StreetViewController::StreetViewController(StreetViewDataSource& dataSource, Str
 void StreetViewController::setNodeNearestToLocation(const LatLon& position, float direction)
 {
     using Network::NetworkManager;
-    startYaw_ = std::isfinite(direction) ? wrapped(direction, 360) * Math::RADIANS_PER_DEGREE : 0;
+    startYaw_ = std::isfinite(direction) ? normalizeDegrees(direction) * Math::RADIANS_PER_DEGREE : 0;
     showLoadingIndicator();
     if (NetworkManager::getInstance()->getNetworkReachabilityStatus() == NetworkManager::NOT_REACHABLE)
         platform_.showErrorMessageAndClose();
     else
-        dataSource_.requestNearestNodeIdByPosition(position, [this](const NodeIdData& found) { nodeIdReady(found); });
+        dataSource_.requestNearestNodeIdByPosition(
+            position, [this](const NodeIdData& found) { nodeIdReady(found); }, NO_PREVIEW);
 }
 
 void StreetViewController::setNodeById(const std::string& id)
 {
     dataSource_.cancelAllNodeImageForDataRequests(currentNode_);
     showLoadingIndicator();
-    dataSource_.requestNodeDataById(id, [this](vboost::shared_ptr<NodeData> node) { nodeDataReady(std::move(node)); });
+    dataSource_.requestNodeDataById(
+        id, [this](vboost::shared_ptr<NodeData> node) { nodeDataReady(std::move(node)); }, NO_PREVIEW);
 }
 
 void StreetViewController::setScale(float factor)
@@ -169,7 +165,7 @@ void StreetViewController::startLoadingNextNode()
     for (const TilePlace& place : coarseTilesFacing(scene_.camera.getYaw(), *currentNode_)) {
         dataSource_.requestNodeImageforData(
             currentNode_, place, this,
-            [this](const NodeData& node, const TileData& tile) { nodeImageForDataReady(node, tile); });
+            [this](const NodeData& node, const TileData& tile) { nodeImageForDataReady(node, tile); }, NO_PREVIEW);
     }
 }
 
@@ -204,7 +200,8 @@ void StreetViewController::rebuildScene()
 void StreetViewController::startLoadingNextZoom(int zoom)
 {
     currentZoom_ = zoom;
-    if (StreetViewSphere::canShow(*currentNode_, zoom))
+    // While a node is being prepared, the scene still shows the one before; the level then comes with the node.
+    if (!nextSphere_ && StreetViewSphere::canShow(*currentNode_, zoom))
         scene_.addSphereForZoom(zoom, createStreetViewSphere(zoom));
     updateCameraSpan();
 }

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr unsigned RGBA_BITS = 32;
-
 Location::RawLocation lastLocation()
 {
     return WayvexApp::getView() ? Location::LocationManager::getInstance()->getLastLocation()
@@ -45,7 +43,7 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_location_MyLocationOve
         if (width < 1 || height < 1)
             return;
         if (auto image = Image::createImage(Jni::bytesOf(env, pixels), static_cast<unsigned>(width),
-                                            static_cast<unsigned>(height), RGBA_BITS))
+                                            static_cast<unsigned>(height), Image::RGBA_BITS))
             WayvexApp::getView()->getMyPosition()->setDirectionImage(std::move(image), {shownWidth, shownHeight});
     });
 }

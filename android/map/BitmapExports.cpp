@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int RGBA_BITS = 32;
 constexpr unsigned HEADER_BYTES = 2 * sizeof(int32_t);
 
 Jni::LocalRef<> bitmapRecordOf(const Image& image)
@@ -30,6 +29,6 @@ extern "C" JNIEXPORT jobject JNICALL Java_vorlat_vorlatorvik_BitmapDrawableManag
     return Jni::guarded([&] {
         JniInputStream stream(env, javaStream);
         const auto image = Image::createImage(&stream, Image::ImageFormat::PNG);
-        return image && image->getBitsPerPixel() == RGBA_BITS ? bitmapRecordOf(*image).release() : nullptr;
+        return image && image->getBitsPerPixel() == Image::RGBA_BITS ? bitmapRecordOf(*image).release() : nullptr;
     });
 }

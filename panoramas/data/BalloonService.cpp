@@ -9,7 +9,6 @@ namespace StreetView {
 
 namespace {
 
-constexpr bool PREVIEW = true;
 constexpr TilePlace PREVIEW_TILE{.x = 0, .y = 0, .zoom = NodeData::COARSE_ZOOM};
 constexpr double SAME_POSITION_DEGREES = 1e-6;
 
@@ -34,14 +33,8 @@ BalloonService::RequestId BalloonService::requestNodeIdByLocation(const LatLon& 
         return id;
     }
 
-    task.submit(vboost::make_shared<NearestNodeIdByPositionRequest>(position, PREVIEW, [this, id](const auto& data) {
-        // A key that does not equal itself could never be evicted.
-        if (data && EqLatLon()(data->requested, data->requested)) {
-            positionCache_.put(data->requested, data);
-            positionCache_.put(data->node, data);
-        }
-        answerNode(id, data);
-    }));
+    task.submit(vboost::make_shared<NearestNodeIdByPositionRequest>(
+        position, PREVIEW, [this, id](const auto& data) { onNearestNodeRequestReady(id, data); }));
     return id;
 }
 
@@ -54,37 +47,54 @@ BalloonService::RequestId BalloonService::requestBallonImageByNodeId(const std::
         return id;
     }
 
-    task.submit(vboost::make_shared<NodeDataByIdRequest>(nodeId, PREVIEW, [this, id](const auto& node) {
-        if (node)
-            requestPreviewTile(id, *node);
-        else
-            answerImage(id, nullptr);
-    }));
+    task.submit(vboost::make_shared<NodeDataByIdRequest>(nodeId, PREVIEW,
+                                                         [this, id](const auto& node) { onNodeDataReady(id, node); }));
     return id;
 }
 
-void BalloonService::requestPreviewTile(RequestId id, const NodeData& node)
+void BalloonService::onNearestNodeRequestReady(RequestId id, const vboost::shared_ptr<NodeIdData>& data)
 {
-    const auto onImageReady = [this, id, nodeId = node.id](const vboost::shared_ptr<const IO::Bytes>& bytes) {
-        vboost::shared_ptr<IO::InputStream> image;
-        if (bytes) {
-            image = vboost::make_shared<IO::StdVectorInputStream<unsigned char>>(*bytes);
-            imageCache_.put(nodeId, image);
+    if (data) {
+        for (const LatLon& position : {data->requested, data->node}) {
+            // A key that does not equal itself could never be evicted.
+            if (EqLatLon()(position, position))
+                positionCache_.put(position, data);
         }
-        answerImage(id, image);
-    };
-    unanswered_.at(id).submit(vboost::make_shared<NodeImageForDataRequest>(node, PREVIEW_TILE, PREVIEW, onImageReady));
+    }
+    answerNode(id, data);
+}
+
+void BalloonService::onNodeDataReady(RequestId id, const vboost::shared_ptr<NodeData>& node)
+{
+    if (!node) {
+        answerImage(id, nullptr);
+        return;
+    }
+    unanswered_.at(id).submit(vboost::make_shared<NodeImageForDataRequest>(
+        *node, PREVIEW_TILE, PREVIEW,
+        [this, id, nodeId = node->id](const auto& bytes) { onImageReady(id, nodeId, bytes); }));
+}
+
+void BalloonService::onImageReady(RequestId id, const std::string& nodeId,
+                                  const vboost::shared_ptr<const IO::Bytes>& bytes)
+{
+    vboost::shared_ptr<IO::InputStream> image;
+    if (bytes) {
+        image = vboost::make_shared<IO::StdVectorInputStream<unsigned char>>(*bytes);
+        imageCache_.put(nodeId, image);
+    }
+    answerImage(id, image);
 }
 
 void BalloonService::answerNode(RequestId id, const vboost::shared_ptr<NodeIdData>& data)
 {
-    if (finish(id))
+    if (eraseTask(id))
         listeners.notify(&Listener::onNodeIdReady, data, id, data != nullptr);
 }
 
 void BalloonService::answerImage(RequestId id, const vboost::shared_ptr<IO::InputStream>& image)
 {
-    if (!finish(id))
+    if (!eraseTask(id))
         return;
     listeners.forEach([&](const auto& listener) {
         if (image)
@@ -93,7 +103,7 @@ void BalloonService::answerImage(RequestId id, const vboost::shared_ptr<IO::Inpu
     });
 }
 
-bool BalloonService::finish(RequestId id)
+bool BalloonService::eraseTask(RequestId id)
 {
     auto request = unanswered_.extract(id);
     if (request)

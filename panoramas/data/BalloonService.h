@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/src/io/Bytes.h"
 #include "common/src/network/NetworkTaskHolder.h"
 #include "common/src/util/FifoCache.h"
 #include "common/src/util/ThreadCallback.h"
@@ -53,12 +54,14 @@ private:
         bool operator()(const LatLon& a, const LatLon& b) const;
     };
 
-    void requestPreviewTile(RequestId id, const NodeData& node);
+    void onNearestNodeRequestReady(RequestId id, const vboost::shared_ptr<NodeIdData>& data);
+    void onNodeDataReady(RequestId id, const vboost::shared_ptr<NodeData>& node);
+    void onImageReady(RequestId id, const std::string& nodeId, const vboost::shared_ptr<const IO::Bytes>& bytes);
     void answerNode(RequestId id, const vboost::shared_ptr<NodeIdData>& data);
     void answerImage(RequestId id, const vboost::shared_ptr<IO::InputStream>& image);
 
     /// Forgets a request; false if it was cancelled.
-    bool finish(RequestId id);
+    bool eraseTask(RequestId id);
 
     RequestId nextRequestId_ = 0;
     /// The holder is empty for an answer that comes from a cache.

@@ -3,6 +3,7 @@
 #include "common/src/io/XmlUtils.h"
 #include "common/src/math/Math.h"
 #include "common/src/util/UrlCoder.h"
+#include "common/src/view/Interpolators.h"
 #include "pal/core/Text.h"
 #include "pal/http/HttpRequest.h"
 
@@ -26,8 +27,7 @@ NearestNodeIdByPositionRequest::NearestNodeIdByPositionRequest(const LatLon& pos
 float NearestNodeIdByPositionRequest::calcDirection(const LatLon& from, const LatLon& to)
 {
     const float east = std::cos(from.lat * Math::RADIANS_PER_DEGREE) * (to.lon - from.lon);
-    const float degrees = std::atan2(east, to.lat - from.lat) * Math::DEGREES_PER_RADIAN;
-    return degrees < 0 ? std::fmod(degrees + 360, 360.0F) : degrees;
+    return normalizeDegrees(std::atan2(east, to.lat - from.lat) * Math::DEGREES_PER_RADIAN);
 }
 
 vboost::shared_ptr<HttpRequest> NearestNodeIdByPositionRequest::issueRequest() const

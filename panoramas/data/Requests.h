@@ -9,6 +9,9 @@
 
 namespace StreetView {
 
+constexpr bool PREVIEW = true;
+constexpr bool NO_PREVIEW = false;
+
 /// A request to the panorama host. Its completion runs at most once, with null after any failure, and may destroy the
 /// request's owner. A preview request tells the server that the answer is for a map balloon.
 template <class Result>

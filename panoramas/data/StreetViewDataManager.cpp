@@ -10,7 +10,6 @@ namespace StreetView {
 
 namespace {
 
-constexpr bool NO_PREVIEW = false;
 constexpr unsigned MAX_TILE_WIDTH = 4096;
 
 } // namespace
@@ -37,25 +36,26 @@ Image::SharedPtr StreetViewDataManager::decodeTile(IO::ByteSpan jpeg)
     return Image::createImage(square, side, side, static_cast<unsigned>(decoded->getBitsPerPixel()));
 }
 
-void StreetViewDataManager::requestNearestNodeIdByPosition(const LatLon& position, NodeIdCallback callback)
+void StreetViewDataManager::requestNearestNodeIdByPosition(const LatLon& position, NodeIdCallback callback,
+                                                           bool preview)
 {
     nearestNodeRequest_.cancel();
     nearestNodeRequest_.submit(vboost::make_shared<NearestNodeIdByPositionRequest>(
-        position, NO_PREVIEW, [this, callback = std::move(callback)](const auto& found) {
+        position, preview, [this, callback = std::move(callback)](const auto& found) {
             nearestNodeRequest_.onFinished();
             callback(found ? *found : NodeIdData());
         }));
 }
 
-void StreetViewDataManager::requestNodeDataById(const std::string& id, NodeCallback callback)
+void StreetViewDataManager::requestNodeDataById(const std::string& id, NodeCallback callback, bool preview)
 {
     nodeDataRequest_.cancel();
     if (const auto known = nodeCache_.get(id)) {
         callback(*known);
         return;
     }
-    nodeDataRequest_.submit(vboost::make_shared<NodeDataByIdRequest>(
-        id, NO_PREVIEW, [this, callback = std::move(callback)](const auto& node) {
+    nodeDataRequest_.submit(
+        vboost::make_shared<NodeDataByIdRequest>(id, preview, [this, callback = std::move(callback)](const auto& node) {
             nodeDataRequest_.onFinished();
             if (node)
                 nodeCache_.put(node->id, node);
@@ -64,7 +64,7 @@ void StreetViewDataManager::requestNodeDataById(const std::string& id, NodeCallb
 }
 
 void StreetViewDataManager::requestNodeImageforData(vboost::shared_ptr<NodeData> node, const TilePlace& tile,
-                                                    const void* owner, TileCallback callback)
+                                                    const void* owner, TileCallback callback, bool preview)
 {
     const auto request = imageRequests_.emplace(imageRequests_.end());
     request->node = std::move(node);
@@ -77,7 +77,7 @@ void StreetViewDataManager::requestNodeImageforData(vboost::shared_ptr<NodeData>
         return;
     }
     request->download.submit(vboost::make_shared<NodeImageForDataRequest>(
-        *request->node, tile, NO_PREVIEW, [this, request](const TileBytes& bytes) { onImageReady(request, bytes); }));
+        *request->node, tile, preview, [this, request](const TileBytes& bytes) { onImageReady(request, bytes); }));
 }
 
 void StreetViewDataManager::cancelAllNodeImageForDataRequests(const vboost::shared_ptr<NodeData>& node)
@@ -104,8 +104,8 @@ void StreetViewDataManager::cancelAllRequests()
 
 void StreetViewDataManager::clearAllCaches()
 {
-    imageCache_.shrinkTo(0);
-    nodeCache_.shrinkTo(0);
+    imageCache_.clear();
+    nodeCache_.clear();
 }
 
 void StreetViewDataManager::onImageReady(ImageRequests::iterator request, const TileBytes& bytes)

@@ -15,10 +15,10 @@ public:
     /// What `TileData::image` holds. Null for bytes that are no JPEG, or one too wide for a texture.
     static vboost::shared_ptr<Image> decodeTile(IO::ByteSpan jpeg);
 
-    void requestNearestNodeIdByPosition(const LatLon& position, NodeIdCallback callback) override;
-    void requestNodeDataById(const std::string& id, NodeCallback callback) override;
+    void requestNearestNodeIdByPosition(const LatLon& position, NodeIdCallback callback, bool preview) override;
+    void requestNodeDataById(const std::string& id, NodeCallback callback, bool preview) override;
     void requestNodeImageforData(vboost::shared_ptr<NodeData> node, const TilePlace& tile, const void* owner,
-                                 TileCallback callback) override;
+                                 TileCallback callback, bool preview) override;
 
     void cancelAllNodeImageForDataRequests(const vboost::shared_ptr<NodeData>& node) override;
     void cancelAllNodeImageForDataRequests(const void* owner) override;

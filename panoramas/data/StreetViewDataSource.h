@@ -13,6 +13,7 @@ struct TileData {
 };
 
 /// Where the viewer gets its nodes and pictures. Main thread only. A cancelled request never calls back.
+/// `preview` tells the server that the answer is for a map balloon.
 class StreetViewDataSource {
 public:
     using NodeIdCallback = std::function<void(const NodeIdData&)>;
@@ -22,14 +23,14 @@ public:
     virtual ~StreetViewDataSource() = default;
 
     /// The id is empty when no node was found. Cancels the look-up before it.
-    virtual void requestNearestNodeIdByPosition(const LatLon& position, NodeIdCallback callback) = 0;
+    virtual void requestNearestNodeIdByPosition(const LatLon& position, NodeIdCallback callback, bool preview) = 0;
 
     /// The node is null after a failure. A remembered one comes from inside the call. Cancels the request before it.
-    virtual void requestNodeDataById(const std::string& id, NodeCallback callback) = 0;
+    virtual void requestNodeDataById(const std::string& id, NodeCallback callback, bool preview) = 0;
 
     /// Never answers from inside the call. The owner serves only for cancelling.
     virtual void requestNodeImageforData(vboost::shared_ptr<NodeData> node, const TilePlace& tile, const void* owner,
-                                         TileCallback callback) = 0;
+                                         TileCallback callback, bool preview) = 0;
 
     virtual void cancelAllNodeImageForDataRequests(const vboost::shared_ptr<NodeData>& node) = 0;
     virtual void cancelAllNodeImageForDataRequests(const void* owner) = 0;

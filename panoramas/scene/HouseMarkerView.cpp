@@ -58,7 +58,7 @@ void HouseMarkerView::update(size_t scaleIndex, const Viewpoint& viewpoint, Rend
     const Camera& camera = viewpoint.camera;
     const bool ahead = direction_.x * camera.getTarget().x + direction_.z * camera.getTarget().z > 0;
     if (!ahead) {
-        answerTouches(camera, std::nullopt, scaleIndex);
+        updateAnimationStateAfterPointerPress(camera, std::nullopt, scaleIndex);
         return;
     }
 
@@ -69,7 +69,7 @@ void HouseMarkerView::update(size_t scaleIndex, const Viewpoint& viewpoint, Rend
     const Layout detailed = calcTextAndMarkerPos(point, scaleIndex, detailedLabel_.getFullSize());
 
     const bool wasWide = state_ == State::DETAILED || state_ == State::COLLAPSING;
-    answerTouches(camera, wasWide ? detailed : brief, scaleIndex);
+    updateAnimationStateAfterPointerPress(camera, wasWide ? detailed : brief, scaleIndex);
     fillRenderObjects(objects, brief, detailed, scaleIndex);
 }
 
@@ -86,7 +86,8 @@ void HouseMarkerView::setShortDescription()
         animate(State::COLLAPSING);
 }
 
-void HouseMarkerView::answerTouches(const Camera& camera, const std::optional<Layout>& layout, size_t scaleIndex)
+void HouseMarkerView::updateAnimationStateAfterPointerPress(const Camera& camera, const std::optional<Layout>& layout,
+                                                            size_t scaleIndex)
 {
     for (const Touch& touch : touches_) {
         const Press here =

@@ -22,7 +22,7 @@ public:
 
     static Layout calcTextAndMarkerPos(const Vertex2f& point, size_t scaleIndex, const Vertex2f& labelSize);
 
-    /// Once a frame: answers the last press or release, moves the animation on, and lists what is to be drawn.
+    /// Once a frame: answers the presses and releases, moves the animation on, and lists what is to be drawn.
     void update(size_t scaleIndex, const Viewpoint& viewpoint, RenderObjects& objects);
 
     /// Pixels from the top-left corner.
@@ -45,7 +45,8 @@ private:
     };
 
     /// Without a plate on the screen, every touch is outside.
-    void answerTouches(const Camera& camera, const std::optional<Layout>& layout, size_t scaleIndex);
+    void updateAnimationStateAfterPointerPress(const Camera& camera, const std::optional<Layout>& layout,
+                                               size_t scaleIndex);
     void fillRenderObjects(RenderObjects& objects, const Layout& brief, const Layout& detailed, size_t scaleIndex);
     void animate(State state);
 

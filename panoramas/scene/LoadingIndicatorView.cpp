@@ -54,12 +54,18 @@ uint8_t discAlpha(int column, int row)
     return static_cast<uint8_t>(255 * std::clamp(8.4F - fromCentre, 0.0F, 1.0F));
 }
 
+Math::Color discPixel(int column, int row)
+{
+    const uint8_t alpha = discAlpha(column, row);
+    return alpha == 0 ? Math::Color{.a = 0} : Math::Color{255, 255, 255, alpha};
+}
+
 } // namespace
 
 LoadingIndicatorView::LoadingIndicatorView(int dotCount, float radius, float dotSize)
     : dotCount_(dotCount)
     , dots_(ringOf(dotCount, radius, dotSize))
-    , disc_(makeAlphaTexture(DISC_SIDE, 255, discAlpha))
+    , disc_(makeTexture(DISC_SIDE, discPixel))
 {}
 
 void LoadingIndicatorView::update(int elapsedMs)

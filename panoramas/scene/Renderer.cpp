@@ -10,18 +10,18 @@ using namespace Render::API;
 namespace {
 
 constexpr Math::Color BACKGROUND{64, 64, 64, 1};
-constexpr unsigned RGBA_BITS = 32;
 constexpr unsigned MATRIX_FLOATS = 16;
 
 } // namespace
 
-Render::Texture makeAlphaTexture(unsigned side, uint8_t grey, uint8_t (*alphaAt)(int column, int row))
+Render::Texture makeTexture(unsigned side, Math::Color (*colorAt)(int column, int row))
 {
     IO::Bytes pixels;
-    for (unsigned i = 0; i < side * side; ++i)
-        pixels.insert(pixels.end(),
-                      {grey, grey, grey, alphaAt(static_cast<int>(i % side), static_cast<int>(i / side))});
-    return {Render::Texture::Accessor::createRawBytesAccessor(false, std::move(pixels), side, side, RGBA_BITS),
+    for (unsigned i = 0; i < side * side; ++i) {
+        const Math::Color color = colorAt(static_cast<int>(i % side), static_cast<int>(i / side));
+        pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
+    }
+    return {Render::Texture::Accessor::createRawBytesAccessor(false, std::move(pixels), side, side, Image::RGBA_BITS),
             TextureFilter::MIPMAP, TextureWrap::CLAMP, TextureWrap::CLAMP};
 }
 

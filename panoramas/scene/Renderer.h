@@ -25,8 +25,8 @@ struct Mesh {
     Render::IndexBufferObject indices;
 };
 
-/// A smooth texture of white or black with the given opacity at each pixel.
-Render::Texture makeAlphaTexture(unsigned side, uint8_t grey, uint8_t (*alphaAt)(int column, int row));
+/// A smooth square texture, computed pixel by pixel.
+Render::Texture makeTexture(unsigned side, Math::Color (*colorAt)(int column, int row));
 
 inline Vertex2f sizeOf(const Render::Texture& texture)
 {

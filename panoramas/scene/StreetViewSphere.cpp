@@ -121,17 +121,12 @@ StreetViewSphere::~StreetViewSphere()
 
 void StreetViewSphere::nodeImageForDataReady(const NodeData& node, const TileData& tile)
 {
-    using Render::Texture;
-    const auto part =
-        std::find_if(parts_.begin(), parts_.end(), [&](const auto& each) { return each.tile == tile.place; });
-    if (&node != node_.get() || part == parts_.end())
+    SpherePart* part = &node == node_.get() ? partAt(tile.place) : nullptr;
+    if (!part)
         return;
     part->requested = false;
-    if (tile.image) {
-        part->texture =
-            std::make_unique<Texture>(Texture::Accessor::createSingleAccessImageAccessor(false, tile.image),
-                                      Texture::Filter::LINEAR, Texture::WrapMode::CLAMP, Texture::WrapMode::CLAMP);
-    }
+    if (tile.image)
+        part->setTextureImage(tile.image);
 }
 
 bool StreetViewSphere::ready() const
@@ -196,10 +191,25 @@ bool StreetViewSphere::isPointOnScreen(const Vertex3f& point, const Viewpoint& v
            std::abs(onScreen.y) < (0.5F + SCREEN_MARGIN) * camera.getHeight();
 }
 
+void StreetViewSphere::SpherePart::setTextureImage(Image::SharedPtr image)
+{
+    using Render::Texture;
+    texture = std::make_unique<Texture>(Texture::Accessor::createSingleAccessImageAccessor(false, std::move(image)),
+                                        Texture::Filter::LINEAR, Texture::WrapMode::CLAMP, Texture::WrapMode::CLAMP);
+}
+
 void StreetViewSphere::SpherePart::clearTextureImage()
 {
     texture.reset();
     requested = false;
+}
+
+StreetViewSphere::SpherePart* StreetViewSphere::partAt(const TilePlace& tile)
+{
+    const ZoomSize& size = node_->pixelSizeForZoom(zoom_);
+    if (tile.zoom != zoom_ || tile.x < 0 || tile.x >= size.columns || tile.y < 0 || tile.y >= size.rows)
+        return nullptr;
+    return &parts_[tile.x * size.rows + tile.y];
 }
 
 void StreetViewSphere::updatePartsVisibility(const Viewpoint& viewpoint)
@@ -212,7 +222,7 @@ void StreetViewSphere::updatePartsVisibility(const Viewpoint& viewpoint)
             part.requested = true;
             dataSource_.requestNodeImageforData(
                 node_, part.tile, this,
-                [this](const NodeData& node, const TileData& tile) { nodeImageForDataReady(node, tile); });
+                [this](const NodeData& node, const TileData& tile) { nodeImageForDataReady(node, tile); }, NO_PREVIEW);
         }
     }
 }

@@ -55,10 +55,14 @@ private:
         bool requested = false;
         bool visible = false;
 
+        void setTextureImage(Image::SharedPtr image);
         void clearTextureImage();
     };
 
     class Builder;
+
+    /// Null for a tile that is not this level's.
+    SpherePart* partAt(const TilePlace& tile);
 
     void updatePartsVisibility(const Viewpoint& viewpoint);
     void fade(int elapsedMs);

@@ -43,6 +43,13 @@ Vertex3f arrowVertex(Model::ArrowVertex vertex)
     return Model::getArrowVertices()[vertex].position;
 }
 
+/// The yaw of a camera that looks that way, and the elevation.
+Angles getAnglesFromDirection(const Vertex3f& direction)
+{
+    const Vertex3f unit = Math::normalized(direction);
+    return {.horizontal = std::atan2(unit.x, unit.z), .vertical = std::asin(std::clamp(unit.y, -1.0F, 1.0F))};
+}
+
 bool isWithin(float value, float low, float high)
 {
     return std::abs(value - (low + high) / 2) <= std::max(high - low, MIN_TAP_AREA_PIXELS) / 2;
@@ -81,11 +88,22 @@ void ThoroughfareView::fillLabel(RenderObjects& objects, const Viewpoint& viewpo
 void ThoroughfareView::render(Renderer& renderer, const ThoroughfareViewData& data, const Viewpoint& viewpoint) const
 {
     const Placement placement = place(viewpoint);
+    renderLine(renderer, data, placement);
+    renderArrow(renderer, data, placement, viewpoint.camera.getHeight());
+}
+
+void ThoroughfareView::renderLine(Renderer& renderer, const ThoroughfareViewData& data,
+                                  const Placement& placement) const
+{
     renderer.setWorld(placement.fit * placement.world(placement.line));
     renderer.setColor(style_.lineColor);
     renderer.setTexture(data.lineTexture);
     renderer.drawMesh(data.line);
+}
 
+void ThoroughfareView::renderArrow(Renderer& renderer, const ThoroughfareViewData& data, const Placement& placement,
+                                   float screenHeight) const
+{
     const bool focused = thoroughfare_->focused;
     const Matrix world = flatScaling(focused ? FOCUSED_GROWTH : 1) * placement.fit * placement.world(placement.arrow);
     renderer.setWorld(world);
@@ -94,7 +112,7 @@ void ThoroughfareView::render(Renderer& renderer, const ThoroughfareViewData& da
     renderer.drawMesh(data.arrow);
 
     renderer.setProgram(Renderer::Program::TEXTURE);
-    renderer.setWorld(scaling(1, BORDER_REFERENCE_PIXELS / viewpoint.camera.getHeight(), 1) * world);
+    renderer.setWorld(scaling(1, BORDER_REFERENCE_PIXELS / screenHeight, 1) * world);
     renderer.setTexture(data.borderTexture);
     renderer.drawMesh(data.wallBorder);
     renderer.drawMesh(data.flatBorder);
@@ -158,13 +176,13 @@ Matrix ThoroughfareView::Placement::world(const Matrix& model) const
 
 ThoroughfareView::Placement ThoroughfareView::place(const Viewpoint& viewpoint) const
 {
-    const Vertex3f seen = Math::normalized(viewpoint.relative(direction_));
-    const float rise = std::clamp(seen.y, -1.0F, 1.0F);
-    const Matrix rotation = rotationOf(-std::asin(rise), std::atan2(seen.x, seen.z));
+    const auto [yaw, elevation] = getAnglesFromDirection(viewpoint.relative(direction_));
+    const Matrix rotation = rotationOf(-elevation, yaw);
     const Vertex3f& ahead = viewpoint.camera.getTarget();
     return {
         .anchor = Vertex3f(ahead.x, 0, ahead.z) * THOROUGHFARE_DISTANCE,
-        .line = translation({0, LINE_ELEVATION_Y, LINE_ELEVATION_Y * rise}) * scaling(style_.width, 1, 1) * rotation,
+        .line = translation({0, LINE_ELEVATION_Y, LINE_ELEVATION_Y * std::sin(elevation)}) *
+                scaling(style_.width, 1, 1) * rotation,
         .arrow = translation({0, ARROW_ELEVATION_Y, 0}) *
                  scaling(ARROW_WIDTH_IN_LINE_WIDTHS * style_.width, 1, ARROW_LENGTH_SCALE) * rotation,
         .fit = flatScaling(getArrowScale(viewpoint.camera, dpi_)),

@@ -55,6 +55,9 @@ private:
     };
 
     [[nodiscard]] Placement place(const Viewpoint& viewpoint) const;
+    void renderLine(Renderer& renderer, const ThoroughfareViewData& data, const Placement& placement) const;
+    void renderArrow(Renderer& renderer, const ThoroughfareViewData& data, const Placement& placement,
+                     float screenHeight) const;
 
     vboost::shared_ptr<Thoroughfare> thoroughfare_;
     ThoroughfareStyle style_;

@@ -58,21 +58,22 @@ Mesh borderOf(Border kind)
     return {vertices, indices};
 }
 
-/// Opaque in the middle, and fading over eight rows at each side.
-uint8_t lineAlpha(int /*column*/, int row)
+/// White: opaque in the middle, and fading over eight rows at each side.
+Math::Color linePixel(int /*column*/, int row)
 {
     constexpr int RAMP_ROWS = 8;
-    return static_cast<uint8_t>(255 * std::min({row, static_cast<int>(TEXTURE_SIDE) - row, RAMP_ROWS}) / RAMP_ROWS);
+    const int fromEdge = std::min({row, static_cast<int>(TEXTURE_SIDE) - row, RAMP_ROWS});
+    return {255, 255, 255, static_cast<uint8_t>(255 * fromEdge / RAMP_ROWS)};
 }
 
-/// A soft disc about the four middle pixels.
-uint8_t borderAlpha(int column, int row)
+/// A soft black disc about the four middle pixels.
+Math::Color borderPixel(int column, int row)
 {
     constexpr float RADIUS = 13;
     constexpr int MIDDLE = TEXTURE_SIDE / 2;
     const auto fromMiddle = [](int at) { return at < MIDDLE ? MIDDLE - 1 - at : at - MIDDLE; };
     const float distance = Math::length(Math::toFloat(Vertex2i(fromMiddle(column), fromMiddle(row))));
-    return static_cast<uint8_t>(255 * std::max(1 - distance / RADIUS, 0.0F));
+    return {.a = static_cast<uint8_t>(255 * std::max(1 - distance / RADIUS, 0.0F))};
 }
 
 } // namespace
@@ -87,8 +88,8 @@ ThoroughfareViewData::ThoroughfareViewData()
     , arrow(ARROW_VERTICES, ARROW_INDICES)
     , wallBorder(borderOf(Border::WALL))
     , flatBorder(borderOf(Border::FLAT))
-    , lineTexture(makeAlphaTexture(TEXTURE_SIDE, 255, lineAlpha))
-    , borderTexture(makeAlphaTexture(TEXTURE_SIDE, 0, borderAlpha))
+    , lineTexture(makeTexture(TEXTURE_SIDE, linePixel))
+    , borderTexture(makeTexture(TEXTURE_SIDE, borderPixel))
 {}
 
 } // namespace StreetView

@@ -1,4 +1,5 @@
 #include "common/src/math/Math.h"
+#include "pal/http/HttpRequest.h"
 #include "panoramas/data/StreetViewDataManager.h"
 #include "tests/panoramas/SampleNode.h"
 #include "tests/support/graphics/Picture.h"
@@ -50,6 +51,14 @@ TEST(NodeData, ToleratesWhatIsOnlyIncomplete)
     const auto withoutLevel0 = sampleNode("<level>0</level><width>3000", "<level>1</level><width>3000");
     EXPECT_EQ(withoutLevel0->pixelSizeForZoom(-3).width, 0);
     EXPECT_FLOAT_EQ(withoutLevel0->span.vertical, Math::PI);
+}
+
+TEST(PanoramaTile, IsAskedForAtItsWholeAddressHoweverLong)
+{
+    const std::string padding = std::string(300, 'a') + "%s%n";
+    const auto node = sampleNode("id=1", "id=" + padding);
+    const NodeImageForDataRequest request(*node, {.x = 1, .y = 2, .zoom = 3}, PREVIEW, nullptr);
+    EXPECT_EQ(request.issueRequest()->getUrl(), "http://host/tile?id=" + padding + "&x=1&y=2&z=3&preview=1");
 }
 
 TEST(PanoramaTile, IsMadeSquareWithItsRowsFromTheBottomUp)

@@ -35,11 +35,14 @@ public:
         TileCallback callback;
     };
 
-    void requestNearestNodeIdByPosition(const LatLon&, NodeIdCallback callback) override { callback({.id = "node"}); }
-    void requestNodeDataById(const std::string&, NodeCallback callback) override { callback(nextNode); }
+    void requestNearestNodeIdByPosition(const LatLon&, NodeIdCallback callback, bool) override
+    {
+        callback({.id = "node"});
+    }
+    void requestNodeDataById(const std::string&, NodeCallback callback, bool) override { callback(nextNode); }
 
     void requestNodeImageforData(NodePtr node, const StreetView::TilePlace& tile, const void* owner,
-                                 TileCallback callback) override
+                                 TileCallback callback, bool) override
     {
         tiles.push_back({std::move(node), tile, owner, std::move(callback)});
     }

@@ -1,4 +1,5 @@
 #include "common/src/math/Math.h"
+#include "panoramas/JavaViewerPlatform.h"
 #include "tests/panoramas/SampleNode.h"
 #include "tests/support/HostTest.h"
 #include "tests/support/graphics/Picture.h"
@@ -99,6 +100,22 @@ TEST(PanoramaLabel, DrawsEachLetterOnceAndSurvivesBadTextAndMissingMeasures)
     EXPECT_EQ(label.getFullSize(), Vertex2f());
 }
 
+TEST(PanoramaLabel, AMeasureRecordGivesOnlyTheEntriesThatItHoldsWhole)
+{
+    const struct {
+        int32_t count = 1'000'000'000;
+        float entries[2][5] = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
+    } record;
+    const IO::ByteSpan bytes(reinterpret_cast<const unsigned char*>(&record), sizeof(record));
+
+    const auto measures = JavaViewerPlatform::readMeasures(bytes);
+    ASSERT_EQ(measures.size(), 2U);
+    EXPECT_EQ(measures[1].pen, Vertex2f(6, 7));
+    EXPECT_EQ(measures[1].top, 10);
+    EXPECT_EQ(JavaViewerPlatform::readMeasures(bytes.first(bytes.size() - 1)).size(), 1U);
+    EXPECT_TRUE(JavaViewerPlatform::readMeasures({}).empty());
+}
+
 TEST_F(Viewer, AsksForTheCoarseTileThatItFacesFirstWhateverTheOrigin)
 {
     source.nextNode = sampleNode();
@@ -151,6 +168,18 @@ TEST_F(Viewer, TheDetailedLevelComesAtOneScaleAndGoesAtAnother)
 
     show(sampleNode("<height>1500", "<height>3001"));
     EXPECT_EQ(levels(), std::set({2, 3}));
+}
+
+TEST_F(Viewer, APinchWhileTheNextNodeLoadsTakesEffectWithThatNode)
+{
+    show(sampleNode());
+    source.nextNode = sampleNode();
+    controller.setNodeById("east");
+    controller.setScale(2);
+    EXPECT_EQ(levels(), std::set({1, 3})) << "no tile of the next node is drawn over this one";
+
+    source.deliver(tile);
+    EXPECT_EQ(levels(), std::set({0, 1, 3}));
 }
 
 TEST_F(Viewer, AMemoryWarningDropsWhatIsOutOfSight)

@@ -157,7 +157,7 @@ void MapController::onBottomViewAppead(int height, bool animated)
 
 void MapController::onContextLost()
 {
-    surfaceOverlayController_->clear();
+    surfaceOverlayController_->onContextLost();
     renderObjects_.reset();
 }
 

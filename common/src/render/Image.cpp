@@ -11,7 +11,6 @@
 namespace {
 
 constexpr unsigned RGB_BYTES = 3;
-constexpr unsigned MAX_BITS_PER_PIXEL = 32;
 
 template <typename Decoder>
 Image::SharedPtr decode(IO::InputStream& stream)
@@ -93,7 +92,7 @@ void Image::inverse()
 bool Image::allocate(unsigned width, unsigned height, unsigned bitsPerPixel, bool withPalette) noexcept
 {
     const auto fits = [](std::uint64_t count) { return count <= MAX_PIXELS; };
-    if (!fits(width) || !fits(height) || !fits(std::uint64_t{width} * height) || bitsPerPixel > MAX_BITS_PER_PIXEL)
+    if (!fits(width) || !fits(height) || !fits(std::uint64_t{width} * height) || bitsPerPixel > RGBA_BITS)
         return false;
     width_ = width;
     height_ = height;

@@ -21,6 +21,8 @@ public:
 
     enum class ImageFormat { PNG = 0, JPEG = 1 };
 
+    static constexpr int RGBA_BITS = 32;
+
     /// A palette always has 256 RGB entries.
     static constexpr int PALETTE_ENTRIES = 256;
     static constexpr int PALETTE_BYTES = 3 * PALETTE_ENTRIES;

@@ -24,7 +24,7 @@ void ResourceManager::process()
     upload(desc);
     desc.state_ = State::AWAITING_NOTIFICATION;
     notifyQueue_.push_back(&desc);
-    notifications_.post([this] { notifyNext(); });
+    notifications_.post([this] { pump(); });
 }
 
 void ResourceManager::invalidate()
@@ -81,7 +81,7 @@ Resource* ResourceManager::upload(const ResourceDesc& desc)
     return &resource;
 }
 
-void ResourceManager::notifyNext()
+void ResourceManager::pump()
 {
     if (notifyQueue_.empty())
         return;

@@ -39,7 +39,9 @@ private:
     void insertToQueue(const ResourceDesc& desc);
     void removeDesc(const ResourceDesc& desc);
     Resource* upload(const ResourceDesc& desc);
-    void notifyNext();
+
+    /// Announces one upload: each has an event of its own, since its callback may destroy the manager.
+    void pump();
 
     std::unordered_set<const ResourceDesc*> registered_;
     std::deque<const ResourceDesc*> uploadQueue_;

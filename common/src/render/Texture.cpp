@@ -85,6 +85,13 @@ Texture::Texture(Accessor::SharedPtr accessor, Filter filter, WrapMode wrapS, Wr
     , height_(image_ ? image_->getHeight() : 0)
 {}
 
+Image::SharedPtr Texture::getImage() const
+{
+    if (!image_)
+        image_ = accessor_->getImage();
+    return image_;
+}
+
 const DeviceTexture& Texture::getDeviceTexture(ResourceManager& manager) const
 {
     static const DeviceTexture none;
@@ -94,7 +101,8 @@ const DeviceTexture& Texture::getDeviceTexture(ResourceManager& manager) const
 
 DeviceTexture TextureResource::createTexture(API::GraphicsDevice& device)
 {
-    const Image::SharedPtr image = desc_.image_ ? std::exchange(desc_.image_, nullptr) : desc_.accessor_->getImage();
+    const Image::SharedPtr image = desc_.getImage();
+    desc_.release();
     return image ? DeviceTexture::padded(device, *image, desc_.sampling_) : DeviceTexture();
 }
 

@@ -41,6 +41,12 @@ public:
     [[nodiscard]] unsigned getWidth() const { return width_; }
     [[nodiscard]] unsigned getHeight() const { return height_; }
 
+    /// The kept image, or else a new one from the accessor, which is then kept. Empty on failure.
+    Image::SharedPtr getImage() const;
+
+    /// Drops the kept image.
+    void release() const { image_.reset(); }
+
     /// Uploads it on first use. Valid until the next frame.
     const DeviceTexture& getDeviceTexture(ResourceManager& manager) const;
 

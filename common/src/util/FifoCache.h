@@ -45,6 +45,8 @@ public:
         }
     }
 
+    void clear() { shrinkTo(0); }
+
     [[nodiscard]] std::size_t size() const { return order_.size(); }
 
 private:

@@ -19,7 +19,8 @@ constexpr Math::Color ZONE_RING_COLOR{150, 131, 115};
 /// The disk shows the first texel; the ring runs from the edge of that one to the last.
 constexpr std::array<std::uint8_t, 8> ZONE_ALPHAS = {63, 0, 255, 255, 255, 255, 255, 0};
 constexpr float RING_INNER_U = 1.0F / ZONE_ALPHAS.size();
-constexpr float ZONE_OPACITY = 255.0F / 256;
+constexpr std::uint8_t FULL_ALPHA = 255;
+constexpr float OPACITY_PER_ALPHA = 1.0F / 256;
 
 constexpr float RING_WIDTH_PIXELS = 150.0F / 64;
 constexpr float RING_FRINGE_SHARE = 0.2F;
@@ -57,11 +58,15 @@ void MyPositionResource::doClear(Render::API::GraphicsDevice& /*device*/)
 void MyPositionResource::paintPrecisionZone(Renderer& renderer) const
 {
     const Location::Location& fix = position_.getLocation();
-    if (!fix.isUsable() || fix.precision == Location::LocationPrecision::FINE ||
-        position_.getRotateMode() == CameraRotationState::BY_COURSE)
-        return;
+    if (fix.isUsable() && fix.precision != Location::LocationPrecision::FINE &&
+        position_.getRotateMode() != CameraRotationState::BY_COURSE)
+        paintPrecisionZoneInternal(renderer, FULL_ALPHA);
+}
 
-    const auto radius = static_cast<float>(static_cast<std::uint32_t>(fix.worldAccuracy));
+void MyPositionResource::paintPrecisionZoneInternal(Renderer& renderer, std::uint8_t alpha) const
+{
+    const float opacity = static_cast<float>(alpha) * OPACITY_PER_ALPHA;
+    const auto radius = static_cast<float>(static_cast<std::uint32_t>(position_.getLocation().worldAccuracy));
     const float ringWidth = RING_WIDTH_PIXELS * worldUnitsPerPixel(renderer.getCamera());
     const float fringe = ringWidth * RING_FRINGE_SHARE;
     std::array<DeviceTexture::TexturedVertex, 1 + (CIRCLE_SEGMENTS + 1)> disk{};
@@ -79,8 +84,8 @@ void MyPositionResource::paintPrecisionZone(Renderer& renderer) const
     Render::API::DepthStencilState depth = device.getDepthStencilState();
     depth.depthWrite = false;
     device.setDepthStencilState(depth);
-    zoneFill_.draw(device, PrimitiveType::TRIANGLE_FAN, disk, ZONE_OPACITY);
-    zoneRing_.draw(device, PrimitiveType::TRIANGLE_STRIP, ring, ZONE_OPACITY);
+    zoneFill_.draw(device, PrimitiveType::TRIANGLE_FAN, disk, opacity);
+    zoneRing_.draw(device, PrimitiveType::TRIANGLE_STRIP, ring, opacity);
     depth.depthWrite = true;
     device.setDepthStencilState(depth);
 }

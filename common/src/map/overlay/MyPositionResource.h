@@ -5,13 +5,16 @@
 
 class Renderer;
 
-/// Draws the user's position. Both operations leave the renderer's world at the position.
+/// Draws the user's position. Drawing leaves the renderer's world at the position.
 class MyPositionResource final : public Render::Resource {
 public:
     explicit MyPositionResource(const MyPosition& position) : position_(position) {}
 
     /// A translucent disk with a soft ring, for a coarse fix, unless the map follows the course.
     void paintPrecisionZone(Renderer& renderer) const;
+
+    /// The same whatever the fix, at a given opacity.
+    void paintPrecisionZoneInternal(Renderer& renderer, std::uint8_t alpha) const;
 
     /// The direction picture, upright on the screen, while something turns the map.
     void paintMarker(Renderer& renderer);

@@ -6,8 +6,6 @@ namespace Overlay {
 
 namespace {
 
-constexpr unsigned RGBA_BITS = 32;
-
 std::int64_t nextKey = 0;
 
 } // namespace
@@ -33,7 +31,7 @@ private:
 
 ScreenImage::ScreenImage(unsigned width, unsigned height, IO::ByteSpan pixels, bool filtered)
     : ResourceDesc(vboost::make_shared<ScreenImageResource::Factory>())
-    , image_(Image::createImage(pixels, width, height, RGBA_BITS))
+    , image_(Image::createImage(pixels, width, height, Image::RGBA_BITS))
     , filtered_(filtered)
 {}
 

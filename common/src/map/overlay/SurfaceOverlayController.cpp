@@ -27,8 +27,7 @@ SurfaceOverlayController::SurfaceOverlayController(const Camera& camera, Render:
 
 SurfaceOverlayController::~SurfaceOverlayController()
 {
-    for (const auto& [id, task] : drawTasks_)
-        task->cancel();
+    cancelAllTasks();
 }
 
 void SurfaceOverlayController::addOverlay(vboost::shared_ptr<SurfaceOverlay> overlay, int id, int order)
@@ -66,6 +65,12 @@ void SurfaceOverlayController::update(int ms)
     // Looked up again from the farthest, so that the nearest are evicted last.
     for (auto visTile = visTiles_.rbegin(); visTile != visTiles_.rend(); ++visTile)
         cache_.get(idOf(*visTile, zoom));
+}
+
+void SurfaceOverlayController::cancelAllTasks()
+{
+    for (const auto& [id, task] : std::exchange(drawTasks_, {}))
+        task->cancel();
 }
 
 void SurfaceOverlayController::cancelTasksOutOfView(int zoom)
@@ -144,6 +149,12 @@ void SurfaceOverlayController::onDrawTaskCompleted(const vboost::shared_ptr<Surf
 void SurfaceOverlayController::fillObjects(RenderObjects& objects)
 {
     objects.surfaceTiles = std::exchange(visibleTiles_, {});
+}
+
+void SurfaceOverlayController::onContextLost()
+{
+    cancelAllTasks();
+    clear();
 }
 
 void SurfaceOverlayController::onMemoryWarning()

@@ -39,7 +39,10 @@ public:
     void onMemoryWarning();
 
     /// Forgets the finished tiles, so that all are drawn again. Those being drawn go on.
-    void clear() { cache_.shrinkTo(0); }
+    void clear() { cache_.clear(); }
+
+    /// Starts the unfinished tiles over too, since the pixels of one may have gone to the lost context.
+    void onContextLost();
 
 private:
     using TileID = SurfaceTile::TileID;
@@ -51,6 +54,7 @@ private:
         vboost::shared_ptr<SurfaceOverlay> overlay;
     };
 
+    void cancelAllTasks();
     void cancelTasksOutOfView(int zoom);
     void keepVisibleNearestFirst(int zoom);
     void refreshTile(const TileID& id);

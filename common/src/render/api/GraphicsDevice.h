@@ -52,7 +52,7 @@ public:
                                                           TextureFilter filter, TextureWrap wrapS, TextureWrap wrapT,
                                                           const void* pixels) = 0;
 
-    /// Empty unless the name is one of `ProgramNames`.
+    /// Empty for an unknown name; every device knows the `ProgramNames`.
     virtual vboost::shared_ptr<Program> createProgram(std::string_view name) = 0;
 
     virtual void clearTarget(const Math::Color& color) = 0;

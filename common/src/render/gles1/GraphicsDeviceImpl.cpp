@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace Render::API {
 
@@ -43,6 +44,25 @@ constexpr std::array<ClientArray, 3> CLIENT_ARRAYS = {{
     {VertexDeclaration::USAGE_COLOR, GL_COLOR_ARRAY, glColorPointer},
     {VertexDeclaration::USAGE_TEXCOORD, GL_TEXTURE_COORD_ARRAY, glTexCoordPointer},
 }};
+
+struct DeclaredProgram {
+    std::string_view name;
+    GraphicsDeviceImpl::ProgramCreator creator;
+};
+
+template <typename Made>
+vboost::shared_ptr<ProgramImpl> creator()
+{
+    return vboost::make_shared<Made>();
+}
+
+std::vector<DeclaredProgram>& declaredPrograms()
+{
+    static std::vector<DeclaredProgram> programs = {{ProgramNames::COLOR, creator<ColorProgram>},
+                                                    {ProgramNames::TEXTURE, creator<TextureProgram>},
+                                                    {ProgramNames::LIGHTING, creator<LightingProgram>}};
+    return programs;
+}
 
 template <typename Table, typename Enum>
 auto lookUp(const Table& table, Enum value)
@@ -96,6 +116,12 @@ GraphicsDeviceImpl::GraphicsDeviceImpl()
     setScissorRect({});
 }
 
+void GraphicsDeviceImpl::declareProgram(std::string_view name, ProgramCreator creator)
+{
+    if (declaredPrograms().size() < MAX_PROGRAMS)
+        declaredPrograms().push_back({name, creator});
+}
+
 bool GraphicsDeviceImpl::checkError(bool skip)
 {
     const GLenum error = skip ? GL_NO_ERROR : glGetError();
@@ -124,7 +150,11 @@ vboost::shared_ptr<Texture2D> GraphicsDeviceImpl::createTexture2D(unsigned width
 
 vboost::shared_ptr<Program> GraphicsDeviceImpl::createProgram(std::string_view name)
 {
-    return ProgramImpl::create(name);
+    for (const DeclaredProgram& program : declaredPrograms()) {
+        if (program.name == name)
+            return program.creator();
+    }
+    return nullptr;
 }
 
 void GraphicsDeviceImpl::clearTarget(const Math::Color& color)

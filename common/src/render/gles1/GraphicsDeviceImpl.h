@@ -11,6 +11,14 @@ class ProgramImpl;
 /// The device on OpenGL ES 1.1. This folder holds every GL call of the engine.
 class GraphicsDeviceImpl final : public GraphicsDevice {
 public:
+    using ProgramCreator = vboost::shared_ptr<ProgramImpl> (*)();
+
+    static constexpr std::size_t MAX_PROGRAMS = 32;
+
+    /// Adds to the programs that every device can make, unless there are `MAX_PROGRAMS` already. Of equal names the
+    /// first holds. Only while the library loads; the name is borrowed for good.
+    static void declareProgram(std::string_view name, ProgramCreator creator);
+
     /// Puts the context into the default states, whatever an earlier device left in it.
     GraphicsDeviceImpl();
 

@@ -3,6 +3,7 @@
 #include "common/src/render/ResourceManager.h"
 #include "common/src/render/Texture.h"
 #include "common/src/render/gles1/GraphicsDeviceImpl.h"
+#include "common/src/render/gles1/Programs.h"
 #include "tests/support/HostTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/graphics/Picture.h"
@@ -142,6 +143,43 @@ TEST_F(Device, ANewDeviceIsNotMisledByTheArraysThatAnotherLeftEnabled)
     device->drawPrimitives(PrimitiveType::TRIANGLES, 0, 3);
     EXPECT_EQ(draw(textureOf(Accessor::createRawBytesAccessor(false, GRADIENT.raw(), WIDTH, HEIGHT, 32))), GRADIENT);
     EXPECT_FALSE(device->createProgram("unknown"));
+}
+
+TEST_F(Device, ProgramsCanBeDeclaredUntilThereAreThirtyTwo)
+{
+    const auto declare = [](std::string_view name) {
+        GLES1::GraphicsDeviceImpl::declareProgram(name, []() -> vboost::shared_ptr<GLES1::ProgramImpl> {
+            return vboost::make_shared<GLES1::ColorProgram>();
+        });
+    };
+    for (int count = 4; count < 32; ++count)
+        declare(ProgramNames::TEXTURE);
+    declare("last");
+    declare("too many");
+
+    EXPECT_TRUE(device->createProgram("last"));
+    EXPECT_FALSE(device->createProgram("too many"));
+    EXPECT_TRUE(vboost::dynamic_pointer_cast<GLES1::TextureProgram>(device->createProgram(ProgramNames::TEXTURE)));
+}
+
+TEST_F(Device, BuffersCanBeRewrittenInPart)
+{
+    const QuadCorners collapsed{};
+    const std::array<std::uint16_t, 6> noIndices{};
+    const std::array<std::uint16_t, 3> lowerRight = {1, 2, 3};
+    const auto vertices = device->createVertexBuffer(sizeof(collapsed), collapsed.data());
+    const auto indices = device->createIndexBuffer(noIndices.size(), noIndices.data());
+    vertices->setData(&WHOLE_SURFACE[1], sizeof(Vertex2f), 3 * sizeof(Vertex2f));
+    indices->setIndices(lowerRight.data(), 3, 3);
+
+    device->setProgram(device->createProgram(ProgramNames::COLOR));
+    set(UniformConstants::UNIFORM_COLOR, {0, 1, 0, 1});
+    device->setVertexBuffer(vertices);
+    device->setIndexBuffer(indices);
+    device->setVertexDeclaration(POSITIONS);
+    device->drawIndexedPrimitives(PrimitiveType::TRIANGLES, 0, 6);
+    EXPECT_EQ(Picture::of(surface).at(0, 0), Color::black);
+    EXPECT_EQ(Picture::of(surface).at(WIDTH - 1, HEIGHT - 1), Color::green);
 }
 
 TEST_F(Device, ReleasingTwiceSparesTheNextOwnerOfTheName)

@@ -125,6 +125,18 @@ TEST(JpegImage, SkipsASegmentLongerThanItsBuffer)
     EXPECT_EQ(dataOf(Image::createImage(commented, JPEG)), expected);
 }
 
+TEST(JpegImage, OneThatIsNeitherGreyNorRgbFails)
+{
+    // Sound but for its fourth component, which no scan mentions.
+    IO::Bytes jpeg = Picture(8, 8, Color::red).jpeg();
+    const IO::Bytes frameMarker = {0xFF, 0xC0};
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), frameMarker.begin(), frameMarker.end());
+    frame[3] += 3;
+    frame[9] = 4;
+    jpeg.insert(frame + 19, {4, 0x11, 0});
+    EXPECT_FALSE(Image::createImage(jpeg, JPEG));
+}
+
 TEST(Image, RawPixelsMustAllBeThere)
 {
     EXPECT_EQ(dataOf(Image::createImage(IO::Bytes(13, 7), 2, 2, 24)), IO::Bytes(12, 7));

@@ -157,6 +157,20 @@ TEST_F(SurfaceOverlays, LeavingTheViewCancelsDrawingAndUploading)
     EXPECT_EQ(Testing::liveTextureCount(), 0);
 }
 
+TEST_F(SurfaceOverlays, ATileUploadedJustBeforeTheContextIsLostIsDrawnAgain)
+{
+    add(Color::red, 0, 0);
+    update();
+    finishDrawing();
+    renderer.beginFrame();
+
+    surface.replaceContext();
+    controller->onContextLost();
+    renderer.onContextLost();
+    resources.invalidate();
+    EXPECT_EQ(settle(), Color::red);
+}
+
 TEST_F(SurfaceOverlays, TheControllerMayDieWithTilesAtEveryStage)
 {
     const auto flood = add(Color::red, 0, 0, 1);
