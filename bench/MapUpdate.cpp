@@ -2,15 +2,15 @@
 
 #include "bench/DirectFrame.h"
 #include "bench/Ratio.h"
-#include "bench/RunningMap.h"
+#include "tests/support/RunningMap.h"
 
 int main()
 {
     using Bench::DirectFrame;
-    const Bench::RunningMap map(DirectFrame::WIDTH, DirectFrame::HEIGHT);
+    const Testing::RunningMap map(DirectFrame::WIDTH, DirectFrame::HEIGHT);
     WayvexApp::get()->getSettings().hd.set(true);
     WayvexApp::get()->getSettings().camera2D.set(false);
-    Bench::RunningMap::settle();
+    Testing::RunningMap::settle();
 
     // The floor gets a context that the engine has left no state in.
     const Phone::EglSurface surface(DirectFrame::WIDTH, DirectFrame::HEIGHT);

@@ -1,4 +1,5 @@
 #include "android/map/MapAccess.h"
+#include "common/ext/orvik/routing/RouteOverlayController.h"
 #include "common/src/location/LocationManager.h"
 #include "common/src/statistics/feedback/RouteFeedbackRequest.h"
 
@@ -35,7 +36,8 @@ Vertex2i userLocationOr(const Vertex2i& fallback)
 /// Empty without a map or a route.
 std::vector<Vertex2i> activeRoutePoints()
 {
-    return {};
+    const auto route = WayvexView::map ? WayvexView::map->getRouteController()->getActiveRoute() : nullptr;
+    return route ? route->getAllXYPoints() : std::vector<Vertex2i>();
 }
 
 } // namespace

@@ -17,6 +17,15 @@ import vorlat.core.Events;
 
 /** The application without a map, on a clock that stands at 14:05:00 UTC on 1 March 2013 until time is let pass. */
 abstract class CollectorFixture extends ServiceScenario {
+    private final Class<? extends UploadEndpoint> endpoint;
+    private final String path;
+
+    /** Of the upload that the scenario is about. */
+    CollectorFixture(Class<? extends UploadEndpoint> endpoint, String path) {
+        this.endpoint = endpoint;
+        this.path = path;
+    }
+
     @BeforeEach
     final void startPaused() {
         Clock.stop();
@@ -52,8 +61,14 @@ abstract class CollectorFixture extends ServiceScenario {
         }
     }
 
-    final List<Upload> uploadsTo(Class<? extends UploadEndpoint> endpoint) {
+    /** Those that the service accepted. */
+    final List<Upload> uploads() {
         return service.endpoint(endpoint).uploads();
+    }
+
+    /** Failed attempts included. */
+    final int requestCount() {
+        return service.requests(path).size();
     }
 
     /** An attribute of each child of that name. */

@@ -14,13 +14,16 @@ import phone.Sensors;
 import service.Fault;
 import service.Xml;
 import service.statistics.RoughnessEndpoint;
-import service.statistics.UploadEndpoint.Upload;
 import vorlat.vorlatorvik.statistics.BumpsCollector;
 
 class RoughnessScenario extends CollectorFixture {
     private static final String FEATURE = "bumps_collect";
     private static final Map<String, Integer> CYCLE = Map.of("scan_frequency", 50, "start_time", 2, "work_time", 5,
             "send_timeout", 3, "sleep_time", 4, "error_timeout", 2);
+
+    RoughnessScenario() {
+        super(RoughnessEndpoint.class, RoughnessEndpoint.PATH);
+    }
 
     @Test
     void theSensorWorksAndSleepsInTurnsWithAnUploadEachPeriod() {
@@ -122,13 +125,5 @@ class RoughnessScenario extends CollectorFixture {
 
     private static boolean isSensorOn() {
         return Sensors.ACCELEROMETER.listenerCount() > 0;
-    }
-
-    private List<Upload> uploads() {
-        return uploadsTo(RoughnessEndpoint.class);
-    }
-
-    private int requestCount() {
-        return service.requests(RoughnessEndpoint.PATH).size();
     }
 }

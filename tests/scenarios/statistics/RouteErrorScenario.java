@@ -11,7 +11,6 @@ import phone.Phone;
 import service.Fault;
 import service.Request;
 import service.statistics.RouteErrorEndpoint;
-import service.statistics.UploadEndpoint.Upload;
 import service.town.Point;
 import vorlat.vorlatmaps.routes.dialogs.RouteErrorDialog;
 
@@ -20,6 +19,10 @@ class RouteErrorScenario extends CollectorFixture {
 
     private final List<String> outcomes = new ArrayList<>();
 
+    RouteErrorScenario() {
+        super(RouteErrorEndpoint.class, RouteErrorEndpoint.PATH);
+    }
+
     @Test
     void aSecondReportCancelsTheFirstAndNeitherNeedsARoute() {
         report("first", Point.CENTRE);
@@ -27,7 +30,7 @@ class RouteErrorScenario extends CollectorFixture {
         resume();
 
         assertEquals(List.of("null true"), outcomes);
-        assertEquals(1, service.requests(RouteErrorEndpoint.PATH).size());
+        assertEquals(1, requestCount());
         assertEquals("", first(lastReport(), "comment").getTextContent());
         assertEquals("", first(lastReport(), "route").getTextContent());
         assertEquals("3", first(lastReport(), "type").getTextContent());
@@ -63,8 +66,7 @@ class RouteErrorScenario extends CollectorFixture {
     }
 
     private Element lastReport() {
-        List<Upload> uploads = uploadsTo(RouteErrorEndpoint.class);
-        return uploads.get(uploads.size() - 1).root();
+        return uploads().get(uploads().size() - 1).root();
     }
 
     private void assertIsAt(Point place, String name) {

@@ -17,6 +17,10 @@ import vorlat.vorlatorvik.statistics.TrafficCollector;
 class TrafficScenario extends CollectorFixture {
     private static final String FEATURE = "traffic_collect";
 
+    TrafficScenario() {
+        super(TrafficCollectEndpoint.class, TrafficCollectEndpoint.PATH);
+    }
+
     @Test
     void eachTickSendsTheSatelliteFixThatCameSinceTheLast() {
         Profile.setAuthPair("visitor", "a+b&c d");
@@ -90,13 +94,5 @@ class TrafficScenario extends CollectorFixture {
     private void drive(double metresASecond, int seconds) {
         Gps.report(52.5, 20.25, metresASecond, 90, 5);
         pass(seconds);
-    }
-
-    private List<Upload> uploads() {
-        return uploadsTo(TrafficCollectEndpoint.class);
-    }
-
-    private int requestCount() {
-        return service.requests(TrafficCollectEndpoint.PATH).size();
     }
 }

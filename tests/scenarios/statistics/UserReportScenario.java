@@ -27,6 +27,10 @@ class UserReportScenario extends CollectorFixture {
     private final List<String> outcomes = new ArrayList<>();
     private FeedbackCollector collector;
 
+    UserReportScenario() {
+        super(UserReportEndpoint.class, UserReportEndpoint.PATH);
+    }
+
     @Test
     void aReportArrivesWithItsAttachmentsAndWhatOnlyTheEngineKnows() {
         Radio.setCell(new Radio.Cell(-2, 301, "", "260"));
@@ -56,7 +60,7 @@ class UserReportScenario extends CollectorFixture {
         record.put(new byte[record.capacity()]);
         Phone.settle();
 
-        Upload upload = uploadsTo(UserReportEndpoint.class).get(0);
+        Upload upload = uploads().get(0);
         assertEquals(List.of("true true"), outcomes);
         assertEquals(List.of("uuid", "data", "voice", "screen", "oauth_token"),
                 upload.form().fields().stream().map(Multipart.Field::name).toList());
@@ -94,7 +98,7 @@ class UserReportScenario extends CollectorFixture {
         assertEquals(List.of("true false", "false false", "false true"), outcomes);
         assertEquals(List.of("first", "second", "third"), commentsSent());
 
-        Element bare = uploadsTo(UserReportEndpoint.class).get(0).root();
+        Element bare = uploads().get(0).root();
         assertNull(first(bare, "networkinfo"));
         assertNull(first(bare, "gpsdata"));
     }

@@ -27,6 +27,10 @@ import vorlat.vorlatorvik.statistics.TrafficCollector;
 class WifiPoolScenario extends CollectorFixture {
     private static final String FEATURE = "network_scanner";
 
+    WifiPoolScenario() {
+        super(WifiPoolEndpoint.class, WifiPoolEndpoint.PATH);
+    }
+
     @Test
     void nothingIsSentUntilServerAndUserBothAllowIt() {
         NetworkCollector.enableByUser(true);
@@ -146,13 +150,5 @@ class WifiPoolScenario extends CollectorFixture {
         offer(FEATURE).attr("scan_timeout", scanSeconds).attr("send_timeout", sendSeconds);
         NetworkCollector.enableByUser(true);
         resume();
-    }
-
-    private List<Upload> uploads() {
-        return uploadsTo(WifiPoolEndpoint.class);
-    }
-
-    private int requestCount() {
-        return service.requests(WifiPoolEndpoint.PATH).size();
     }
 }

@@ -10,16 +10,16 @@
 
 #include <algorithm>
 
-namespace Bench {
+namespace Testing {
 
 /// The whole application, with its map open on the stand-in service's town. Needs every module of the engine.
 class RunningMap {
 public:
     static constexpr int ZOOM = 15;
 
-    RunningMap(int width, int height)
+    RunningMap(int width, int height, Host::Checks checks = Host::Checks::OFF) : host_(Host::Start::MANUAL, checks)
     {
-        Testing::callHost("phone/SettingsFile", "pointAt", "(Ljava/lang/String;)V", service_.startupHost());
+        callHost("phone/SettingsFile", "pointAt", "(Ljava/lang/String;)V", service_.startupHost());
         host_.start();
         view_ = Jni::GlobalRef<>(Jni::newObject(Jni::findClass("vorlat/core/EngineView"), "(II)V", width, height));
         Jni::call(view_, "resume", "()V");
@@ -28,16 +28,18 @@ public:
         const auto start = Jni::newObject(Jni::findClass("vorlat/vorlatorvik/WorldPoint"), "(II)V", town.x, town.y);
         const auto controller = Jni::newObject(Jni::findClass("vorlat/vorlatorvik/MapController"),
                                                "(Lvorlat/vorlatorvik/WorldPoint;F)V", start, jfloat{ZOOM});
-        Testing::callHost("vorlat/vorlatmaps/MapActivity", "open",
-                          "(Lvorlat/core/EngineView;Lvorlat/vorlatorvik/MapController;)V", view_, controller);
+        callHost("vorlat/vorlatmaps/MapActivity", "open",
+                 "(Lvorlat/core/EngineView;Lvorlat/vorlatorvik/MapController;)V", view_, controller);
     }
 
     ~RunningMap() { Jni::call(view_, "close", "()V"); }
 
+    [[nodiscard]] Host& host() { return host_; }
+
     /// Runs the application until it has come to rest with all its tiles.
     static void settle()
     {
-        Testing::callHost("phone/Phone", "settle", "()V");
+        callHost("phone/Phone", "settle", "()V");
         if (!areInMemory(neededTiles()))
             throw std::runtime_error("the map came to rest with tiles missing");
     }
@@ -75,9 +77,9 @@ private:
         return !tiles.empty() && std::all_of(tiles.begin(), tiles.end(), isInMemory);
     }
 
-    Testing::Host host_{Testing::Host::Start::MANUAL, Testing::Host::Checks::OFF};
-    Testing::Service service_;
+    Host host_;
+    Service service_;
     Jni::GlobalRef<> view_;
 };
 
-} // namespace Bench
+} // namespace Testing
