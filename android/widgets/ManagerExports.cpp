@@ -109,7 +109,7 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_widgets_engine_WidgetM
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_widgets_engine_WidgetManager_nativeClose(JNIEnv*, jobject,
                                                                                                    jlong handle)
 {
-    delete Jni::fromHandle<WidgetManagerHolder>(handle);
+    Jni::guarded([&] { delete Jni::fromHandle<WidgetManagerHolder>(handle); });
 }
 
 extern "C" JNIEXPORT jboolean JNICALL Java_vorlat_vorlatorvik_widgets_engine_WidgetManager_isGpsBusesInMeta(JNIEnv*,

@@ -66,7 +66,7 @@ Java_vorlat_vorlatorvik_widgets_engine_data_WidgetStyle_nativeGetStyleID(JNIEnv*
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_widgets_engine_data_WidgetStyle_nativeClose(JNIEnv*, jobject,
                                                                                                       jlong handle)
 {
-    delete Jni::fromHandle<WidgetStyle::SharedPtr>(handle);
+    Jni::guarded([&] { delete Jni::fromHandle<WidgetStyle::SharedPtr>(handle); });
 }
 
 extern "C" JNIEXPORT jstring JNICALL
@@ -90,11 +90,11 @@ Java_vorlat_vorlatorvik_widgets_engine_data_WidgetIcon_nativeGetOffset(JNIEnv*, 
 extern "C" JNIEXPORT jboolean JNICALL
 Java_vorlat_vorlatorvik_widgets_engine_data_WidgetIcon_nativeIsBroken(JNIEnv*, jobject, jlong handle)
 {
-    return iconOf(handle).isBroken();
+    return Jni::guarded([&] { return iconOf(handle).isBroken(); });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_widgets_engine_data_WidgetIcon_nativeClose(JNIEnv*, jobject,
                                                                                                      jlong handle)
 {
-    delete Jni::fromHandle<WidgetIcon::SharedPtr>(handle);
+    Jni::guarded([&] { delete Jni::fromHandle<WidgetIcon::SharedPtr>(handle); });
 }

@@ -1,7 +1,7 @@
 #include "common/ext/widgets/WidgetConfig.h"
 
-#include "common/ext/orvik/vmapsml/Common/TagReader.h"
 #include "common/src/io/Collections.h"
+#include "common/src/util/EnumWords.h"
 #include "common/src/util/Logger.h"
 
 namespace Widget {
@@ -40,7 +40,7 @@ void WidgetLegacyStyle::writeToStream(IO::OutputStream& out) const
 }
 
 WidgetConfigEvent::WidgetConfigEvent(const std::string& typeWord, int32_t value)
-    : type(Orvik::enumForWord<Type>(EVENT_TYPE_WORDS, typeWord).value_or(TYPE_BROKEN))
+    : type(Util::enumForWord<Type>(EVENT_TYPE_WORDS, typeWord).value_or(TYPE_BROKEN))
     , value(value)
 {}
 
@@ -54,7 +54,7 @@ void WidgetConfigEvent::writeToStream(IO::OutputStream& out) const
 WidgetConfigActionParam::WidgetConfigActionParam(std::string name, std::string value)
     : name(std::move(name))
     , value(std::move(value))
-    , valueKind(Orvik::enumForWord<ValueKind>(PLACEHOLDER_WORDS, this->value).value_or(PARAM_LITERAL))
+    , valueKind(Util::enumForWord<ValueKind>(PLACEHOLDER_WORDS, this->value).value_or(PARAM_LITERAL))
 {}
 
 WidgetConfigActionParam::WidgetConfigActionParam(IO::InputStream& in)
@@ -70,23 +70,21 @@ void WidgetConfigActionParam::writeToStream(IO::OutputStream& out) const
     out.writeInt(valueKind);
 }
 
-bool WidgetConfigAction::initTarget(const std::string& targetWord)
+WidgetConfigAction::WidgetConfigAction(std::string name, const std::string& targetWord, int32_t fromZoom,
+                                       int32_t toZoom, LayerKind parser, const std::string& url, std::string shortUrl,
+                                       std::string androidActionName)
+    : name(std::move(name))
+    , fromZoom(fromZoom)
+    , toZoom(toZoom)
+    , parser(parser)
+    , url(url)
+    , shortUrl(std::move(shortUrl))
+    , androidActionName(std::move(androidActionName))
 {
-    target = Orvik::enumForWord<Target>(TARGET_WORDS, targetWord).value_or(TARGET_BROKEN);
-    if (target == TARGET_BROKEN)
-        return false;
-    if (target == TARGET_INTENT && androidActionName.empty()) {
-        Logger::log(Logger::LEVEL_ERROR, "Action with intent target does not have android action name");
-        return false;
-    }
-    if (target != TARGET_INTENT && !androidActionName.empty()) {
-        Logger::log(Logger::LEVEL_ERROR, "Action with not intent target has android action name");
-        return false;
-    }
-    return true;
+    initTarget(targetWord);
 }
 
-void WidgetConfigAction::readFromStream(IO::InputStream& in)
+WidgetConfigAction::WidgetConfigAction(IO::InputStream& in)
 {
     constexpr size_t MIN_PARAM_BYTES = 12;
 
@@ -99,6 +97,20 @@ void WidgetConfigAction::readFromStream(IO::InputStream& in)
     androidActionName = in.readString();
     target = static_cast<Target>(in.readInt());
     params = IO::readCollection(in, MIN_PARAM_BYTES, [&] { return WidgetConfigActionParam(in); });
+}
+
+void WidgetConfigAction::initTarget(const std::string& targetWord)
+{
+    target = Util::enumForWord<Target>(TARGET_WORDS, targetWord).value_or(TARGET_BROKEN);
+    broken_ = true;
+    if (target == TARGET_BROKEN)
+        return;
+    if (target == TARGET_INTENT && androidActionName.empty())
+        Logger::log(Logger::LEVEL_ERROR, "Action with intent target does not have android action name");
+    else if (target != TARGET_INTENT && !androidActionName.empty())
+        Logger::log(Logger::LEVEL_ERROR, "Action with not intent target has android action name");
+    else
+        broken_ = false;
 }
 
 void WidgetConfigAction::writeToStream(IO::OutputStream& out) const

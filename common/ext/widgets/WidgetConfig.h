@@ -77,6 +77,18 @@ struct WidgetConfigActionParam {
 struct WidgetConfigAction {
     enum Target : int32_t { TARGET_MAP, TARGET_WEB, TARGET_INTENT, TARGET_BROKEN };
 
+    WidgetConfigAction(std::string name, const std::string& targetWord, int32_t fromZoom, int32_t toZoom,
+                       LayerKind parser, const std::string& url, std::string shortUrl, std::string androidActionName);
+    /// Takes the record as it comes: such an action is never broken.
+    explicit WidgetConfigAction(IO::InputStream& in);
+
+    /// True for an unknown target, and unless there is an Android action name exactly when the target is an intent.
+    [[nodiscard]] bool isBroken() const { return broken_; }
+    [[nodiscard]] WidgetUrl::Type getUrlType() const { return url.getType(); }
+    void writeToStream(IO::OutputStream& out) const;
+
+    bool operator==(const WidgetConfigAction&) const = default;
+
     std::string name;
     int32_t fromZoom = 0;
     int32_t toZoom = 0;
@@ -87,19 +99,17 @@ struct WidgetConfigAction {
     Target target = TARGET_BROKEN;
     std::vector<WidgetConfigActionParam> params;
 
-    /// False for an unknown word, and unless there is an Android action name exactly when the target is an intent.
-    bool initTarget(const std::string& targetWord);
+private:
+    void initTarget(const std::string& targetWord);
 
-    void readFromStream(IO::InputStream& in);
-    void writeToStream(IO::OutputStream& out) const;
-
-    bool operator==(const WidgetConfigAction&) const = default;
+    bool broken_ = false;
 };
 
 struct WidgetButtonIcon {
     std::string icon;
     std::string id;
 
+    [[nodiscard]] bool isBroken() const { return icon.empty(); }
     void writeToStream(IO::OutputStream& out) const;
 };
 
@@ -124,6 +134,8 @@ struct WidgetConfig {
     /// The document's own word on it, which may differ from that in `info`.
     std::string localStyleUrl;
 
+    /// Judges the configuration as a whole. Any set of sound records will do, even an event that names no known action.
+    [[nodiscard]] bool check() const { return true; }
     void writeToStream(IO::OutputStream& out) const;
 };
 

@@ -103,15 +103,11 @@ std::optional<WidgetConfigEvent> readEvent(const TiXmlElement* element)
 
 std::optional<WidgetConfigAction> readAction(const TiXmlElement* element)
 {
-    WidgetConfigAction action;
-    action.name = getStringAttr(element, "name");
-    action.fromZoom = getIntAttr(element, "fromZoom", 0);
-    action.toZoom = getIntAttr(element, "toZoom", 0);
-    action.parser = static_cast<LayerKind>(getIntAttr(element, "parser", 0));
-    action.url = WidgetUrl(getStringAttr(element, "url"));
-    action.shortUrl = getStringAttr(element, "shortUrl");
-    action.androidActionName = getStringAttr(element, "id");
-    if (!action.initTarget(getStringAttr(element, "target")))
+    WidgetConfigAction action(getStringAttr(element, "name"), getStringAttr(element, "target"),
+                              getIntAttr(element, "fromZoom", 0), getIntAttr(element, "toZoom", 0),
+                              static_cast<LayerKind>(getIntAttr(element, "parser", 0)), getStringAttr(element, "url"),
+                              getStringAttr(element, "shortUrl"), getStringAttr(element, "id"));
+    if (action.isBroken())
         return std::nullopt;
 
     for (const TiXmlElement* param : children(element, "param")) {
@@ -127,7 +123,7 @@ std::optional<WidgetConfigAction> readAction(const TiXmlElement* element)
 std::optional<WidgetButtonIcon> readButtonIcon(const TiXmlElement* element)
 {
     WidgetButtonIcon icon{getText(element), getStringAttr(element, "id")};
-    return icon.icon.empty() ? std::nullopt : std::optional(std::move(icon));
+    return icon.isBroken() ? std::nullopt : std::optional(std::move(icon));
 }
 
 std::optional<WidgetButton> readButton(const TiXmlElement* element)
@@ -170,7 +166,7 @@ std::optional<WidgetConfig> WidgetConfigParser::parseConfig(const TiXmlDocument&
         return refuse("actions");
     if (!readList(root, "buttons", "button", readButton, config.buttons))
         return refuse("buttons");
-    return config;
+    return config.check() ? std::optional(std::move(config)) : std::nullopt;
 }
 
 } // namespace Widget

@@ -34,7 +34,8 @@ void WidgetVMapsMLDelegate::registerNamespaces(Orvik::StringToStringMap* uriToPr
     uriToPrefix->emplace(Orvik::VMAPS_NAMESPACE, Orvik::VMAPS_PREFIX);
 }
 
-void WidgetVMapsMLDelegate::downloadFromURL(const std::string& url)
+void WidgetVMapsMLDelegate::downloadFromURL(const std::string& url, std::vector<uint8_t>& /*bytes*/,
+                                            const Orvik::VMapsMLErrorCollector::SharedPtr&)
 {
     kdLogFormatMessage("WidgetVMapsMLDelegate::downloadFromURL()[URL: %s]", url.c_str());
 }

@@ -22,8 +22,9 @@ public:
     void registerNamespaces(Orvik::StringToStringMap* uriToPrefix,
                             const Orvik::VMapsMLErrorCollector::SharedPtr& errors) override;
 
-    /// Only logs the URL: the images of a layer are never fetched.
-    static void downloadFromURL(const std::string& url);
+    /// Only logs the URL and leaves `bytes` alone: the images of a layer are never fetched.
+    static void downloadFromURL(const std::string& url, std::vector<uint8_t>& bytes,
+                                const Orvik::VMapsMLErrorCollector::SharedPtr& errors);
 
 private:
     const Orvik::StylesMap styles_;

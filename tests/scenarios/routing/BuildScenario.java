@@ -178,6 +178,19 @@ class BuildScenario extends RoutesFixture {
     }
 
     @Test
+    void aJourneyKeepsItsLegsAndTimesAcrossARestart() throws Exception {
+        runInAnotherProcess("buildJourneyAndStop");
+        startRouting();
+        routes.doRestoreRoutes();
+        Phone.await("the stored routes", () -> !restored.isEmpty());
+        assertEquals(Files.readString(storedFile("heard")), restored.get(0).toString());
+
+        Leg ride = restored.get(0).routes().get(0).segments().get(1).leg();
+        assertEquals("Wend Line", ride.lineName());
+        assertEquals(Journey.between(SUBURB, WEST_END).get(0).legs().get(1).seconds(), ride.time() / 1e9, 1);
+    }
+
+    @Test
     void aStoredSetThatIsCutShortRestoresNothing() throws Exception {
         runInAnotherProcess("buildAndStop");
         byte[] whole = Files.readAllBytes(storedFile("route.vr"));
@@ -187,6 +200,15 @@ class BuildScenario extends RoutesFixture {
         Phone.await("the files to go", () -> storedFileCount() == 0);
         Phone.settle();
         assertEquals(List.of(), restored);
+    }
+
+    void buildJourneyAndStop() throws IOException {
+        startRouting();
+        RouteSet set = build(TRANSIT);
+        routes.doStopRouting();
+        Phone.await("the files", () -> storedFileCount() == 2);
+        Files.writeString(storedFile("heard"), set.toString());
+        closeView();
     }
 
     void buildAndStop() throws IOException {

@@ -159,12 +159,6 @@ bool completeTable(StringToStringMap& namespacePrefixes)
     return prefixes.size() == namespacePrefixes.size();
 }
 
-void declareOnRoots(TiXmlDocument& document, const StringToStringMap& namespacePrefixes)
-{
-    for (TiXmlElement* root = document.FirstChildElement(); root; root = root->NextSiblingElement())
-        VMapsXMLNamespacesResolver::declareNamespaces(root, namespacePrefixes);
-}
-
 } // namespace
 
 void VMapsXMLNamespacesResolver::resolveXMLNamespaces(TiXmlDocument* document,
@@ -174,9 +168,14 @@ void VMapsXMLNamespacesResolver::resolveXMLNamespaces(TiXmlDocument* document,
     if (!completeTable(*namespacePrefixes))
         return errors->raise<VMapsMLInvalidFormatError>();
 
-    declareOnRoots(*document, {{XML_NAMESPACE, XML_PREFIX}});
+    for (TiXmlElement* top = document->FirstChildElement(); top; top = top->NextSiblingElement())
+        declareNamespaces(top, {{XML_NAMESPACE, XML_PREFIX}});
     VMapsXMLNamespacesResolverXMLVisitor(*errors, *namespacePrefixes).visitChildren(*document, 0);
-    declareOnRoots(*document, *namespacePrefixes);
+
+    // TinyXML accepts any number of top-level elements. Giving each the whole table would let a small text fill the
+    // memory.
+    if (TiXmlElement* root = document->RootElement())
+        declareNamespaces(root, *namespacePrefixes);
 }
 
 void VMapsXMLNamespacesResolver::declareNamespaces(TiXmlElement* element, const StringToStringMap& namespacePrefixes)

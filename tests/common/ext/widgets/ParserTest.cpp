@@ -105,9 +105,7 @@ TEST(WidgetConfig, ActionIsReadBackAsItWasWritten)
     IO::ByteArrayOutputStream out;
     action.writeToStream(out);
     IO::ByteArrayInputStream in(out.bytes());
-    WidgetConfigAction restored;
-    restored.readFromStream(in);
-    EXPECT_EQ(restored, action);
+    EXPECT_EQ(WidgetConfigAction(in), action);
     EXPECT_EQ(in.available(), 0);
 }
 

@@ -2,8 +2,10 @@
 #include "common/ext/widgets/WidgetLayer.h"
 #include "common/ext/widgets/WidgetProvider.h"
 #include "common/src/io/FileManager.h"
+#include "common/src/network/NetworkManager.h"
 #include "tests/common/ext/orvik/vmapsml/Markup.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScriptedPhone.h"
 #include "tests/support/online/OnlineTest.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +16,7 @@ namespace Widget {
 namespace {
 
 using namespace Testing::Markup;
+namespace Phone = Testing::ScriptedPhone;
 using testing::ElementsAre;
 using Testing::Fault;
 
@@ -121,12 +124,50 @@ TEST_F(Provider, ReleasedFromAnAnswerItSaysNothingMore)
     EXPECT_EQ(recorder.use_count(), 1);
 }
 
+TEST_F(Provider, DownloadThatFoundNoNetworkIsAnsweredOnce)
+{
+    Phone::connect(Phone::Network::NONE);
+    requestDownload();
+    EXPECT_THAT(answersUpTo(1), ElementsAre("error"));
+
+    Phone::connect(Phone::Network::WIFI);
+    runPending();
+    requestDownload();
+    EXPECT_THAT(answersUpTo(2), ElementsAre("error", "layer"));
+    EXPECT_EQ(service.requestCount(LAYER_PATH), 1);
+}
+
+TEST_F(Provider, HugeRetryTimeoutIsALongWait)
+{
+    // In 32 bits, these seconds would come to 704 milliseconds.
+    const std::string timing = tag("meta", "<next_update/><transport_expire_in/>" + tag("retry_timeout", "4294968"));
+    service.answer(LAYER_PATH, document(collection("", anyMetaData(timing))));
+    requestDownload(LayerKind::PUBLIC_TRANSPORT);
+    EXPECT_THAT(answersUpTo(1), ElementsAre("vehicles"));
+
+    const auto isIdle = [] {
+        using Network::NetworkManager;
+        return NetworkManager::getInstance()->getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE;
+    };
+    stopClock();
+    service.answer(LAYER_PATH, "", 503);
+    requestDownload(LayerKind::PUBLIC_TRANSPORT);
+    ASSERT_TRUE(runUntilRequests(LAYER_PATH, 2));
+    ASSERT_TRUE(runUntil(isIdle));
+    runPending();
+    advance(std::chrono::minutes(1));
+    ASSERT_TRUE(runUntil(isIdle));
+    EXPECT_EQ(service.requestCount(LAYER_PATH), 2);
+}
+
 TEST_F(Provider, EachWayToFailGivesOneErrorAndItsReason)
 {
     install("secret.xml", document(collection("")));
     install("widgets/test/empty.xml", document(collection("")));
     install("widgets/test/cut.xml", "\x1F\x8B\x08");
     install("widgets/test/line.xml", document(collection(collection(line("1 2")))));
+    install("widgets/test/no-speed.xml",
+            document(collection(point(anyMetaData(tag("vehicle_type", "bus") + "<route/><route_name/>")))));
     const struct {
         const char* styles;
         const char* layer;
@@ -136,6 +177,7 @@ TEST_F(Provider, EachWayToFailGivesOneErrorAndItsReason)
         {"", "widget://../../secret.xml", "[Could not parse url]"},
         {"", "widget://cut.xml", "[Error description: VMapsMLTiXmlError;"},
         {"", "widget://line.xml", "[Error description: VMapsMLInvalidFormatError;"},
+        {"", "widget://no-speed.xml", "[Error description: VMapsMLInvalidArgumentError;", LayerKind::PUBLIC_TRANSPORT},
         {"", "widget://empty.xml", "", LayerKind::PUBLIC_TRANSPORT},
         {"", "widget://empty.xml", "", LayerKind{7}},
         {"http://styles.example", "widget://empty.xml", "http url is not applicable for local styles"},

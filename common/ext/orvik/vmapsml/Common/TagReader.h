@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
 
 namespace Orvik {
@@ -83,17 +82,6 @@ private:
 
 /// For parsers that are handed no delegate.
 inline const VMapsMLDelegate::SharedPtr NO_DELEGATE;
-
-/// The enumerator whose value is the position of `word` in `words`.
-template <class Enum>
-std::optional<Enum> enumForWord(std::span<const std::string_view> words, std::string_view word)
-{
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (words[i] == word)
-            return static_cast<Enum>(i);
-    }
-    return std::nullopt;
-}
 
 /// Two optional parts are equal when both are absent, or both are there and equal by value.
 template <class T>

@@ -4,6 +4,7 @@
 #include "common/ext/orvik/vmapsml/Common/VMapsMLTags.h"
 #include "common/src/io/InputStream.h"
 #include "common/src/io/OutputStream.h"
+#include "common/src/util/EnumWords.h"
 
 namespace Orvik {
 
@@ -30,7 +31,7 @@ VMapsMLPTTransportType VMapsMLPTTransport::transportTypeForString(std::string_vi
 {
     static constexpr std::string_view WORDS[] = {"underground", "bus", "trolleybus", "tramway", "minibus"};
 
-    if (const auto type = enumForWord<VMapsMLPTTransportType>(WORDS, word))
+    if (const auto type = Util::enumForWord<VMapsMLPTTransportType>(WORDS, word))
         return *type;
     errors->raise<VMapsMLInvalidFormatError>();
     return VMapsMLPTTransportType::UNKNOWN;

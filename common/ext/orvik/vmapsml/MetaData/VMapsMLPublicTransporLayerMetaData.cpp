@@ -2,6 +2,7 @@
 
 #include "common/ext/orvik/vmapsml/Common/TagReader.h"
 #include "common/src/io/XmlUtils.h"
+#include "common/src/util/EnumWords.h"
 
 namespace Orvik {
 namespace {
@@ -24,7 +25,7 @@ bool readVehicle(const TiXmlElement* element, Vehicle& vehicle)
 
     std::string typeWord;
     getChildValueAsString(element, "vehicle_type", typeWord);
-    const auto type = enumForWord<VehicleType>(TYPE_WORDS, typeWord);
+    const auto type = Util::enumForWord<VehicleType>(TYPE_WORDS, typeWord);
     if (!type)
         return false;
     vehicle.vehicleType = *type;

@@ -2,6 +2,7 @@
 
 #include "common/ext/orvik/vmapsml/Common/TagReader.h"
 #include "common/ext/orvik/vmapsml/Common/VMapsMLTags.h"
+#include "common/src/util/EnumWords.h"
 
 namespace Orvik {
 
@@ -14,7 +15,7 @@ VMapsMLView::SharedPtr VMapsMLView::createWithTag(const TiXmlElement* element,
     const TagReader tag(element, delegate, errors);
     std::optional mapType = VMapsMLMapType::NOT_GIVEN;
     if (tag.child(REPR_MAP_TYPE))
-        mapType = enumForWord<VMapsMLMapType>(MAP_TYPE_WORDS, tag.optionalText(REPR_MAP_TYPE));
+        mapType = Util::enumForWord<VMapsMLMapType>(MAP_TYPE_WORDS, tag.optionalText(REPR_MAP_TYPE));
     if (!mapType)
         return tag.fail<VMapsMLInvalidFormatError>();
     return tag.make<VMapsMLView>(*mapType, tag.optional<VMapsMLRect>(GML_BOUNDED_BY));

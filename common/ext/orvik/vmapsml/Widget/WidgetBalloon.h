@@ -38,6 +38,10 @@ public:
     static SharedPtr createWithTag(const TiXmlElement* element, const Orvik::VMapsMLDelegate::SharedPtr& delegate,
                                    const Orvik::VMapsMLStyles::SharedPtr& styles,
                                    const Orvik::VMapsMLErrorCollector::SharedPtr& errors);
+    /// Appends the texts and icons of a title or subtitle, which may be null. False at the first bad icon.
+    static bool parse(const TiXmlElement* line, const Orvik::VMapsMLDelegate::SharedPtr& delegate,
+                      const Orvik::VMapsMLStyles::SharedPtr& styles,
+                      const Orvik::VMapsMLErrorCollector::SharedPtr& errors, BalloonItem::List& items);
 
     [[nodiscard]] const BalloonItem::List& getTitle() const { return title_; }
     [[nodiscard]] const BalloonItem::List& getSubtitle() const { return subtitle_; }

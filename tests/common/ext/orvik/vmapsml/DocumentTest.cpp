@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <tinyxml.h>
 
+#include <cstring>
+
 namespace Orvik {
 namespace {
 
@@ -205,6 +207,23 @@ TEST(MarkupDocument, SurvivesBeingWrittenAndReadAgain)
     EXPECT_EQ(dynamic_cast<const VMapsMLGeoObjectCollection&>(*members[1]).getGeoObjects().size(), 2U);
 }
 
+TEST(MarkupDocument, TextEndsWhereAShortReadDoes)
+{
+    struct Boastful : IO::ByteArrayInputStream {
+        explicit Boastful(IO::ByteSpan bytes) : ByteArrayInputStream(bytes) {}
+
+        int64_t available() override { return ByteArrayInputStream::available() + 100; }
+        int read(void* buffer, int size) override
+        {
+            std::memset(buffer, '<', static_cast<size_t>(size));
+            return ByteArrayInputStream::read(buffer, size - 100);
+        }
+    };
+    const std::string text = document(collection(point()));
+    const auto processor = vboost::make_shared<VMapsMLProcessor>();
+    EXPECT_NE(processor->process(vboost::make_shared<Boastful>(IO::asBytes(text)), nullptr), nullptr);
+}
+
 TEST(MarkupDocument, EveryPartOfAnObjectCountsForEquality)
 {
     const std::string members[] = {
@@ -254,6 +273,19 @@ TEST(MarkupNamespaces, ScopesNestAndUnknownNamespacesAreNumberedByFirstUse)
     prefixes["urn:other"] = "k";
     VMapsXMLNamespacesResolver::resolveXMLNamespaces(&tree, errors, &prefixes);
     EXPECT_TRUE(errors->hasError());
+}
+
+TEST(MarkupNamespaces, FurtherTopLevelElementsDoNotMultiplyTheDeclarations)
+{
+    TiXmlDocument tree;
+    tree.Parse("<a xmlns='urn:a'/><b xmlns='urn:b' xml:lang='en'/>");
+    StringToStringMap prefixes;
+    const auto errors = vboost::make_shared<VMapsMLErrorCollector>();
+    VMapsXMLNamespacesResolver::resolveXMLNamespaces(&tree, errors, &prefixes);
+
+    EXPECT_FALSE(errors->hasError());
+    EXPECT_THAT(Util::XmlUtils::print(tree, Util::XmlUtils::Layout::COMPACT),
+                testing::EndsWith(R"(<__vmaps__1:b xml:lang="en" />)"));
 }
 
 TEST(MarkupImage, DataUrlsAreDecodedAndWrittenInBase64)

@@ -1,5 +1,6 @@
 #include "common/ext/orvik/vmapsml/Representation/Style/VMapsMLStyleResolveService.h"
 #include "tests/common/ext/orvik/vmapsml/Markup.h"
+#include "tests/support/ScriptedPhone.h"
 #include "tests/support/online/OnlineTest.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@ namespace Orvik {
 namespace {
 
 using namespace Testing::Markup;
+namespace Phone = Testing::ScriptedPhone;
 using testing::ElementsAre;
 using Testing::Fault;
 
@@ -103,6 +105,33 @@ TEST_F(StyleServer, EachNameIsRequestedOnceAndTheAnswerWaitsForTheLast)
     EXPECT_THAT(
         service.requests(PATH)[0].target,
         testing::MatchesRegex(R"(/default//styles/style\?scalefactor=[0-9]\.[0-9]&inline&gzip&names=.,&uuid=[^&]+)"));
+}
+
+TEST_F(StyleServer, NamesAreRequestedFromTheLargestHashDown)
+{
+    // With three of the four connections taken, requests arrive in the order in which they were made.
+    const Fault stall = Fault::stall();
+    service.script(PATH, stall, 3);
+    const Layer blocking({"x", "y", "z"});
+    ASSERT_TRUE(runUntilRequests(PATH, 3));
+    service.forgetRequests();
+
+    answered(Layer({"ba", "c", "ab"}));
+    EXPECT_THAT(requestedNames(), ElementsAre("ab,", "ba,", "c,"));
+    stall.release();
+    answered(blocking);
+}
+
+TEST_F(StyleServer, RequestThatFoundNoNetworkIsNotTakenUpAgain)
+{
+    define("a", icon("a"));
+    Phone::connect(Phone::Network::NONE);
+    EXPECT_EQ(answered(Layer({"lost"})).error(), "VMapsMLInternalError");
+
+    Phone::connect(Phone::Network::WIFI);
+    runPending();
+    EXPECT_EQ(answered(Layer({"a"})).iconOf(0), "a");
+    EXPECT_THAT(requestedNames(), ElementsAre("a,"));
 }
 
 TEST_F(StyleServer, BatchesAreCutFromTheLargestHashes)

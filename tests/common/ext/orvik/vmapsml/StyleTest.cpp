@@ -1,6 +1,7 @@
 #include "common/ext/orvik/vmapsml/Representation/Style/VMapsMLStyleResolveService.h"
 #include "common/src/io/Gzip.h"
 #include "tests/common/ext/orvik/vmapsml/Markup.h"
+#include "tests/support/FaultyStorage.h"
 #include "tests/support/ScratchMounts.h"
 
 #include <gmock/gmock.h>
@@ -116,6 +117,24 @@ TEST_F(StyleService, FileIsWrittenOnceAndEndsWithAZero)
         EXPECT_EQ(Service::getCachedStyle("a/b", nullptr, false), nullptr) << length;
         cache(style("a/b", ""));
         EXPECT_EQ(Testing::readFile(fileOf("a%2Fb")).size(), length);
+    }
+}
+
+TEST_F(StyleService, FailedWriteLeavesNoFileInTheWayOfTheNext)
+{
+    cache(style("other", ""));
+    for (int passing = 0;; ++passing) {
+        const std::string name = "s" + std::to_string(passing);
+        Testing::FaultyStorage storage(PALMountPoint::TEMP);
+        storage.failOnce(passing);
+        cache(style(name, icon("x")));
+        if (!storage.hasFailed())
+            break;
+        cache(style(name, icon("x")));
+        restart();
+        const VMapsMLStyle::SharedPtr stored = Service::getCachedStyle(name, nullptr, false);
+        ASSERT_NE(stored, nullptr) << passing;
+        EXPECT_EQ(iconAt(*stored, 1), "x");
     }
 }
 

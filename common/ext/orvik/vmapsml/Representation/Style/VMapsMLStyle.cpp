@@ -31,14 +31,15 @@ bool readHasBalloon(const TagReader& style)
     return false;
 }
 
-Look readLook(const TagReader& tag, bool hasBalloon)
+/// A part that the element does not give keeps its value.
+void updateStylesWithStyleTag(const TagReader& tag, bool hasBalloon, Look& look)
 {
-    Look look;
-    look.icon = tag.optional<VMapsMLIconStyle>(REPR_ICON_STYLE);
-    look.line = tag.optional<VMapsMLLineStyle>(REPR_LINE_STYLE);
+    if (const auto icon = tag.optional<VMapsMLIconStyle>(REPR_ICON_STYLE))
+        look.icon = icon;
+    if (const auto line = tag.optional<VMapsMLLineStyle>(REPR_LINE_STYLE))
+        look.line = line;
     if (hasBalloon && tag.child(REPR_BALLOON_STYLE))
         look.balloonOffset = tag.required(REPR_BALLOON_STYLE).required(REPR_OFFSET).as<VMapsMLXYPair>();
-    return look;
 }
 
 ZoomRange retrieveFiltersZoomRange(const TagReader& filter)
@@ -51,10 +52,11 @@ ZoomRange retrieveFiltersZoomRange(const TagReader& filter)
     return {min, max};
 }
 
-void readOverwrite(const TagReader& overwrite, Definition& definition)
+void updateStylesListWithStyleTag(const TagReader& overwrite, Definition& definition)
 {
     const ZoomRange range = retrieveFiltersZoomRange(overwrite.required(REPR_FILTER));
-    const Look look = readLook(overwrite, definition.hasBalloon);
+    Look look;
+    updateStylesWithStyleTag(overwrite, definition.hasBalloon, look);
     for (int zoom = range.min; zoom <= range.max; ++zoom) {
         Look& level = definition.overrides[static_cast<size_t>(zoom - 1)];
         if (look.icon)
@@ -80,29 +82,11 @@ Definition readDefinition(const TagReader& style)
 {
     Definition definition;
     definition.hasBalloon = readHasBalloon(style);
-    definition.defaults = readLook(style, definition.hasBalloon);
+    updateStylesWithStyleTag(style, definition.hasBalloon, definition.defaults);
     for (const TiXmlElement* overwrite : style.children(REPR_OVERWRITE))
-        readOverwrite(style.reading(overwrite), definition);
+        updateStylesListWithStyleTag(style.reading(overwrite), definition);
     definition.parentStyleRef = readParentReference(style);
     return definition;
-}
-
-void writeLook(const Look& look, TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,
-               const VMapsMLErrorCollector::SharedPtr& errors)
-{
-    addPart(element, REPR_ICON_STYLE, look.icon, delegate, errors);
-    addPart(element, REPR_LINE_STYLE, look.line, delegate, errors);
-    if (look.balloonOffset)
-        addPart(addElement(element, REPR_BALLOON_STYLE), REPR_OFFSET, look.balloonOffset, delegate, errors);
-}
-
-TiXmlElement* addOverwrite(TiXmlElement* style, ZoomRange range)
-{
-    TiXmlElement* overwrite = addElement(style, REPR_OVERWRITE);
-    TiXmlElement* zoomRange = addElement(addElement(overwrite, REPR_FILTER), REPR_ZOOM_RANGE);
-    setIntAttr(zoomRange, MIN_ATTR, range.min);
-    setIntAttr(zoomRange, MAX_ATTR, range.max);
-    return overwrite;
 }
 
 bool sameObjects(const Look& a, const Look& b)
@@ -157,15 +141,36 @@ void VMapsMLStyle::serializeToTag(TiXmlElement* element, const VMapsMLDelegate::
         setAttr(element, HAS_BALLOON, "1");
     if (!getParentStyleRef().empty())
         addTextElement(element, REPR_PARENT_STYLE, referenceTo(getParentStyleRef()));
-    writeLook(definition().defaults, element, delegate, errors);
+    serializeToTag(element, definition().defaults, delegate, errors);
 
     const Look* const levels = definition().overrides.data();
     for (int first = 0, end = 0; first < ZOOM_LEVEL_COUNT; first = end) {
         while (end < ZOOM_LEVEL_COUNT && sameObjects(levels[first], levels[end]))
             ++end;
-        if (!sameObjects(levels[first], Look{}))
-            writeLook(levels[first], addOverwrite(element, {first + 1, end}), delegate, errors);
+        serializeToTag(element, first + 1, end, levels[first], delegate, errors);
     }
+}
+
+void VMapsMLStyle::serializeToTag(TiXmlElement* element, const Look& look, const VMapsMLDelegate::SharedPtr& delegate,
+                                  const VMapsMLErrorCollector::SharedPtr& errors)
+{
+    addPart(element, REPR_ICON_STYLE, look.icon, delegate, errors);
+    addPart(element, REPR_LINE_STYLE, look.line, delegate, errors);
+    if (look.balloonOffset)
+        addPart(addElement(element, REPR_BALLOON_STYLE), REPR_OFFSET, look.balloonOffset, delegate, errors);
+}
+
+void VMapsMLStyle::serializeToTag(TiXmlElement* element, int minZoom, int maxZoom, const Look& look,
+                                  const VMapsMLDelegate::SharedPtr& delegate,
+                                  const VMapsMLErrorCollector::SharedPtr& errors)
+{
+    if (sameObjects(look, Look{}))
+        return;
+    TiXmlElement* overwrite = addElement(element, REPR_OVERWRITE);
+    TiXmlElement* zoomRange = addElement(addElement(overwrite, REPR_FILTER), REPR_ZOOM_RANGE);
+    setIntAttr(zoomRange, MIN_ATTR, minZoom);
+    setIntAttr(zoomRange, MAX_ATTR, maxZoom);
+    serializeToTag(overwrite, look, delegate, errors);
 }
 
 std::optional<std::string> VMapsMLStyle::nameInReference(std::string_view reference)

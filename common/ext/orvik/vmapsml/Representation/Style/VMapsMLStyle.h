@@ -48,6 +48,13 @@ public:
                                    const VMapsMLErrorCollector::SharedPtr& errors);
     void serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,
                         const VMapsMLErrorCollector::SharedPtr& errors) const;
+    /// Writes the parts that `look` has as children of `element`.
+    static void serializeToTag(TiXmlElement* element, const Look& look, const VMapsMLDelegate::SharedPtr& delegate,
+                               const VMapsMLErrorCollector::SharedPtr& errors);
+    /// Writes them into a `repr:Overwrite` for these zoom levels; an empty look writes nothing.
+    static void serializeToTag(TiXmlElement* element, int minZoom, int maxZoom, const Look& look,
+                               const VMapsMLDelegate::SharedPtr& delegate,
+                               const VMapsMLErrorCollector::SharedPtr& errors);
 
     /// The style name in "#name". A reference into another document, "doc#name", is a name as a whole.
     static std::optional<std::string> nameInReference(std::string_view reference);
