@@ -1,12 +1,12 @@
 #include "android/map/AndroidContext.h"
 
+#include "common/src/render/Image.h"
+
 #include <map>
 
 namespace Overlay {
 
 namespace {
-
-constexpr std::size_t BYTES_PER_PIXEL = 4;
 
 struct JavaResources {
     Jni::GlobalRef<> strokePaint;
@@ -90,7 +90,7 @@ void AndroidContext::endDraw()
 {
     if (!bitmap_)
         return;
-    const std::size_t bytes = static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * BYTES_PER_PIXEL;
+    const std::size_t bytes = static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * Image::RGBA_BYTES;
     pixels_ = std::make_unique<std::uint8_t[]>(bytes);
     Jni::call(bitmap_, java->copyPixelsToBuffer, Jni::newDirectBuffer(kdGetJNIEnvVRL(), {pixels_.get(), bytes}));
     Jni::call(bitmap_, java->eraseColor, 0);

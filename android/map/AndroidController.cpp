@@ -137,8 +137,11 @@ void AndroidController::onWayvexViewShutdown()
 {
     const auto self = shared_from_this();
     call(ON_NATIVE_VIEW_SHUTDOWN);
-    if (--unmatchedInits_ == 0)
-        instance().reset();
+    if (--unmatchedInits_ != 0)
+        return;
+    // A callback that is still running keeps this controller alive, and may start its successor's view.
+    WayvexApp::get()->getViewListeners().remove(viewListener_.get());
+    instance().reset();
 }
 
 void AndroidController::onInformerChanged(bool shown, Jams::InformerColor color, int value) const

@@ -89,7 +89,12 @@ extern "C" JNIEXPORT jfloat JNICALL Java_vorlat_vorlatorvik_MapController_getZoo
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_MapController_setZoomCurrent(JNIEnv*, jobject, jfloat zoom)
 {
-    withMap([&](MapController& map) { map.getCamera()->setMainZoom(zoom); });
+    withMap([&](MapController& map) {
+        map.getCamera()->setMainZoom(zoom);
+        // From a callback, the rest of the update would look for this zoom's tiles in all of the old view.
+        map.getCamera()->constructTransform();
+        BaseView::reportViewActivity();
+    });
 }
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_MapController_getScreenPoint(JNIEnv* env, jobject, jint x,

@@ -6,14 +6,13 @@
 namespace {
 
 constexpr jlong NO_KEY = -1;
-constexpr std::size_t BYTES_PER_PIXEL = 4;
 
 jlong cacheImage(IO::ByteSpan pixels, jint width, jint height, bool filtered)
 {
     const auto controller = AndroidController::get();
     const auto columns = static_cast<unsigned>(width);
     const auto rows = static_cast<unsigned>(height);
-    if (!controller || width < 0 || height < 0 || pixels.size() / BYTES_PER_PIXEL < std::uint64_t{columns} * rows)
+    if (!controller || width < 0 || height < 0 || pixels.size() / Image::RGBA_BYTES < std::uint64_t{columns} * rows)
         return NO_KEY;
     return controller->getScreenImageCache().put(columns, rows, pixels, filtered);
 }

@@ -196,7 +196,7 @@ void MapController::recreate(bool full)
 
 void MapController::refreshSurfaceOverlays()
 {
-    // Between frames the zoom may be far ahead of the matrices, whose view would then cover countless tiles.
+    // This may run inside the camera's update, while its zoom is ahead of its matrices.
     camera_->constructTransform();
     surfaceOverlayController_->update(0);
 }

@@ -80,7 +80,7 @@ void WayvexView::shutdown()
     storage_.setResourceManager(nullptr);
 
     renderer = nullptr;
-    renderer_.reset();
+    renderer_->onContextLost();
     BaseView::shutdown();
 }
 

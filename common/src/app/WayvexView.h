@@ -58,8 +58,11 @@ private:
 
     Settings& settings_;
     GlobalDataStorage& storage_;
+
+    /// These two are kept past shutdown(), which may come from inside a call to them.
     std::unique_ptr<Renderer> renderer_;
-    vboost::shared_ptr<Maps::MapController> map_; ///< Kept past shutdown(), which may come from inside a call to it.
+    vboost::shared_ptr<Maps::MapController> map_;
+
     vboost::shared_ptr<MyPosition> myPosition_;
     std::unique_ptr<UserState> userState_;
     bool resumeCameraController_ = true;

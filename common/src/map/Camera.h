@@ -22,6 +22,7 @@ class Settings;
 class Camera : public UserStateOwner, public Positionable {
 public:
     using Point = Vertex<2, int>;
+    using Triangle = std::array<Point, 3>;
 
     enum class Corner { BOTTOM_LEFT, BOTTOM_RIGHT, TOP_RIGHT, TOP_LEFT };
 
@@ -78,6 +79,9 @@ public:
 
     /// The zoom at which `length` world units fill 60 % of the view's shorter side.
     [[nodiscard]] float calcZoomToFitSegment(std::int64_t length) const;
+
+    /// Fits the eye's distances to the view's height and the size of a tile.
+    void updateAltitudeZoomMag();
 
     /// The eye's distance from the point it looks at, in world units.
     [[nodiscard]] float getZoomAltitude(float zoom) const;
@@ -169,6 +173,9 @@ public:
     /// Replaces `out` with the tiles of `zoom` under the view and under a margin to its left, right and bottom,
     /// in the order of the little-endian bytes of (x, y). Nothing limits their number.
     void calcVisibility(std::vector<VisTile>& out, int zoom) const;
+
+    /// Appends every tile of side 2^`shift` that a triangle inside the world touches.
+    static void fillVisibilityTriangle(std::vector<VisTile>& tiles, const Triangle& triangle, int shift, bool visible);
 
     /// Advances everything that moves. While anything does, frames keep coming and the worker runs at low priority.
     void update(int ms);
@@ -267,7 +274,6 @@ private:
     };
 
     [[nodiscard]] bool hasSize() const { return width_ >= 2 && height_ >= 1; }
-    void updateAltitudeZoomMag();
     void notifyMapEvent(Maps::CameraListener::MapEvent event, const Point& point);
 
     [[nodiscard]] Quat updateOrientation();

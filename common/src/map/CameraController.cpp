@@ -63,7 +63,7 @@ Vertex2i positionShowing(const Camera& camera, const Vertex2i& world, const Vert
 CameraController::CameraController(Camera* camera, const Settings& settings)
     : camera_(*camera)
     , settings_(settings)
-    , rotationInactivityTimer_([this] { findMe(false); })
+    , rotationInactivityTimer_([this] { onRotationInactivityTimerFired(); })
 {
     Location::LocationManager::getInstance()->addLocationListener(this);
 }
@@ -115,7 +115,7 @@ void CameraController::update(int ms)
         lastNotifiedZoom_ = camera_.getZoom();
         mapStateListeners_.notify(&MapStateListener::onZoomChanged, this);
     }
-    preferredZoom_.update(ms);
+    updatePreferredZoom(ms);
     updateCurrentLocation();
     updateCameraCentered();
     updateFollowingState();

@@ -105,6 +105,7 @@ public:
     bool isMyLocationOnScreen(const Vertex2i& world, Vertex2i& screen) const;
 
     void setPreferredZoom(float zoom) { preferredZoom_.reset(zoom); }
+    void updatePreferredZoom(int ms) { preferredZoom_.update(ms); }
     [[nodiscard]] float getPreferredZoom() const { return preferredZoom_.get(); }
 
     [[nodiscard]] static bool isAtlasZoom(float zoom) { return zoom < FIRST_STREET_ZOOM; }
@@ -151,6 +152,8 @@ private:
     [[nodiscard]] bool isRotating() const { return rotationState_ != CameraRotationState::NONE; }
     void toggleRotation();
     void startCompass();
+    void onCompassAzimuthChanged(int degrees);
+    void onRotationInactivityTimerFired() { findMe(false); }
     void turnTo(float degrees);
     void yieldToUser();
     void rememberCurrentScreenPoint();

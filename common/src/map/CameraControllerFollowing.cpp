@@ -262,10 +262,13 @@ void CameraController::toggleRotation()
 
 void CameraController::startCompass()
 {
-    compass_.start([this](int degrees) {
-        restartUpdateClock();
-        turnTo(static_cast<float>(degrees));
-    });
+    compass_.start([this](int degrees) { onCompassAzimuthChanged(degrees); });
+}
+
+void CameraController::onCompassAzimuthChanged(int degrees)
+{
+    restartUpdateClock();
+    turnTo(static_cast<float>(degrees));
 }
 
 void CameraController::updateRotationState()

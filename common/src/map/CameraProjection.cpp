@@ -1,7 +1,6 @@
 #include "common/src/map/Camera.h"
 #include "common/src/math/Math.h"
 #include "common/src/math/VectorUtils.h"
-#include "pal/core/Arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +17,6 @@ Vertex2f toDevice(const Vertex4f& clip)
 Vertex2f groundHit(const Vertex3f& origin, const Vertex3f& direction)
 {
     return origin.xy() - direction.xy() * (origin.z / direction.z);
-}
-
-int insideWorld(int coordinate, std::int64_t offset)
-{
-    return std::max(Pal::saturate(coordinate + offset), 0);
 }
 
 } // namespace
@@ -146,7 +140,8 @@ void Camera::getBoundingRect(Point& min, Point& max) const
 
 Camera::Point Camera::adjustInViewSpace(const Point& offset) const
 {
-    return {insideWorld(getPosition().x, offset.x), insideWorld(getPosition().y, offset.y)};
+    return {clampToWorld(std::int64_t{getPosition().x} + offset.x),
+            clampToWorld(std::int64_t{getPosition().y} + offset.y)};
 }
 
 Camera::Point Camera::adjustInViewSpace(const Vertex2f& offset) const

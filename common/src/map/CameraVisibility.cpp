@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
 using Point = Camera::Point;
-using Quad = std::array<Point, 4>;
 
 constexpr float MARGIN_SCALE = 1.2F;
 
@@ -21,8 +21,6 @@ struct Span {
         first = std::min(first, value);
         last = std::max(last, value);
     }
-
-    [[nodiscard]] bool contains(int value) const { return first <= value && value <= last; }
 };
 
 /// The x of the edge from `upper` to `lower` at height `y`.
@@ -33,15 +31,15 @@ int getX(int y, const Point& upper, const Point& lower)
     return static_cast<int>((lower.x * above + upper.x * below) / (above + below));
 }
 
-/// The tile columns that a convex quadrilateral touches in one row: those between its outline's extremes there.
-Span columnsOf(const Quad& quad, int row, int shift)
+/// The tile columns that a triangle touches in one row: those between its outline's extremes there.
+Span columnsOf(const Camera::Triangle& triangle, int row, int shift)
 {
     const int rowTop = row << shift;
     const int rowBottom = rowTop + ((1 << shift) - 1);
     Span columns;
-    for (size_t i = 0; i < quad.size(); ++i) {
-        const auto [upper, lower] =
-            std::minmax(quad[i], quad[(i + 1) % quad.size()], [](const Point& a, const Point& b) { return a.y < b.y; });
+    for (size_t i = 0; i < triangle.size(); ++i) {
+        const auto [upper, lower] = std::minmax(triangle[i], triangle[(i + 1) % triangle.size()],
+                                                [](const Point& a, const Point& b) { return a.y < b.y; });
         if (lower.y < rowTop || upper.y > rowBottom)
             continue;
         columns.include((upper.y >= rowTop ? upper.x : getX(rowTop, upper, lower)) >> shift);
@@ -58,29 +56,33 @@ std::uint64_t byteOrderKey(const Camera::VisTile& tile)
 
 } // namespace
 
+void Camera::fillVisibilityTriangle(std::vector<VisTile>& tiles, const Triangle& triangle, int shift, bool visible)
+{
+    Span rows;
+    for (const Point& corner : triangle)
+        rows.include(corner.y >> shift);
+    for (int y = rows.first; y <= rows.last; ++y) {
+        const Span columns = columnsOf(triangle, y, shift);
+        for (int x = columns.first; x <= columns.last; ++x)
+            tiles.push_back({.x = x, .y = y, .visible = visible});
+    }
+}
+
 void Camera::calcVisibility(std::vector<VisTile>& out, int zoom) const
 {
     out.clear();
     if (!hasSize() || zoom < 0 || zoom > MAX_ZOOM)
         return;
 
-    const int shift = getWorldShift(zoom);
-    const Quad view = getGroundCorners(1);
-    const Quad margin = getGroundCorners(MARGIN_SCALE);
-    Span rows;
-    for (size_t i = 0; i < view.size(); ++i) {
-        rows.include(view[i].y >> shift);
-        rows.include(margin[i].y >> shift);
+    for (const bool visible : {true, false}) {
+        const auto [a, b, c, d] = getGroundCorners(visible ? 1 : MARGIN_SCALE);
+        fillVisibilityTriangle(out, {a, b, c}, getWorldShift(zoom), visible);
+        fillVisibilityTriangle(out, {a, c, d}, getWorldShift(zoom), visible);
     }
 
-    for (int y = rows.first; y <= rows.last; ++y) {
-        const Span inView = columnsOf(view, y, shift);
-        const Span inMargin = columnsOf(margin, y, shift);
-        for (int x = std::min(inView.first, inMargin.first); x <= std::max(inView.last, inMargin.last); ++x) {
-            if (inView.contains(x) || inMargin.contains(x))
-                out.push_back({.x = x, .y = y, .visible = inView.contains(x)});
-        }
-    }
-    std::sort(out.begin(), out.end(),
-              [](const VisTile& a, const VisTile& b) { return byteOrderKey(a) < byteOrderKey(b); });
+    // Of a tile that is listed more than once, a visible entry comes first and so stays.
+    const auto rank = [](const VisTile& tile) { return std::pair(byteOrderKey(tile), !tile.visible); };
+    const auto isSameTile = [](const VisTile& a, const VisTile& b) { return a.x == b.x && a.y == b.y; };
+    std::sort(out.begin(), out.end(), [&](const VisTile& a, const VisTile& b) { return rank(a) < rank(b); });
+    out.erase(std::unique(out.begin(), out.end(), isSameTile), out.end());
 }

@@ -2,12 +2,16 @@
 
 #include "common/src/map/render/RenderObjects.h"
 
+#include <algorithm>
+
 namespace Maps {
 
 namespace {
 
 constexpr int OPAQUE_ALPHA = Data::OPAQUE_ALPHA;
 constexpr int MIN_VECTOR_ZOOM = 14;
+constexpr int LAST_VECTOR_TILE_ZOOM = 14;
+constexpr int LAST_VECTOR_INDEX_TILE_ZOOM = 15;
 
 int alphaOf(const Switch& fade)
 {
@@ -43,6 +47,15 @@ TileLayerController::TileLayerController(const Camera& camera, vboost::shared_pt
 TileLayerController::~TileLayerController()
 {
     settings_.rasterMode.removeListener(vboost::bind<&TileLayerController::onRasterModeChanged>(this));
+}
+
+int TileLayerController::getActualZoomForLayer(Orvik::TileLayer layer, int zoom)
+{
+    if (layer == Orvik::TL_VECTOR)
+        return std::clamp(zoom - 1, 0, LAST_VECTOR_TILE_ZOOM);
+    if (layer == Orvik::TL_VECTOR_INDEX)
+        return std::clamp(zoom - 2, 0, LAST_VECTOR_INDEX_TILE_ZOOM);
+    return zoom;
 }
 
 void TileLayerController::update(int ms)

@@ -25,6 +25,9 @@ public:
     TileLayerController& operator=(const TileLayerController&) = delete;
     ~TileLayerController();
 
+    /// The zoom of a layer's tiles while the map is at `zoom`. Only the vector layers, which nothing loads, differ.
+    [[nodiscard]] static int getActualZoomForLayer(Orvik::TileLayer layer, int zoom);
+
     /// Once a frame, after the camera's update and before `fillObjects`.
     void update(int ms);
 

@@ -21,7 +21,8 @@ public:
 
     enum class ImageFormat { PNG = 0, JPEG = 1 };
 
-    static constexpr int RGBA_BITS = 32;
+    static constexpr int RGBA_BYTES = 4;
+    static constexpr int RGBA_BITS = 8 * RGBA_BYTES;
 
     /// A palette always has 256 RGB entries.
     static constexpr int PALETTE_ENTRIES = 256;

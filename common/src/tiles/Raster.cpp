@@ -5,7 +5,9 @@
 #include "common/src/util/Logger.h"
 #include "common/src/view/Redraw.h"
 
-Raster::Raster() : ResourceDesc(vboost::make_shared<Render::ResourceFactoryOf<Raster, RasterResource>>()) {}
+using RasterFactory = Render::ResourceFactoryOf<Raster, RasterResource>;
+
+Raster::Raster() : ResourceDesc(vboost::make_shared<RasterFactory>()) {}
 
 Raster::~Raster() = default;
 

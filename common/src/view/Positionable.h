@@ -4,6 +4,7 @@
 #include "common/src/view/Animator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 /// Something that has a place on the map, and the rules that tie world points to the tile grid.
@@ -23,6 +24,11 @@ public:
 
     [[nodiscard]] PointAnimator& getPositionAnimator() { return positionAnimator_; }
     void update(int ms) { positionAnimator_.update(ms); }
+
+    [[nodiscard]] static constexpr int clampToWorld(std::int64_t coordinate)
+    {
+        return static_cast<int>(std::clamp<std::int64_t>(coordinate, 0, INT32_MAX));
+    }
 
     /// A tile of `zoom` is 2^shift world units wide.
     [[nodiscard]] static constexpr int getWorldShift(int zoom) { return 30 - zoom; }

@@ -31,6 +31,7 @@ import vorlat.vorlatorvik.MapLayer;
 import vorlat.vorlatorvik.MapListener;
 import vorlat.vorlatorvik.MapModel;
 import vorlat.vorlatorvik.MapView;
+import vorlat.vorlatorvik.OrvikSettings;
 import vorlat.vorlatorvik.WorldPoint;
 import vorlat.vorlatorvik.location.LocationManager;
 import vorlat.vorlatorvik.location.MyLocationOverlay;
@@ -96,6 +97,58 @@ class ControllerScenario extends MapScenario {
         fingers.drag(100, 100, 200, 200);
         fetchStartupAgain();
         assertEquals("", first.take() + second.take(), "both calls of nativeInit are used up");
+    }
+
+    @Test
+    void aSecondObjectTakesOverAControllerThatStillWaitsForItsView() {
+        startApplication();
+        MapController forerunner = new MapController(new WorldPoint(0, 0), 0);
+        Journal first = new Journal(forerunner);
+        Journal second = new Journal(map);
+        forerunner.nativeInit();
+        openMap();
+        assertEquals(Demo.worldOf(Point.CENTRE), MapModel.position());
+        assertEquals("inited startup", first.take() + second.take());
+
+        view.stopJob();
+        List<LocationManager.Fix> fixes = new ArrayList<>();
+        new LocationManager(fixes::add).doStart();
+        view.startJob(CoreApplication.MAP_JOB);
+        Demo.reportFix(Point.CENTRE, 5, 90);
+        Phone.runPending();
+        assertEquals(1, fixes.size(), "a listener that came between two views starts with the second");
+    }
+
+    @Test
+    void aMapRestartedFromACallbackIsAnnouncedOnce() {
+        openMap();
+        Journal journal = new Journal(map);
+        map.addListener(new MapListener() {
+            @Override
+            public void onMapEvent(int event, float x, float y) {
+                map.removeListener(this);
+                view.stopJob();
+                MapActivity.open(view, map);
+            }
+        });
+        map.doZoomIn();
+        assertEquals("event7 shutdown inited", journal.take());
+    }
+
+    @Test
+    void aNewStartupHostIsAskedAtOnceUnlessTheApplicationIsPaused() {
+        openMap();
+        service.forgetRequests();
+        OrvikSettings.change(
+                settings -> settings.startupHost = service.startupHost().replace("127.0.0.1", "localhost"));
+        awaitRequests(StartupEndpoint.PATH, 1);
+
+        view.pause();
+        Phone.settle();
+        service.forgetRequests();
+        OrvikSettings.change(settings -> settings.startupHost = service.startupHost());
+        Phone.settle();
+        assertEquals(List.of(), service.requests(StartupEndpoint.PATH));
     }
 
     @Test
@@ -177,6 +230,14 @@ class ControllerScenario extends MapScenario {
         assertViewIsAround(target, 13);
         map.doZoomIn();
         assertViewIsAround(target, 14);
+        map.setZoomCurrent(16);
+        MapModel.Bounds atOnce = MapModel.bounds(false);
+        assertViewIsAround(target, 16);
+        assertEquals(MapModel.bounds(false), atOnce);
+        map.doZoomOut();
+        assertViewIsAround(target, 15);
+        map.doZoomOut(target.x(), target.y());
+        Phone.settle();
 
         WorldPoint pinned = map.toWorld(100, 500);
         int[] atNextZoom = new int[2];

@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 
+import desktop.Demo;
 import java.time.Duration;
 import java.util.List;
 import org.junit.jupiter.api.Test;
@@ -17,6 +18,7 @@ import service.town.Point;
 import vorlat.core.CoreApplication;
 import vorlat.core.Events;
 import vorlat.vorlatmaps.MapActivity;
+import vorlat.vorlatorvik.MapController;
 import vorlat.vorlatorvik.MapListener;
 import vorlat.vorlatorvik.MapModel;
 import vorlat.vorlatorvik.Overlay;
@@ -100,6 +102,16 @@ final class DisruptionsScenario extends CodedMapScenario {
             }
         });
         assertClosesTheMap(() -> fingers.tap(100, 100));
+
+        Overlay painter = new Overlay() {
+            @Override
+            public void paint(MapController map) {
+                view.stopJob();
+            }
+        };
+        Demo.reportFix(Point.CENTRE, 5, 90);
+        assertClosesTheMap(() -> map.addOverlay(painter));
+        map.removeOverlay(painter);
         openMap();
         assertShowsTilesOf(15);
     }

@@ -71,6 +71,20 @@ final class FollowingScenario extends CodedMapScenario {
     }
 
     @Test
+    void theApplicationMayKeepTheMapFromFlyingToTheUserAndFromFollowingThem() {
+        WorldPoint opened = MapModel.position();
+        map.doNotScrollToMyLocationAtStart();
+        stand();
+        assertEquals(opened, MapModel.position());
+
+        findMe();
+        WorldPoint found = MapModel.position();
+        map.setAutoScroll(false);
+        driveEast(5);
+        assertEquals(found, MapModel.position());
+    }
+
+    @Test
     void theMapTurnsByTheCompassThenByTheCourseAndThenBackToNorth() {
         stand();
         findMe();

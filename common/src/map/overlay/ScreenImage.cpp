@@ -12,8 +12,6 @@ std::int64_t nextKey = 0;
 
 class ScreenImage::ScreenImageResource final : public Render::SingleTextureResource {
 public:
-    using Factory = Render::ResourceFactoryOf<ScreenImage, ScreenImageResource>;
-
     explicit ScreenImageResource(const ScreenImage& desc) : desc_(desc) {}
 
 private:
@@ -30,7 +28,7 @@ private:
 };
 
 ScreenImage::ScreenImage(unsigned width, unsigned height, IO::ByteSpan pixels, bool filtered)
-    : ResourceDesc(vboost::make_shared<ScreenImageResource::Factory>())
+    : ResourceDesc(vboost::make_shared<ScreenImageFactory>())
     , image_(Image::createImage(pixels, width, height, Image::RGBA_BITS))
     , filtered_(filtered)
 {}

@@ -23,6 +23,7 @@ public:
 
 private:
     class ScreenImageResource;
+    using ScreenImageFactory = Render::ResourceFactoryOf<ScreenImage, ScreenImageResource>;
 
     Image::SharedPtr image_;
     bool filtered_;

@@ -10,8 +10,6 @@ namespace Overlay {
 
 class SurfaceTile::SurfaceTileResouce final : public Render::SingleTextureResource {
 public:
-    using Factory = Render::ResourceFactoryOf<SurfaceTile, SurfaceTileResouce>;
-
     explicit SurfaceTileResouce(const SurfaceTile& tile) : tile_(tile) {}
 
 private:
@@ -29,7 +27,7 @@ private:
 };
 
 SurfaceTile::SurfaceTile(const TileID& id, Stamps stamps, Context::SharedPtr drawn)
-    : ResourceDesc(vboost::make_shared<SurfaceTileResouce::Factory>())
+    : ResourceDesc(vboost::make_shared<SurfaceTileFactory>())
     , id_(id)
     , stamps_(std::move(stamps))
     , context_(std::move(drawn))

@@ -47,6 +47,7 @@ public:
 
 private:
     class SurfaceTileResouce;
+    using SurfaceTileFactory = Render::ResourceFactoryOf<SurfaceTile, SurfaceTileResouce>;
 
     TileID id_;
     Stamps stamps_;

@@ -72,7 +72,8 @@ void Renderer::paintMap(const RenderObjects& objects)
     if (objects.nativeRenderList)
         objects.nativeRenderList->paint();
 
-    if (position)
+    // The application may have closed the map while it painted.
+    if (position && device_)
         position->paintMarker(*this);
 }
 

@@ -37,7 +37,8 @@ public:
     void paintMap(const RenderObjects& objects);
     void endFrame() { setWorld(Vertex2i()); }
 
-    /// The resource manager must be invalidated too.
+    /// Gives the device up, which also ends a frame that is being painted. A resource manager that lives on must be
+    /// invalidated too.
     void onContextLost();
 
     /// Each of these places what is drawn next. `zScale` multiplies heights, and `mapProjection` picks the camera's

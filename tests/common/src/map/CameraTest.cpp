@@ -1,4 +1,6 @@
 #include "common/src/io/MemoryStreams.h"
+#include "common/src/tasking/FunctionTask.h"
+#include "common/src/tasking/TaskManager.h"
 #include "tests/common/src/map/CameraFixture.h"
 
 #include <algorithm>
@@ -208,6 +210,27 @@ TEST_F(CameraTest, ATouchBetweenTwoUpdatesLeavesNoFramesRunning)
     camera.onPointerReleased();
     EXPECT_TRUE(RedrawManager::hasRedrawRequests());
     camera.update(FRAME_MS);
+    EXPECT_FALSE(RedrawManager::hasRedrawRequests());
+}
+
+TEST_F(CameraTest, TheWorkerIsHeldBackOnlyUntilTheCameraRestsOrIsShutDown)
+{
+    const auto startBackgroundWork = [] {
+        const auto done = std::make_shared<bool>(false);
+        Tasking::TaskManager::getInstance()->schedule(Tasking::makeTask([] {}, [done] { *done = true; }),
+                                                      Tasking::PRIORITY_BACKGROUND);
+        return done;
+    };
+    camera.onPointerPressed();
+    const auto first = startBackgroundWork();
+    camera.onPointerReleased();
+    camera.update(FRAME_MS);
+    EXPECT_TRUE(runUntil([&] { return *first; }));
+
+    camera.onPointerPressed();
+    const auto second = startBackgroundWork();
+    camera.shutdown();
+    EXPECT_TRUE(runUntil([&] { return *second; }));
     EXPECT_FALSE(RedrawManager::hasRedrawRequests());
 }
 
