@@ -24,7 +24,7 @@ public final class Demo implements AutoCloseable {
     public final MapController map = new MapController(worldOf(Point.CENTRE), TOWN_ZOOM);
     private Consumer<String> reporter = text -> {};
 
-    Demo(String stateFolder, int width, int height) {
+    public Demo(String stateFolder, int width, int height) {
         Phone.prepare(stateFolder);
         SettingsFile.pointAt(service.startupHost());
         Phone.start();

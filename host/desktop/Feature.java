@@ -27,5 +27,8 @@ public interface Feature {
 
     List<Button> buttons();
 
+    /** Takes off the screen whatever the buttons have put there. */
+    default void putAway() {}
+
     List<Stop> stops();
 }

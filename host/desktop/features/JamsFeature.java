@@ -30,6 +30,11 @@ final class JamsFeature implements Feature, MapListener {
     }
 
     @Override
+    public void putAway() {
+        demo.map.setJamsVisible(false);
+    }
+
+    @Override
     public List<Stop> stops() {
         return List.of(Stop.withPicture("jams", this::showJams, () -> demo.map.setJamsVisible(false)));
     }

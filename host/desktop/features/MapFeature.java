@@ -39,6 +39,15 @@ final class MapFeature implements Feature {
     }
 
     @Override
+    public void putAway() {
+        OrvikSettings.change(settings -> {
+            settings.camera2D = true;
+            settings.nightMode = OrvikSettings.NIGHT_NEVER;
+            settings.rasterMode = OrvikSettings.RASTER_MAP;
+        });
+    }
+
+    @Override
     public List<Stop> stops() {
         return List.of(Stop.withPicture("map", this::browse), Stop.withPicture("tilt", this::tilt, this::level),
                 Stop.withPicture("night", this::turnToNight, () -> setNight(false)),

@@ -32,6 +32,12 @@ final class PanoramaFeature implements Feature {
     }
 
     @Override
+    public void putAway() {
+        if (demo.view.isShowing(CoreApplication.PANORAMA_JOB))
+            demo.view.stopJob();
+    }
+
+    @Override
     public List<Stop> stops() {
         return List.of(Stop.withPicture("panorama", this::lookAround, this::returnToMap));
     }

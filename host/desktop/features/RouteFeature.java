@@ -55,6 +55,11 @@ public final class RouteFeature implements Feature, MapListener {
     }
 
     @Override
+    public void putAway() {
+        reset();
+    }
+
+    @Override
     public List<Stop> stops() {
         return List.of(Stop.withPicture("route", this::showDrive, this::reset),
                 Stop.withPicture("transit", this::showRide, this::reset),

@@ -46,6 +46,12 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
     }
 
     @Override
+    public void putAway() {
+        if (pins != null)
+            toggleCafes();
+    }
+
+    @Override
     public List<Stop> stops() {
         return List.of(Stop.withPicture("search", this::findCafes, this::toggleCafes),
                 Stop.withoutPicture("reviews", this::writeReview));

@@ -45,6 +45,13 @@ final class VoiceFeature implements Feature, MapListener, RecognizerListener {
     }
 
     @Override
+    public void putAway() {
+        if (recognizer != null)
+            recognizer.close();
+        recognizer = null;
+    }
+
+    @Override
     public List<Stop> stops() {
         return List.of(Stop.withoutPicture("voice", this::visit));
     }

@@ -37,6 +37,12 @@ final class WidgetFeature implements Feature, WidgetListener {
     }
 
     @Override
+    public void putAway() {
+        if (manager != null)
+            toggle();
+    }
+
+    @Override
     public List<Stop> stops() {
         return List.of(Stop.withPicture("widget", this::visit, this::toggle));
     }
