@@ -15,6 +15,7 @@ import java.util.List;
 import java.util.Locale;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
+import phone.Radio;
 import service.Fault;
 import service.Response;
 import service.Stall;
@@ -129,6 +130,22 @@ class BuildScenario extends RoutesFixture {
 
         service.script(RouterEndpoint.PATH, Fault.reply(Response.xml(Markup.document())));
         assertEquals(List.of(), build(TRANSIT).routes());
+    }
+
+    @Test
+    void aBuildThatFailedWithoutANetworkIsNotSentWhenItReturns() {
+        startRouting();
+        build(byCar(1));
+        service.forgetRequests();
+        Radio.connect(Radio.Network.NONE);
+        routes.build(byCar(3));
+        Phone.await("the failure", () -> !errors.isEmpty());
+
+        Radio.connect(Radio.Network.WIFI);
+        Phone.settle();
+        build(TRANSIT);
+        assertEquals(1, routeRequests().size());
+        assertEquals(List.of(RouteController.ERROR_FAILED), errors);
     }
 
     @Test
