@@ -79,7 +79,7 @@ void ArealManager::updateView(bool extend)
 
 bool ArealManager::isLevelActual(const Level& level) const
 {
-    const std::chrono::seconds expiration = level.getExpirationTime();
+    const std::chrono::seconds expiration = level.getExpirationTimeSeconds();
     const bool isExpired = expiration.count() > 0 && level.age() > expiration;
     return level.valid_ && !isExpired && level.area_.contains(getRect());
 }

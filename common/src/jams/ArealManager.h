@@ -56,7 +56,7 @@ public:
         virtual Tasking::Task::SharedPtr createLoadTask() = 0;
 
         /// The data never expires unless this is positive.
-        [[nodiscard]] virtual std::chrono::seconds getExpirationTime() const { return {}; }
+        [[nodiscard]] virtual std::chrono::seconds getExpirationTimeSeconds() const { return {}; }
 
     private:
         friend class ArealManager;
@@ -121,6 +121,14 @@ private:
 /// A level for each zoom; the current one is that of the camera's rounded zoom.
 class MultiArealManager : public ArealManager {
 public:
+    class ZoomLevel : public Level {
+    public:
+        explicit ZoomLevel(int zoom) : zoom_(zoom) {}
+
+    protected:
+        const int zoom_;
+    };
+
     using ArealManager::ArealManager;
 
     void invalidate() override;
@@ -129,7 +137,7 @@ protected:
     [[nodiscard]] Level& getCurrentLevel() const override { return *levels_[static_cast<size_t>(getZ())]; }
 
     /// By zoom; the subclass makes one for each that the camera has.
-    std::vector<vboost::shared_ptr<Level>> levels_;
+    std::vector<vboost::shared_ptr<ZoomLevel>> levels_;
 };
 
 } // namespace Orvik

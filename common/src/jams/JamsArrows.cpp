@@ -51,8 +51,9 @@ JamsArrows::Head makeHead(const Vertex2i& tip, const Vertex2i& base, float lengt
 {
     const Vertex2f back = Math::normalized(Math::toFloat(base - tip));
     const auto side = [&](float offset) {
-        return tip + Vertex2i(Pal::saturate(length * back.x - offset * back.y),
-                              Pal::saturate(length * back.y + offset * back.x));
+        const int64_t dx = Pal::saturate(length * back.x - offset * back.y);
+        const int64_t dy = Pal::saturate(length * back.y + offset * back.x);
+        return Vertex2i(Pal::saturate(tip.x + dx), Pal::saturate(tip.y + dy));
     };
     return {side(height), tip, side(-height)};
 }

@@ -89,17 +89,19 @@ void JamsController::showOverlay(bool shown)
         overlays_->removeOverlay(OVERLAY_ID);
 }
 
-/// Those of the current zoom if they will do, or else of the highest zoom that has any.
-vboost::shared_ptr<const Jams> JamsController::getInformerJams() const
+const JamsLevel* JamsController::getInformerLevel(int zoom) const
 {
-    const auto usableAt = [this, view = getRect()](int zoom) {
-        const JamsLevel& level = levelOf(zoom);
-        return isRoughlyAt(level.getArea(), view) ? level.getJamsWithin(&Jams::Periods::informerLifetime) : nullptr;
-    };
-    JamsLevel::JamsPtr jams = usableAt(getZ());
-    for (int zoom = Positionable::MAX_ZOOM; !jams && zoom >= 0; --zoom)
-        jams = usableAt(zoom);
-    return jams;
+    const JamsLevel& level = levelOf(zoom);
+    const bool isFresh = level.getJamsWithin(&Jams::Periods::informerLifetime) != nullptr;
+    return isFresh && isRoughlyAt(level.getArea(), getRect()) ? &level : nullptr;
+}
+
+const JamsLevel* JamsController::getInformerLevel() const
+{
+    const JamsLevel* level = getInformerLevel(getZ());
+    for (int zoom = Positionable::MAX_ZOOM; !level && zoom >= 0; --zoom)
+        level = getInformerLevel(zoom);
+    return level;
 }
 
 const Jams::Informer* JamsController::getInformer(const std::vector<Jams::Informer>& informers) const
@@ -114,22 +116,28 @@ const Jams::Informer* JamsController::getInformer(const std::vector<Jams::Inform
     return nearest != informers.end() && distance(*nearest) <= reach ? &*nearest : nullptr;
 }
 
-JamsController::InformerState JamsController::getInformerState() const
+int JamsController::getInformerValue() const
 {
-    const bool shown = settings_.jamsVisible.get();
-    if (getZ() >= MIN_INFORMER_ZOOM) {
-        const vboost::shared_ptr<const Jams> jams = getInformerJams();
-        if (!jams)
-            return {.shown = shown, .color = Jams::InformerColor::UNKNOWN};
-        if (const Jams::Informer* informer = getInformer(jams->getInformers()))
-            return {.shown = shown, .color = informer->color, .value = informer->value};
-    }
-    return {.shown = shown, .color = Jams::InformerColor::NONE};
+    const JamsLevel* level = getZ() >= MIN_INFORMER_ZOOM ? getInformerLevel() : nullptr;
+    const Jams::Informer* informer = level ? getInformer(level->getJams()->getInformers()) : nullptr;
+    return informer ? informer->value : NO_INFORMER_VALUE;
+}
+
+Jams::InformerColor JamsController::getInformerColor() const
+{
+    if (getZ() < MIN_INFORMER_ZOOM)
+        return Jams::InformerColor::NONE;
+    const JamsLevel* level = getInformerLevel();
+    if (!level)
+        return Jams::InformerColor::UNKNOWN;
+    const Jams::Informer* informer = getInformer(level->getJams()->getInformers());
+    return informer ? informer->color : Jams::InformerColor::NONE;
 }
 
 void JamsController::updateInforerDataAndNotify()
 {
-    const InformerState state = getInformerState();
+    const InformerState state{
+        .shown = settings_.jamsVisible.get(), .color = getInformerColor(), .value = getInformerValue()};
     if (state == reported_)
         return;
     reported_ = state;

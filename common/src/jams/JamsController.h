@@ -44,6 +44,10 @@ public:
     /// The jams of a zoom while they are fresh enough to show; otherwise empty.
     [[nodiscard]] vboost::shared_ptr<const Jams> getJams(int zoom) const;
 
+    /// The score for the view as it is now; see `InformerChangedListener`.
+    [[nodiscard]] int getInformerValue() const;
+    [[nodiscard]] Jams::InformerColor getInformerColor() const;
+
     [[nodiscard]] Pal::WeakListenerList<InformerChangedListener>& getInformerListeners() { return informerListeners_; }
 
 private:
@@ -62,9 +66,12 @@ private:
     void onJamsChanged(const bool& shown);
     void showOverlay(bool shown);
 
-    [[nodiscard]] vboost::shared_ptr<const Jams> getInformerJams() const;
+    /// Null unless the level's informers are fresh and it lies roughly at the view.
+    [[nodiscard]] const JamsLevel* getInformerLevel(int zoom) const;
+
+    /// That of the current zoom if it will do, or else of the highest zoom that does.
+    [[nodiscard]] const JamsLevel* getInformerLevel() const;
     [[nodiscard]] const Jams::Informer* getInformer(const std::vector<Jams::Informer>& informers) const;
-    [[nodiscard]] InformerState getInformerState() const;
     void updateInforerDataAndNotify();
 
     Settings& settings_;

@@ -29,7 +29,7 @@ vboost::shared_ptr<JamsData> decode(const IO::Bytes& reply, vboost::shared_ptr<J
 } // namespace
 
 JamsLevel::JamsLevel(int zoom, const Settings& settings, const JamsStyles& styles, Overlay::JamsOverlay& overlay)
-    : zoom_(zoom)
+    : ZoomLevel(zoom)
     , settings_(settings)
     , styles_(styles)
     , overlay_(overlay)
@@ -39,14 +39,8 @@ vboost::shared_ptr<Network::NetworkTask> JamsLevel::createRequest(const Orvik::A
 {
     if (JamsPtr remembered = getFromCache(view))
         show(std::move(remembered));
-
-    const auto onJamsReady = [this](std::optional<IO::Bytes> body) {
-        if (body)
-            reply_ = std::move(*body);
-        onRequestCompleted(body.has_value());
-    };
     return vboost::make_shared<Network::Requests::JamsRequest>(getArea().min, getArea().max, zoom_, settings_.hd.get(),
-                                                               styles_, onJamsReady);
+                                                               styles_, vboost::bind<&JamsLevel::onJamsReady>(this));
 }
 
 JamsLevel::JamsPtr JamsLevel::getJamsWithin(std::chrono::seconds Jams::Periods::*period) const
@@ -61,9 +55,16 @@ Tasking::Task::SharedPtr JamsLevel::createLoadTask()
                              [this](const vboost::shared_ptr<JamsData>& decoded) { onJamsDecoded(decoded); });
 }
 
-std::chrono::seconds JamsLevel::getExpirationTime() const
+std::chrono::seconds JamsLevel::getExpirationTimeSeconds() const
 {
     return jams_ ? jams_->getPeriods().expiration : std::chrono::seconds();
+}
+
+void JamsLevel::onJamsReady(std::optional<IO::Bytes> body)
+{
+    if (body)
+        reply_ = std::move(*body);
+    onRequestCompleted(body.has_value());
 }
 
 void JamsLevel::onJamsDecoded(const vboost::shared_ptr<JamsData>& jams)

@@ -14,7 +14,7 @@ class JamsOverlay;
 namespace Maps {
 
 /// The jams of one zoom: decodes its replies, shows them, and remembers the last few. Main thread only.
-class JamsLevel final : public Orvik::ArealManager::Level {
+class JamsLevel final : public Orvik::MultiArealManager::ZoomLevel {
 public:
     using JamsPtr = vboost::shared_ptr<const JamsData>;
 
@@ -23,6 +23,9 @@ public:
 
     /// Asks for the level's area. Meanwhile it shows the newest remembered jams that are centred in `view`.
     vboost::shared_ptr<Network::NetworkTask> createRequest(const Orvik::ArealManager::Area& view);
+
+    /// Empty while there are none.
+    [[nodiscard]] const JamsPtr& getJams() const { return jams_; }
 
     /// The jams shown, if they were loaded within that one of their periods; otherwise empty.
     [[nodiscard]] JamsPtr getJamsWithin(std::chrono::seconds Jams::Periods::*period) const;
@@ -34,15 +37,15 @@ private:
     };
 
     Tasking::Task::SharedPtr createLoadTask() override;
-    [[nodiscard]] std::chrono::seconds getExpirationTime() const override;
+    [[nodiscard]] std::chrono::seconds getExpirationTimeSeconds() const override;
 
+    void onJamsReady(std::optional<IO::Bytes> body);
     void onJamsDecoded(const vboost::shared_ptr<JamsData>& jams);
     void show(JamsPtr jams);
     [[nodiscard]] JamsPtr getFromCache(const Orvik::ArealManager::Area& view) const;
     void pushToCache(const JamsPtr& jams);
     void scheduleRedraws(const Jams::Periods& periods);
 
-    int zoom_;
     const Settings& settings_;
     const JamsStyles& styles_;
     Overlay::JamsOverlay& overlay_;

@@ -65,7 +65,8 @@ vboost::shared_ptr<HttpRequest> JamsRequest::issueRequest() const
     url.addIntParam("tl_y", topLeft_.y);
     url.addIntParam("br_x", bottomRight_.x);
     url.addIntParam("br_y", bottomRight_.y);
-    url.addUIntParam("packetid", calcJamsPacketCRC(startupData().getUuid()));
+    url.addUIntParam("packetid", calcJamsPacketCRC(topLeft_.x, topLeft_.y, bottomRight_.x, bottomRight_.y, zoom_,
+                                                   startupData().getUuid()));
     url.addIntParam("ver", PROTOCOL_VERSION);
     url.addEmptyParam("betajams");
     url.addIntParam("binary", PROTOBUF_FORMAT);
@@ -73,10 +74,9 @@ vboost::shared_ptr<HttpRequest> JamsRequest::issueRequest() const
     return finishUrl(std::move(url));
 }
 
-uint32_t JamsRequest::calcJamsPacketCRC(std::string_view key) const
+uint32_t JamsRequest::calcJamsPacketCRC(int left, int top, int right, int bottom, int zoom, std::string_view key)
 {
-    return Util::ProtoCRC::calcBufferCRC(
-        Text::format("%i%i%i%i%d", topLeft_.x, topLeft_.y, bottomRight_.x, bottomRight_.y, zoom_), key);
+    return Util::ProtoCRC::calcBufferCRC(Text::format("%i%i%i%i%d", left, top, right, bottom, zoom), key);
 }
 
 } // namespace Network::Requests

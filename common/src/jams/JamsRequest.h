@@ -52,9 +52,11 @@ public:
     [[nodiscard]] bool isReadyToPerform() const override;
     [[nodiscard]] vboost::shared_ptr<HttpRequest> issueRequest() const override;
 
-private:
-    [[nodiscard]] uint32_t calcJamsPacketCRC(std::string_view key) const;
+    /// The packet id, by which the server checks a request. The key is the client's uuid.
+    [[nodiscard]] static uint32_t calcJamsPacketCRC(int left, int top, int right, int bottom, int zoom,
+                                                    std::string_view key);
 
+private:
     Vertex2i topLeft_;
     Vertex2i bottomRight_;
     int zoom_;

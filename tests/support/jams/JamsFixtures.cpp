@@ -65,9 +65,9 @@ vboost::shared_ptr<const JamsStyleTable> jamsStyles(const std::string& dash, con
 }
 
 vboost::shared_ptr<JamsData> decodeJams(IO::ByteSpan reply, const Vertex2i& centre, int zoom,
-                                        const vboost::shared_ptr<const JamsStyleTable>& styles)
+                                        const vboost::shared_ptr<const JamsStyleTable>& styles, bool hd)
 {
-    auto jams = vboost::make_shared<JamsData>(centre, zoom, /*hd=*/false, styles);
+    auto jams = vboost::make_shared<JamsData>(centre, zoom, hd, styles);
     IO::ByteArrayInputStream stream(reply);
     return jams->initFromStream(&stream) ? jams : nullptr;
 }

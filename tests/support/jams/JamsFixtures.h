@@ -19,6 +19,6 @@ vboost::shared_ptr<const JamsStyleTable> jamsStyles(const std::string& dash = "2
 
 /// Empty when the reply is rejected.
 vboost::shared_ptr<JamsData> decodeJams(IO::ByteSpan reply, const Vertex2i& centre, int zoom,
-                                        const vboost::shared_ptr<const JamsStyleTable>& styles);
+                                        const vboost::shared_ptr<const JamsStyleTable>& styles, bool hd = false);
 
 } // namespace Testing

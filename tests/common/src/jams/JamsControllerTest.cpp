@@ -1,5 +1,6 @@
 #include "common/src/jams/JamsController.h"
 
+#include "common/src/jams/JamsRequest.h"
 #include "common/src/map/overlay/SurfaceOverlayController.h"
 #include "common/src/render/ResourceManager.h"
 #include "tests/support/LogCapture.h"
@@ -61,12 +62,18 @@ protected:
         controller->getInformerListeners().add(informer);
     }
 
-    /// One frame, some pixels east of home.
-    void look(int zoom, int pixelsEast = 0)
+    /// Some pixels east of home.
+    void aim(int zoom, int pixelsEast = 0)
     {
         camera.setZoom(static_cast<float>(zoom));
         camera.setPosition(HOME + Vertex2i(pixelsEast << (23 - zoom), 0));
         camera.constructTransform();
+    }
+
+    /// The same, and one frame.
+    void look(int zoom, int pixelsEast = 0)
+    {
+        aim(zoom, pixelsEast);
         controller->update();
     }
 
@@ -105,6 +112,70 @@ TEST_F(JamsControllerTest, TheRequestWaitsForTheStylesAndAsksForTwiceTheView)
     EXPECT_EQ(request.parameter("zoom"), "16");
     EXPECT_NEAR(std::stoi(request.parameter("tl_x")), HOME.x - 200 * 128, 256);
     EXPECT_NEAR(std::stoi(request.parameter("br_y")), HOME.y + 100 * 128, 256);
+}
+
+TEST_F(JamsControllerTest, AUrlOfAnyLengthIsSentWhole)
+{
+    std::string uuid;
+    while (uuid.size() < 200)
+        uuid += "0123456789";
+    Startup::StartupData::getInstance()->setUuid(uuid);
+    const JamsStyles styles;
+    const Network::Requests::JamsRequest request({100, -200}, {300, 400}, 12, /*hd=*/true, styles, {});
+    EXPECT_EQ(request.issueRequest()->getUrl(), service.url(JAMS) + "?uuid=" + uuid +
+                                                    "&zoom=12&tl_x=100&tl_y=-200&br_x=300&br_y=400"
+                                                    "&packetid=244517236&ver=2&betajams&binary=2&gzip&scalefactor=2.0");
+}
+
+/// Its replies need no decoding and never expire.
+struct PlainLevel final : Orvik::ArealManager::Level {
+    Tasking::Task::SharedPtr createLoadTask() override { return {}; }
+};
+
+struct PlainManager final : Orvik::SingleArealManager {
+    using SingleArealManager::SingleArealManager;
+
+    vboost::shared_ptr<Network::NetworkTask> createCurrentRequest() override
+    {
+        ++requests;
+        return vboost::make_shared<Network::Requests::JamsStylesRequest>(
+            /*hd=*/false, [this](const auto& body) { getCurrentLevel().onRequestCompleted(body.has_value()); });
+    }
+
+    int requests = 0;
+};
+
+TEST_F(JamsControllerTest, ASingleLevelServesEveryZoomThatItsAreaCovers)
+{
+    const auto level = vboost::make_shared<PlainLevel>();
+    PlainManager manager(camera, level);
+    const auto requestsAfterFrame = [&](int zoom, bool extend) {
+        aim(zoom);
+        manager.updateView(extend);
+        return manager.requests;
+    };
+    EXPECT_EQ(requestsAfterFrame(15, /*extend=*/false), 1);
+    EXPECT_NEAR(level->getArea().max.x, HOME.x + 100 * 256, 512);
+    EXPECT_EQ(requestsAfterFrame(10, true), 1) << "the level is busy";
+
+    ASSERT_TRUE(runUntil([&] { return level->wasLoadedWithin(1s); }));
+    advance(1h);
+    EXPECT_EQ(requestsAfterFrame(16, true), 1);
+    manager.invalidate();
+    EXPECT_EQ(requestsAfterFrame(16, true), 2);
+}
+
+TEST_F(JamsControllerTest, HdLinesWidenWithTheDensityOfTheScreen)
+{
+    callHost("phone/Display", "setDpi", "(I)V", 320);
+    JamsMessage message = emptyJams();
+    addTrack(message, 1, {{5000, 5000}, {6000, 5000}});
+    const auto jams = decodeJams(IO::asBytes(message.SerializeAsString()), {}, 16, jamsStyles(), /*hd=*/true);
+    ASSERT_NE(jams, nullptr);
+
+    RecordingContext context;
+    ASSERT_TRUE(jams->drawTile({0, 0}, {0, 0}, {128, 128}, context, /*night=*/false));
+    EXPECT_EQ(context.strokes.at(0).width, 12);
 }
 
 TEST_F(JamsControllerTest, OnlyLeavingTheAreaAZoomChangeOrExpiryAsksAgain)

@@ -160,6 +160,14 @@ TEST(JamsData, ArrowsAreSpreadEvenlyAndPointAlongTheTrack)
     EXPECT_EQ(strokes[1].width, 2);
 }
 
+TEST(JamsData, AnArrowHeadStopsAtTheLastCoordinate)
+{
+    const auto jams = decode(withTrack(3, {{1000, INT_MAX}, {11000, INT_MAX}}));
+    ASSERT_NE(jams, nullptr);
+    const auto strokes = strokesOf(*jams, {0, INT_MAX / SIDE});
+    EXPECT_EQ(strokes.at(2).points.back().y, SIDE - 1);
+}
+
 TEST(JamsData, WithoutRoomOrAPeriodThereIsOneShaftAndNoHead)
 {
     const std::pair<const char*, const char*> patterns[] = {
