@@ -4,11 +4,14 @@
 #include "common/src/network/NetworkTaskHolder.h"
 #include "common/src/network/NetworkTaskRetryPolicy.h"
 #include "common/src/network/NetworkTaskWriter.h"
+#include "pal/core/Thread.h"
 #include "tests/support/ScriptedPhone.h"
 #include "tests/support/ServiceTest.h"
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <atomic>
 #include <list>
 #include <thread>
 
@@ -303,6 +306,69 @@ TEST_F(NetworkManagerTest, ARetryWithoutANetworkWaitsForOneAndMayCancelAnother)
 
     connect(Phone::Network::WIFI);
     EXPECT_THAT(calls, ElementsAre("first"));
+}
+
+TEST_F(NetworkManagerTest, ARetryThatWaitedForTheNetworkGoesOnOnItsOwnThread)
+{
+    connect(Phone::Network::NONE);
+    struct Submitter {
+        static void* run(void* argument)
+        {
+            auto& self = *static_cast<Submitter*>(argument);
+            NetworkTaskBasicRetryPolicy policy(1000, 5);
+            policy.performRetry([&] { self.retriedOn = kdThreadSelf(); });
+            for (self.waiting = true; self.waiting; std::this_thread::yield())
+                kdPumpEvents();
+            return nullptr;
+        }
+
+        std::atomic<bool> waiting = false;
+        std::atomic<KDThread*> retriedOn = nullptr;
+    } submitter;
+    KDThread* thread = kdThreadCreate(nullptr, &Submitter::run, &submitter);
+    ASSERT_TRUE(runUntil([&] { return submitter.waiting.load(); }));
+
+    connect(Phone::Network::WIFI);
+    EXPECT_TRUE(runUntil([&] { return submitter.retriedOn != nullptr; }));
+    EXPECT_EQ(submitter.retriedOn, thread);
+    submitter.waiting = false;
+    kdThreadJoin(thread, nullptr);
+}
+
+TEST_F(NetworkManagerTest, APolicyThatOutlivesItsSubmissionStartsNoAttempt)
+{
+    service.answer("busy", "", 503);
+    const TaskPtr task = make("busy");
+    const auto policy = vboost::make_shared<NetworkTaskBasicRetryPolicy>(1000, 5, true);
+    manager.submit(task, policy);
+    runUntilIdle();
+    manager.cancel(task);
+    advance(1h);
+    EXPECT_EQ(std::pair(task->attempts, task->retries), std::pair(1, 0));
+    EXPECT_THAT(task->endings, ElementsAre());
+}
+
+TEST_F(NetworkManagerTest, SubscribersHearEachChangeOfOfflineModeAndOfTheErrorFlagOnce)
+{
+    struct Subscriber {
+        void onOffline(NetworkManager::OfflineModeStatus status) { heard.emplace_back(status ? "offline" : "online"); }
+        void onError(NetworkManager::NetworkErrorStatus status) { heard.emplace_back(status ? "error" : "ok"); }
+        std::vector<std::string> heard;
+    } subscriber;
+    manager.addOfflineModeStatusCallback(vboost::bind<&Subscriber::onOffline>(&subscriber));
+    manager.addNetworkErrorStatusCallback(vboost::bind<&Subscriber::onError>(&subscriber));
+
+    connect(Phone::Network::NONE);
+    const std::array tasks = {submit("ok"), submit("ok")};
+    for (const TaskPtr& task : tasks)
+        EXPECT_EQ(ending(task), STATUS_NO_CONNECTIVITY);
+    connect(Phone::Network::WIFI);
+    for (const TaskPtr& task : tasks)
+        EXPECT_EQ(ending(task, 1), 200);
+
+    manager.removeOfflineModeStatusCallback(vboost::bind<&Subscriber::onOffline>(&subscriber));
+    manager.removeNetworkErrorStatusCallback(vboost::bind<&Subscriber::onError>(&subscriber));
+    EXPECT_THAT(subscriber.heard, ElementsAre("offline", "error", "online", "ok"));
 }
 
 TEST_F(NetworkManagerTest, SubscribersHearOnlyTheFirstStartAndTheLastEnd)

@@ -4,6 +4,7 @@
 #include "common/src/startup/OrvikStartupData.h"
 #include "common/src/startup/StartupController.h"
 #include "common/src/startup/StartupFeature.h"
+#include "common/src/startup/StartupRequest.h"
 #include "pal/core/Platform.h"
 #include "tests/support/ScriptedPhone.h"
 #include "tests/support/ServiceTest.h"
@@ -141,6 +142,16 @@ TEST_F(StartupTest, AStoredUuidNeedsOneExchangeWhichDescribesThePhone)
         EXPECT_EQ(seen[0].parameter(name), value) << name;
 }
 
+TEST_F(StartupTest, TheLastFixIsSentLatitudeFirst)
+{
+    begin().connect(*this);
+    EXPECT_EQ(service.requests(STARTUP).at(0).parameter("ll"), "(absent)");
+    Phone::reportFix(52.5, -20.25);
+    runPending();
+    exchange();
+    EXPECT_EQ(service.requests(STARTUP).back().parameter("ll"), "52.500000,-20.250000");
+}
+
 TEST_F(StartupTest, ASilentWifiScanDelaysTheRequestByThreeSeconds)
 {
     Testing::callHost("phone/Radio", "stallScans", "(Z)V", true);
@@ -182,6 +193,21 @@ TEST_F(StartupTest, MalformedRepliesChangeNoStoredValue)
     EXPECT_EQ(data().getHost("unheard of"), service.url("default/"));
     EXPECT_EQ(Testing::readFile(layerCache()), cached);
     EXPECT_EQ(layers().getLayerData(1).version, -1) << "a reply without a list forgets the versions";
+}
+
+TEST(StartupRequest, ReportsOnlyWhenTheLastBodyParsedAndItsTransferEnded)
+{
+    const auto reports = [](std::initializer_list<std::string_view> bodies, int status) {
+        bool reported = false;
+        StartupRequest request({}, [&](const TiXmlDocument&) { reported = true; });
+        for (const std::string_view body : bodies)
+            request.onBytesReceived({body.begin(), body.end()});
+        request.onFinished(status);
+        return reported;
+    };
+    EXPECT_TRUE(reports({"<start", "<startup/>"}, 200));
+    EXPECT_FALSE(reports({"<startup/>", "<start"}, 200));
+    EXPECT_FALSE(reports({"<startup/>"}, Network::STATUS_NO_CONNECTIVITY));
 }
 
 TEST_F(StartupTest, CustomLayersSurviveInTheCacheAndReachTheTableAtTheNextStart)
