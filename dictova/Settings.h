@@ -90,9 +90,9 @@ struct DictovaSettings {
     std::string vadSettings; ///< See `VoiceActivityDetector::create`.
     std::string sessionMode{SESSION_MODE_VOICE_RECOGNITION};
     bool streaming = false; ///< Upload while the user is still speaking.
-    float upperConfidence = 0.9f;
-    float winnerLeadConfidence = 0.2f;
-    float lowerConfidence = 0.4f;
+    float upperConfidence = 0.9F;
+    float winnerLeadConfidence = 0.2F;
+    float lowerConfidence = 0.4F;
     uint32_t sampleRate = 16000;
     int32_t speexQuality = 8;
     int32_t verboseLevel = 0;

@@ -38,7 +38,7 @@ void use(const Image::SharedPtr& image)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const IO::ByteSpan input(data, size);
     use(Image::createImage(withChunkChecksums(input), Image::ImageFormat::PNG));

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 /// A styles document, a zero byte, and a reply that is then drawn in those styles, or in sound ones if they are none.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     constexpr size_t TILES_DRAWN = 16;
     static const auto soundStyles = Testing::jamsStyles();

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 // An archive is extracted and applied. Whatever it holds, that ends, and leaves nothing outside the two folders.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace CacheDownload;
     static Testing::Host host;

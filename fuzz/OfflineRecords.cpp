@@ -4,7 +4,7 @@
 #include "offline/StoredState.h"
 
 // The four forms in which a description of maps comes from outside: two in XML and two in the record encoding.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace CacheDownload;
     const IO::ByteSpan bytes(data, size);

@@ -3,10 +3,10 @@
 #include "tests/panoramas/ScriptedViewer.h"
 #include "tests/support/Host.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace StreetView;
-    static const Testing::Host host;
+    static Testing::Host host;
 
     const std::string_view reply = IO::asText({data, size});
     Testing::readReply<NearestNodeIdByPositionRequest, NodeIdData>(LatLon(), reply);
@@ -19,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const auto near = viewer.scene.getNearestThoroughfare({240, 600}))
             viewer.controller.setNodeById(near->href);
     }
+    host.runPending();
     return 0;
 }

@@ -2,7 +2,7 @@
 #include "fuzz/Fuzz.h"
 #include "tests/support/routing/RouteFixtures.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Orvik::Routing;
     for (const auto& route : ProtobufRouteConverter::parseProtobuf({data, size}, true))

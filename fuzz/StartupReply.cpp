@@ -9,8 +9,8 @@
 
 #include <tinyxml.h>
 
-// The layer cache stays between inputs, so each list is also merged with the custom layers of earlier ones.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+/// Each reply is read twice, so that its list of layers is also merged with the custom ones that it has cached.
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const Testing::ScratchMounts mounts;
     TiXmlDocument reply;
@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Startup::StartupData startup;
     Startup::OrvikStartupData layers;
     Startup::DefaultStartupListener(startup).parseStartup(reply);
-    Startup::OrvikStartupListener(layers, settings, [] {}).parseStartup(reply);
+    for (int time = 0; time < 2; ++time)
+        Startup::OrvikStartupListener(layers, settings, [] {}).parseStartup(reply);
+    std::filesystem::remove_all(mounts.realPath("/tmp/map_layers"));
     return 0;
 }

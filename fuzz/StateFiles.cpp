@@ -37,7 +37,7 @@ void check(Util::Serializable& state, IO::ByteSpan bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Settings settings;
     check(settings, {data, size});

@@ -38,7 +38,7 @@ std::string soundFile(const Testing::TemporaryFolder& folder)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const Testing::TemporaryFolder folder;
     static const std::string sound = soundFile(folder);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 /// A reply, in small chunks, to a request for one tile of each layer that is decoded.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Orvik;
     constexpr size_t CHUNK_BYTES = 29;

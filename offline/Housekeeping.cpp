@@ -1,5 +1,6 @@
 #include "offline/Housekeeping.h"
 
+#include "common/src/io/FileStatus.h"
 #include "common/src/io/FileStreams.h"
 #include "offline/Hierarchy.h"
 
@@ -12,12 +13,6 @@ namespace {
 constexpr std::size_t MOUNT_PREFIX_BYTES = 4;
 constexpr int COPY_BLOCK_BYTES = 512 * 1024;
 constexpr std::string_view CONDEMNED_MARK = ".erased";
-
-std::optional<KDStat> statOf(const std::string& path)
-{
-    KDStat stat;
-    return kdStat(path.c_str(), &stat) == 0 ? std::optional(stat) : std::nullopt;
-}
 
 void deleteInBackground(std::string path, const Worker& worker)
 {
@@ -35,7 +30,7 @@ DirectoryListing listDirectory(const std::string& dir)
         std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        if (const auto stat = statOf(dir + name))
+        if (const auto stat = IO::statOf(dir + name))
             (stat->isDirectory() ? listing.directories : listing.files).push_back(std::move(name));
         else
             listing.complete = false;
@@ -60,13 +55,13 @@ DirectoryListing listTree(const std::string& dir)
 
 bool isDirectory(const std::string& path)
 {
-    const auto stat = statOf(path);
+    const auto stat = IO::statOf(path);
     return stat && stat->isDirectory();
 }
 
 std::optional<int64_t> sizeOfFile(const std::string& path)
 {
-    const auto stat = statOf(path);
+    const auto stat = IO::statOf(path);
     return stat ? std::optional(stat->size) : std::nullopt;
 }
 
@@ -124,7 +119,7 @@ void CleanupJob::execute(const std::string& dir, const Worker& worker)
         return;
     const std::string path = dir.substr(0, dir.size() - 1);
     std::string condemned;
-    for (int serial = 0; condemned.empty() || statOf(condemned); ++serial)
+    for (int serial = 0; condemned.empty() || IO::statOf(condemned); ++serial)
         condemned = path + std::string(CONDEMNED_MARK) + std::to_string(serial);
 
     if (kdRename(path.c_str(), condemned.c_str()) == 0)

@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace IO {
+class InputStream;
+}
+
 namespace GeoSearch {
 
 /// The kind of a search. The numbers come from Java; one that is not listed is sent like GSM_ADDRESSES.
@@ -25,6 +29,9 @@ struct GeoSearchContext {
     bool hasAppleParams = false;
     std::string appleLang;
     std::string appleCtx;
+
+    /// Java's record, in degrees. What it leaves out stays as it is.
+    void readFromStream(IO::InputStream& in);
 };
 
 } // namespace GeoSearch

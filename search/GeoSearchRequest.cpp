@@ -14,7 +14,7 @@
 namespace GeoSearch {
 namespace {
 
-constexpr float KMH_PER_METRE_A_SECOND = 3.6f;
+constexpr float KMH_PER_METRE_A_SECOND = 3.6F;
 
 /// A search may run on any thread, so it must not be what creates the location manager.
 void addOwnPosition(GeoUrlBuilder& url)

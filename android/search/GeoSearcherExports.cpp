@@ -3,7 +3,7 @@
 #include "android/bridge/JniUtils.h"
 #include "android/search/AndroidLayerRequestStringProvider.h"
 #include "android/search/HandlerHolder.h"
-#include "common/src/math/CoordConversion.h"
+#include "common/src/io/Collections.h"
 #include "search/GeoSearcher.h"
 
 namespace {
@@ -46,16 +46,7 @@ auto withSearcher(jlong handle, Body&& body)
 GeoSearchContext readSearchContext(JNIEnv* env, jobject buffer)
 {
     RecordFromJava in(env, buffer);
-    const auto readPoint = [&] { return CoordConversion::toXY(LatLon{in.readFloat(), in.readFloat()}); };
-    GeoSearchContext context;
-    if (in.readBool())
-        context.point = readPoint();
-    if (in.readBool()) {
-        context.topLeft = readPoint();
-        context.bottomRight = readPoint();
-        context.zoom = static_cast<unsigned>(in.readInt());
-    }
-    return context;
+    return IO::readRecord<GeoSearchContext>(in);
 }
 
 GeoSearcher::Page pageAt(jint skipAddresses, jint skipOrganizations)

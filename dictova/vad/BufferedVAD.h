@@ -37,8 +37,8 @@ private:
 
     const vboost::shared_ptr<FrameVAD> frameVad_;
     Sound::SoundDataInfo info_;
-    Window on_{400, 0.5f};
-    Window off_{1000, 0.25f};
+    Window on_{400, 0.5F};
+    Window off_{1000, 0.25F};
     int minVoiceTimeMs_ = 500;
     int verboseLevel_ = 0;
 

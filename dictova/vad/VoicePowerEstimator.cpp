@@ -9,7 +9,7 @@ namespace {
 
 constexpr float GENERAL_ZERO_DB = 45;
 constexpr float VOICE_RECOGNITION_ZERO_DB = 30;
-constexpr float NEWEST_BLOCK_WEIGHT = 0.2f;
+constexpr float NEWEST_BLOCK_WEIGHT = 0.2F;
 
 int64_t valueCount(const Sound::SoundDataBuffer& block)
 {

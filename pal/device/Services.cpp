@@ -151,7 +151,7 @@ void kdDisableAccelerometerVRL(KDAccelerometerVRL* accelerometer)
 void kdSetAccelerometerUpdateIntervalVRL(KDAccelerometerVRL* accelerometer, float seconds)
 {
     // In single precision: widened first, 0.02 s would come to 19999.
-    constexpr float MICROSECONDS_PER_SECOND = 1e6f;
+    constexpr float MICROSECONDS_PER_SECOND = 1e6F;
     accelerometer->setUpdateInterval(Pal::saturate(seconds * MICROSECONDS_PER_SECOND));
 }
 

@@ -44,7 +44,7 @@ Point centroid(GestureRecognizer::Points points)
 
 float calcDistanceBetweenTwoSetOfPoints2(GestureRecognizer::Points a, GestureRecognizer::Points b)
 {
-    constexpr float FARTHER_THAN_ANY = 1e9f;
+    constexpr float FARTHER_THAN_ANY = 1e9F;
     float farthest = 0;
     for (const Point from : a) {
         float nearest = FARTHER_THAN_ANY;

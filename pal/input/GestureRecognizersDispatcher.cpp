@@ -15,7 +15,7 @@ constexpr size_t FILTER_WINDOW = 2;
 constexpr size_t PAN_HISTORY_SIZE = 3;
 
 /// A pinch that has got this far before the fingers turned is not a rotation.
-constexpr float SCALE_CHANGE_THAT_BLOCKS_ROTATION = 0.1f;
+constexpr float SCALE_CHANGE_THAT_BLOCKS_ROTATION = 0.1F;
 
 /// Keeps the low 16 bits.
 KDEventGestureVRL::Point toPixels(Point point)

@@ -7,9 +7,9 @@ using GestureRecognizerUtils::centroid;
 
 namespace {
 
-constexpr float PINCH_START_CHANGE = 0.04f;
-constexpr float ROTATION_START_RADIANS = 0.08726647f;
-constexpr float INCLINE_MAX_SLOPE_RADIANS = 0.43633232f;
+constexpr float PINCH_START_CHANGE = 0.04F;
+constexpr float ROTATION_START_RADIANS = 0.08726647F;
+constexpr float INCLINE_MAX_SLOPE_RADIANS = 0.43633232F;
 constexpr float INCLINE_MAX_DRIFT_PIXELS = 30;
 
 } // namespace

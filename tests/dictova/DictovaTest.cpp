@@ -68,8 +68,8 @@ TEST(RecognitionMechanism, FollowsTheOverrideAndThePolicy)
 TEST(Recognition, IsRankedByTheFirstTwoConfidencesInSinglePrecision)
 {
     const std::pair<std::vector<float>, int> cases[] = {
-        {{}, 0},   {{0.3f}, 0},   {{0.3f, 0.99f}, 0}, {{NAN}, 0},          {{0.9f}, 1}, {{0.9f, 0.6f}, 1},
-        {{-1}, 1}, {{-1, -1}, 2}, {{0.9f, 0.7f}, 2},  {{0.95f, 0.75f}, 2}, {{0.4f}, 2},
+        {{}, 0},   {{0.3F}, 0},   {{0.3F, 0.99F}, 0}, {{NAN}, 0},          {{0.9F}, 1}, {{0.9F, 0.6F}, 1},
+        {{-1}, 1}, {{-1, -1}, 2}, {{0.9F, 0.7F}, 2},  {{0.95F, 0.75F}, 2}, {{0.4F}, 2},
     };
     for (const auto& [confidences, outcome] : cases) {
         RecognitionResults results;

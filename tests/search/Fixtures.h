@@ -3,8 +3,9 @@
 #include "common/src/io/MemoryStreams.h"
 #include "tests/support/Checkout.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/Texts.h"
 
-#include <stdexcept>
+using Testing::replaced;
 
 /// A record spelt out field by field: `(Record() << 2 << "title" << true).bytes`.
 struct Record {
@@ -45,14 +46,4 @@ inline std::string fullSearchReply()
 inline std::string fullReviewFeed()
 {
     return Testing::readFile(Testing::sourceFolder() / "fuzz/seeds/reviews/feed.xml");
-}
-
-/// Replaces every occurrence, of which there must be one.
-inline std::string replaced(std::string text, std::string_view from, std::string_view to)
-{
-    if (text.find(from) == std::string::npos)
-        throw std::logic_error("the fixture has no " + std::string(from));
-    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-        text.replace(at, from.size(), to);
-    return text;
 }

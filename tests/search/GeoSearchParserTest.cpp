@@ -40,7 +40,7 @@ TEST(GeoSearchParser, AFullReplyBecomesTheRecordThatJavaReads)
         << 1 << "Cafe"
         << "" << "Buy" << "" << 1 << "d1" << "au"
         << true
-        << true << 10 << 4 << 4.5f
+        << true << 10 << 4 << 4.5F
         << 3
             << 0 << "e" << "E" << 2 << "a" << "A" << "" << "B"
             << 1 << "t" << "T" << "" << "" << true

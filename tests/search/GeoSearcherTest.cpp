@@ -74,8 +74,8 @@ protected:
     }
 
     const GeoSearchContext context_{.point = CoordConversion::toXY({52, 20}),
-                                    .topLeft = CoordConversion::toXY({52.01f, 19.98f}),
-                                    .bottomRight = CoordConversion::toXY({51.99f, 20.02f}),
+                                    .topLeft = CoordConversion::toXY({52.01F, 19.98F}),
+                                    .bottomRight = CoordConversion::toXY({51.99F, 20.02F}),
                                     .zoom = 15};
     const vboost::shared_ptr<Handler> handler_ = vboost::make_shared<Handler>();
     GeoSearcher searcher_{&LAYER};

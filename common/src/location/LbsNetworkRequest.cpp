@@ -19,7 +19,7 @@ using Response = LbsNetworkRequest::Response;
 using Util::UrlCoder::urlEncodeString;
 
 constexpr int READINGS = 3;
-constexpr float WORST_ACCURACY_METRES = 1e9f;
+constexpr float WORST_ACCURACY_METRES = 1e9F;
 
 class LbsNetworkRequestInternal final : public Network::ServiceTask {
 public:

@@ -16,9 +16,9 @@ constexpr size_t COURSE_WINDOW = 3;
 
 constexpr float JUMP_METRES = 83;
 
-constexpr float FAST_METRES_PER_SECOND = 2.7777779f;
+constexpr float FAST_METRES_PER_SECOND = 2.7777779F;
 constexpr int64_t FAST_MEMORY_SECONDS = 600;
-constexpr float TRUSTED_COURSE_MIN_METRES_PER_SECOND = 1.3888890f;
+constexpr float TRUSTED_COURSE_MIN_METRES_PER_SECOND = 1.3888890F;
 constexpr float TRUSTED_COURSE_MAX_ACCURACY_METRES = 50;
 constexpr float MAX_COURSE_BASELINE_METRES = 75;
 

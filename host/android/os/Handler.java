@@ -1,6 +1,5 @@
 package android.os;
 
-import java.util.concurrent.TimeUnit;
 import phone.Clock;
 
 /** Posts tasks to a looper. Without a looper, as on the engine's own threads, it drops them. */
@@ -20,10 +19,6 @@ public final class Handler {
         if (looper != null)
             looper.post(task);
         return looper != null;
-    }
-
-    public boolean postDelayed(Runnable task, long delayMillis) {
-        return postAtTime(task, Clock.now() + TimeUnit.MILLISECONDS.toNanos(delayMillis));
     }
 
     /** The time is one of {@link Clock}. */

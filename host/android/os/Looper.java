@@ -59,10 +59,6 @@ public final class Looper {
         LockSupport.unpark(thread);
     }
 
-    public boolean isCurrentThread() {
-        return thread == Thread.currentThread();
-    }
-
     /**
      * Runs the tasks that are due now, and none that they post; when there is none, sleeps until one comes, for at
      * most the given real time. Returns whether any ran.

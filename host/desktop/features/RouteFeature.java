@@ -1,5 +1,7 @@
 package desktop.features;
 
+import static service.town.Town.junctionNear;
+
 import desktop.Demo;
 import desktop.Feature;
 import java.time.Duration;
@@ -9,8 +11,8 @@ import phone.Phone;
 import service.town.Point;
 import service.town.Town;
 import vorlat.vorlatorvik.MapListener;
+import vorlat.vorlatorvik.Position;
 import vorlat.vorlatorvik.map.route.Leg;
-import vorlat.vorlatorvik.map.route.Position;
 import vorlat.vorlatorvik.map.route.Route;
 import vorlat.vorlatorvik.map.route.RouteController;
 import vorlat.vorlatorvik.map.route.RouteParameters;
@@ -184,9 +186,5 @@ public final class RouteFeature implements Feature, MapListener {
                 .stream()
                 .map(segment -> segment.street().replace('\n', ' '))
                 .collect(Collectors.joining(", "));
-    }
-
-    private static Point junctionNear(double x, double y) {
-        return Town.get().nearestJunction(new Point(x, y)).position();
     }
 }

@@ -13,7 +13,6 @@ import java.util.List;
 import java.util.Map;
 import java.util.Optional;
 import javax.imageio.ImageIO;
-import service.town.Point;
 import vorlat.vorlatorvik.MapController;
 import vorlat.vorlatorvik.Overlay;
 import vorlat.vorlatorvik.widgets.engine.data.Offset;
@@ -83,8 +82,7 @@ final class WidgetOverlay implements Overlay, AutoCloseable {
     }
 
     private void draw(Shape point, Sprite sprite) {
-        Shape.Position position = point.positions().get(0);
-        Point2D.Float place = demo.map.toScreen(Demo.worldOf(Point.ofLatLon(position.lat(), position.lon())));
+        Point2D.Float place = demo.map.toScreen(Demo.worldOf(RouteFeature.placeOf(point.positions().get(0))));
         int left = Math.round(place.x) + sprite.offset().x();
         int top = Math.round(place.y) + sprite.offset().y();
         Rectangle2D box = new Rectangle2D.Float(left, top, sprite.width(), sprite.height());

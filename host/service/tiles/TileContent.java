@@ -1,6 +1,7 @@
 package service.tiles;
 
 import java.awt.image.BufferedImage;
+import java.util.List;
 import service.Images;
 import service.MapLayer;
 import service.town.Tile;
@@ -8,6 +9,21 @@ import service.town.Tile;
 /** What the tiles show. Called on many threads at once. */
 @FunctionalInterface
 public interface TileContent {
+    /** Black pictures, with metadata that offers these features and no others. */
+    static TileContent offering(String... features) {
+        return new TileContent() {
+            @Override
+            public BufferedImage picture(Tile tile, MapLayer layer, int sizePx) {
+                return new BufferedImage(sizePx, sizePx, BufferedImage.TYPE_INT_RGB);
+            }
+
+            @Override
+            public byte[] metadata(Tile tile) {
+                return MetadataTiles.of(tile, List.of(features));
+            }
+        };
+    }
+
     /** An opaque picture for one of the three raster layers. */
     BufferedImage picture(Tile tile, MapLayer layer, int sizePx);
 

@@ -109,10 +109,6 @@ public final class Town {
                 .orElseThrow(() -> new NoSuchElementException(name));
     }
 
-    public List<Edge> edgesOf(Street street) {
-        return edges.stream().filter(edge -> edge.street().equals(street)).toList();
-    }
-
     public List<House> housesOf(Street street) {
         return houses.stream().filter(house -> house.street().equals(street)).toList();
     }
@@ -124,6 +120,11 @@ public final class Town {
     /** The edges at a junction, each directed away from it. */
     public List<Edge> edgesFrom(Junction junction) {
         return Collections.unmodifiableList(exits.get(junction.id()));
+    }
+
+    /** Where the junction lies that is nearest to these metres from the centre. */
+    public static Point junctionNear(double x, double y) {
+        return get().nearestJunction(new Point(x, y)).position();
     }
 
     public Junction nearestJunction(Point place) {

@@ -9,8 +9,8 @@ import java.awt.Shape;
 import java.awt.font.FontRenderContext;
 import java.awt.image.BufferedImage;
 import java.nio.ByteBuffer;
-import java.nio.ByteOrder;
 import phone.Display;
+import vorlat.core.RecordWriter;
 
 /**
  * Measures and draws the panorama viewer's letters, in white. Every picture is one line high, and the pen stands on the
@@ -21,7 +21,6 @@ public final class FontManager {
     private static final Color OUTLINE = new Color(0xD0101418, true);
     private static final float OUTLINE_PX = 2.4f;
     private static final int MARGIN_PX = 2;
-    private static final int FLOATS_PER_MEASURE = 5;
 
     private static int lettersDrawn;
 
@@ -36,20 +35,18 @@ public final class FontManager {
     static ByteBuffer measureText(int size, boolean outlined, String text) {
         Font font = font(size);
         int[] codePoints = text.codePoints().toArray();
-        ByteBuffer record =
-                ByteBuffer.allocateDirect(Integer.BYTES + codePoints.length * FLOATS_PER_MEASURE * Float.BYTES);
-        record.order(ByteOrder.LITTLE_ENDIAN).putInt(codePoints.length);
+        RecordWriter record = new RecordWriter().writeInt(codePoints.length);
         float x = -MARGIN_PX;
         for (int codePoint : codePoints) {
             String letter = Character.toString(codePoint);
-            record.putFloat(Math.round(x))
-                    .putFloat(0)
-                    .putFloat(width(font, letter))
-                    .putFloat(height(font))
-                    .putFloat(top(font));
+            record.writeFloat(Math.round(x))
+                    .writeFloat(0)
+                    .writeFloat(width(font, letter))
+                    .writeFloat(height(font))
+                    .writeFloat(top(font));
             x += advance(font, letter) + (outlined ? OUTLINE_PX / 2 : 0);
         }
-        return record;
+        return record.toBuffer();
     }
 
     /** RGBA rows from the top, not premultiplied. */

@@ -111,7 +111,7 @@ TEST_F(GestureTest, ADragTrailsTheFingerByHalfAStepAndEndsInAFling)
 TEST_F(GestureTest, FractionsOfAPixelAreCarriedIntoTheNextStep)
 {
     down({0, 0});
-    for (const float x : {130.f, 130.f, 150.8f, 150.8f, 171.6f})
+    for (const float x : {130.F, 130.F, 150.8F, 150.8F, 171.6F})
         move({x, 0});
     EXPECT_THAT(take(), ElementsAre("pan -65,0", "pan -65,0", "pan -10,0", "pan -10,0", "pan -11,0"));
 }
@@ -173,7 +173,7 @@ TEST_F(GestureTest, TapsAreToldApartByTimeAndFingers)
     EXPECT_THAT(tap(1s, 401ms), IsEmpty());
     EXPECT_THAT(tap(1s, 800ms), ElementsAre("long 10,20"));
     EXPECT_THAT(tap(1s, 100ms, {10, 20, 50, 40}), ElementsAre("two 30,30"));
-    EXPECT_THAT(tap(1s, 100ms, {40000.7f, 0}), ElementsAre("tap -25536,0"));
+    EXPECT_THAT(tap(1s, 100ms, {40000.7F, 0}), ElementsAre("tap -25536,0"));
 
     down({10, 20});
     touch("fingersCancelled", {10, 20}, 900ms);
@@ -216,18 +216,18 @@ TEST_F(GestureTest, ScriptedFingersMoveByExactlyWhatWasAsked)
         return sums;
     };
     const auto total = [](KDGestureKindVRL kind, float sum) {
-        return testing::Pair(kind, testing::FloatNear(sum, 0.01f));
+        return testing::Pair(kind, testing::FloatNear(sum, 0.01F));
     };
 
-    Jni::call(fingers, "drag", "(FFFF)V", 100.f, 100.f, 300.f, 100.f);
+    Jni::call(fingers, "drag", "(FFFF)V", 100.F, 100.F, 300.F, 100.F);
     EXPECT_THAT(totals(), ElementsAre(total(KD_GESTURE_PAN_VRL, -200), total(KD_GESTURE_FLING_VRL, 0)));
-    Jni::call(fingers, "pinch", "(FFD)V", 300.f, 300.f, 2.0);
+    Jni::call(fingers, "pinch", "(FFD)V", 300.F, 300.F, 2.0);
     EXPECT_THAT(totals(), ElementsAre(total(KD_GESTURE_PINCH_VRL, 1)));
-    Jni::call(fingers, "rotate", "(FFD)V", 300.f, 300.f, 90.0);
-    EXPECT_THAT(totals(), ElementsAre(total(KD_GESTURE_ROTATION_VRL, 1.571f)));
-    Jni::call(fingers, "incline", "(FFF)V", 300.f, 300.f, -120.f);
+    Jni::call(fingers, "rotate", "(FFD)V", 300.F, 300.F, 90.0);
+    EXPECT_THAT(totals(), ElementsAre(total(KD_GESTURE_ROTATION_VRL, 1.571F)));
+    Jni::call(fingers, "incline", "(FFF)V", 300.F, 300.F, -120.F);
     EXPECT_THAT(totals(), ElementsAre(total(KD_GESTURE_INCLINE_VRL, -120)));
-    Jni::call(fingers, "doubleTap", "(FF)V", 300.f, 300.f);
+    Jni::call(fingers, "doubleTap", "(FF)V", 300.F, 300.F);
     EXPECT_THAT(totals(), ElementsAre(Key(KD_GESTURE_TAP_VRL), Key(KD_GESTURE_DOUBLE_TAP_VRL)));
 }
 

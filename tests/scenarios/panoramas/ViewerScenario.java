@@ -30,7 +30,6 @@ import service.Stall;
 import service.panoramas.Node;
 import service.panoramas.PanoramaEndpoints;
 import service.town.House;
-import service.town.Point;
 import service.town.Town;
 import vorlat.core.CoreApplication;
 import vorlat.streetview.FontManager;

@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+import static service.town.Town.junctionNear;
 
 import java.io.IOException;
 import java.nio.file.Files;
@@ -29,8 +30,8 @@ import service.routing.RouterEndpoint;
 import service.town.Point;
 import service.town.TransitLine;
 import vorlat.vorlatorvik.MapListener;
+import vorlat.vorlatorvik.Position;
 import vorlat.vorlatorvik.map.route.Leg;
-import vorlat.vorlatorvik.map.route.Position;
 import vorlat.vorlatorvik.map.route.Route;
 import vorlat.vorlatorvik.map.route.RouteController;
 import vorlat.vorlatorvik.map.route.RouteParameters;

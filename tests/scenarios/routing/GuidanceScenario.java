@@ -4,25 +4,22 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+import static service.town.Town.junctionNear;
 
 import desktop.Demo;
-import java.awt.image.BufferedImage;
 import java.time.Duration;
 import java.util.List;
 import java.util.function.BooleanSupplier;
 import org.junit.jupiter.api.Test;
 import phone.Clock;
 import phone.Phone;
-import service.MapLayer;
 import service.Parameters;
 import service.routing.Drive;
 import service.routing.RouterEndpoint;
-import service.tiles.MetadataTiles;
 import service.tiles.TileContent;
 import service.tiles.TileEndpoint;
 import service.town.Point;
 import service.town.Polyline;
-import service.town.Tile;
 import vorlat.vorlatorvik.map.route.RouteOverlay;
 
 class GuidanceScenario extends RoutesFixture {
@@ -63,17 +60,7 @@ class GuidanceScenario extends RoutesFixture {
 
     @Test
     void whereTheMetadataOffersNoGuidanceNothingIsRebuilt() {
-        service.endpoint(TileEndpoint.class).setContent(new TileContent() {
-            @Override
-            public BufferedImage picture(Tile tile, MapLayer layer, int sizePx) {
-                return new BufferedImage(sizePx, sizePx, BufferedImage.TYPE_INT_RGB);
-            }
-
-            @Override
-            public byte[] metadata(Tile tile) {
-                return MetadataTiles.of(tile, List.of("routing"));
-            }
-        });
+        service.endpoint(TileEndpoint.class).setContent(TileContent.offering("routing"));
         startGuidance();
         driveAt(ASTRAY);
         pass(70);

@@ -1,6 +1,7 @@
 package scenarios.routing;
 
 import static desktop.features.RouteFeature.positionOf;
+import static service.town.Town.junctionNear;
 
 import desktop.Demo;
 import java.awt.geom.Point2D;
@@ -87,9 +88,5 @@ abstract class RoutesFixture extends MapScenario implements MapListener {
 
     static long storedFileCount() {
         return List.of("route.vr", "route-flag.vr").stream().filter(name -> Files.exists(storedFile(name))).count();
-    }
-
-    static Point junctionNear(double x, double y) {
-        return Town.get().nearestJunction(new Point(x, y)).position();
     }
 }

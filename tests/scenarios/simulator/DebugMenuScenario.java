@@ -1,6 +1,5 @@
 package scenarios.simulator;
 
-import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 
 import desktop.Demo;

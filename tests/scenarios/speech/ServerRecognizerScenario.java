@@ -32,8 +32,8 @@ class ServerRecognizerScenario extends SpeechFixture {
     @Test
     void anUtteranceIsFoundUploadedAndRanked() {
         Location place = new Location("test");
-        place.setLatitude(55.75);
-        place.setLongitude(-37.62);
+        place.setLatitude(52.75);
+        place.setLongitude(-20.62);
         Bundle settings = bundle("model", "maps");
         settings.putParcelable("myll", place);
         Microphone.play(ONE_SECOND);
@@ -48,7 +48,7 @@ class ServerRecognizerScenario extends SpeechFixture {
         assertEquals(35, heard.loudest, 8);
 
         Multipart form = service.requests(SpeechGateway.PATH).get(0).multipart();
-        assertEquals(List.of("a&b", "ru-RU", "maps", "55.750000,-37.619999", "0.000000,0.000000",
+        assertEquals(List.of("a&b", "ru-RU", "maps", "52.750000,-20.620001", "0.000000,0.000000",
                              "audio/x-pcm;bit=16;rate=16000"),
                 form.fields().stream().limit(6).map(field -> raw(field.value())).toList());
         byte[] uploaded = form.bytes("audio");

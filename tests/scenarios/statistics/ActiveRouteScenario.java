@@ -12,7 +12,7 @@ import service.statistics.RouteErrorEndpoint;
 import service.town.Point;
 import vorlat.vorlatmaps.routes.dialogs.RouteErrorDialog;
 import vorlat.vorlatorvik.MapListener;
-import vorlat.vorlatorvik.map.route.Position;
+import vorlat.vorlatorvik.Position;
 import vorlat.vorlatorvik.map.route.RouteController;
 import vorlat.vorlatorvik.map.route.RouteParameters;
 import vorlat.vorlatorvik.map.route.RouteSet;

@@ -50,7 +50,7 @@ class UserReportScenario extends CollectorFixture {
         report.freeMemory = 5_000_000_000L;
         report.heap = 1234;
         report.sendsTraffic = true;
-        report.mapView = new UserReport.MapView(1, 55.755825f, 37.5f, 15);
+        report.mapView = new UserReport.MapView(1, 52.755825f, 37.5f, 15);
         report.voiceFrequency = 16000;
         report.voice = new byte[] {0, -1, '\r', '\n', '-', '-', 0};
         report.screen = new byte[100_000];
@@ -71,7 +71,7 @@ class UserReportScenario extends CollectorFixture {
                 Stream.of("app", "class", "clid", "version", "build").map(upload.root()::getAttribute).toList());
         assertEquals(
                 "<time>01.03.2013 14:05</time><free_memory>5000000000</free_memory><mapinfo><layerid>1</layerid>"
-                        + "<view_lat>55.7558</view_lat><view_lon>37.5</view_lon><view_zoom>15</view_zoom></mapinfo>"
+                        + "<view_lat>52.7558</view_lat><view_lon>37.5</view_lon><view_zoom>15</view_zoom></mapinfo>"
                         + "<send_autojams>1</send_autojams><heap>1234</heap><phone_model>Acme Slab</phone_model>"
                         + "<networkinfo><cellid>4294967294</cellid><lac>301</lac><countrycode>260</countrycode></networkinfo>"
                         + "<wlan_networks>001a:-40;001b:-80;</wlan_networks>"

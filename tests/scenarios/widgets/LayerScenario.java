@@ -5,7 +5,6 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import java.awt.image.BufferedImage;
 import java.time.Duration;
 import java.util.List;
 import org.junit.jupiter.api.AfterEach;
@@ -14,18 +13,16 @@ import phone.Clock;
 import phone.Phone;
 import scenarios.MapScenario;
 import service.Fault;
-import service.MapLayer;
 import service.Response;
 import service.Xml;
 import service.markup.Markup;
 import service.markup.StyleEndpoint;
 import service.markup.TownLayers;
-import service.tiles.MetadataTiles;
 import service.tiles.TileContent;
 import service.tiles.TileEndpoint;
 import service.town.Point;
-import service.town.Tile;
 import service.town.Town;
+import vorlat.vorlatorvik.Position;
 import vorlat.vorlatorvik.widgets.engine.WidgetManager;
 import vorlat.vorlatorvik.widgets.engine.data.Offset;
 import vorlat.vorlatorvik.widgets.engine.data.Shape;
@@ -121,13 +118,13 @@ class LayerScenario extends MapScenario {
                         List.of(layer.info(), layer.style().id(), layer.url(), layer.action(), layer.requestedBy()));
                 assertEquals(
                         "GeoObject[shape=Shape[style=#sight, name=Gate, description=Old, "
-                                + "positions=[Position[lat=52.0, lon=20.0]]], url=u, action=a, balloon=Balloon["
+                                + "positions=[Position[latitude=52.0, longitude=20.0]]], url=u, action=a, balloon=Balloon["
                                 + "title=[BalloonItem[style=#, text=T, icon=false], BalloonItem[style=#sight, text=, icon=true]], "
                                 + "subtitle=[BalloonItem[style=#, text=S, icon=false]]], "
                                 + "camera=Camera[directions=[90, -1], speed=null, kind=2]]",
                         layer.objects().get(0).toString());
-                assertEquals(List.of(new Shape.Position(2, 1), new Shape.Position(4, 3.5f)),
-                        layer.objects().get(1).shape().positions());
+                assertEquals(
+                        List.of(new Position(2, 1), new Position(4, 3.5f)), layer.objects().get(1).shape().positions());
             }
         }
     }
@@ -242,17 +239,7 @@ class LayerScenario extends MapScenario {
 
     @Test
     void liveBusesAreAnnouncedByTheMapsMetadata() {
-        service.endpoint(TileEndpoint.class).setContent(new TileContent() {
-            @Override
-            public BufferedImage picture(Tile tile, MapLayer layer, int sizePx) {
-                return new BufferedImage(sizePx, sizePx, BufferedImage.TYPE_INT_RGB);
-            }
-
-            @Override
-            public byte[] metadata(Tile tile) {
-                return MetadataTiles.of(tile, List.of("gps_buses"));
-            }
-        });
+        service.endpoint(TileEndpoint.class).setContent(TileContent.offering("gps_buses"));
         startApplication();
         assertFalse(WidgetManager.isGpsBusesInMeta(Point.CENTRE.worldX(), Point.CENTRE.worldY()));
         openMap();

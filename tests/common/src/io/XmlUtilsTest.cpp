@@ -2,21 +2,16 @@
 
 #include "common/src/io/Gzip.h"
 #include "tests/common/src/io/Fixtures.h"
+#include "tests/support/Texts.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 namespace {
 
-using namespace Util::XmlUtils;
+using Testing::repeated;
 
-std::string repeated(std::string_view piece, int times)
-{
-    std::string text;
-    for (int i = 0; i < times; ++i)
-        text += piece;
-    return text;
-}
+using namespace Util::XmlUtils;
 
 bool loads(const std::string& text)
 {
@@ -108,7 +103,7 @@ TEST(XmlUtils, ReadersFallBackWhereThereIsNoValue)
     std::vector<float> values;
     for (const TiXmlElement* number : children(root, "n"))
         values.push_back(getValueAsFloat(number));
-    EXPECT_EQ(values, (std::vector{-3.0f, 2.5f}));
+    EXPECT_EQ(values, (std::vector{-3.0F, 2.5F}));
 }
 
 TEST(XmlUtils, WrittenTextCannotBecomeMarkup)

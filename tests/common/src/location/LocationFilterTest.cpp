@@ -116,8 +116,8 @@ TEST(LocationFilter, MeansWrapAroundNorthAndTheDateLine)
     EXPECT_NEAR(courses.filter(Fix{.course = 20}).course, 5, 0.01);
 
     LocationFilterAveragePosition positions;
-    (void)positions.filter(Location::fromRaw({.latitude = 65, .longitude = 179.9996f}));
-    EXPECT_NEAR(positions.filter(Location::fromRaw({.latitude = 65, .longitude = -179.9998f})).longitude, 179.9999,
+    (void)positions.filter(Location::fromRaw({.latitude = 65, .longitude = 179.9996F}));
+    EXPECT_NEAR(positions.filter(Location::fromRaw({.latitude = 65, .longitude = -179.9998F})).longitude, 179.9999,
                 1e-4);
 }
 

@@ -199,7 +199,7 @@ TEST_F(LocationManagerTest, SimulatedFixesCountOnlyWithASimulatorAndReplaceRealO
     EXPECT_EQ(manager.getLastLocation().time, -1);
     player.playing = false;
     satelliteFix();
-    EXPECT_THAT(player.recorded, ElementsAre(10, 52.001f));
+    EXPECT_THAT(player.recorded, ElementsAre(10, 52.001F));
     EXPECT_EQ(listener.fixes.size(), 3);
     manager.setSimulator(nullptr);
 }

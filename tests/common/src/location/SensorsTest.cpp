@@ -27,7 +27,7 @@ TEST_F(SensorsTest, TheAccelerometerIsOnExactlyWhileItHasListeners)
 {
     stopClock();
     auto& accelerometer = *Sensors::Accelerometer::getInstance();
-    accelerometer.setUpdateInterval(0.02f);
+    accelerometer.setUpdateInterval(0.02F);
     EXPECT_EQ(Testing::callHost<jint>("phone/Sensors", "accelerometerIntervalMicros", "()I"), 20000);
     EXPECT_FALSE(Phone::isAccelerometerOn());
 
@@ -37,9 +37,9 @@ TEST_F(SensorsTest, TheAccelerometerIsOnExactlyWhileItHasListeners)
     accelerometer.addAccelerometerListener(&listener);
     accelerometer.removeAccelerometerListener(&listener);
     accelerometer.removeAccelerometerListener(&stranger);
-    Phone::reportAcceleration(0.5f, -1, 9.8f);
+    Phone::reportAcceleration(0.5F, -1, 9.8F);
     runPending();
-    EXPECT_THAT(listener.values, ElementsAre(0.5f, -1, 9.8f));
+    EXPECT_THAT(listener.values, ElementsAre(0.5F, -1, 9.8F));
     EXPECT_EQ(listener.timestamp, kdGetTimeUST());
 
     accelerometer.removeAccelerometerListener(&listener);
@@ -53,7 +53,7 @@ TEST_F(SensorsTest, TheCompassTruncatesAndDropsReadingsThatWereQueuedBeforeARest
     compass.start([&](int) { azimuths.push_back(-1); });
     Phone::reportAzimuth(10);
     compass.start([&](int azimuth) { azimuths.push_back(azimuth); });
-    Phone::reportAzimuth(359.9f);
+    Phone::reportAzimuth(359.9F);
     runPending();
     EXPECT_THAT(azimuths, ElementsAre(359));
 

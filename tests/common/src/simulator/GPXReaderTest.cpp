@@ -10,7 +10,7 @@
 namespace Track::GPXReader {
 namespace {
 
-const UserTrack SAMPLE{{{55.75F, 37.5F, 12.5F, 10, 90, -1, 1, 1'374'247'800, true},
+const UserTrack SAMPLE{{{52.75F, 37.5F, 12.5F, 10, 90, -1, 1, 1'374'247'800, true},
                         {.latitude = 1, .longitude = -2},
                         {.accuracy = 5, .time = 1, .segmentEnd = true}}};
 
@@ -39,7 +39,7 @@ TEST_F(GpxFile, HoldsOnlyWhatDiffersFromTheDefaultsAndLoadsBack)
     std::string flat = text;
     std::erase_if(flat, [](char character) { return character == '\t' || character == '\n'; });
     EXPECT_THAT(flat, testing::HasSubstr(
-                          R"(<trkpt lat="55.750000" lon="37.500000"><ele>12.50</ele><speed>10.00</speed>)"
+                          R"(<trkpt lat="52.750000" lon="37.500000"><ele>12.50</ele><speed>10.00</speed>)"
                           R"(<course>90.00</course><accuracy>-1.00</accuracy><precision>1</precision>)"
                           R"(<time>2013-07-19T15:30:00Z</time></trkpt></trkseg><trkseg>)"
                           R"(<trkpt lat="1.000000" lon="-2.000000"><ele>0.00</ele><time>1970-01-01T00:00:00Z</time>)"));

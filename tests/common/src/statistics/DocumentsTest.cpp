@@ -26,7 +26,7 @@ TEST(WifiPoolDocument, TimingsHaveAPlaceOnlyWithSatellites)
 {
     RequestInfo placed{
         .path = "a<b", .precision = Location::LocationPrecision::FINE, .requestSize = 40, .sentTime = 5s};
-    placed.location.latitude = 55.755825F;
+    placed.location.latitude = 52.755825F;
     placed.location.longitude = 37.5F;
     placed.chunks = {{100, 6s}, {7, 9s}};
     const RequestInfo unplaced{
@@ -34,7 +34,7 @@ TEST(WifiPoolDocument, TimingsHaveAPlaceOnlyWithSatellites)
 
     std::string text;
     RequestTimingsTag(std::vector{placed, unplaced}).appendContent(text);
-    EXPECT_EQ(text, R"(<request-timings ><r type="a&lt;b" lat="55.7558"  lon="37.5"><u size="40"></u>)"
+    EXPECT_EQ(text, R"(<request-timings ><r type="a&lt;b" lat="52.7558"  lon="37.5"><u size="40"></u>)"
                     R"(<d size="100" time="1000000000"></d><d size="7" time="4000000000"></d></r>)"
                     R"(<r type="c"><u size="0"></u></r></request-timings>)");
 }

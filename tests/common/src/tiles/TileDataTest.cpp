@@ -5,12 +5,15 @@
 #include "common/src/tiles/MetaData.h"
 #include "common/src/tiles/Raster.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/Texts.h"
 #include "tests/support/graphics/Picture.h"
 #include "tests/support/tiles/TileFixtures.h"
 
 #include <gmock/gmock.h>
 
 namespace {
+
+using Testing::replaced;
 
 using namespace Orvik;
 using namespace Testing;
@@ -21,13 +24,6 @@ vboost::shared_ptr<MetaData> metadataOf(const std::string& xml)
 {
     const IO::Bytes blob = tileBlob(IO::Zip::gzip(IO::asBytes(xml)));
     return vboost::static_pointer_cast<MetaData>(decodeTile({0, 0, 0, TL_METADATA}, blob));
-}
-
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 TEST(TileHeader, NeedsItsMagicItsFormatASizeAndAllItsBytes)
@@ -101,7 +97,7 @@ TEST(MetaData, ListsUrbanStopsWithTheirRoutes)
     const auto route = [](const std::string& type, const std::string& name) {
         return "<mt:Transport><mt:type>" + type + "</mt:type><mt:name>" + name + "</mt:name></mt:Transport>";
     };
-    std::string objects = stopXml("a", "37.6 55.7", route("bus", "7") + route("tram", "") + route("bus", "2"));
+    std::string objects = stopXml("a", "20.6 52.7", route("bus", "7") + route("tram", "") + route("bus", "2"));
     for (const char* needed : {"urban", "station", "mt:id", "gml:name", "gml:pos"})
         objects += replaced(stopXml("dropped"), needed, "other");
     objects += stopXml("b", "nan inf");
@@ -111,8 +107,8 @@ TEST(MetaData, ListsUrbanStopsWithTheirRoutes)
     const Transport::Station& first = *tile->getStations()[0];
     EXPECT_EQ(first.id, "a");
     EXPECT_EQ(first.name, "Stop a");
-    EXPECT_NEAR(CoordConversion::toLL({first.x, first.y}).lat, 55.7, 1e-3);
-    EXPECT_NEAR(CoordConversion::toLL({first.x, first.y}).lon, 37.6, 1e-3);
+    EXPECT_NEAR(CoordConversion::toLL({first.x, first.y}).lat, 52.7, 1e-3);
+    EXPECT_NEAR(CoordConversion::toLL({first.x, first.y}).lon, 20.6, 1e-3);
     EXPECT_THAT(first.transports, ElementsAre(Pair("bus", ElementsAre("7", "2"))));
 
     const Transport::Station& unreadable = *tile->getStations()[1];

@@ -27,9 +27,9 @@ TEST(UrlBuilder, JoinsWithOneSlashAndEncodesNothing)
     url.addIntParam("x", -5);
     url.addEmptyParam("y");
     url.addStringParam("s", "a b,c");
-    url.addFloatParam("f", 0.25f, 1);
+    url.addFloatParam("f", 0.25F, 1);
     url.addIntPairParam("size", 3, 4);
-    url.addLonLatPairParam("rll", 37.5f, 55.25f, -1, 0);
+    url.addLonLatPairParam("rll", 37.5F, 55.25F, -1, 0);
     EXPECT_EQ(url.buildString(), "h?x=-5&y&s=a b,c&f=0.2&size=3,4&rll=37.500000,55.250000~-1.000000,0.000000");
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/ext/orvik/vmapsml/Common/TagReader.h"
 #include "common/ext/orvik/vmapsml/Common/TagWriter.h"
+#include "common/src/util/Base64Coder.h"
 
 #include <algorithm>
 #include <array>
@@ -25,25 +26,9 @@ constexpr auto BASE64_VALUES = [] {
     return values;
 }();
 
-size_t sizeInBase64(size_t byteCount)
-{
-    return (byteCount + GROUP_BYTES - 1) / GROUP_BYTES * GROUP_CHARACTERS;
-}
-
 std::string makeDataURL(const std::vector<uint8_t>& data, const std::string& mediaType)
 {
-    std::string url;
-    url.reserve(DATA_SCHEME.size() + mediaType.size() + BASE64_MARK.size() + 1 + sizeInBase64(data.size()));
-    url.append(DATA_SCHEME).append(mediaType).append(BASE64_MARK).push_back(',');
-    for (size_t start = 0; start < data.size(); start += GROUP_BYTES) {
-        const size_t count = std::min(GROUP_BYTES, data.size() - start);
-        uint32_t group = 0;
-        for (size_t i = 0; i < GROUP_BYTES; ++i)
-            group = group << 8 | (i < count ? data[start + i] : 0U);
-        for (size_t i = 0; i < GROUP_CHARACTERS; ++i)
-            url += i <= count ? BASE64_ALPHABET[group >> (18 - 6 * i) & 0x3F] : '=';
-    }
-    return url;
+    return std::string(DATA_SCHEME).append(mediaType).append(BASE64_MARK) + ',' + Util::Base64Coder::encode(data);
 }
 
 /// The byte of the "%XX" at the start of `text`.

@@ -4,6 +4,7 @@ import java.nio.ByteBuffer;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.StringTokenizer;
+import vorlat.vorlatorvik.Position;
 
 /**
  * Builds, shows and follows routes on the open map; the outcomes reach the map's listeners. Between

@@ -4,6 +4,7 @@ import java.nio.ByteBuffer;
 import java.util.List;
 import vorlat.core.RecordReader;
 import vorlat.core.RecordWriter;
+import vorlat.vorlatorvik.Position;
 
 /** What to build. {@code assist} asks for guidance, and {@code rebuild} marks a build from the driver's position. */
 public record RouteParameters(Position start, Position end, int type, boolean hasExtraData, boolean includesTraffic,

@@ -2,6 +2,7 @@ package vorlat.vorlatorvik.map.route;
 
 import java.util.List;
 import vorlat.core.RecordReader;
+import vorlat.vorlatorvik.Position;
 import vorlat.vorlatorvik.WorldPoint;
 
 /**

@@ -3,6 +3,7 @@
 #include "common/src/io/MemoryStreams.h"
 #include "common/src/io/XmlUtils.h"
 #include "tests/common/ext/orvik/vmapsml/Markup.h"
+#include "tests/support/Texts.h"
 
 #include <gmock/gmock.h>
 #include <tinyxml.h>
@@ -11,6 +12,8 @@
 
 namespace Orvik {
 namespace {
+
+using Testing::repeated;
 
 using namespace Testing::Markup;
 using testing::HasSubstr;
@@ -22,14 +25,6 @@ constexpr const char* ATTRIBUTE_MISSED = "VMapsMLAttributeMissedError";
 
 const std::string ENVELOPE =
     tag("gml:boundedBy", tag("gml:Envelope", tag("gml:lowerCorner", "1 2") + tag("gml:upperCorner", "3 4")));
-
-std::string repeated(const std::string& text, int times)
-{
-    std::string all;
-    for (int i = 0; i < times; ++i)
-        all += text;
-    return all;
-}
 
 std::string withStyle(const std::string& content, const std::string& attributes = "")
 {

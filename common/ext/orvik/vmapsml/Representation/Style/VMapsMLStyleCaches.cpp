@@ -3,6 +3,7 @@
 #include "common/ext/orvik/vmapsml/Common/TagWriter.h"
 #include "common/ext/orvik/vmapsml/Common/VMapsMLTags.h"
 #include "common/src/io/FileManager.h"
+#include "common/src/io/FileStatus.h"
 #include "pal/core/Text.h"
 
 #include <algorithm>
@@ -14,12 +15,6 @@ bool needsEscape(unsigned char byte)
 {
     constexpr std::string_view RESERVED = R"(%'*/:?\|)";
     return byte < ' ' || byte >= '~' || RESERVED.find(static_cast<char>(byte)) != std::string_view::npos;
-}
-
-std::optional<KDStat> statOf(const std::string& path)
-{
-    KDStat status;
-    return kdStat(path.c_str(), &status) == 0 ? std::optional(status) : std::nullopt;
 }
 
 void removeFile(const std::string& path)
@@ -39,7 +34,7 @@ KDFilePtr createFile(const std::string& path)
 /// Nothing when there is no such file. One that cannot be read whole is removed.
 std::optional<IO::Bytes> readCacheFile(const std::string& path)
 {
-    const std::optional<KDStat> status = statOf(path);
+    const std::optional<KDStat> status = IO::statOf(path);
     const auto stream = status && !status->isDirectory() ? IO::FileManager::openInput(path) : nullptr;
     if (!stream)
         return std::nullopt;
@@ -84,7 +79,7 @@ void VMapsMLStylesFileCache::saveToCache(const VMapsMLStyle::SharedPtr& style,
                                          const VMapsMLDelegate::SharedPtr& delegate) const
 {
     const std::string path = fileNameForStyleID(style->getName());
-    if (const std::optional<KDStat> existing = statOf(path)) {
+    if (const std::optional<KDStat> existing = IO::statOf(path)) {
         // Changes nothing but, where the platform does so, the time by which clearCache goes.
         kdTruncate(path.c_str(), existing->size);
         return;
@@ -111,7 +106,7 @@ void VMapsMLStylesFileCache::clearCache(int64_t ageSeconds) const
     int64_t newest = 0;
     while (const KDDirent* entry = kdReadDir(directory.get())) {
         const std::string path = cacheDirectory_ + entry->d_name;
-        if (const std::optional<KDStat> status = statOf(path); status && !status->isDirectory()) {
+        if (const std::optional<KDStat> status = IO::statOf(path); status && !status->isDirectory()) {
             modificationTimes.emplace_back(path, status->modificationTime);
             newest = std::max(newest, status->modificationTime);
         }

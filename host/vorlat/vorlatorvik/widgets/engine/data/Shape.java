@@ -2,16 +2,11 @@ package vorlat.vorlatorvik.widgets.engine.data;
 
 import java.util.List;
 import vorlat.core.RecordReader;
+import vorlat.vorlatorvik.Position;
 
 /** What every object of a layer has. A point has one position, a line several. */
 public record Shape(WidgetStyle style, String name, String description, List<Position> positions) {
     private static final int POINT = 0;
-
-    public record Position(float lat, float lon) {
-        static Position read(RecordReader in) {
-            return new Position(in.readFloat(), in.readFloat());
-        }
-    }
 
     static Shape read(RecordReader in) {
         WidgetStyle style = new WidgetStyle(in);

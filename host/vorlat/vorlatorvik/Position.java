@@ -1,9 +1,10 @@
-package vorlat.vorlatorvik.map.route;
+package vorlat.vorlatorvik;
 
 import vorlat.core.RecordReader;
 
+/** A place on the earth, in degrees. */
 public record Position(float latitude, float longitude) {
-    static Position read(RecordReader in) {
+    public static Position read(RecordReader in) {
         return new Position(in.readFloat(), in.readFloat());
     }
 }
