@@ -28,10 +28,7 @@ endfunction()
 # vorlat_layers(FOLDER...): adds the engine's folders.
 function(vorlat_layers)
     foreach(folder IN LISTS ARGN)
-        file(GLOB list CONFIGURE_DEPENDS "${folder}/CMakeLists.txt")
-        if(list)
-            add_subdirectory(${folder})
-        endif()
+        add_subdirectory(${folder})
     endforeach()
 endfunction()
 

@@ -73,7 +73,7 @@ bool parseVotes(const TiXmlElement* element, Review& review)
 {
     if (!element)
         return true;
-    Review::Votes& votes = review.votes.emplace();
+    Review::Votes& votes = review.votes.emplace(Review::Votes{});
     const Required required(element, "parseVotes");
     if (!required.read("positive", votes.positiveCount) || !required.read("negative", votes.negativeCount))
         return false;
@@ -132,7 +132,7 @@ bool parseModeration(const TiXmlElement* element, Review& review)
     if (!Required(element, "parseModeration").read("status", status))
         return false;
 
-    Review::Moderation& moderation = review.moderation.emplace();
+    Review::Moderation& moderation = review.moderation.emplace(Review::Moderation{});
     if (status == "ACCEPTED") {
         moderation.status = Review::ModerationStatus::ACCEPTED;
     } else if (status == "REJECTED") {

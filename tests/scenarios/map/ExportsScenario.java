@@ -31,6 +31,7 @@ final class ExportsScenario {
         }
         assertEquals(List.of(), unbound, "native methods without an export");
         assertEquals(List.of(), exported, "exports without a native method");
+        assertEquals(229, nativeMethodNames().size(), "the size of the Java contract");
     }
 
     private static List<String> exportedNames() throws IOException {
