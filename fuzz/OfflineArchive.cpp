@@ -22,12 +22,14 @@ int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
         job->resume();
         if (!host.runUntil([&] { return last && last != CacheExtractorJob::Event::ENTRY_EXTRACTED; }))
             std::abort();
-        CacheApplierJob::apply("/data/job/extract/", "/data/cache/", false);
+        CacheApplierJob::apply({.extractFolder = "/data/job/extract/", .manifestFileName = "/data/job/files.dat"},
+                               "/data/cache/", false);
     }
 
     kdRmdirAllVRL("/data/job/extract");
     kdRmdirAllVRL("/data/cache");
     kdRemove("/data/job/map.zip");
+    kdRemove("/data/job/files.dat");
     if (!listTree("/data/").files.empty())
         std::abort();
     return 0;

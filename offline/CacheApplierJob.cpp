@@ -1,26 +1,69 @@
 #include "offline/CacheApplierJob.h"
 
+#include "common/src/io/Collections.h"
 #include "common/src/io/FileManager.h"
+#include "common/src/io/MemoryStreams.h"
 #include "offline/Housekeeping.h"
+
+#include <algorithm>
 
 namespace CacheDownload::CacheApplierJob {
 
-std::optional<Hierarchy::Map> apply(const std::string& extractFolder, const std::string& cacheDir,
-                                    const Cancelled& cancelled)
+namespace {
+
+using Names = std::vector<std::string>;
+
+bool isDescription(const std::string& name)
 {
-    const auto description = IO::FileManager::readFile(extractFolder + Hierarchy::MAP_INFO_NAME);
+    return name.substr(name.rfind('/') + 1) == Hierarchy::MAP_INFO_NAME;
+}
+
+std::optional<Names> readManifest(const std::string& path)
+{
+    const auto bytes = IO::FileManager::readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    IO::ByteArrayInputStream in(*bytes);
+    Names names = IO::readStrings(in);
+    const bool sound =
+        !in.hasFailed() && std::all_of(names.begin(), names.end(), IO::FileManager::staysInsideDirectory);
+    return sound ? std::optional(std::move(names)) : std::nullopt;
+}
+
+std::optional<Names> writeManifest(const std::string& path, const Names& names)
+{
+    IO::ByteArrayOutputStream out;
+    IO::writeStrings(out, names);
+    return IO::FileManager::replaceFile(path, out.bytes()) ? std::optional(names) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<Hierarchy::Map> apply(const JobPaths& job, const std::string& cacheDir, const Cancelled& cancelled)
+{
+    const auto description = IO::FileManager::readFile(job.extractFolder + Hierarchy::MAP_INFO_NAME);
     auto map = description ? Hierarchy::Map::parse(*description) : std::nullopt;
-    const DirectoryListing tree = listTree(extractFolder);
-    if (!map || !tree.complete)
+    DirectoryListing waiting = listTree(job.extractFolder);
+    if (!map || !waiting.complete)
+        return std::nullopt;
+    std::erase_if(waiting.files, isDescription);
+
+    auto manifest = readManifest(job.manifestFileName);
+    if (!manifest)
+        manifest = writeManifest(job.manifestFileName, waiting.files);
+    if (!manifest)
         return std::nullopt;
 
-    for (const std::string& name : tree.files) {
-        if (name.substr(name.rfind('/') + 1) == Hierarchy::MAP_INFO_NAME)
-            continue;
-        if (cancelled || !FileMoveJob::move(extractFolder + name, cacheDir + name, cancelled))
+    for (const std::string& name : waiting.files) {
+        if (cancelled || !FileMoveJob::move(job.extractFolder + name, cacheDir + name, cancelled))
             return std::nullopt;
-        map->datasources.front().files.push_back(name);
     }
+
+    // The cache may have been cleared since an earlier process moved its share.
+    const auto isInstalled = [&](const std::string& name) { return sizeOfFile(cacheDir + name).has_value(); };
+    if (!std::all_of(manifest->begin(), manifest->end(), isInstalled))
+        return std::nullopt;
+    map->datasources.front().files = std::move(*manifest);
     return map;
 }
 

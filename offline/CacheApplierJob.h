@@ -1,6 +1,7 @@
 #pragma once
 
 #include "offline/Hierarchy.h"
+#include "offline/JobFileUtils.h"
 #include "offline/Workers.h"
 
 namespace CacheDownload::CacheApplierJob {
@@ -8,8 +9,8 @@ namespace CacheDownload::CacheApplierJob {
 /// Moves an extracted map into the tile cache, where its files replace those of the same names. Blocks.
 ///
 /// Returns the map's description, with the moved files in its first data source. Without a usable description nothing
-/// is moved. The description itself stays in the folder, so an application that was interrupted can be run again.
-std::optional<Hierarchy::Map> apply(const std::string& extractFolder, const std::string& cacheDir,
-                                    const Cancelled& cancelled);
+/// is moved. An application that was interrupted can be run again: the description stays in the folder, and the names
+/// of all the files are written down before the first one leaves it.
+std::optional<Hierarchy::Map> apply(const JobPaths& job, const std::string& cacheDir, const Cancelled& cancelled);
 
 } // namespace CacheDownload::CacheApplierJob

@@ -15,6 +15,9 @@ using IO::Zip::ZipEntry;
 
 constexpr std::size_t BLOCK_BYTES = 256 * 1024;
 
+/// A task costs a yield and a trip through the main loop, which is as much as extracting a small entry.
+constexpr std::size_t MAX_ENTRIES_PER_TASK = 64;
+
 /// Sizes and offsets inside an archive have 32 bits.
 constexpr int64_t MAX_ARCHIVE_BYTES = UINT32_MAX;
 
@@ -81,25 +84,47 @@ bool CacheExtractorJob::populateFileList()
 
 void CacheExtractorJob::scheduleRemainingEntries()
 {
-    for (std::size_t i = entriesDone_; i < entries_.size(); ++i) {
-        work_.run(
-            [this, i](const Cancelled& cancelled) {
-                return extract(*zipFile_, entries_[i], destDir_, buffer_, cancelled);
-            },
-            [this](bool success) { onEntryCompleted(success); });
+    ++schedule_;
+    for (std::size_t first = entriesDone_; first < entries_.size();) {
+        const std::size_t end = endOfRun(first);
+        work_.run([this, first, end](const Cancelled& cancelled) { return extractRun(first, end, cancelled); },
+                  [this, end](std::size_t reached) { onRunCompleted(reached, end); });
+        first = end;
     }
 }
 
-void CacheExtractorJob::onEntryCompleted(bool success)
+std::size_t CacheExtractorJob::endOfRun(std::size_t first) const
+{
+    const std::size_t limit = std::min(entries_.size(), first + MAX_ENTRIES_PER_TASK);
+    std::size_t end = first;
+    for (uint64_t bytes = 0; end < limit && bytes < BLOCK_BYTES; ++end)
+        bytes += entries_[end].uncompressedSize;
+    return end;
+}
+
+std::size_t CacheExtractorJob::extractRun(std::size_t first, std::size_t end, const Cancelled& cancelled)
+{
+    while (first < end && !cancelled && extract(*zipFile_, entries_[first], destDir_, buffer_, cancelled))
+        ++first;
+    return first;
+}
+
+void CacheExtractorJob::onRunCompleted(std::size_t reached, std::size_t end)
 {
     const auto self = shared_from_this();
-    if (!success) {
+    const unsigned schedule = schedule_;
+    while (entriesDone_ < reached) {
+        onEvent_(Event::ENTRY_EXTRACTED, entries_[entriesDone_++].uncompressedSize);
+        // The callback has paused the job, or moved it: the rest of this run belongs to other tasks now.
+        if (entriesDone_ < end && (!running_ || schedule != schedule_))
+            return;
+    }
+    if (reached == end) {
+        finishIfComplete();
+    } else {
         pause();
         onEvent_(Event::FAILED, 0);
-        return;
     }
-    onEvent_(Event::ENTRY_EXTRACTED, entries_[entriesDone_++].uncompressedSize);
-    finishIfComplete();
 }
 
 void CacheExtractorJob::finishIfComplete()

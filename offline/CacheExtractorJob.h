@@ -7,9 +7,9 @@
 
 namespace CacheDownload {
 
-/// Unpacks a map archive, an entry a task, so that it can pause between any two. The archive is deleted when, and only
-/// when, every entry is there: that is how a later process knows a finished extraction.
-/// Owned by a shared pointer, which the callback may release.
+/// Unpacks a map archive, a large entry or a run of small ones a task; it can pause at any block. The archive is
+/// deleted when, and only when, every entry is there: that is how a later process knows a finished extraction. Owned by
+/// a shared pointer, which the callback may release.
 class CacheExtractorJob final : public vboost::enable_shared_from_this<CacheExtractorJob> {
 public:
     enum class Event { ENTRY_EXTRACTED, FINISHED, FAILED };
@@ -33,7 +33,11 @@ public:
 private:
     [[nodiscard]] bool populateFileList();
     void scheduleRemainingEntries();
-    void onEntryCompleted(bool success);
+    [[nodiscard]] std::size_t endOfRun(std::size_t first) const;
+
+    /// On the worker. Returns the first entry that it did not extract.
+    std::size_t extractRun(std::size_t first, std::size_t end, const Cancelled& cancelled);
+    void onRunCompleted(std::size_t reached, std::size_t end);
     void finishIfComplete();
 
     std::string zipPath_;
@@ -42,6 +46,7 @@ private:
     vboost::shared_ptr<IO::Zip::ZipFile> zipFile_ = vboost::make_shared<IO::Zip::ZipFile>();
     std::vector<IO::Zip::ZipEntry> entries_;
     std::size_t entriesDone_ = 0;
+    unsigned schedule_ = 0; ///< Changes whenever the remaining entries are scheduled anew.
     bool valid_;
     bool running_ = false;
     IO::Bytes buffer_;

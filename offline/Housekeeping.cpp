@@ -99,8 +99,10 @@ bool FileMoveJob::move(const std::string& from, const std::string& to, const Can
 
 bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, const Cancelled& cancelled)
 {
-    if (sizeOfFile(from.zipName) && !move(from.zipName, to.zipName, cancelled))
-        return false;
+    for (const auto file : {&JobPaths::zipName, &JobPaths::manifestFileName}) {
+        if (sizeOfFile(from.*file) && !move(from.*file, to.*file, cancelled))
+            return false;
+    }
 
     // An extraction cannot be applied without its description, so that goes last.
     std::vector<std::string> names = listTree(from.extractFolder).files;

@@ -12,6 +12,8 @@ struct JobPaths {
     std::string extractFolder;
     std::string zipName;
     std::string stateFileName;
+    std::string importFileName;   ///< Exists when the archive is the user's own.
+    std::string manifestFileName; ///< Exists once an application has begun.
 };
 
 /// Every file name that offline maps use; see docs/formats/offline.md. Follows the configuration as it changes.

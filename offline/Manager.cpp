@@ -93,9 +93,9 @@ void Manager::applyRestoredJobsState()
     for (const RestoredJobState& found : std::exchange(restoredJobs_, {})) {
         kdLogFormatMessage("to restore: [(%d, %d), %d] state == %d", found.id.mapId, found.id.datasourceId,
                            found.version, static_cast<int>(found.jobType));
-        const Hierarchy::Datasource* source = lookUp(mapIndex_, found.id);
+        const Hierarchy::Datasource* source = found.imported ? &*found.imported : lookUp(mapIndex_, found.id);
         if (source && source->version == found.version && !findJob(found.id))
-            createJobIfNeed(found.id, *source)->restore(found.jobType, found.downloadedBytes);
+            createJobIfNeed(found.id, *source)->restore(found);
         else
             others.push_back(found);
     }
@@ -136,7 +136,9 @@ void Manager::onMapListRequestReady(MapListRequest::Response response)
 void Manager::mergeNewMaplist(const Hierarchy::Index& newIndex)
 {
     for (const auto& [id, source] : newIndex) {
-        if (const auto* known = lookUp(mapIndex_, id); known && known->version != source.version)
+        const Hierarchy::Datasource* known = lookUp(mapIndex_, id);
+        const Job job = findJob(id);
+        if (known && known->version != source.version && job && !job->isImport())
             eraseJob(id);
     }
 }
@@ -205,7 +207,7 @@ void Manager::processEntry(const std::string& importDir, const UserCacheUtils::E
         kdRemove(files_.getVersionFileNameForJob(id).c_str());
     }
 
-    // The list is saved before the job starts: a later process deletes the directory of a job that it does not list.
+    // The list is saved before the job starts: a later process takes up no job until it has a list.
     const bool isNew = mapIndex_.emplace(id, source).second;
     if (isNew) {
         state_.mapList.maps.push_back(*entry.map);

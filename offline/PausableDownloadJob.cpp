@@ -144,14 +144,14 @@ void PausableDownloadJob::onBytesRecieved(IO::ByteSpan bytes)
     buffer_.reserve(BLOCK_BYTES + BLOCK_BYTES / 4);
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
     receivedBytes_ += std::ssize(bytes);
-    if (buffer_.size() < BLOCK_BYTES)
-        return;
-    flushInternalBuffer();
+    if (buffer_.size() >= BLOCK_BYTES)
+        flushInternalBuffer();
 
     if (receivedBytes_ - writtenBytes_ > MAX_BACKLOG_BYTES && !serverIgnoresRanges_) {
         waitingForDisk_ = true;
         taskHolder_.cancel();
     }
+    notify(Event::BYTES_RECEIVED);
 }
 
 void PausableDownloadJob::onFinished(int status)

@@ -13,6 +13,7 @@ class PausableDownloadJob final : public vboost::enable_shared_from_this<Pausabl
 public:
     enum class Event {
         FINISHED,
+        BYTES_RECEIVED,
         BYTES_WRITTEN,
         WRITE_FAILED,   ///< The job has stopped.
         REQUEST_FAILED, ///< After the retries. The job is paused.

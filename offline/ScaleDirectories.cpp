@@ -21,7 +21,6 @@ std::optional<std::string> twoLevelsUp(std::string_view path)
     return std::string(path) + '/';
 }
 
-/// Removes each subdirectory that it has emptied.
 void moveDir(const std::string& source, const std::string& destination)
 {
     const DirectoryListing listing = listDirectory(source);
@@ -30,9 +29,19 @@ void moveDir(const std::string& source, const std::string& destination)
     kdMkdirAllVRL(destination.c_str());
     for (const std::string& name : listing.files)
         kdRename((source + name).c_str(), (destination + name).c_str());
-    for (const std::string& name : listing.directories) {
+    for (const std::string& name : listing.directories)
         moveDir(source + name + '/', destination + name + '/');
-        kdRmdir((source + name).c_str());
+}
+
+/// Only empty directories go, so a file that could not be moved is not lost.
+void removeAllDirsInDirBesidesDir(const std::string& dir, const std::string& kept)
+{
+    const DirectoryListing tree = listTree(dir);
+    if (!tree.complete)
+        Logger::log(Logger::LEVEL_WARNING, "removeAllDirsInDirBesidesDir: can't open dir %s", dir.c_str());
+    for (auto name = tree.directories.rbegin(); name != tree.directories.rend(); ++name) {
+        if (!(dir + *name + '/').starts_with(kept))
+            kdRmdir((dir + *name).c_str());
     }
 }
 
@@ -45,8 +54,10 @@ void moveOldDirectoriesToScale(const std::string& downloadBaseDir)
         return;
     for (const std::string& name : listDirectory(*base).directories) {
         const std::string dir = *base + name + '/';
-        if (!isDirectory(dir + "100") && !isDirectory(dir + "200"))
-            moveDir(dir, dir + "100/");
+        if (isDirectory(dir + "100") || isDirectory(dir + "200"))
+            continue;
+        moveDir(dir, dir + "100/");
+        removeAllDirsInDirBesidesDir(dir, dir + "100/");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "offline/StoredState.h"
 
+#include "common/src/io/Collections.h"
 #include "common/src/io/FileManager.h"
 #include "common/src/io/MemoryStreams.h"
 #include "offline/Housekeeping.h"
@@ -30,6 +31,16 @@ void readStage(RestoredJobState& job, const JobPaths& paths)
     } else {
         job.jobType = JobType::EXTRACTED;
     }
+}
+
+std::optional<Hierarchy::Datasource> readImport(const JobPaths& paths, int version)
+{
+    const IO::Bytes bytes = IO::FileManager::readFile(paths.importFileName).value_or(IO::Bytes());
+    if (bytes.empty())
+        return std::nullopt;
+    IO::ByteArrayInputStream in(bytes);
+    auto source = IO::readRecord<Hierarchy::Datasource>(in);
+    return in.hasFailed() || source.version != version ? std::nullopt : std::optional(std::move(source));
 }
 
 } // namespace
@@ -73,7 +84,9 @@ std::vector<RestoredJobState> restoreJobsState(const JobFileUtils& files)
     std::vector<RestoredJobState> jobs;
     for (const std::string& name : listDirectory(files.getDownloadBaseDir()).directories) {
         if (RestoredJobState job; !CleanupJob::isCondemned(name) && job.parseFileName(name.c_str())) {
-            readStage(job, files.getJobPaths(job.id, job.version));
+            const JobPaths paths = files.getJobPaths(job.id, job.version);
+            readStage(job, paths);
+            job.imported = readImport(paths, job.version);
             jobs.push_back(job);
         }
     }
@@ -84,6 +97,13 @@ void storeJobType(const JobPaths& paths, JobType type)
 {
     if (const auto out = IO::FileManager::openOutput(paths.stateFileName))
         out->writeInt(static_cast<int32_t>(type));
+}
+
+void storeImport(const JobPaths& paths, const Hierarchy::Datasource& source)
+{
+    IO::ByteArrayOutputStream out;
+    source.writeToStream(out);
+    IO::FileManager::replaceFile(paths.importFileName, out.bytes());
 }
 
 } // namespace CacheDownload

@@ -30,10 +30,14 @@ struct RestoredJobState {
     int32_t version = 0;
     JobType jobType = JobType::NEW;
     uint64_t downloadedBytes = 0;
+    std::optional<Hierarchy::Datasource> imported; ///< What the archive says of itself, if it is the user's own.
 };
 
 std::vector<RestoredJobState> restoreJobsState(const JobFileUtils& files);
 
 void storeJobType(const JobPaths& paths, JobType type);
+
+/// Marks the directory as holding the user's only copy of a map, which no list can make stale.
+void storeImport(const JobPaths& paths, const Hierarchy::Datasource& source);
 
 } // namespace CacheDownload

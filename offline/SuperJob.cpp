@@ -2,7 +2,6 @@
 
 #include "offline/CacheApplierJob.h"
 #include "offline/Housekeeping.h"
-#include "offline/StoredState.h"
 #include "pal/core/Arithmetic.h"
 
 #include <utility>
@@ -32,10 +31,12 @@ void SuperJob::switchType(JobType type)
     runCurrentStage();
 }
 
-void SuperJob::restore(JobType type, uint64_t downloadedBytes)
+void SuperJob::restore(const RestoredJobState& found)
 {
+    const JobType type = found.jobType;
+    isImport_ = found.imported.has_value();
     if (type == JobType::DOWNLOADING || type == JobType::DOWNLOAD_PAUSED)
-        setProgress(downloadedBytes, datasource_.downloadSize);
+        setProgress(found.downloadedBytes, datasource_.downloadSize);
     else
         setProgress(type == JobType::EXTRACTED ? datasource_.size : 0, datasource_.size);
     switchType(type);
@@ -43,6 +44,8 @@ void SuperJob::restore(JobType type, uint64_t downloadedBytes)
 
 void SuperJob::extractFromUserCache(const std::string& path)
 {
+    isImport_ = true;
+    storeImport(paths_, datasource_);
     switchType(JobType::IMPORTING);
     import_.emplace(getOthersWorker())
         .run([path, archive = paths_.zipName](
@@ -62,7 +65,7 @@ void SuperJob::onConfigUpdated()
     // The move joins the queue of the running stage: what was scheduled before it has the old paths, the rest the new.
     const JobPaths former = std::exchange(paths_, std::move(paths));
     formerDirs_.push_back(former.baseDir);
-    storeJobType(paths_, type_);
+    storeState();
     if (!directoryMove_)
         directoryMove_.emplace(getCurrentWorker());
     directoryMove_->run(
@@ -96,6 +99,13 @@ void SuperJob::erase()
     CleanupJob::execute(paths_.baseDir, worker);
     for (const std::string& dir : formerDirs_)
         CleanupJob::execute(dir, worker);
+}
+
+void SuperJob::storeState() const
+{
+    if (isImport_)
+        storeImport(paths_, datasource_);
+    storeJobType(paths_, type_);
 }
 
 void SuperJob::runCurrentStage()
@@ -175,7 +185,7 @@ void SuperJob::startApplication()
 {
     extractorJob_.reset();
     application_.emplace(downloadWorker_)
-        .run([from = paths_.extractFolder, to = files_.getCacheBaseDir()](
+        .run([from = paths_, to = files_.getCacheBaseDir()](
                  const Cancelled& cancelled) { return CacheApplierJob::apply(from, to, cancelled); },
              [this](std::optional<Hierarchy::Map> map) { onCacheApplyingFinished(std::move(map)); });
 }
@@ -188,6 +198,8 @@ void SuperJob::onDownloadEvent(PausableDownloadJob::Event event, int64_t written
     switch (event) {
     case Download::FINISHED:
         notify(Event::DOWNLOAD_FINISHED);
+        break;
+    case Download::BYTES_RECEIVED:
         break;
     case Download::BYTES_WRITTEN:
         notify(Event::DOWNLOAD_PROGRESS);
@@ -228,8 +240,8 @@ void SuperJob::onDirectoryMoved(bool success)
     } else if (directoryMove_->isIdle()) {
         directoryMove_.reset();
         formerDirs_.clear();
-        // A move there and back again has deleted the state file along with the first directory.
-        storeJobType(paths_, type_);
+        // A move there and back again has deleted the state along with the first directory.
+        storeState();
         if (stageDeferred_)
             runCurrentStage();
     }

@@ -3,6 +3,7 @@
 #include "offline/CacheExtractorJob.h"
 #include "offline/InstalledMapListUtils.h"
 #include "offline/PausableDownloadJob.h"
+#include "offline/StoredState.h"
 
 namespace CacheDownload {
 
@@ -44,11 +45,14 @@ public:
     [[nodiscard]] int getVersion() const { return datasource_.version; }
     [[nodiscard]] const Event& getEvent() const { return event_; }
 
+    /// Whether the archive is the user's own, which cannot be downloaded again.
+    [[nodiscard]] bool isImport() const { return isImport_; }
+
     /// Stores the new stage, then starts or pauses what belongs to it. APPLYING is ignored before EXTRACTED.
     void switchType(JobType type);
 
     /// Takes up the stage that an earlier process left.
-    void restore(JobType type, uint64_t downloadedBytes);
+    void restore(const RestoredJobState& found);
 
     /// Makes the user's file this job's archive, and extracts it. A move that fails leaves the job importing.
     void extractFromUserCache(const std::string& path);
@@ -63,6 +67,7 @@ public:
     void erase();
 
 private:
+    void storeState() const;
     void runCurrentStage();
     void resumeDownload();
     void resumeExtraction();
@@ -90,6 +95,7 @@ private:
     JobType type_ = JobType::NEW;
     Event event_;
     JobPaths paths_;
+    bool isImport_ = false;
     bool extracted_ = false;
     bool stopped_ = false;
 

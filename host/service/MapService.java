@@ -43,7 +43,8 @@ public final class MapService implements AutoCloseable {
     private final Map<HttpExchange, ByteArrayOutputStream> arrivingBodies = new ConcurrentHashMap<>();
     private final List<String> refusals = new ArrayList<>();
     private final ExecutorService workers = Executors.newCachedThreadPool(MapService::daemon);
-    private final HttpServer server;
+    private final int port;
+    private HttpServer server;
 
     static {
         // The server writes head and body apart; without this each reply waits 40 ms for a delayed ACK.
@@ -56,14 +57,8 @@ public final class MapService implements AutoCloseable {
     }
 
     public MapService(int port) {
-        try {
-            server = HttpServer.create(new InetSocketAddress(ADDRESS, port), BACKLOG);
-        } catch (IOException cannotListen) {
-            throw new UncheckedIOException(cannotListen);
-        }
-        server.createContext("/", this::exchange);
-        server.setExecutor(workers);
-        server.start();
+        server = listen(port);
+        this.port = server.getAddress().getPort();
     }
 
     /** Runs the service on the given port, or a free one; prints its start-up host; stops when its input ends. */
@@ -76,7 +71,7 @@ public final class MapService implements AutoCloseable {
 
     /** The address of a path; of the service itself for "". */
     public String url(String path) {
-        return "http://" + ADDRESS + ":" + server.getAddress().getPort() + "/" + path;
+        return "http://" + ADDRESS + ":" + port + "/" + path;
     }
 
     /** What the engine's start-up host setting has to be. */
@@ -132,10 +127,32 @@ public final class MapService implements AutoCloseable {
         return List.copyOf(refusals);
     }
 
+    /** Drops every connection and refuses new ones, until {@link #restart}. For the thread that made the service. */
+    public void stop() {
+        server.stop(0);
+    }
+
+    /** Listens at the same address again, with all that it knew. */
+    public void restart() {
+        server = listen(port);
+    }
+
     @Override
     public void close() {
-        server.stop(0);
+        stop();
         workers.shutdownNow();
+    }
+
+    private HttpServer listen(int port) {
+        try {
+            HttpServer listening = HttpServer.create(new InetSocketAddress(ADDRESS, port), BACKLOG);
+            listening.createContext("/", this::exchange);
+            listening.setExecutor(workers);
+            listening.start();
+            return listening;
+        } catch (IOException cannotListen) {
+            throw new UncheckedIOException(cannotListen);
+        }
     }
 
     private void exchange(HttpExchange exchange) throws IOException {

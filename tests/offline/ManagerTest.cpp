@@ -1,7 +1,10 @@
+#include "offline/ScaleDirectories.h"
 #include "tests/offline/OfflineTest.h"
 #include "tests/support/FaultyStorage.h"
 
+#include <fstream>
 #include <set>
+#include <thread>
 #include <utility>
 
 namespace CacheDownload {
@@ -64,6 +67,56 @@ TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
         ASSERT_TRUE(runUntil([&] { return namesIn(config->downloads).size() == 1; }));
         EXPECT_THAT(filesUnder("/data/"), ElementsAre(testing::Key("downloads/state.dat")));
     }
+}
+
+TEST_F(OfflineManagerTest, AnArchiveBeyondFourGigabytesIsRefused)
+{
+    offer(package().finish());
+    const auto zip = real("/data/downloads/12_3_7/12_3.zip");
+    Testing::writeFile(zip, "");
+    std::filesystem::resize_file(zip, uint64_t{1} << 32);
+    std::ofstream(zip, std::ios::binary | std::ios::app) << archive;
+    manager->resumeCacheExtractingJob(ID);
+    EXPECT_THAT(codes, ElementsAre(Event::JOB_ERASED, Event::FAILED));
+}
+
+TEST_F(OfflineManagerTest, AKillAfterAFailedEntryLeavesNoFinishedExtraction)
+{
+    offer(package().finish().replace(5000, 4, "oops"));
+    Testing::writeFile(real("/data/downloads/12_3_7/12_3.zip"), archive);
+    bool failed = false;
+    const auto extractor = vboost::make_shared<CacheExtractorJob>(
+        "/data/downloads/12_3_7/12_3.zip", "/data/downloads/12_3_7/extract/", Tasking::TaskManager::create(),
+        [&](CacheExtractorJob::Event event, int64_t) { failed = event == CacheExtractorJob::Event::FAILED; });
+    extractor->resume();
+    ASSERT_TRUE(runUntil([&] { return failed; }));
+
+    restart();
+    EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTION_PAUSED);
+    manager->resumeCacheExtractingJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::FAILED));
+    EXPECT_THAT(filesUnder(config->cache), IsEmpty());
+}
+
+TEST_F(OfflineManagerTest, TheMoveToScaleDirectoriesLosesNoFileWhateverFails)
+{
+    Testing::writeFile(real("/data/loose/file"), "kept");
+    for (const char* tooShort : {"", "/", "/data/", "/data/100/"})
+        moveOldDirectoriesToScale(tooShort);
+    EXPECT_THAT(namesIn("/data/loose/"), ElementsAre("file"));
+
+    for (int changes = 0;; ++changes) {
+        std::filesystem::remove_all(real("/data/old/"));
+        Testing::writeFile(real("/data/old/en/f"), "first");
+        Testing::writeFile(real("/data/old/en/s/t/g"), "second");
+        Testing::FaultyStorage storage(PALMountPoint::DATA);
+        storage.failOnce(changes);
+        moveOldDirectoriesToScale("/data/old/en/100/");
+        EXPECT_EQ(filesUnder("/data/old/").size(), 2u) << changes;
+        if (!storage.hasFailed())
+            break;
+    }
+    EXPECT_THAT(namesIn("/data/old/en/"), ElementsAre("100"));
 }
 
 TEST_F(OfflineManagerTest, AKillAtAnyChangeNeitherInstallsHalfAMapNorFailsTheJob)
@@ -134,7 +187,44 @@ TEST_F(OfflineManagerTest, ANewProcessFindsEachStage)
 
     manager->applyJob(ID);
     expectInstallation();
-    EXPECT_EQ(manager->getInstalledMapList().maps.at(0).datasources.at(0).files.size(), tiles.size());
+}
+
+TEST_F(OfflineManagerTest, AnInterruptedApplicationFailsIfItsFirstFilesHaveLeftTheCache)
+{
+    offer(package().finish());
+    applies = false;
+    manager->resumeDownloadJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+    manager->applyJob(ID);
+    // The main loop does not run meanwhile, so the manager never hears that the files have been moved.
+    while (!std::filesystem::exists(real("/data/cache/4/empty")))
+        std::this_thread::yield();
+    restart();
+    std::filesystem::remove_all(real(config->cache));
+
+    manager->applyJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::FAILED));
+    EXPECT_THAT(manager->getInstalledMapList().maps, IsEmpty());
+}
+
+TEST_F(OfflineManagerTest, APauseAtEveryEntryCountsEachOnce)
+{
+    tiles.clear();
+    for (int i = 0; i < 70; ++i)
+        tiles["1/" + std::to_string(i)] = "tile";
+    offer(package().finish());
+    applies = false;
+    onEvent = [&](const Event& event) {
+        if (event.code == Event::EXTRACTION_PROGRESS) {
+            manager->pauseCacheExtractingJob(ID);
+            manager->resumeCacheExtractingJob(ID);
+        }
+    };
+    manager->resumeDownloadJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+    EXPECT_EQ(manager->getActiveJob(ID).progress, 70 * 4 + std::ssize(description(7)));
+    manager->applyJob(ID);
+    expectInstallation();
 }
 
 TEST_F(OfflineManagerTest, ARemountOrANewDownloadBaseLosesNothingAtAnyStage)
@@ -241,6 +331,29 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
     Testing::writeFile(real("/removable/inbox/newer.zip"), package(8).finish());
     manager->grabUserCaches();
     expectInstallation();
+}
+
+TEST_F(OfflineManagerTest, NoListMakesAnImportStale)
+{
+    offer(package().finish());
+    Testing::writeFile(real("/removable/inbox/town.zip"), package(9).finish());
+    applies = false;
+    manager->grabUserCaches();
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+
+    config->downloads = "/data/moved/";
+    manager->onConfigUpdated();
+    ASSERT_TRUE(runUntil(
+        [&] { return !manager->isUpdatingMapList() && !std::filesystem::exists(real("/data/downloads/12_3_9")); }));
+    restart();
+    offer(archive, 8);
+    service.answer(LIST, "<maplist><map id='1'/></maplist>");
+    updateList();
+    restart();
+
+    manager->applyJob(ID);
+    expectInstallation();
+    EXPECT_EQ(manager->getInstalledMapList().maps.at(0).datasources.at(0).version, 9);
 }
 
 TEST_F(OfflineManagerTest, AnArchiveThatCannotBeMovedStaysWithTheUser)

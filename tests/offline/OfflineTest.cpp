@@ -79,7 +79,8 @@ void OfflineTest::expectInstallation()
     ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); })) << testing::PrintToString(codes);
     ASSERT_TRUE(saw(Event::APPLIED)) << testing::PrintToString(codes);
     EXPECT_TRUE(filesUnder(config->cache) == tiles);
-    EXPECT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+    ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+    EXPECT_EQ(manager->getInstalledMapList().maps[0].datasources.at(0).files.size(), tiles.size());
     EXPECT_TRUE(runUntil([&] {
         auto names = namesIn(config->downloads);
         std::erase(names, "usercache");

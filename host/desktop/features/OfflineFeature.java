@@ -40,7 +40,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
 
     @Override
     public List<Stop> stops() {
-        return List.of(Stop.withPicture("offline", this::showWithoutNetwork, () -> Radio.connect(Radio.Network.WIFI)));
+        return List.of(Stop.withPicture("offline", this::showWithoutService, demo.service::restart));
     }
 
     @Override
@@ -89,7 +89,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
         demo.say(wasOn ? "on wifi" : "no network");
     }
 
-    private void showWithoutNetwork() {
+    private void showWithoutService() {
         // Far from the town and with an empty cache, so that whatever shows later can only be from the package.
         demo.jumpTo(new Point(100_000, 0), Demo.TOWN_ZOOM);
         Phone.settle();
@@ -102,7 +102,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
         manager.close();
         manager = null;
 
-        Radio.connect(Radio.Network.NONE);
+        demo.service.stop();
         Point riverside = River.at(-650);
         demo.jumpTo(riverside, TownPackage.MAX_ZOOM);
         Phone.settle();

@@ -6,10 +6,14 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.IOException;
+import java.io.UncheckedIOException;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.time.Duration;
 import java.util.ArrayList;
+import java.util.EnumMap;
+import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Random;
@@ -43,14 +47,17 @@ import vorlat.vorlatorvik.WorldPoint;
 class OfflineScenario extends MapScenario implements Manager.Listener {
     private static final JobId SAMPLE = new JobId(12, MapPackage.DATASOURCE_ID);
     private static final String SAMPLE_FILE = "1/13/10/3b3";
+    private static final int SMALL_FILES = 500;
+    private static final String FROZEN_MARK = "frozen";
     private static final int STALL_AT = 1_500_000;
     private static final int BLOCK_BYTES = 256 * 1024;
 
     private final byte[] sampleContent = new byte[2_000_000];
+    private final Map<String, byte[]> sampleFiles = new HashMap<>();
     private final List<JobEvent> events = new ArrayList<>();
     private final List<ListStatus> listUpdates = new ArrayList<>();
     private Manager manager;
-    private Code closesOn;
+    private final Map<Code, Runnable> reactions = new EnumMap<>(Code.class);
 
     @Test
     void theInstalledTownIsDrawnWithoutTileRequests() {
@@ -110,6 +117,88 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
     }
 
     @Test
+    void aDownloadKilledWhilePausedWaitsToBeResumed() throws Exception {
+        service.script(ArchiveEndpoint.PATH, 1, Fault.stallAfter(STALL_AT));
+        Job job = jobAfterKilling("freezeWhilePaused");
+        assertEquals(Job.Stage.DOWNLOAD_PAUSED, job.stage());
+        manager.resumeDownload(SAMPLE);
+        assertInstallation();
+        assertEquals(List.of("null", "bytes=" + job.done() + "-"), rangesAsked());
+    }
+
+    @Test
+    void aKilledExtractionGoesOnByItself() throws Exception {
+        assertEquals(Job.Stage.EXTRACTING, jobAfterKilling("freezeWhileExtracting").stage());
+        assertInstallation();
+        assertEquals(1, rangesAsked().size());
+    }
+
+    @Test
+    void aJobKilledOnceExtractedWaitsToBeApplied() throws Exception {
+        assertEquals(Job.Stage.EXTRACTED, jobAfterKilling("freezeOnceExtracted").stage());
+        manager.apply(SAMPLE);
+        assertInstallation();
+    }
+
+    @Test
+    void aKilledApplicationIsCompletedAndRecordsEveryFile() throws Exception {
+        assertEquals(Job.Stage.EXTRACTED, jobAfterKilling("freezeWhileApplying").stage());
+        assertEquals(List.of(), manager.installedMaps());
+        manager.apply(SAMPLE);
+        assertInstallation();
+    }
+
+    void freezeWhilePaused() {
+        reactions.put(Code.DOWNLOAD_PROGRESS, () -> manager.pauseDownload(SAMPLE));
+        reactions.put(Code.DOWNLOAD_PAUSED, OfflineScenario::freeze);
+        downloadUntilKilled();
+    }
+
+    void freezeWhileExtracting() {
+        reactions.put(Code.EXTRACTION_PROGRESS, OfflineScenario::freeze);
+        downloadUntilKilled();
+    }
+
+    void freezeOnceExtracted() {
+        reactions.put(Code.EXTRACTION_FINISHED, OfflineScenario::freeze);
+        downloadUntilKilled();
+    }
+
+    void freezeWhileApplying() {
+        reactions.put(Code.EXTRACTION_FINISHED, () -> {
+            manager.apply(SAMPLE);
+            while (!Files.exists(data("cache/en-GB/100/2")))
+                Thread.yield();
+            freeze();
+        });
+        downloadUntilKilled();
+    }
+
+    @Test
+    void aUsersArchiveIsPausedResumedAndInstalledAndANewerOneErased() throws IOException {
+        Path inbox = Files.createDirectories(Storage.folderOf(Storage.Root.REMOVABLE).resolve("import"));
+        Files.write(inbox.resolve("sample.zip"), offerSample().archive());
+        startApplication();
+        openManager();
+        reactions.put(Code.EXTRACTION_RUNNING, () -> manager.pauseExtraction(SAMPLE));
+        manager.importUserArchives();
+        await(Code.EXTRACTION_PAUSED);
+        assertEquals(Job.Stage.EXTRACTION_PAUSED, manager.activeJobs().get(0).stage());
+        manager.resumeExtraction(SAMPLE);
+        assertInstallation();
+        assertEquals("Sample", manager.availableMaps().get(0).title());
+
+        events.clear();
+        Files.write(inbox.resolve("newer.zip"), new MapPackage(SAMPLE.map(), 8, "Newer", sampleFiles).archive());
+        reactions.put(Code.EXTRACTION_RUNNING, manager::pauseAll);
+        manager.importUserArchives();
+        await(Code.EXTRACTION_PAUSED);
+        manager.erase(SAMPLE);
+        assertEquals(List.of(Code.EXTRACTION_RUNNING, Code.EXTRACTION_PAUSED, Code.JOB_ERASED), codes());
+        assertFalse(Files.exists(data("downloads/en-GB/100/12_1_8")));
+    }
+
+    @Test
     void progressIsThrottledAndANewDirectoryKeepsTheBytesFetched() throws IOException {
         MapPackage sample = offerSample();
         Stall stall = service.script(ArchiveEndpoint.PATH, Fault.stallAfter(STALL_AT));
@@ -137,13 +226,12 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
     void theManagerMayBeClosedFromItsOwnCallbackAndAStorageEventRenewsTheList() {
         offerSample();
         startApplication();
-        closesOn = Code.DOWNLOAD_FINISHED;
+        reactions.put(Code.DOWNLOAD_FINISHED, () -> manager.close());
         startSampleDownload();
         await(Code.DOWNLOAD_FINISHED);
         Phone.settle();
         assertFalse(codes().contains(Code.EXTRACTION_RUNNING));
 
-        closesOn = null;
         openManager();
         assertEquals(Job.Stage.DOWNLOAD_PAUSED, manager.activeJobs().get(0).stage());
         Storage.ejectShared();
@@ -177,8 +265,8 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
     public void onJobEvents(List<JobEvent> batch) {
         events.addAll(batch);
         JobEvent event = batch.get(0);
-        if (event.code() == closesOn)
-            manager.close();
+        if (reactions.containsKey(event.code()))
+            reactions.remove(event.code()).run();
         else if (event.code() == Code.EXTRACTION_FINISHED)
             manager.apply(event.id());
     }
@@ -191,9 +279,45 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
 
     private MapPackage offerSample() {
         new Random(1).nextBytes(sampleContent);
-        MapPackage sample = new MapPackage(SAMPLE.map(), 7, "Sample", Map.of(SAMPLE_FILE, sampleContent));
+        sampleFiles.put(SAMPLE_FILE, sampleContent);
+        for (int i = 0; i < SMALL_FILES; i++)
+            sampleFiles.put("2/" + i, new byte[] {(byte) i});
+        MapPackage sample = new MapPackage(SAMPLE.map(), 7, "Sample", sampleFiles);
         service.endpoint(MapListEndpoint.class).offer(sample);
         return sample;
+    }
+
+    /** Holds the main thread, so that the job stays in its stage, and tells the process that is to kill this one. */
+    private static void freeze() {
+        try {
+            Files.createFile(Phone.folder().resolve(FROZEN_MARK));
+        } catch (IOException failure) {
+            throw new UncheckedIOException(failure);
+        }
+        ProcessHandle.current().parent().orElseThrow().onExit().join();
+    }
+
+    private Job jobAfterKilling(String method) throws IOException, InterruptedException {
+        offerSample();
+        Process earlier = startInAnotherProcess(method);
+        try {
+            Phone.await("the other process", () -> Files.exists(Phone.folder().resolve(FROZEN_MARK)));
+        } finally {
+            earlier.destroyForcibly().waitFor();
+        }
+        startApplication();
+        openManager();
+        return manager.activeJobs().get(0);
+    }
+
+    private void assertInstallation() throws IOException {
+        await(Code.JOB_ERASED);
+        assertEquals("Sample", manager.installedMaps().get(0).title());
+        String record = Files.readString(data("downloads/en-GB/100/12_1.version"), StandardCharsets.ISO_8859_1);
+        for (Map.Entry<String, byte[]> file : sampleFiles.entrySet()) {
+            assertArrayEquals(file.getValue(), Files.readAllBytes(data("cache/en-GB/100/" + file.getKey())));
+            assertTrue(record.contains((char) file.getKey().length() + "\0\0\0" + file.getKey()), file.getKey());
+        }
     }
 
     /** Another process has only the settings to find the service by. */

@@ -30,7 +30,7 @@ size_t roomInTwoBlocks(size_t tileCount)
 
 bool fillsWell(size_t size, size_t room, float share)
 {
-    return size<room&& static_cast<float>(size) / static_cast<float>(room)> share;
+    return size < room && share < static_cast<float>(size) / static_cast<float>(room);
 }
 
 } // namespace

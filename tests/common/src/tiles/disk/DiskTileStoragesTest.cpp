@@ -1,5 +1,6 @@
 #include "common/src/tiles/disk/PlatformDiskTileStorage.h"
 #include "common/src/tiles/disk/ProxyDiskTileStorage.h"
+#include "common/src/tiles/disk/ServiceDiskTileStorage.h"
 #include "common/src/tiles/disk/SimpleDiskTileStorage.h"
 #include "common/src/tiles/disk/SmartDiskTileStorage.h"
 #include "tests/common/src/tiles/disk/CacheTest.h"
@@ -137,6 +138,33 @@ TEST_F(StorageService, TilesCrossJavaBothWaysAndLeaveNoReferenceBehind)
     EXPECT_EQ(storage->size(), 0U);
     storage.reset();
     EXPECT_EQ(globalReferenceCount(), references);
+}
+
+TEST_F(StorageService, AClientThatThrowsFailsTheReadAndLeavesNoExceptionPending)
+{
+    // Every method of a client that did not start throws.
+    setAvailable(false);
+    ServiceDiskTileStorage storage(100, "en");
+    const auto request = readRequest(A);
+    storage.write({writeRequest(A, blobOf(50, 1))});
+    storage.read({request});
+    storage.erase(0);
+    EXPECT_EQ(request->status, TileStatus::FAILED);
+    EXPECT_EQ(storage.size(), 0U);
+    EXPECT_FALSE(kdGetJNIEnvVRL()->ExceptionCheck());
+}
+
+TEST_F(StorageService, AResultThatADiskCannotGiveIsAFailure)
+{
+    JNIEnv* env = kdGetJNIEnvVRL();
+    const JavaTileData tileData;
+    const auto array = tileData.newArray(env, 1);
+    for (const int result : {-1, 0, 2, 5}) {
+        Orvik::Manager::InternalTileRequest tile(A);
+        tile.status = static_cast<TileStatus>(result);
+        tileData.put(env, array.get(), 0, tile);
+        EXPECT_EQ(tileData.statusOf(env, Jni::elementOf(env, array.get(), 0).get()), TileStatus::FAILED) << result;
+    }
 }
 
 TEST_F(StorageService, WithoutTheServiceTheCacheLiesUnderData)
