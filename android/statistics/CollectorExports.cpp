@@ -5,11 +5,11 @@
 
 namespace {
 
-using Statistics::NetworkCollector;
+using Statistics::NetworkCollectorWrapper;
 
-void setText(void (NetworkCollector::*setter)(std::string), JNIEnv* env, jstring text)
+void setText(void (NetworkCollectorWrapper::*setter)(std::string), JNIEnv* env, jstring text)
 {
-    withApp([&](WayvexApp& app) { (app.getNetworkCollector().getCollector().*setter)(Jni::toUtf8(env, text)); });
+    withApp([&](WayvexApp& app) { (app.getNetworkCollector().*setter)(Jni::toUtf8(env, text)); });
 }
 
 } // namespace
@@ -36,36 +36,36 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_statistics_NetworkColl
                                                                                                      jclass,
                                                                                                      jstring platform)
 {
-    setText(&NetworkCollector::setAppPlatform, env, platform);
+    setText(&NetworkCollectorWrapper::setAppPlatform, env, platform);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_statistics_NetworkCollector_setClid(JNIEnv* env, jclass,
                                                                                               jstring clid)
 {
-    setText(&NetworkCollector::setClid, env, clid);
+    setText(&NetworkCollectorWrapper::setClid, env, clid);
 }
 
 extern "C" JNIEXPORT void JNICALL
 Java_vorlat_vorlatorvik_statistics_NetworkCollector_setManufacter(JNIEnv* env, jclass, jstring manufacturer)
 {
-    setText(&NetworkCollector::setManufacter, env, manufacturer);
+    setText(&NetworkCollectorWrapper::setManufacter, env, manufacturer);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_statistics_NetworkCollector_setAppVersion(JNIEnv* env, jclass,
                                                                                                     jstring version)
 {
-    setText(&NetworkCollector::setAppVersion, env, version);
+    setText(&NetworkCollectorWrapper::setAppVersion, env, version);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_statistics_NetworkCollector_setModel(JNIEnv* env, jclass,
                                                                                                jstring model)
 {
-    setText(&NetworkCollector::setModel, env, model);
+    setText(&NetworkCollectorWrapper::setModel, env, model);
 }
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_statistics_NetworkCollector_setApiKey(JNIEnv* env, jclass,
                                                                                                 jstring key)
 {
     if (key)
-        setText(&NetworkCollector::setApiKey, env, key);
+        setText(&NetworkCollectorWrapper::setApiKey, env, key);
 }

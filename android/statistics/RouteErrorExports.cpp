@@ -20,8 +20,12 @@ public:
     }
 
 private:
-    /// The request stays held: one that ended for want of a network is sent when that is back, and ends again.
-    void onSendFeedbackDone(bool success) { Jni::call(listener_.local(), "onSendFeedbackDone", "(Z)V", success); }
+    void onSendFeedbackDone(bool success)
+    {
+        // A report that failed for lack of a network would be sent when that returns, if it were still held.
+        request_.onFinished();
+        Jni::call(listener_.local(), "onSendFeedbackDone", "(Z)V", success);
+    }
 
     Jni::GlobalRef<> listener_;
     Network::NetworkTaskHolder request_;

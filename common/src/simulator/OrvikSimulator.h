@@ -50,10 +50,13 @@ public:
     void onGpsLocationUpdated(float latitude, float longitude, float speed, float course, float accuracy, float extra,
                               int precision) override;
 
-private:
+    /// One tick: of the route player, the track player and the recorder, in this order.
     void update(Pal::Nanoseconds dt);
+
+    /// The fix reaches the satellite provider later, marked as simulated.
     void postGpsLocationUpdatedEvent(const KDGpsFixVRL& fix) const;
 
+private:
     KDThread* thread_;
     Ticker ticker_;
     RoutePlayer routePlayer_;

@@ -3,16 +3,15 @@
 #include "common/src/location/Location.h"
 #include "common/src/math/CoordConversion.h"
 #include "common/src/simulator/OrvikSimulatorConfig.h"
+#include "common/src/view/Interpolators.h"
 #include "pal/core/Arithmetic.h"
 
-#include <cmath>
 #include <cstdlib>
 
 namespace Simulator {
 namespace {
 
 constexpr auto FIX_PERIOD = std::chrono::seconds(1);
-constexpr float FULL_TURN_DEGREES = 360;
 constexpr float CENTIMETRES_PER_METRE = 100;
 
 /// In [-bound, bound).
@@ -45,7 +44,7 @@ void LocationPlayer::update(Pal::Nanoseconds dt)
 
 float LocationPlayer::addDeviation(float course, int degrees)
 {
-    return course < 0 || degrees == 0 ? course : wrapCourse(course + static_cast<float>(randomError(degrees)));
+    return course < 0 || degrees == 0 ? course : normalizeDegrees(course + static_cast<float>(randomError(degrees)));
 }
 
 Vertex2i LocationPlayer::addDeviation(const Vertex2i& position, int centimetres)
@@ -53,13 +52,6 @@ Vertex2i LocationPlayer::addDeviation(const Vertex2i& position, int centimetres)
     const float latitude = CoordConversion::toLL(position).lat;
     const int bound = CoordConversion::MtoXY(latitude, static_cast<float>(centimetres) / CENTIMETRES_PER_METRE);
     return {Pal::saturate(position.x + randomError(bound)), Pal::saturate(position.y + randomError(bound))};
-}
-
-float LocationPlayer::wrapCourse(float course)
-{
-    const float wrapped = course - std::floor(course / FULL_TURN_DEGREES) * FULL_TURN_DEGREES;
-    // A course just below zero rounds to a full turn.
-    return wrapped < FULL_TURN_DEGREES ? wrapped : 0;
 }
 
 } // namespace Simulator

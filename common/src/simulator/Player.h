@@ -42,9 +42,6 @@ public:
     [[nodiscard]] static Vertex2i addDeviation(const Vertex2i& position, int centimetres);
 
 protected:
-    /// Into [0, 360).
-    [[nodiscard]] static float wrapCourse(float course);
-
     Vertex2i position_{};
     int speed_ = -1;    ///< Units of the map plane a second; negative when there is none.
     float course_ = -1; ///< Negative when there is none.

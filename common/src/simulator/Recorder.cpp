@@ -44,16 +44,15 @@ void Recorder::startRecording()
 
 void Recorder::stopRecording()
 {
-    if (size() > 0)
-        closePart();
+    saveIfNeeded(/*force=*/true);
     share_.reset();
 }
 
-void Recorder::update()
+void Recorder::saveIfNeeded(bool force)
 {
     if (size() == 0)
         return;
-    if (splitRequested_ || getBackTime() - getFrontTime() > LONGEST_PART_SECONDS) {
+    if (force || splitRequested_ || getBackTime() - getFrontTime() > LONGEST_PART_SECONDS) {
         closePart();
     } else if (kdTime() - lastSaveTime_ >= SAVE_PERIOD_SECONDS) {
         save(partPath(), true);

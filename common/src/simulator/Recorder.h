@@ -23,8 +23,8 @@ public:
     void stopRecording();
     [[nodiscard]] bool isRecording() const { return share_ != nullptr; }
 
-    /// Saves or closes the part if that is due.
-    void update();
+    /// At each tick.
+    void update() { saveIfNeeded(/*force=*/false); }
 
     /// Has the part closed at the next update.
     void split() { splitRequested_ = true; }
@@ -47,6 +47,9 @@ protected:
     /// Writes all the held points. After an intermediate save the part goes on, and its file is written again.
     virtual void save(const std::string& path, bool intermediate) = 0;
 
+    /// After each point that was added.
+    void handleEvent() { saveIfNeeded(/*force=*/false); }
+
     /// -1 for what is not a file.
     [[nodiscard]] static int64_t getFileSize(const std::string& path);
 
@@ -58,6 +61,9 @@ private:
         std::string path;
         std::chrono::seconds age;
     };
+
+    /// Saves or closes the part if that is due. With `force`, closing it is.
+    void saveIfNeeded(bool force);
 
     [[nodiscard]] std::vector<FileInfo> getSortedEntries() const;
     [[nodiscard]] std::string partPath() const;

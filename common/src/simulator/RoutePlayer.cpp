@@ -4,6 +4,7 @@
 #include "common/src/math/CoordConversion.h"
 #include "common/src/math/GeomHelper.h"
 #include "common/src/simulator/OrvikSimulatorConfig.h"
+#include "common/src/view/Interpolators.h"
 #include "pal/core/Arithmetic.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ void RoutePlayer::update(Pal::Nanoseconds dt)
 
     const Util::MatchResult place = Util::GeomHelper::match(route_->getAllXYPoints(), distance_);
     position_ = place.point;
-    course_ = backwards ? wrapCourse(place.direction - HALF_TURN_DEGREES) : place.direction;
+    course_ = backwards ? normalizeDegrees(place.direction - HALF_TURN_DEGREES) : place.direction;
     speed_ = CoordConversion::vMtovXY(CoordConversion::toLL(position_).lat, std::abs(kmh) / KMH_PER_METRE_A_SECOND);
     LocationPlayer::update(dt);
 }

@@ -60,7 +60,7 @@ void TrackRecorder::onGpsLocationUpdated(const KDGpsFixVRL& fix)
                              .accuracy = fix.accuracy,
                              .precision = fix.precision,
                              .time = kdTime()});
-    update();
+    handleEvent();
 }
 
 void TrackRecorder::save(const std::string& path, bool intermediate)

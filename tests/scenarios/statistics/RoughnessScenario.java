@@ -12,14 +12,15 @@ import phone.Gps;
 import phone.Phone;
 import phone.Sensors;
 import service.Fault;
+import service.StartupEndpoint;
 import service.Xml;
 import service.statistics.RoughnessEndpoint;
 import vorlat.vorlatorvik.statistics.BumpsCollector;
 
 class RoughnessScenario extends CollectorFixture {
     private static final String FEATURE = "bumps_collect";
-    private static final Map<String, Integer> CYCLE = Map.of("scan_frequency", 50, "start_time", 2, "work_time", 5,
-            "send_timeout", 3, "sleep_time", 4, "error_timeout", 2);
+    private static final Map<String, Integer> CYCLE = Map.of("enabled", 1, "scan_frequency", 50, "start_time", 2,
+            "work_time", 5, "send_timeout", 3, "sleep_time", 4, "error_timeout", 2);
 
     RoughnessScenario() {
         super(RoughnessEndpoint.class, RoughnessEndpoint.PATH);
@@ -85,20 +86,19 @@ class RoughnessScenario extends CollectorFixture {
     }
 
     @Test
-    void aReplyThatDisablesItOrHasAnUnusableValueLeavesTheSensorOff() {
-        start();
-        List<Runnable> replies = List.of(()
-                                                 -> withdraw(FEATURE),
-                ()
-                        -> offerCycle("work_time", "long"),
-                () -> offerCycle("scan_frequency", 0), () -> offerCycle("send_timeout", -1));
-        for (Runnable reply : replies) {
-            reply.run();
-            pause();
-            resume();
+    void aReplyThatDisablesItOrHasAnUnusableValueStopsTheSensor() {
+        Map<String, Object> refusals =
+                Map.of("enabled", 0, "work_time", "long", "scan_frequency", 0, "send_timeout", -1);
+        refusals.forEach((name, value) -> {
+            start();
             pass(2);
-            assertFalse(isSensorOn(), "reply " + replies.indexOf(reply));
-        }
+            assertTrue(isSensorOn());
+            offerCycle(name, value);
+            resume();
+            assertFalse(isSensorOn(), name);
+            pass(2);
+            assertFalse(isSensorOn(), name);
+        });
 
         offerCycle("start_time", -7);
         pause();
@@ -107,7 +107,7 @@ class RoughnessScenario extends CollectorFixture {
     }
 
     private void start() {
-        CYCLE.forEach(offer(FEATURE)::attr);
+        offerCycle("enabled", 1);
         BumpsCollector.enableByUser(true);
         resume();
     }
@@ -115,7 +115,7 @@ class RoughnessScenario extends CollectorFixture {
     private void offerCycle(String changed, Object value) {
         Map<String, Object> cycle = new HashMap<>(CYCLE);
         cycle.put(changed, value);
-        cycle.forEach(offer(FEATURE)::attr);
+        cycle.forEach(service.endpoint(StartupEndpoint.class).feature(FEATURE)::attr);
     }
 
     private static void shake(float x) {

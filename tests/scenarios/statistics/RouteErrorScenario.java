@@ -8,6 +8,7 @@ import java.util.List;
 import org.junit.jupiter.api.Test;
 import org.w3c.dom.Element;
 import phone.Phone;
+import phone.Radio;
 import service.Fault;
 import service.Request;
 import service.statistics.RouteErrorEndpoint;
@@ -58,6 +59,21 @@ class RouteErrorScenario extends CollectorFixture {
         report("refused", Point.CENTRE);
         Phone.settle();
         assertEquals(List.of("a < b & c true", "refused false"), outcomes);
+    }
+
+    @Test
+    void aReportThatFailedWithoutANetworkIsNotSentWhenItReturns() {
+        resume();
+        Radio.connect(Radio.Network.NONE);
+        report("lost", Point.CENTRE);
+        Phone.await("the failure", () -> !outcomes.isEmpty());
+
+        Radio.connect(Radio.Network.WIFI);
+        pass(3);
+        assertEquals(0, requestCount());
+        report("next", Point.CENTRE);
+        Phone.settle();
+        assertEquals(List.of("lost false", "next true"), outcomes);
     }
 
     private void report(String comment, Point place) {

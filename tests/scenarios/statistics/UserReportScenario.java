@@ -134,6 +134,20 @@ class UserReportScenario extends CollectorFixture {
         assertEquals(List.of("first"), commentsSent());
     }
 
+    @Test
+    void aReportThatFailedWithoutANetworkIsNotSentWhenItReturnsButTheNextIs() {
+        resume();
+        Radio.connect(Radio.Network.NONE);
+        open(() -> {});
+        send("lost", "held back");
+        Phone.await("the failure", () -> !outcomes.isEmpty());
+
+        Radio.connect(Radio.Network.WIFI);
+        pass(3);
+        assertEquals(List.of("false false", "true true"), outcomes);
+        assertEquals(List.of("held back"), commentsSent());
+    }
+
     private FeedbackCollector open(Runnable afterEachOutcome) {
         collector = new FeedbackCollector((success, queueEmpty) -> {
             outcomes.add(success + " " + queueEmpty);

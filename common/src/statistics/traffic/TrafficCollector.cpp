@@ -82,13 +82,13 @@ void TrafficCollectorWrapper::doParseStartup(const TiXmlDocument& reply)
     collector_.emplace(config);
 }
 
-void TrafficCollectorWrapper::doOnStartupReadyAndEnabled()
+void TrafficCollectorWrapper::startTrafficCollector()
 {
     if (collector_)
         collector_->start();
 }
 
-void TrafficCollectorWrapper::doOnStopByUser()
+void TrafficCollectorWrapper::stopTrafficCollector()
 {
     if (collector_)
         collector_->stop();

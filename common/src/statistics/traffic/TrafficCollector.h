@@ -51,8 +51,11 @@ public:
 
 private:
     void doParseStartup(const TiXmlDocument& reply) override;
-    void doOnStartupReadyAndEnabled() override;
-    void doOnStopByUser() override;
+    void doOnStartupReadyAndEnabled() override { startTrafficCollector(); }
+    void doOnStopByUser() override { stopTrafficCollector(); }
+
+    void startTrafficCollector();
+    void stopTrafficCollector();
 
     std::optional<TrafficCollector> collector_;
 };

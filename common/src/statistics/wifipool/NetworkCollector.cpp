@@ -23,7 +23,8 @@ constexpr const char* DECLARATION = "<?xml version=\"1.0\" encoding=\"windows-12
 } // namespace
 
 NetworkCollector::NetworkCollector()
-    : speedCollector_(vboost::make_shared<NetworkSpeedCollectorImpl>())
+    : periods_(DEFAULT_PERIODS)
+    , speedCollector_(vboost::make_shared<NetworkSpeedCollectorImpl>())
     , schedule_([this] { requestChunkData("normal"); }, [this] { onSendTimerFired(); })
 {
     NetworkManager::getInstance()->setNetworkSpeedCollector(speedCollector_);
@@ -34,18 +35,15 @@ NetworkCollector::~NetworkCollector()
     stop();
 }
 
-void NetworkCollector::start(Config config)
+void NetworkCollector::start()
 {
-    stop();
-    config_ = std::move(config);
-    document_.uuid = config_.uuid;
-
+    if (std::exchange(running_, true))
+        return;
     Location::LocationManager::getInstance()->addLocationListener(this);
     NetworkManager* network = NetworkManager::getInstance();
     network->addNetworkReachabilityStatusCallback(vboost::bind<&NetworkCollector::onNetworkReachabilityChanged>(this));
     network->addNetworkErrorStatusCallback(vboost::bind<&NetworkCollector::onNetworkErrorStatusChanged>(this));
-    running_ = true;
-    schedule_.start(config_.periods);
+    schedule_.start(periods_);
 }
 
 void NetworkCollector::stop()
@@ -53,8 +51,7 @@ void NetworkCollector::stop()
     if (!std::exchange(running_, false))
         return;
     schedule_.cancel();
-    uploads_.cancelAll();
-    chunksInProgress_.clear();
+    cancelAllRequests();
 
     if (NetworkManager* network = NetworkManager::existingInstance()) {
         network->removeNetworkReachabilityStatusCallback(
@@ -68,7 +65,7 @@ void NetworkCollector::stop()
 void NetworkCollector::onResumed()
 {
     if (running_)
-        schedule_.start(config_.periods);
+        schedule_.start(periods_);
 }
 
 void NetworkCollector::onLocationChanged(Location::LocationManager* /*manager*/, const Location::Location& fix)
@@ -85,6 +82,18 @@ void NetworkCollector::onNetworkErrorStatusChanged(NetworkManager::NetworkErrorS
 {
     if (status == NetworkManager::NETWORK_ERROR)
         requestChunkData("error");
+}
+
+void NetworkCollector::setPeriod(std::chrono::seconds& period, std::chrono::seconds value)
+{
+    if (std::exchange(period, value) != value && running_)
+        schedule_.start(periods_);
+}
+
+void NetworkCollector::cancelAllRequests()
+{
+    uploads_.cancelAll();
+    chunksInProgress_.clear();
 }
 
 void NetworkCollector::requestChunkData(const char* type)
@@ -106,17 +115,17 @@ void NetworkCollector::onSendTimerFired()
     std::string xml = DECLARATION;
     document_.appendContent(xml);
     document_.clearChildren();
-    uploads_.submit(vboost::make_shared<NetworkCollectorRequest>(uploadUrl(), xml, config_.lang));
+    uploads_.submit(vboost::make_shared<NetworkCollectorRequest>(uploadUrl(), xml, lang_));
 }
 
 std::string NetworkCollector::uploadUrl() const
 {
-    UrlBuilder url(config_.baseUrl);
+    UrlBuilder url(baseUrl_);
     url.setAdditionPath("wifipool/2.x/");
     document_.appendParams(url);
     if (!apiKey_.empty())
         url.addStringParam("api_key", Util::UrlCoder::urlEncodeString(apiKey_));
-    url.addStringParam("lang", config_.lang);
+    url.addStringParam("lang", lang_);
     url.addStringParam("sendtime", Util::formatDateTime(kdTime(), Util::DateTimeFormat::COMPACT, false));
     url.addIntParam("gzip", 1);
     return url.buildString();
@@ -125,7 +134,7 @@ std::string NetworkCollector::uploadUrl() const
 void NetworkCollectorWrapper::shutdown()
 {
     StartupFeature::shutdown();
-    collector_.stop();
+    stopNetworkCollector();
 }
 
 bool NetworkCollectorWrapper::onPaused()
@@ -150,11 +159,19 @@ void NetworkCollectorWrapper::doParseStartup(const TiXmlDocument& reply)
 
 void NetworkCollectorWrapper::doOnStartupReadyAndEnabled()
 {
+    stopNetworkCollector();
+    setParamsFromStartup();
+    startNetworkCollector();
+}
+
+void NetworkCollectorWrapper::setParamsFromStartup()
+{
     const auto& startup = *Startup::StartupData::getInstance();
-    collector_.start({.uuid = startup.getUuid(),
-                      .baseUrl = startup.getHost(Startup::StartupData::HOST_DEFAULT),
-                      .lang = startup.getLang(),
-                      .periods = periods_});
+    collector_.setUuid(startup.getUuid());
+    collector_.setBaseUrl(startup.getHost(Startup::StartupData::HOST_DEFAULT));
+    collector_.setLang(startup.getLang());
+    collector_.setScanTimeout(periods_.scan);
+    collector_.setSendTimeout(periods_.send);
 }
 
 } // namespace Statistics

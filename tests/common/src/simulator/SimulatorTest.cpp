@@ -14,6 +14,7 @@
 #include "tests/support/routing/RouteFixtures.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <random>
 #include <set>
@@ -359,6 +360,18 @@ TEST_F(SimulatorTest, ASaveKeepsTheThirtyYoungestFilesOfTheLastThirtyDays)
     EXPECT_THAT(second.back().path, EndsWith("old37"));
     EXPECT_EQ(simulator.getLastTracks(3, 20h).size(), 3U);
     EXPECT_EQ(simulator.getLastTracks(3, 5h).size(), 2U);
+}
+
+TEST_F(SimulatorTest, AListedFileThatCannotBeOpenedIsLeftOut)
+{
+    leaveOldFile("readable", 1h);
+    // Permissions would not stop root, but nobody can open a socket as a file.
+    const std::string socket = folder() / "cache/tracks/socket";
+    ASSERT_EQ(mknod(socket.c_str(), S_IFSOCK | S_IRUSR, 0), 0);
+
+    const auto entries = files();
+    ASSERT_EQ(entries.size(), 1U);
+    EXPECT_THAT(entries[0].path, EndsWith("readable"));
 }
 
 } // namespace
