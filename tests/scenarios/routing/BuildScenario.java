@@ -165,6 +165,19 @@ class BuildScenario extends RoutesFixture {
     }
 
     @Test
+    void nothingIsHeardOfACancelledBuild() {
+        startRouting();
+        Stall slow = service.script(RouterEndpoint.PATH, 1, Fault.stall());
+        routes.build(byCar(1));
+        Phone.await("the request", () -> slow.waiting() == 1);
+        routes.doCancel();
+        slow.release();
+        Phone.settle();
+        assertEquals(List.of(), built);
+        assertEquals(List.of(), errors);
+    }
+
+    @Test
     void javaMayBuildAgainOrCloseTheMapFromTheCallback() {
         startRouting();
         map.addListener(new MapListener() {

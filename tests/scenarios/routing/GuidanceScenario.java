@@ -56,6 +56,11 @@ class GuidanceScenario extends RoutesFixture {
         assertEquals(0, RouterEndpoint.worldPoint(query, "point1").distanceTo(ASTRAY), 5);
         assertTrue(built.get(1).parameters().rebuild());
         assertNotEquals(bare, pixelAt(onNewRoute));
+
+        routes.doStopAssisting();
+        driveAt(END);
+        pass(5);
+        assertEquals(0, arrivals);
     }
 
     @Test

@@ -23,9 +23,12 @@ enum SectionType : uint32_t {
     SECTION_LABELS = 9,
 };
 
+using Part = std::vector<Vertex2i>;
+using Geometry = std::vector<Part>;
+
 struct Sections {
     v4::SectionMeta meta;
-    v4::SectionGeometry geometry;
+    std::optional<Geometry> geometry = Geometry();
     v4::SectionBaseAttr baseAttr;
     v4::SectionVisibility visibility;
     v4::SectionLabels labels;
@@ -36,6 +39,28 @@ void complain(const char* step, const std::string& problem)
     Logger::log(Logger::LEVEL_ERROR, "ProtobufRouteConverter::%s()[%s]", step, problem.c_str());
 }
 
+/// Nothing when a point lacks a coordinate. A parsed point is an allocation of its own, so one message takes the parts
+/// in turn: a long route would otherwise need more memory for its message than for its model.
+std::optional<Geometry> readGeometry(const std::string& data)
+{
+    v4::EncodedGeometry encoded;
+    encoded.ParsePartialFromString(data);
+    Geometry geometry;
+    v4::SectionGeometry::Part message;
+    for (const std::string& bytes : encoded.part()) {
+        const bool whole = message.ParsePartialFromString(bytes);
+        if (!message.IsInitialized())
+            return std::nullopt;
+        Part& part = geometry.emplace_back();
+        part.reserve(static_cast<size_t>(message.point_size()));
+        for (const auto& point : message.point())
+            part.emplace_back(point.x(), point.y());
+        if (!whole)
+            break;
+    }
+    return geometry;
+}
+
 /// A section that breaks off counts for what it gave: completeness is judged afterwards.
 void readSection(const proto::Section& section, Sections& sections)
 {
@@ -44,7 +69,7 @@ void readSection(const proto::Section& section, Sections& sections)
         sections.meta.ParsePartialFromString(section.data());
         break;
     case SECTION_GEOMETRY:
-        sections.geometry.ParsePartialFromString(section.data());
+        sections.geometry = readGeometry(section.data());
         break;
     case SECTION_BASE_ATTR:
         sections.baseAttr.ParsePartialFromString(section.data());
@@ -71,7 +96,7 @@ const char* firstIncomplete(const Sections& sections)
 {
     if (!sections.meta.IsInitialized())
         return "meta";
-    if (!sections.geometry.IsInitialized())
+    if (!sections.geometry)
         return "geometry";
     return sections.baseAttr.IsInitialized() ? nullptr : "baseAttr";
 }
@@ -85,20 +110,18 @@ bool isRouteAction(uint32_t code)
 }
 
 /// Leaves `zoomIndex` on the part's last point, which is also the first of the next part.
-RoutePolyline::SharedPtr createPolyline(const v4::SectionGeometry::Part& part, const v4::SectionVisibility& visibility,
-                                        int& zoomIndex)
+RoutePolyline::SharedPtr createPolyline(const Part& part, const v4::SectionVisibility& visibility, int& zoomIndex)
 {
-    if (part.point_size() > visibility.zoom_size() - zoomIndex) {
+    if (std::ssize(part) > visibility.zoom_size() - zoomIndex) {
         complain("createPolyline",
                  Text::format("not enough visibility zoom values. Index: %d not found", visibility.zoom_size()));
         return nullptr;
     }
     auto polyline = vboost::make_shared<RoutePolyline>();
-    polyline->reserve(static_cast<size_t>(part.point_size()));
-    for (const auto& point : part.point())
-        polyline->addPoint(
-            {CoordConversion::toLL({point.x(), point.y()}), Pal::saturate(visibility.zoom(zoomIndex++))});
-    if (part.point_size() > 0)
+    polyline->reserve(part.size());
+    for (const Vertex2i& point : part)
+        polyline->addPoint({CoordConversion::toLL(point), Pal::saturate(visibility.zoom(zoomIndex++))});
+    if (!part.empty())
         --zoomIndex;
     return polyline;
 }
@@ -124,7 +147,8 @@ bool createRouteSegments(const Sections& sections, Route::Segments& segments)
         complain("createRouteSegments", problem);
         return false;
     };
-    const int count = sections.geometry.part_size();
+    const Geometry& geometry = *sections.geometry;
+    const auto count = std::ssize(geometry);
     if (count != sections.baseAttr.attr_size())
         return refuse("geometry.part_size() != baseAttr.attr_size()");
     if (count != sections.labels.labels_size())
@@ -134,7 +158,7 @@ bool createRouteSegments(const Sections& sections, Route::Segments& segments)
     for (int i = 0; i < count; ++i) {
         if (!isRouteAction(sections.baseAttr.attr(i).action()))
             return refuse(Text::format("unknown route action for segment number: %d", i));
-        auto polyline = createPolyline(sections.geometry.part(i), sections.visibility, zoomIndex);
+        auto polyline = createPolyline(geometry[static_cast<size_t>(i)], sections.visibility, zoomIndex);
         if (!polyline)
             return refuse(Text::format("could not create polyline for segment number: %d", i));
         segments.push_back(createSegment(sections.baseAttr.attr(i), sections.labels.labels(i), std::move(polyline)));

@@ -75,6 +75,11 @@ public:
     const std::vector<SegmentRange>& getAllSegmentsRanges() { return points().ranges; }
     void collectAllPoints();
 
+    /// The same as arrays. Nothing may be read where the count is 0.
+    const LatLon* getAllLLPointsCount(unsigned* count) { return counted(getAllLLPoints(), count); }
+    const Vertex2i* getAllXYPointsCount(unsigned* count) { return counted(getAllXYPoints(), count); }
+    const SegmentRange* getAllSegmentsRangesCount(unsigned* count) { return counted(getAllSegmentsRanges(), count); }
+
     /// In units of the map plane.
     int getLengthXY();
 
@@ -109,6 +114,13 @@ private:
         std::vector<Vertex2i> plane;
         std::vector<SegmentRange> ranges;
     };
+
+    template <class Item>
+    static const Item* counted(const std::vector<Item>& items, unsigned* count)
+    {
+        *count = static_cast<unsigned>(items.size());
+        return items.data();
+    }
 
     const Points& points();
 

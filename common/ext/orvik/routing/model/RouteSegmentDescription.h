@@ -58,6 +58,7 @@ public:
     [[nodiscard]] const TransportNames& getInternalTransports() const { return transportNames_; }
     std::vector<std::string>& getTransportNames(const std::string& key) { return transportNames_[key]; }
     void addTransport(const std::string& name, const std::string& key) { transportNames_[key].push_back(name); }
+    void initTransportMap();
 
     void writeToStream(IO::OutputStream& out) const;
     void readFromStream(IO::InputStream& in);
@@ -65,8 +66,6 @@ public:
 private:
     static constexpr Math::Color DEFAULT_COLOR{0, 0, 255, 127};
     static constexpr Math::Color DEFAULT_NIGHT_COLOR{0, 30, 255, 191};
-
-    void initTransportMap();
 
     Math::Color color_ = DEFAULT_COLOR;
     Math::Color nightColor_ = DEFAULT_NIGHT_COLOR;

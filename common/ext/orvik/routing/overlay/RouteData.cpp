@@ -30,7 +30,7 @@ Vertex2f offsetFrom(const Vertex2i& origin, const Vertex2i& point)
 Vertex2i movedInsideWorld(const Vertex2i& point, const Vertex2f& offset)
 {
     const auto move = [](int coordinate, float by) {
-        return std::max(0, Pal::saturate(int64_t{coordinate} + Pal::saturate(by)));
+        return Positionable::clampToWorld(int64_t{coordinate} + Pal::saturate(by));
     };
     return {move(point.x, offset.x), move(point.y, offset.y)};
 }

@@ -6,7 +6,6 @@
 #include "common/src/tasking/FunctionTask.h"
 #include "common/src/tasking/TaskHolder.h"
 #include "common/src/view/Redraw.h"
-#include "pal/core/Arithmetic.h"
 
 #include <mutex>
 
@@ -29,7 +28,7 @@ bool contains(const BoundingRect& outer, const BoundingRect& inner)
 /// Grown on every side by `times` its own size, and cut to the world.
 BoundingRect widened(const BoundingRect& rect, int times)
 {
-    const auto inWorld = [](int64_t coordinate) { return std::max(0, Pal::saturate(coordinate)); };
+    constexpr auto inWorld = Positionable::clampToWorld;
     const int64_t dx = times * (int64_t{rect.max.x} - rect.min.x);
     const int64_t dy = times * (int64_t{rect.max.y} - rect.min.y);
     return {{inWorld(rect.min.x - dx), inWorld(rect.min.y - dy)}, {inWorld(rect.max.x + dx), inWorld(rect.max.y + dy)}};

@@ -1,9 +1,11 @@
 #include "common/ext/orvik/routing/formats/ProtobufRouteConverter.h"
 #include "common/ext/orvik/routing/formats/RouteBinaryParser.h"
 #include "common/ext/orvik/routing/formats/RouteVMapsMLParser.h"
+#include "common/ext/orvik/routing/formats/RouteVMapsMLParserDelegate.h"
 #include "common/src/io/LittleEndian.h"
 #include "tests/common/ext/orvik/routing/Seeds.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScratchMounts.h"
 #include "tests/support/routing/RouteFixtures.h"
 
 #include <gmock/gmock.h>
@@ -100,6 +102,19 @@ TEST(MarkupRoutes, KeepWhatFitsAndSaturateWhatOverflows)
     EXPECT_EQ(bus.getSegmentType(), RouteSegmentType::GROUND_TRANSPORT);
     EXPECT_EQ(bus.getTransports().size(), 2U);
     EXPECT_EQ(bus.getInternalTransports().size(), 1U);
+}
+
+TEST(MarkupRoutes, DelegatesShareTheirStyleCaches)
+{
+    const Testing::ScratchMounts mounts;
+    const auto style = vboost::make_shared<Orvik::VMapsMLStyle>("ride", Orvik::VMapsMLStyle::Definition());
+    vboost::make_shared<RouteVMapsMLParserDelegate>()->saveToCache(style);
+
+    const auto other = vboost::make_shared<RouteVMapsMLParserDelegate>();
+    EXPECT_EQ(other->getCachedStyle("ride", true), style);
+    other->clearMemCache();
+    EXPECT_FALSE(other->getCachedStyle("ride", true));
+    EXPECT_TRUE(other->getCachedStyle("ride", false));
 }
 
 TEST(RouteBlock, ReadsEachEncodingOfPoints)

@@ -24,6 +24,9 @@ TEST(Route, MeasuresWhatIsLeftFromTheNearestPiece)
     EXPECT_EQ(route->getRestDistanceFromPoint(at(900, 0)), 0);
     EXPECT_EQ(route->getNearestSegment(at(300, 10)).segmentIndex, 1);
     EXPECT_THAT(route->getAllSegmentsRanges(), ElementsAre(SegmentRange{0, 3}, SegmentRange{3, 2}));
+    unsigned count = 0;
+    EXPECT_EQ(route->getAllLLPointsCount(&count)[3], at(200, 0));
+    EXPECT_EQ(count, 5U);
     EXPECT_NEAR(route->getLengthXY(), 500 * 53.5866, 300);
 
     const NearestSegment atJoint = route->getNearestSegment(at(200, 0));

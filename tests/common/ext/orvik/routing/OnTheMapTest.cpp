@@ -1,0 +1,91 @@
+#include "common/ext/orvik/routing/guidance/GuidanceDelegates.h"
+#include "common/ext/orvik/routing/guidance/GuidedMap.h"
+#include "common/ext/orvik/routing/overlay/RouteOverlay.h"
+#include "common/src/location/LocationManager.h"
+#include "common/src/map/CameraController.h"
+#include "common/src/math/CoordConversion.h"
+#include "tests/common/src/map/CameraFixture.h"
+#include "tests/support/ScriptedPhone.h"
+#include "tests/support/routing/RouteFixtures.h"
+
+namespace {
+
+using namespace Orvik::Routing;
+
+/// Offers guidance everywhere, and remembers where it was asked.
+struct Map : GuidedMap {
+    Map(Camera& shown, const Settings& settings)
+        : camera(&shown, [](Camera*) {})
+        , controller(vboost::make_shared<Maps::CameraController>(&shown, settings))
+    {}
+
+    const vboost::shared_ptr<Camera>& getCamera() const override { return camera; }
+    Maps::CameraController& getCameraController() const override { return *controller; }
+    bool isNight() const override { return false; }
+
+    bool isFeatureAvailable(MetaData::Feature, const Vertex2i& point) const override
+    {
+        askedAt = point;
+        return true;
+    }
+
+    vboost::shared_ptr<Camera> camera;
+    vboost::shared_ptr<Maps::CameraController> controller;
+    mutable Vertex2i askedAt;
+};
+
+class RoutingOnTheMap : public Testing::CameraFixture {
+protected:
+    const vboost::shared_ptr<Map> map = vboost::make_shared<Map>(camera, settings);
+};
+
+TEST_F(RoutingOnTheMap, WithoutAFixARebuildIsJudgedAtTheMiddleOfTheView)
+{
+    const Vertex2i southEast{2'000'000'000, 1'500'000'000};
+    look(southEast, 15);
+    EXPECT_TRUE(RerouterDelegateImpl(map, nullptr).onRouteShouldBeRebuilded(RerouteReason::ForcedUpdate));
+    EXPECT_NEAR(map->askedAt.x, southEast.x, 2 * PIXEL);
+    EXPECT_NEAR(map->askedAt.y, southEast.y, 2 * PIXEL);
+}
+
+TEST_F(RoutingOnTheMap, AutomaticZoomNeedsAFixAndStaysBetweenTwelveAndSeventeen)
+{
+    RezoomerDelegateImpl delegate(map);
+    EXPECT_FALSE(delegate.onRouteShouldBeRezoomed(nullptr, true));
+    resume();
+    Testing::ScriptedPhone::reportFix(52, 20);
+    ASSERT_TRUE(runUntil([] { return Location::LocationManager::getInstance()->getLastLocation().isUsable(); }));
+
+    const struct {
+        float zoom;
+        bool zoomIn;
+        bool done;
+    } cases[] = {{12.6F, false, true}, {12.4F, false, false}, {16.4F, true, true}, {16.5F, true, false}};
+    for (const auto& each : cases) {
+        look(HOME, each.zoom);
+        EXPECT_EQ(delegate.onRouteShouldBeRezoomed(nullptr, each.zoomIn), each.done) << each.zoom;
+    }
+}
+
+TEST_F(RoutingOnTheMap, ATileThatTheThinLineNoLongerReachesLosesItsStamp)
+{
+    // In the world's last column, where the surroundings of the view reach beyond the plane.
+    constexpr unsigned ZOOM = 7;
+    constexpr int TILE_UNITS = 1 << 23;
+    constexpr int PIXEL_UNITS = TILE_UNITS / 128;
+    constexpr Vertex2i CORNER{255 * TILE_UNITS, 100 * TILE_UNITS};
+    const auto at = [&](int x, int y) { return CoordConversion::toLL(CORNER + Vertex2i(x, y) * PIXEL_UNITS); };
+    look(CORNER, ZOOM);
+    Overlay::RouteOverlay overlay(camera, settings, [] { return false; });
+    overlay.setRoute(Testing::routeThrough({{at(20, 7), at(100, 7)}}));
+
+    for (const bool thin : {false, true}) {
+        const int64_t before = overlay.getTileLastUpdate(255, 100, ZOOM);
+        settings.thinRoute.set(thin);
+        overlay.update(0);
+        ASSERT_TRUE(runUntil([&] { return overlay.getTileLastUpdate(255, 100, ZOOM) != before; }));
+        EXPECT_EQ(overlay.getTileLastUpdate(255, 99, ZOOM) == Overlay::SurfaceOverlay::NOTHING_TO_DRAW, thin);
+    }
+}
+
+} // namespace
