@@ -10,7 +10,6 @@ public final class Profile {
     private static volatile String language = "en";
     private static volatile String region = "GB";
     private static volatile String[] authPair;
-    private static volatile boolean deviceIdSupported = true;
 
     private Profile() {}
 
@@ -34,14 +33,6 @@ public final class Profile {
 
     public static void setAuthPair(String... pair) {
         authPair = pair;
-    }
-
-    public static boolean isDeviceIdSupported() {
-        return deviceIdSupported;
-    }
-
-    public static void setDeviceIdSupported(boolean supported) {
-        deviceIdSupported = supported;
     }
 
     /** Null until one is stored; it outlives the process. */

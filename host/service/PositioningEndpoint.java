@@ -12,13 +12,6 @@ public final class PositioningEndpoint implements Endpoint {
     private static final long MAX_UNSIGNED = 0xFFFF_FFFFL;
     private static final String ACCESS_POINT = "[^:,]*:-?\\d+";
 
-    private volatile Point place = Point.CENTRE;
-
-    /** Where every phone is found from now on. */
-    public void setPlace(Point found) {
-        place = found;
-    }
-
     @Override
     public Response handle(Request request) {
         Parameters query = request.expectGet();
@@ -29,7 +22,7 @@ public final class PositioningEndpoint implements Endpoint {
         if (query.has("signalstrength"))
             query.integer("signalstrength");
 
-        Point found = place;
+        Point found = Point.CENTRE;
         Xml coordinates = Xml.of("coordinates").attr("latitude", found.lat()).attr("longitude", found.lon());
         if (query.has("wifinetworks")) {
             query.matching("wifinetworks", ACCESS_POINT + "(," + ACCESS_POINT + ")*+");

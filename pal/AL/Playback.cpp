@@ -75,12 +75,6 @@ void PlaybackDevice::addSource(ALuint source)
     sources_.push_back(source);
 }
 
-void PlaybackDevice::removeSource(ALuint source)
-{
-    const std::lock_guard lock(sourcesMutex_);
-    std::erase(sources_, source);
-}
-
 void PlaybackDevice::mix(int frequency, SampleFormat format)
 {
     const Jni::ThreadAttachment attachment;

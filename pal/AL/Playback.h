@@ -30,7 +30,6 @@ public:
 
     /// The audio library cannot list a context's sources, so the device hears only those it is told of.
     void addSource(ALuint source);
-    void removeSource(ALuint source);
 
 private:
     PlaybackDevice(Jni::GlobalRef<jclass> trackClass, ALCdevice* loopback);

@@ -16,7 +16,7 @@ constexpr To saturate(From value)
         return Limits::max();
     if (value <= static_cast<From>(Limits::min()))
         return Limits::min();
-    return value == value ? static_cast<To>(value) : To{0};
+    return value == value ? static_cast<To>(value) : To{0}; // NOLINT(misc-redundant-expression): a constexpr NaN test
 }
 
 template <std::integral To = int, std::integral From>

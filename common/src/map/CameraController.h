@@ -89,7 +89,6 @@ public:
     void cancelFindingMe();
     void setCameraNotCentered();
     void setRotationState(CameraRotationState state);
-    [[nodiscard]] CameraRotationState getRotationState() const { return rotationState_; }
     void startFollowing();
     void stopFollowing();
 

@@ -27,9 +27,6 @@ protected:
     /// Takes effect at the next onStartupReady. Stopping a running feature is up to the derived class.
     void enableFromStartup(bool enabled) { enabledFromStartup_ = enabled; }
 
-    [[nodiscard]] bool isEnabledByUser() const { return enabledByUser_; }
-    [[nodiscard]] bool isEnabledFromStartup() const { return enabledFromStartup_; }
-
     /// Reads the feature's element, and calls enableFromStartup.
     virtual void doParseStartup(const TiXmlDocument& reply) = 0;
     virtual void doOnStartupReadyAndEnabled() = 0;

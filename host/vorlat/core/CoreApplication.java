@@ -23,7 +23,6 @@ public final class CoreApplication {
     private static final int CONTEXT_HEIGHT = 2;
 
     private static final AtomicInteger WAKE_UPS = new AtomicInteger();
-    private static final AtomicInteger RUNNING_TIMERS = new AtomicInteger();
     private static Runnable stopJobListener = () -> {};
 
     static {
@@ -65,11 +64,6 @@ public final class CoreApplication {
     /** How often the engine has asked for a thread's events to be delivered. */
     public static int wakeUpCount() {
         return WAKE_UPS.get();
-    }
-
-    /** The engine's timers that have neither expired nor been cancelled. */
-    public static int runningTimerCount() {
-        return RUNNING_TIMERS.get();
     }
 
     static String getString(int slot) {
@@ -190,7 +184,7 @@ public final class CoreApplication {
     }
 
     static boolean getIsDeviceIdSupported() {
-        return Profile.isDeviceIdSupported();
+        return true;
     }
 
     static String getDeviceId() {
@@ -244,7 +238,6 @@ public final class CoreApplication {
         KDTimer(long interval, boolean periodic, long userptr) {
             this.period = periodic ? Math.max(interval, SHORTEST_PERIOD_NANOS) : 0;
             this.userptr = userptr;
-            RUNNING_TIMERS.incrementAndGet();
             long now = Clock.now();
             schedule(now + Math.min(interval, Long.MAX_VALUE - now));
         }
@@ -258,7 +251,7 @@ public final class CoreApplication {
         synchronized boolean cancel() {
             if (state == State.CANCELLED)
                 return false;
-            end(State.CANCELLED);
+            state = State.CANCELLED;
             handler.removeCallbacks(this);
             return true;
         }
@@ -267,7 +260,7 @@ public final class CoreApplication {
             if (state != State.RUNNING)
                 return false;
             if (period == 0) {
-                end(State.EXPIRED);
+                state = State.EXPIRED;
             } else {
                 // Ticks that were missed are not made up for.
                 long late = Math.max(0, Clock.now() - due);
@@ -279,12 +272,6 @@ public final class CoreApplication {
         private void schedule(long time) {
             due = time;
             handler.postAtTime(this, due);
-        }
-
-        private void end(State last) {
-            if (state == State.RUNNING)
-                RUNNING_TIMERS.decrementAndGet();
-            state = last;
         }
     }
 }
