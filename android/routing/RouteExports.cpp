@@ -18,6 +18,7 @@ auto withRoutes(Body&& body)
 {
     using Result = std::invoke_result_t<Body, RouteController&>;
     return withMap([&](MapController& map) {
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is what holds the controller
         const auto routes = map.getRouteController();
         return routes ? body(*routes) : Result();
     });

@@ -41,7 +41,7 @@ extern "C" JNIEXPORT jint JNI_OnLoad_vorlatmaps_340(JavaVM*, void*)
 }
 
 /// The Java VM never frees its own memory, so leaks are looked for only in processes without one.
-extern "C" JNIEXPORT int __lsan_is_turned_off() // NOLINT(bugprone-reserved-identifier)
+extern "C" JNIEXPORT int __lsan_is_turned_off()
 {
     return javaStarted;
 }
