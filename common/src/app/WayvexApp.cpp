@@ -59,8 +59,8 @@ bool WayvexApp::init()
     globalDataStorage_ = std::make_unique<GlobalDataStorage>(*settings_);
     initStartup();
     balloonService_ = std::make_unique<StreetView::BalloonService>();
-    streetApplication_ = std::make_unique<StreetView::StreetApplication>();
     styleService_ = vboost::make_shared<Orvik::VMapsMLStyleResolveService>();
+    streetApplication_ = std::make_unique<StreetView::StreetApplication>();
     initStatisticCollectors();
     settings_->startupHost.addListener(vboost::bind<&WayvexApp::onDefaultStartupHostChanged>(this));
     return true;
@@ -95,10 +95,10 @@ void WayvexApp::shutdownStatisticCollectors()
 void WayvexApp::shutdown()
 {
     shutdownStatisticCollectors();
-    styleService_.reset();
+    globalDataStorage_.reset();
     streetApplication_.reset();
     balloonService_.reset();
-    globalDataStorage_.reset();
+    styleService_.reset();
     startupListener_.reset();
     settings_.reset();
     onRasterModeChanged(RasterMode::OTHER);
