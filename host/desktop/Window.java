@@ -18,13 +18,15 @@ import javax.swing.JComponent;
 import javax.swing.JFrame;
 import javax.swing.JLabel;
 import javax.swing.JPanel;
+import javax.swing.JScrollPane;
 import javax.swing.SwingUtilities;
 import phone.Phone;
 
 /** Shows the engine's frames beside a column of buttons. Argument: the state folder. */
 public final class Window {
-    private static final Dimension VIEW_SIZE = new Dimension(900, 720);
+    private static final Dimension VIEW_SIZE = new Dimension(900, 660);
     private static final int GAP = 4;
+    private static final int SCROLL_STEP_PIXELS = 10;
     private static final String HINT =
             "Drag to pan, turn the wheel to zoom; drag with the right button to pinch and turn.";
 
@@ -75,7 +77,7 @@ public final class Window {
         return screen;
     }
 
-    private static JPanel columnOf(List<Feature.Button> buttons) {
+    private static JComponent columnOf(List<Feature.Button> buttons) {
         JPanel grid = new JPanel(new GridLayout(0, 1, GAP, GAP));
         for (Feature.Button button : buttons) {
             JButton control = new JButton(button.label());
@@ -84,10 +86,13 @@ public final class Window {
         }
         JPanel column = new JPanel();
         column.add(grid);
-        return column;
+        JScrollPane scroller = new JScrollPane(column);
+        scroller.setHorizontalScrollBarPolicy(JScrollPane.HORIZONTAL_SCROLLBAR_NEVER);
+        scroller.getVerticalScrollBar().setUnitIncrement(SCROLL_STEP_PIXELS);
+        return scroller;
     }
 
-    private static void open(Screen screen, JPanel buttons, JLabel status) {
+    private static void open(Screen screen, JComponent buttons, JLabel status) {
         status.setBorder(BorderFactory.createEmptyBorder(GAP, GAP, GAP, GAP));
         JFrame frame = new JFrame("Vorlat Maps");
         frame.add(screen, BorderLayout.CENTER);

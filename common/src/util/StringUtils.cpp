@@ -2,7 +2,7 @@
 
 #include "pal/core/Text.h"
 
-#include <utf8cpp/utf8.h>
+#include <utf8.h>
 
 #include <array>
 #include <cstdarg>

@@ -10,23 +10,26 @@ import java.util.List;
 import phone.Phone;
 import service.town.Point;
 import service.town.Town;
+import vorlat.vorlatorvik.MapListener;
 import vorlat.vorlatorvik.MapModel;
 import vorlat.vorlatorvik.OrvikSettings;
 import vorlat.vorlatorvik.location.LocationManager;
 import vorlat.vorlatorvik.location.MyLocationOverlay;
 
 /** The map itself: moving about, its layers, tilt, night and the user's position. */
-final class MapFeature implements Feature {
+final class MapFeature implements Feature, MapListener {
     private static final String[] LAYER_NAMES = {"Map", "Satellite", "Hybrid"};
     private static final Point USER = Town.get().nearestJunction(new Point(260, -140)).position();
     private static final double USER_SPEED = 9;
     private static final double USER_COURSE = 60;
 
     private final Demo demo;
+    private boolean turnsWithUser;
 
     MapFeature(Demo demo) {
         this.demo = demo;
         UserMarker.showOn(demo.map);
+        demo.map.addListener(this);
     }
 
     @Override
@@ -52,6 +55,14 @@ final class MapFeature implements Feature {
         return List.of(Stop.withPicture("map", this::browse), Stop.withPicture("tilt", this::tilt, this::level),
                 Stop.withPicture("night", this::turnToNight, () -> setNight(false)),
                 Stop.withPicture("position", this::showPosition));
+    }
+
+    @Override
+    public void onRotateModeChanged(int mode) {
+        if (turnsWithUser == (mode != 0))
+            return;
+        turnsWithUser = mode != 0;
+        demo.say(turnsWithUser ? "The map turns with you until you press Find me again." : "The map no longer turns.");
     }
 
     private void showNextLayer() {

@@ -79,6 +79,8 @@ final class OfflineFeature implements Feature, Manager.Listener {
         for (Job job : manager.activeJobs()) {
             if (job.stage() == Job.Stage.EXTRACTED)
                 manager.apply(job.id());
+            else // Its address has the port of the service's last run.
+                manager.erase(job.id());
         }
         manager.updateMapList();
     }

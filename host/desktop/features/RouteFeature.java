@@ -120,6 +120,9 @@ public final class RouteFeature implements Feature, MapListener {
             demo.say("there is no drive to stray from");
             return;
         }
+        // The other ways to work may lead right past the place where the driver turns up.
+        if (shown != 0)
+            show(0);
         Demo.reportFix(HOME, 0, 0);
         Phone.post(() -> {
             routes.doStartAssisting();

@@ -25,6 +25,7 @@ public final class MapListEndpoint implements Endpoint {
     private final Map<Integer, MapPackage> townByScale = new HashMap<>();
     private List<MapPackage> offered;
     private ZonedDateTime published = FIRST_PUBLISHED;
+    private boolean listSent;
 
     public MapListEndpoint(ArchiveEndpoint archives) {
         this.archives = archives;
@@ -52,8 +53,10 @@ public final class MapListEndpoint implements Endpoint {
         for (MapPackage map : packages)
             list.add(map.describe(request.origin() + archives.put(map.fileName(scale), map.archive())));
 
-        if (date.equals(request.header("If-Modified-Since")))
+        // A list from an earlier run of the service has the same date, but names a port that is gone.
+        if (listSent && date.equals(request.header("If-Modified-Since")))
             return Response.status(304);
+        listSent = true;
         Response reply = Response.xml(list).withHeader("Last-Modified", date);
         return "gzip".equals(request.header("Accept-Encoding")) ? reply.gzipped() : reply;
     }

@@ -23,6 +23,7 @@ public interface MapListener {
     /** Whether the camera stands on the user's position. */
     default void onCenterStateChanged(boolean centered) {}
 
+    /** The mode is 0 while the map does not turn by itself, 1 by the compass and 2 by the course. */
     default void onRotateModeChanged(int mode) {}
     default void onAzimuthChanged(float degrees) {}
 
