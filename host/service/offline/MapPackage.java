@@ -3,6 +3,8 @@ package service.offline;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.UncheckedIOException;
+import java.nio.ByteBuffer;
+import java.nio.channels.Channels;
 import java.util.Map;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipOutputStream;
@@ -76,6 +78,7 @@ public final class MapPackage {
         // The same package must give the same bytes to a download that is resumed against a later service.
         entry.setTimeLocal(MapListEndpoint.FIRST_PUBLISHED.toLocalDateTime());
         zip.putNextEntry(entry);
-        zip.write(content);
+        // From a buffer, because under -Xcheck:jni the deflater would copy a whole array for every few bytes it writes.
+        Channels.newChannel(zip).write(ByteBuffer.wrap(content));
     }
 }

@@ -14,6 +14,7 @@ public final class EngineView extends KDSurfaceView implements Display.Content {
     private final Handler handler = new Handler();
     private final Runnable frame = this::drawFrame;
     private Runnable frameListener = () -> {};
+    private BufferedImage picture;
     private boolean framePending;
     private int frameCount;
 
@@ -54,17 +55,21 @@ public final class EngineView extends KDSurfaceView implements Display.Content {
 
     public void resize(int width, int height) {
         surface.resize(width, height);
+        picture = null;
         Events.post(Events.ORIENTATION);
     }
 
     public void loseContext() {
         surface.replaceContext();
+        picture = null;
         Events.post(Events.CONTEXT_LOST);
     }
 
-    /** The last frame. */
+    /** The last frame; not to be drawn on. */
     public BufferedImage picture() {
-        return surface.readPixels();
+        if (picture == null)
+            picture = surface.readPixels();
+        return picture;
     }
 
     public int frameCount() {
@@ -116,6 +121,7 @@ public final class EngineView extends KDSurfaceView implements Display.Content {
     private void drawFrame() {
         framePending = false;
         CoreApplication.doRedraw();
+        picture = null;
         frameCount++;
         frameListener.run();
     }
