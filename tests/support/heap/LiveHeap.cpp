@@ -33,17 +33,22 @@ Ledger& ledger()
     return *instance;
 }
 
-void* allocate(std::size_t size, const void* caller)
+void* tryAllocate(std::size_t size, const void* caller)
 {
     void* block = std::malloc(size);
-    if (!block)
-        throw std::bad_alloc();
-    if (caller >= __executable_start && caller < etext) {
+    if (block && caller >= __executable_start && caller < etext) {
         const std::lock_guard lock(ledger().mutex);
         ledger().sizes[block] = size;
         ledger().total += size;
     }
     return block;
+}
+
+void* allocate(std::size_t size, const void* caller)
+{
+    if (void* block = tryAllocate(size, caller))
+        return block;
+    throw std::bad_alloc();
 }
 
 void release(void* block)
@@ -70,6 +75,16 @@ void* operator new(std::size_t size)
 void* operator new[](std::size_t size)
 {
     return allocate(size, __builtin_return_address(0));
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return tryAllocate(size, __builtin_return_address(0));
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return tryAllocate(size, __builtin_return_address(0));
 }
 
 void operator delete(void* block) noexcept
