@@ -6,6 +6,8 @@
 #include "common/src/tasking/FunctionTask.h"
 #include "common/src/tasking/TaskManager.h"
 #include "common/src/tiles/DiskTileSource.h"
+#include "common/src/tiles/LoadingTileSource.h"
+#include "common/src/tiles/MetaData.h"
 #include "common/src/tiles/NetworkTileSource.h"
 #include "common/src/view/Redraw.h"
 #include "tests/support/HostTest.h"
@@ -239,6 +241,32 @@ TEST_F(TileManagerTest, APictureKeepsFramesComingWhileItWaitsForItsUpload)
     manager->cancelLoadingRequests({asked});
     EXPECT_TRUE(runUntil([] { return !Redraw::RedrawManager::hasRedrawRequests(); }));
     EXPECT_THAT(reports, IsEmpty());
+}
+
+TEST_F(TileManagerTest, TheDecodingStageGivenATileAgainDropsItsEarlierWork)
+{
+    const auto decoding = vboost::make_shared<LoadingTileSource>();
+    std::vector<vboost::shared_ptr<RequestState>> reported;
+    decoding->addListener([&reported](const std::vector<vboost::shared_ptr<RequestState>>& states) {
+        reported.insert(reported.end(), states.begin(), states.end());
+    });
+    const auto stateFor = [](const std::string& features) {
+        auto state = vboost::make_shared<RequestState>(vboost::make_shared<TileRequest>(TILE));
+        state->phase = RequestState::Phase::DECODING;
+        state->internal->result = vboost::make_shared<InternalResultImpl>(found({}, metadataXml(features)).blob);
+        return state;
+    };
+    const auto older = stateFor("");
+    const auto newer = stateFor("<routing>1</routing>");
+
+    decoding->addToLoadingQueue(older);
+    decoding->addToLoadingQueue(newer);
+    finishDecoding();
+    ASSERT_THAT(reported, ElementsAre(newer));
+    const auto* tile = dynamic_cast<const MetaData*>(newer->request->tile.get());
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->isFeatureAvailable(MetaData::FEATURE_ROUTING)) << "the newer blob's tile";
+    EXPECT_EQ(older->request->tile, nullptr);
 }
 
 } // namespace
