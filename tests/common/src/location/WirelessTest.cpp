@@ -87,10 +87,14 @@ TEST_F(WirelessTest, AScanThatIsNotAnsweredEndsEmptyAfterThreeSecondsUnlessCance
     stopClock();
     Phone::stallScans(true);
     std::vector<size_t> answers;
-    WifiScanRequest scan;
+    // The time-out's callback may destroy the request, as that of a result may.
+    auto scan = std::make_unique<WifiScanRequest>();
+    scan->start([&](const WifiScanResults& heard) {
+        scan.reset();
+        answers.push_back(heard.size());
+    });
     WifiScanRequest cancelled;
-    for (WifiScanRequest* each : {&scan, &cancelled})
-        each->start([&](const WifiScanResults& heard) { answers.push_back(heard.size()); });
+    cancelled.start([&](const WifiScanResults& heard) { answers.push_back(heard.size()); });
     advance(2999ms);
     cancelled.cancel();
     EXPECT_TRUE(answers.empty());
