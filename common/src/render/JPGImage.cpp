@@ -23,7 +23,11 @@ struct ErrorManager : jpeg_error_mgr {
         output_message = [](j_common_ptr jpeg) {
             std::array<char, JMSG_LENGTH_MAX> message{};
             jpeg->err->format_message(jpeg, message.data());
-            Logger::log(Logger::LEVEL_ERROR, "%s", message.data());
+            // The library's frames cannot be unwound: a failing log sink loses the warning.
+            try {
+                Logger::log(Logger::LEVEL_ERROR, "%s", message.data());
+            } catch (...) {
+            }
         };
     }
 };

@@ -45,7 +45,8 @@ public:
     [[nodiscard]] static Vertex<2, int> getPosition(int x, int y, int zoom)
     {
         const int shift = getByteShift(zoom);
-        return shift < COORDINATE_BITS ? Vertex<2, int>{x << shift, y << shift} : Vertex<2, int>{0, 0};
+        const auto corner = [shift](int index) { return static_cast<int>(static_cast<std::uint32_t>(index) << shift); };
+        return shift < COORDINATE_BITS ? Vertex<2, int>{corner(x), corner(y)} : Vertex<2, int>{0, 0};
     }
 
     /// Adds the tiles that the segment crosses, and leaves all of `tiles` sorted and free of duplicates.

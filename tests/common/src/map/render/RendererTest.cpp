@@ -6,6 +6,7 @@
 #include "tests/support/tiles/TileFixtures.h"
 
 #include <functional>
+#include <numeric>
 
 namespace {
 
@@ -191,6 +192,38 @@ TEST_F(MapFrame, ALostContextIsRebuiltAndDeadOwnersLeaveNoTexture)
     objects = RenderObjects({});
     images = {};
     position.shutdownResource();
+    paint();
+    EXPECT_EQ(Testing::liveTextureCount(), 0);
+}
+
+TEST_F(MapFrame, QueuedTilesAppearOneAFrameAndAreAnnouncedOnceAfterIt)
+{
+    constexpr int TILES = 5;
+    constexpr int TILE_PIXELS = 128;
+    const auto cellOf = [](int tile) { return Vertex2i(tile % 3 - 1, tile / 3 - 1); };
+    std::array<int, TILES> announced{};
+    for (int i = 0; i < TILES; ++i) {
+        const Vertex2i cell = cellOf(i);
+        addTile(objects.rasterLayer1, Picture(8, 8, Color::red).png(), {TILE_X + cell.x, TILE_Y + cell.y, ZOOM});
+        objects.rasterLayer1.rects.back().tile->cacheResource(resources, [&announced, i] { ++announced[i]; });
+    }
+
+    for (int frames = 1; frames <= TILES + 1; ++frames) {
+        const Picture picture = frame();
+        int shown = 0;
+        for (int i = 0; i < TILES; ++i) {
+            const Vertex2i middle = cellOf(i) * TILE_PIXELS;
+            shown += colorAt(picture, middle.x, middle.y) == Color::red ? 1 : 0;
+        }
+        EXPECT_EQ(shown, std::min(frames, TILES)) << "frame " << frames;
+        EXPECT_EQ(std::accumulate(announced.begin(), announced.end(), 0), std::min(frames - 1, TILES))
+            << "announced while drawing frame " << frames;
+        runPending();
+    }
+    EXPECT_EQ(announced, (std::array<int, TILES>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(Testing::liveTextureCount(), TILES);
+
+    objects.rasterLayer1.rects.clear();
     paint();
     EXPECT_EQ(Testing::liveTextureCount(), 0);
 }
