@@ -10,12 +10,14 @@ namespace {
 
 constexpr const char* PACKAGE_NAME = "vorlatmaps.pak";
 
-void mountPackage(const std::filesystem::path& file)
+/// Without a length, the package is the whole file.
+void mountPackage(const std::filesystem::path& file, int64_t offset = 0, std::optional<int64_t> length = {})
 {
-    const auto locate = [file](const std::string& name) -> std::optional<AssetsFileSystem::Extent> {
+    const auto locate = [=](const std::string& name) -> std::optional<AssetsFileSystem::Extent> {
         if (name != PACKAGE_NAME)
             return std::nullopt;
-        return AssetsFileSystem::Extent{0, static_cast<int64_t>(std::filesystem::file_size(file))};
+        return AssetsFileSystem::Extent{offset,
+                                        length.value_or(static_cast<int64_t>(std::filesystem::file_size(file)))};
     };
     rootFs().rfsMount(PALMountPoint::ASSETS, std::make_shared<AssetsFileSystem>(file, locate));
 }
@@ -45,10 +47,11 @@ std::filesystem::path ScratchMounts::realPath(std::string_view virtualPath) cons
     return (folder_.path() / virtualPath.substr(1, 3) / "app/files") += inner;
 }
 
-void ScratchMounts::setResourcePackage(std::string_view bytes)
+void ScratchMounts::setResourcePackage(std::string_view bytes, size_t offset)
 {
-    writeFile(folder_.path() / PACKAGE_NAME, bytes);
-    mountPackage(folder_.path() / PACKAGE_NAME);
+    const std::filesystem::path file = folder_.path() / "application.apk";
+    writeFile(file, std::string(offset, '#').append(bytes).append(offset, '#'));
+    mountPackage(file, static_cast<int64_t>(offset), std::ssize(bytes));
 }
 
 } // namespace Testing

@@ -14,8 +14,8 @@ public:
     /// Where a virtual path, such as "/data/settings", lies.
     [[nodiscard]] std::filesystem::path realPath(std::string_view virtualPath) const;
 
-    /// Makes these bytes the resource package.
-    void setResourcePackage(std::string_view bytes);
+    /// Makes these bytes the resource package; with an offset, one inside a larger file, as a phone ships it.
+    void setResourcePackage(std::string_view bytes, size_t offset = 0);
 
 private:
     TemporaryFolder folder_;

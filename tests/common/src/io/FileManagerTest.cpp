@@ -19,9 +19,9 @@ class Resources : public testing::Test, public Testing::ScratchMounts {
 protected:
     ~Resources() override { shutdownResourceFileSystem(); }
 
-    void install(const PackageWriter& package)
+    void install(const PackageWriter& package, size_t offset = 0)
     {
-        setResourcePackage(package.finish());
+        setResourcePackage(package.finish(), offset);
         initResourceFileSystem();
     }
 
@@ -30,6 +30,7 @@ protected:
 
 TEST_F(Resources, EveryKindOfEntryReadsRightOnSeveralThreads)
 {
+    constexpr size_t PACKAGE_OFFSET = 1'001;
     install(PackageWriter()
                 .add("stored", text_, STORED)
                 .add("deflated", text_)
@@ -37,7 +38,8 @@ TEST_F(Resources, EveryKindOfEntryReadsRightOnSeveralThreads)
                 .addSplit("split-stored", text_, 768, STORED)
                 .add("one-block", text_, DEFLATED, PackageWriter::splitMarker(10'000, 10'000))
                 .add("block-size-0", text_, DEFLATED, PackageWriter::splitMarker(10'000, 0))
-                .add("short-marker", text_, DEFLATED, "\xFF\xFF\xFF\x01\x01"));
+                .add("short-marker", text_, DEFLATED, "\xFF\xFF\xFF\x01\x01"),
+            PACKAGE_OFFSET);
 
     const auto readEach = [&] {
         for (const char* name :

@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 using namespace std::literals;
@@ -99,6 +102,31 @@ TEST(Streams, AReadOutsideTheBytesGivesZerosOrThrows)
         in->enableExceptions();
         EXPECT_THROW(in->readInt(), IO::Exception);
     }
+}
+
+/// Claims bytes that it never delivers, and leaves junk where they should have gone.
+class Scribbling final : public IO::InputStream {
+public:
+    int64_t available() override { return 8; }
+    int read(void* buffer, int size) override
+    {
+        std::memset(buffer, 0xAB, static_cast<size_t>(std::max(size, 0)));
+        return -1;
+    }
+    int64_t tell() override { return 0; }
+    void seek(int64_t, KDfileSeekOrigin) override {}
+};
+
+TEST(Streams, AReadThatFailsGivesZerosWhateverTheStreamLeft)
+{
+    Scribbling in;
+    EXPECT_EQ(in.readInt(), 0);
+    EXPECT_EQ(in.readLongLong(), 0);
+    EXPECT_EQ(in.readFloat(), 0);
+    std::string text = "before";
+    EXPECT_TRUE(in.readZString(text));
+    EXPECT_EQ(text, "");
+    EXPECT_TRUE(in.hasFailed());
 }
 
 TEST(Streams, AShortFileReadMovesButGivesZeros)
