@@ -93,7 +93,7 @@ ArealManager::Area ArealManager::getRect() const
 
 int ArealManager::getZ() const
 {
-    return camera_.getRoundedZoom();
+    return std::clamp(camera_.getRoundedZoom(), 0, Positionable::MAX_ZOOM);
 }
 
 const Vertex2i& ArealManager::getPosition() const

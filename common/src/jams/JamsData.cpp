@@ -235,6 +235,9 @@ bool JamsData::initFromStream(IO::InputStream* stream)
             track.points.clear();
     }
     std::erase_if(tracks_, [](const Track& track) { return track.points.empty(); });
+    // A large screen draws one zoom lower, and below the first zoom there are no tiles.
+    if (drawingZoomOf(zoom_) < 0)
+        return true;
 
     Builder builder(*this);
     for (uint32_t index = 0; index < tracks_.size(); ++index) {

@@ -13,7 +13,7 @@ namespace Overlay {
 class JamsOverlay final : public SurfaceOverlay {
 public:
     /// `isNight` is asked on the main thread, in every update.
-    explicit JamsOverlay(std::function<bool()> isNight) : isNight_(std::move(isNight)) {}
+    explicit JamsOverlay(std::function<bool()> isNight) : isNight_(std::move(isNight)), night_(isNight_()) {}
 
     /// An empty pointer clears the zoom.
     void setJams(vboost::shared_ptr<const JamsData> jams, int zoom);
@@ -35,7 +35,7 @@ private:
     [[nodiscard]] JamsLevel copyOfLevel(unsigned zoom) const;
 
     std::function<bool()> isNight_;
-    std::atomic<bool> night_ = false;
+    std::atomic<bool> night_;
     mutable std::mutex mutex_;
     std::array<JamsLevel, JamsStyleTable::ZOOM_COUNT> levels_;
 };
