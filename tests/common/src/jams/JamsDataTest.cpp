@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <climits>
+#include <thread>
 
 namespace {
 
@@ -219,6 +221,31 @@ TEST(JamsOverlay, StampsChangeWithTheJamsOfAZoomAndOnlyWhereTheyLie)
         EXPECT_EQ(overlay.getTileLastUpdate(0, 0, zoom), -1);
         EXPECT_FALSE(overlay.drawTile(0, 0, zoom, {0, 0}, {128, 128}, context));
     }
+}
+
+TEST(JamsOverlay, TheWorkerDrawsWholeJamsWhileTheMainThreadReplacesThem)
+{
+    bool night = false;
+    Overlay::JamsOverlay overlay([&night] { return night; });
+    const vboost::shared_ptr<JamsData> replies[] = {decode(withTrack(1, {{5000, 5000}, {6000, 5000}})),
+                                                    decode(withTrack(2, {{5000, 5000}, {6000, 5000}})), nullptr};
+    std::atomic<bool> done = false;
+    std::jthread drawing([&] {
+        RecordingContext context;
+        while (!done) {
+            context.strokes.clear();
+            const bool drew = overlay.drawTile(0, 0, ZOOM, {0, 0}, {128, 128}, context);
+            EXPECT_EQ(drew, !context.strokes.empty());
+            EXPECT_LE(context.strokes.size(), 1U);
+            (void)overlay.getTileLastUpdate(0, 0, ZOOM);
+        }
+    });
+    for (int change = 0; change < 3'000; ++change) {
+        overlay.setJams(replies[change % 3], ZOOM);
+        night = change % 2 != 0;
+        overlay.update(0);
+    }
+    done = true;
 }
 
 TEST(JamsStyleTable, ZoomsAreMirroredTheLastDefinitionWinsAndIncompleteElementsAreLeftOut)
