@@ -23,12 +23,16 @@ inline constexpr int KD_R_OK = 4;
 
 struct KDStat {
     static constexpr uint32_t DIRECTORY_BIT = 0x4000;
+    static constexpr uint32_t TYPE_BITS = 0xF000;
+    static constexpr uint32_t REGULAR_FILE_TYPE = 0x8000;
 
     uint32_t mode = 0; ///< The POSIX mode bits.
     int64_t size = 0;
     int64_t modificationTime = 0; ///< Seconds since the epoch.
 
     [[nodiscard]] bool isDirectory() const { return (mode & DIRECTORY_BIT) != 0; }
+    /// Neither a directory nor a pipe, a socket or a device.
+    [[nodiscard]] bool isRegularFile() const { return (mode & TYPE_BITS) == REGULAR_FILE_TYPE; }
 };
 
 struct KDDirent {

@@ -5,6 +5,7 @@
 #include "tests/support/ScratchMounts.h"
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <thread>
@@ -149,6 +150,14 @@ TEST_F(StyleService, NamesCannotLeaveTheCacheDirectory)
         EXPECT_TRUE(hasFile(file)) << name;
         EXPECT_EQ(iconAt(*resolve(name), 1), "x");
     }
+}
+
+TEST_F(StyleService, AnythingButARegularFileIsAMiss)
+{
+    std::filesystem::create_directories(fileOf("directory"));
+    ASSERT_EQ(mkfifo(fileOf("pipe").c_str(), S_IRUSR | S_IWUSR), 0);
+    for (const char* name : {"directory", "pipe"})
+        EXPECT_EQ(Service::getCachedStyle(name, nullptr, false), nullptr) << name;
 }
 
 TEST_F(StyleService, AgeCountsFromTheNewestFile)

@@ -31,11 +31,12 @@ KDFilePtr createFile(const std::string& path)
     return file;
 }
 
-/// Nothing when there is no such file. One that cannot be read whole is removed.
+/// Nothing when there is no such file, or it is no regular file, whose opening could wait for a writer. One that
+/// cannot be read whole is removed.
 std::optional<IO::Bytes> readCacheFile(const std::string& path)
 {
     const std::optional<KDStat> status = IO::statOf(path);
-    const auto stream = status && !status->isDirectory() ? IO::FileManager::openInput(path) : nullptr;
+    const auto stream = status && status->isRegularFile() ? IO::FileManager::openInput(path) : nullptr;
     if (!stream)
         return std::nullopt;
     std::optional<IO::Bytes> content = stream->readAll();
