@@ -4,10 +4,16 @@
 
 namespace {
 
+/// A null path is no path, and fails like any other that names no mount point.
+PALRootFileSystem::FileSystemAndPath lookUp(const char* path)
+{
+    return rootFs().lookupFileSystem(path ? path : "");
+}
+
 template <class Operation, class... Args>
 auto onPath(Operation operation, const char* path, Args... args)
 {
-    const auto [fileSystem, innerPath] = rootFs().lookupFileSystem(path ? path : "");
+    const auto [fileSystem, innerPath] = lookUp(path);
     return (*fileSystem.*operation)(innerPath, args...);
 }
 
@@ -131,8 +137,8 @@ int kdRemove(const char* path)
 
 int kdRename(const char* from, const char* to)
 {
-    const auto source = rootFs().lookupFileSystem(from);
-    const auto target = rootFs().lookupFileSystem(to);
+    const auto source = lookUp(from);
+    const auto target = lookUp(to);
     return source.fileSystem == target.fileSystem ? source.fileSystem->fsRename(source.path, target.path) : -1;
 }
 

@@ -72,6 +72,7 @@ TEST_F(Files, OnlyTheFirstFourCharactersChooseTheMount)
     EXPECT_GT(kdGetFree("/data"), 0);
 
     EXPECT_EQ(kdRename("/data/f", "/tmp/f"), -1);
+    EXPECT_EQ(kdRename("/data/f", nullptr), -1);
     EXPECT_EQ(kdRename("/data/f", "/dat/g"), 0);
     EXPECT_EQ(kdTruncate("/data/g", 1), 0);
     EXPECT_EQ(get("/data/g"), "a");
