@@ -61,6 +61,35 @@ TEST(PanoramaTile, IsAskedForAtItsWholeAddressHoweverLong)
     EXPECT_EQ(request.issueRequest()->getUrl(), "http://host/tile?id=" + padding + "&x=1&y=2&z=3&preview=1");
 }
 
+TEST(PanoramaTile, IsAnsweredOnceAndOnlyWhenTheLastAttemptBroughtItWhole)
+{
+    enum Step { BODY, RETRY };
+    const struct {
+        std::vector<Step> steps;
+        int status;
+        bool answered;
+    } cases[] = {
+        {{BODY}, Network::HTTP_OK, true},         {{}, Network::HTTP_OK, false},
+        {{BODY}, Network::HTTP_NOT_FOUND, false}, {{BODY}, Network::STATUS_NO_CONNECTIVITY, false},
+        {{BODY, RETRY}, Network::HTTP_OK, false}, {{BODY, RETRY, BODY}, Network::HTTP_OK, true},
+    };
+    const auto node = sampleNode();
+    for (const auto& [steps, status, answered] : cases) {
+        std::vector<bool> answers;
+        NodeImageForDataRequest request(*node, {}, NO_PREVIEW,
+                                        [&](const auto& bytes) { answers.push_back(bytes != nullptr); });
+        for (const Step step : steps) {
+            if (step == BODY)
+                request.onBytesReceived(IO::toBytes("a tile"));
+            else
+                request.onRetried();
+        }
+        request.onFinished(status);
+        request.onFinished(Network::HTTP_OK);
+        EXPECT_EQ(answers, std::vector({answered})) << steps.size() << " steps, status " << status;
+    }
+}
+
 TEST(PanoramaTile, IsMadeSquareWithItsRowsFromTheBottomUp)
 {
     const auto decode = [](int width, int height) {
