@@ -55,6 +55,8 @@ public final class StartupEndpoint implements Endpoint {
         Xml layers = reply.child("map_layers");
         for (MapLayer layer : MapLayer.values())
             layers.add(layer.describe(layerVersion(layer), TILE_PIXELS));
+        // The town is drawn in raster tiles alone, so the list of vector layers is empty.
+        reply.child("vector_map_layers");
 
         if (openingPosition != null)
             reply.add(openingPosition);
