@@ -154,13 +154,18 @@ TEST_F(TileLayers, OnlyTheLayersThatShowAreLoaded)
     frame(250);
     EXPECT_THAT(layersRequested(), ElementsAre(TL_SATELLITE, TL_METADATA));
 
-    settings.rasterMode.set(RasterMode{-7});
-    frame(500);
-    EXPECT_THAT(layersRequested(), ElementsAre(TL_METADATA));
-    startAt(14);
-    settings.rasterMode.set(RasterMode::HYBRID);
-    frame(500);
-    EXPECT_THAT(layersRequested(), ElementsAre(TL_PUBLIC_MAP, TL_METADATA));
+    // A mode of no layer, from the file or from Java, shows none, whether it was there first or came later.
+    for (const RasterMode outside : {RasterMode{-7}, RasterMode{5}}) {
+        settings.rasterMode.set(outside);
+        frame(500);
+        EXPECT_THAT(layersRequested(), ElementsAre(TL_METADATA)) << "changed to " << static_cast<int>(outside);
+        startAt(14);
+        frame();
+        EXPECT_THAT(layersRequested(), ElementsAre(TL_METADATA)) << "started with " << static_cast<int>(outside);
+        settings.rasterMode.set(RasterMode::HYBRID);
+        frame(500);
+        EXPECT_THAT(layersRequested(), ElementsAre(TL_PUBLIC_MAP, TL_METADATA));
+    }
 }
 
 TEST_F(TileLayers, PicturesGiveWayOnlyWhereAVectorMapIsWantedAndOffered)
