@@ -1,5 +1,7 @@
 package desktop;
 
+import java.util.ArrayList;
+import java.util.List;
 import java.util.function.Consumer;
 import phone.Fingers;
 import phone.Gps;
@@ -23,6 +25,7 @@ public final class Demo implements AutoCloseable {
     public final Fingers fingers;
     public final MapController map = new MapController(worldOf(Point.CENTRE), TOWN_ZOOM);
     private Consumer<String> reporter = text -> {};
+    private final List<Runnable> farewells = new ArrayList<>();
 
     public Demo(String stateFolder, int width, int height) {
         Phone.prepare(stateFolder);
@@ -67,8 +70,14 @@ public final class Demo implements AutoCloseable {
         this.reporter = reporter;
     }
 
+    /** Runs while the map is still open, when the application closes. */
+    public void beforeClose(Runnable farewell) {
+        farewells.add(farewell);
+    }
+
     @Override
     public void close() {
+        farewells.forEach(Runnable::run);
         view.pause();
         view.close();
         Phone.stop();

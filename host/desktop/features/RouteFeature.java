@@ -4,10 +4,13 @@ import static service.town.Town.junctionNear;
 
 import desktop.Demo;
 import desktop.Feature;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.time.Duration;
 import java.util.List;
 import java.util.stream.Collectors;
 import phone.Phone;
+import phone.Storage;
 import service.town.Point;
 import service.town.Town;
 import vorlat.vorlatorvik.MapListener;
@@ -29,6 +32,9 @@ public final class RouteFeature implements Feature, MapListener {
     private static final double SPEED = 12;
     private static final int ALTERNATIVES = 3;
 
+    /** A disk that refuses the routes must not keep the application from closing. */
+    private static final Duration STORING_PATIENCE = Duration.ofSeconds(5);
+
     private final Demo demo;
     private final RouteController routes = new RouteController();
     private RouteSet held;
@@ -39,6 +45,8 @@ public final class RouteFeature implements Feature, MapListener {
         demo.map.addListener(this);
         routes.doStartRouting(RouteController.FOLDER);
         routes.onAutoRerouteSettingChanged(true);
+        routes.doRestoreRoutes();
+        demo.beforeClose(this::keepRoutes);
     }
 
     public static Position positionOf(Point place) {
@@ -74,6 +82,14 @@ public final class RouteFeature implements Feature, MapListener {
         if (set.parameters().rebuild())
             demo.say("rerouted: " + describe(set.routes().get(0)));
         else if (!set.routes().isEmpty())
+            show(0);
+    }
+
+    /** What was on the map when the application last closed. */
+    @Override
+    public void onRoutesRestored(RouteSet set) {
+        held = set;
+        if (!set.routes().isEmpty())
             show(0);
     }
 
@@ -129,6 +145,23 @@ public final class RouteFeature implements Feature, MapListener {
             Demo.reportFix(ASTRAY, SPEED, ASTRAY.bearingTo(WORK));
         });
         demo.say("off the route; a new one is due in 15 s");
+    }
+
+    /**
+     * The engine writes the routes on its worker, and drops what is still queued there when it stops. A restored set
+     * is on the map only, so its files must be back before the application goes.
+     */
+    private void keepRoutes() {
+        routes.doStopRouting();
+        if (held == null || held.routes().isEmpty())
+            return;
+        long deadline = System.nanoTime() + STORING_PATIENCE.toNanos();
+        while (!Files.exists(storedFlag()) && System.nanoTime() < deadline)
+            Phone.runBriefly();
+    }
+
+    private static Path storedFlag() {
+        return Storage.folderOf(Storage.Root.DATA).resolve("routes").resolve("route-flag.vr");
     }
 
     private void reset() {
