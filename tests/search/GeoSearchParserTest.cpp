@@ -104,6 +104,23 @@ TEST(GeoSearchParser, WhatWasNotAskedForIsNotNeeded)
     EXPECT_FALSE(bare.value().organizations.at(0)->isUnverified());
 }
 
+TEST(GeoSearchParser, WhatTheReplyLeavesOutReadsAsNothing)
+{
+    const GeoSearchResult result = parsed("<result><meta><defaultview>organizations</defaultview>"
+                                          "<showpoint center='1,2' zoom='near'/></meta><organizations>"
+                                          "<object ll='1,2'><features><feature type='bool' id='b'/></features>"
+                                          "</object></organizations></result>")
+                                       .value();
+    EXPECT_EQ(result.showPoint->zoom, 0);
+    EXPECT_FALSE(result.showPoint->focus);
+
+    const Annotation::Feature& feature = result.organizations.at(0)->getFeatures().at(0);
+    EXPECT_EQ(feature.getTextValue(), nullptr);
+    Record expected;
+    expected << 2 << "b" << std::string() << false << false;
+    EXPECT_EQ(recordOf(feature), expected.bytes);
+}
+
 TEST(GeoSearchResult, MergingAppendsOnlyWhatIsNew)
 {
     const auto page = [](const std::string& lists) { return parsed("<result>" + lists + "</result>", false).value(); };
