@@ -1,3 +1,4 @@
+#include "common/src/app/BuildInfo.h"
 #include "common/src/app/WayvexApp.h"
 #include "common/src/util/Logger.h"
 #include "pal/core/Graphics.h"
@@ -34,10 +35,10 @@ bool registerApplication()
     kdAddPalCallbacksVRL(startApplication, stopApplication, KD_HOOK_APPLICATION_VRL);
     kdGFXSetRedrawHandler(BaseApp::handleRedraw);
     kdSetStringVRL(KD_STRING_APP_ID_VRL, "vorlatmaps");
-    kdSetStringVRL(KD_STRING_APP_VERSION_VRL, "3.40");
-    kdSetStringVRL(KD_STRING_BUILD_VRL, "master:7671");
-    kdSetStringVRL(KD_STRING_COMMIT_VRL, SOURCE_REVISION);
-    kdSetStringVRL(KD_STRING_BUILD_DATE_VRL, "19.07.2013");
+    kdSetStringVRL(KD_STRING_APP_VERSION_VRL, BuildInfo::VERSION);
+    kdSetStringVRL(KD_STRING_BUILD_VRL, BuildInfo::BUILD);
+    kdSetStringVRL(KD_STRING_COMMIT_VRL, BuildInfo::REVISION);
+    kdSetStringVRL(KD_STRING_BUILD_DATE_VRL, BuildInfo::DATE);
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "common/src/simulator/GPXReader.h"
 
+#include "common/src/app/BuildInfo.h"
 #include "common/src/io/FileManager.h"
 #include "common/src/io/FileStreams.h"
 #include "common/src/io/Gzip.h"
 #include "common/src/io/XmlUtils.h"
 #include "common/src/util/DateTime.h"
-#include "pal/core/Platform.h"
 #include "pal/core/Text.h"
 
 #include <tinyxml.h>
@@ -48,9 +48,10 @@ std::string printTrack(const UserTrack& track)
     TiXmlElement* root = Xml::addElement(&document, "gpx");
     Xml::setAttr(root, "uploaded", track.uploaded ? "true" : "false");
     Xml::setAttr(root, "version", "1.1");
-    Xml::setAttr(root, "creator",
-                 Text::format("Wayvex: %s, build: %s, code: %s", kdGetStringVRL(KD_STRING_APP_VERSION_VRL),
-                              kdGetStringVRL(KD_STRING_BUILD_VRL), kdGetStringVRL(KD_STRING_COMMIT_VRL)));
+    // The build that wrote the file, whatever Java has told the platform.
+    Xml::setAttr(
+        root, "creator",
+        Text::format("Wayvex: %s, build: %s, code: %s", BuildInfo::VERSION, BuildInfo::BUILD, BuildInfo::REVISION));
 
     TiXmlElement* trk = Xml::addElement(root, "trk");
     TiXmlElement* segment = Xml::addElement(trk, "trkseg");

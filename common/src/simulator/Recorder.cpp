@@ -105,13 +105,18 @@ std::vector<Recorder::FileInfo> Recorder::getSortedEntries() const
         if (KDStat stat; kdStat(path.c_str(), &stat) == 0)
             files.push_back({path, std::chrono::seconds(now - stat.modificationTime)});
     }
-    std::ranges::sort(files, {}, &FileInfo::age);
+    std::ranges::sort(files, FileInfo::compareAge);
     return files;
+}
+
+std::string Recorder::getFilename(bool withPartIndex) const
+{
+    return withPartIndex ? baseName_ + "_" + std::to_string(partIndex_) : baseName_;
 }
 
 std::string Recorder::partPath() const
 {
-    return directory_ + "/" + baseName_ + "_" + std::to_string(partIndex_) + suffix_;
+    return directory_ + "/" + getFilename(/*withPartIndex=*/true) + suffix_;
 }
 
 void Recorder::resetFilename()

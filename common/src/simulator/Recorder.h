@@ -60,12 +60,17 @@ private:
     struct FileInfo {
         std::string path;
         std::chrono::seconds age;
+
+        /// Younger first.
+        static bool compareAge(const FileInfo& a, const FileInfo& b) { return a.age < b.age; }
     };
 
     /// Saves or closes the part if that is due. With `force`, closing it is.
     void saveIfNeeded(bool force);
 
     [[nodiscard]] std::vector<FileInfo> getSortedEntries() const;
+    /// The recording's name, and with `withPartIndex` the current part's.
+    [[nodiscard]] std::string getFilename(bool withPartIndex) const;
     [[nodiscard]] std::string partPath() const;
     void resetFilename();
     void skipUsedParts();

@@ -2,6 +2,7 @@
 
 #include "common/src/io/FileManager.h"
 #include "common/src/io/Gzip.h"
+#include "pal/core/Platform.h"
 #include "tests/support/FaultyStorage.h"
 #include "tests/support/ScratchMounts.h"
 
@@ -31,7 +32,15 @@ public:
 
 TEST_F(GpxFile, HoldsOnlyWhatDiffersFromTheDefaultsAndLoadsBack)
 {
-    ASSERT_TRUE(saveTrack("new/plain", SAMPLE, false));
+    // What Java tells the platform does not change the build that the file names.
+    const std::string version = kdGetStringVRL(KD_STRING_APP_VERSION_VRL);
+    const std::string commit = kdGetStringVRL(KD_STRING_COMMIT_VRL);
+    kdSetStringVRL(KD_STRING_APP_VERSION_VRL, "9.1");
+    kdSetStringVRL(KD_STRING_COMMIT_VRL, "c0ffee");
+    const bool saved = saveTrack("new/plain", SAMPLE, false);
+    kdSetStringVRL(KD_STRING_APP_VERSION_VRL, version.c_str());
+    kdSetStringVRL(KD_STRING_COMMIT_VRL, commit.c_str());
+    ASSERT_TRUE(saved);
     const std::string text(IO::asText(contentOf("new/plain")));
     EXPECT_THAT(text, testing::ContainsRegex(R"(^<gpx uploaded="false" version="1.1" )"
                                              R"(creator="Wayvex: 3.40, build: master:7671, code: [0-9a-f]{40}">)"

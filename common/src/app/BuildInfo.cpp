@@ -1,0 +1,3 @@
+#include "common/src/app/BuildInfo.h"
+
+const char* const BuildInfo::REVISION = SOURCE_REVISION;
