@@ -23,7 +23,7 @@ import vorlat.vorlatorvik.OrvikSettings;
 final class StartupScenario extends MapScenario {
     private static final int HD_DPI = 180;
     private static final String CUSTOM_LAYER = "<l id=\"13\" request=\"mine\" name=\"Mine\" ver=\"7\" service=\"0\" "
-            + "size_in_pixels=\"256\" allows_night_mode=\"0\" custom=\"1\"/>";
+                                               + "size_in_pixels=\"256\" allows_night_mode=\"0\" custom=\"1\"/>";
 
     void liveAFirstLife() {
         openMap();
