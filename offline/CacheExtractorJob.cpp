@@ -21,6 +21,13 @@ constexpr std::size_t MAX_ENTRIES_PER_TASK = 64;
 /// Sizes and offsets inside an archive have 32 bits.
 constexpr int64_t MAX_ARCHIVE_BYTES = UINT32_MAX;
 
+std::string asFolder(std::string path)
+{
+    if (!path.ends_with('/'))
+        path += '/';
+    return path;
+}
+
 bool extract(IO::Zip::ZipFile& archive, const ZipEntry& entry, const std::string& destDir,
              std::span<unsigned char> buffer, const Cancelled& cancelled)
 {
@@ -35,7 +42,7 @@ bool extract(IO::Zip::ZipFile& archive, const ZipEntry& entry, const std::string
 
 CacheExtractorJob::CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent)
     : zipPath_(std::move(zipPath))
-    , destDir_(std::move(destDir))
+    , destDir_(asFolder(std::move(destDir)))
     , onEvent_(std::move(onEvent))
     , valid_(populateFileList())
     , buffer_(BLOCK_BYTES)
@@ -63,7 +70,7 @@ void CacheExtractorJob::onCacheBaseDirChanged(std::string zipPath, std::string d
 {
     work_.cancelAll();
     zipPath_ = std::move(zipPath);
-    destDir_ = std::move(destDir);
+    destDir_ = asFolder(std::move(destDir));
     if (running_)
         scheduleRemainingEntries();
 }

@@ -17,7 +17,7 @@ public:
     /// `bytes` is the size of an extracted entry. Nothing more is reported after a failure.
     using EventCallback = std::function<void(Event, int64_t bytes)>;
 
-    /// `destDir` ends in "/".
+    /// `destDir` is a folder, which gets a final "/" if it lacks one.
     CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent);
 
     /// False for an archive that does not open, has no description, or has an entry that leads out of the folder.

@@ -91,18 +91,24 @@ TEST_F(DownloadTest, APauseStraightAfterTheResumeSendsNothing)
     EXPECT_EQ(service.requestCount(ARCHIVES), 0);
 }
 
-TEST_F(DownloadTest, AnUnknownSizeIsDownloadedAndACompleteFileIsNot)
+TEST_F(DownloadTest, AnUnknownSizeIsDownloadedAndACompleteFileOfAKnownSizeIsNot)
 {
     service.answer(LIST, "<maplist>" + description(7, serveArchive(service, archive)) + "</maplist>");
     updateList();
     manager->resumeDownloadJob(ID);
     expectInstallation();
 
+    // Asked for the bytes after its end, the server answers that there are none.
+    Testing::writeFile(real("/data/downloads/12_3_7/12_3.zip"), archive);
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+    EXPECT_THAT(rangesAsked(), ElementsAre("(absent)", "bytes=" + std::to_string(archive.size()) + "-"));
+
     offer(archive);
     Testing::writeFile(real("/data/downloads/12_3_7/12_3.zip"), archive);
     manager->resumeDownloadJob(ID);
     expectInstallation();
-    EXPECT_EQ(service.requestCount(ARCHIVES), 1);
+    EXPECT_EQ(service.requestCount(ARCHIVES), 2);
 }
 
 TEST_F(DownloadTest, AFileThatChangesBehindTheJobFailsIt)

@@ -86,7 +86,7 @@ TEST_F(OfflineManagerTest, AKillAfterAFailedEntryLeavesNoFinishedExtraction)
     Testing::writeFile(real("/data/downloads/12_3_7/12_3.zip"), archive);
     bool failed = false;
     const auto extractor = vboost::make_shared<CacheExtractorJob>(
-        "/data/downloads/12_3_7/12_3.zip", "/data/downloads/12_3_7/extract/", Tasking::TaskManager::create(),
+        "/data/downloads/12_3_7/12_3.zip", "/data/downloads/12_3_7/extract", Tasking::TaskManager::create(),
         [&](CacheExtractorJob::Event event, int64_t) { failed = event == CacheExtractorJob::Event::FAILED; });
     extractor->resume();
     ASSERT_TRUE(runUntil([&] { return failed; }));
