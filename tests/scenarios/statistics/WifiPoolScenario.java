@@ -7,16 +7,22 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.IOException;
 import java.time.Duration;
+import java.util.LinkedHashMap;
 import java.util.List;
+import java.util.Map;
+import java.util.function.Consumer;
 import org.junit.jupiter.api.Test;
 import org.w3c.dom.Element;
 import phone.Gps;
 import phone.Phone;
 import phone.Radio;
+import phone.Sensors;
 import service.Fault;
 import service.StartupEndpoint;
 import service.Xml;
+import service.statistics.RoughnessEndpoint;
 import service.statistics.RouteErrorEndpoint;
+import service.statistics.TrafficCollectEndpoint;
 import service.statistics.UploadEndpoint.Upload;
 import service.statistics.WifiPoolEndpoint;
 import vorlat.vorlatmaps.routes.dialogs.RouteErrorDialog;
@@ -51,6 +57,31 @@ class WifiPoolScenario extends CollectorFixture {
         BumpsCollector.enableByUser(false);
         pass(3);
         assertEquals(1, uploads().size());
+    }
+
+    @Test
+    void eachSwitchStartsAndStopsOnlyItsOwnCollector() {
+        offer(FEATURE).attr("scan_timeout", 1).attr("send_timeout", 3);
+        offer("traffic_collect").attr("scan_timeout", 1).attr("send_timeout", 3);
+        Map.of("scan_frequency", 50, "start_time", 0, "work_time", 60, "send_timeout", 3, "sleep_time", 60,
+                   "error_timeout", 2)
+                .forEach(offer("bumps_collect")::attr);
+        resume();
+        Map<String, Consumer<Boolean>> switches = new LinkedHashMap<>();
+        switches.put(WifiPoolEndpoint.PATH, NetworkCollector::enableByUser);
+        switches.put(TrafficCollectEndpoint.PATH, TrafficCollector::enableByUser);
+        switches.put(RoughnessEndpoint.PATH, BumpsCollector::enableByUser);
+
+        switches.forEach((own, userSwitch) -> {
+            Map<String, Integer> before = uploadsTo(switches.keySet());
+            userSwitch.accept(true);
+            moveAndShake(4);
+            userSwitch.accept(false);
+            moveAndShake(4);
+            Map<String, Integer> after = uploadsTo(switches.keySet());
+            switches.keySet().forEach(path
+                    -> assertEquals(path.equals(own) ? 1 : 0, after.get(path) - before.get(path), own + " to " + path));
+        });
     }
 
     @Test
@@ -144,6 +175,21 @@ class WifiPoolScenario extends CollectorFixture {
         pass(1);
         assertEquals(List.of("01032013:140530", "01032013:140600", "01032013:140630"),
                 valuesOf(uploads().get(0).root(), "chunk", "time").subList(0, 3));
+    }
+
+    private Map<String, Integer> uploadsTo(Iterable<String> paths) {
+        Map<String, Integer> counts = new LinkedHashMap<>();
+        paths.forEach(path -> counts.put(path, service.requests(path).size()));
+        return counts;
+    }
+
+    /** A satellite fix with a speed and a reading of the accelerometer each second. */
+    private void moveAndShake(int seconds) {
+        for (int i = 0; i < seconds; i++) {
+            Gps.report(52.5, 20.25, 10, 90, 5);
+            Sensors.ACCELEROMETER.publish(new Sensors.Acceleration(i, 0.25f, -9.75f));
+            pass(1);
+        }
     }
 
     private void start(int scanSeconds, int sendSeconds) {
