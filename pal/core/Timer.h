@@ -4,7 +4,7 @@
 
 struct KDTimer;
 
-enum KDTimerMode : int { KD_TIMER_ONESHOT = 61, KD_TIMER_PERIODIC_AVERAGE = 62 };
+enum KDTimerMode : int { KD_TIMER_ONESHOT = 61, KD_TIMER_PERIODIC_AVERAGE = 62, KD_TIMER_PERIODIC_MINIMUM = 63 };
 
 /// Has Java deliver a KD_EVENT_TIMER with this userptr to the calling thread at each expiry; null when it cannot.
 KDTimer* kdSetTimer(KDust interval, int mode, void* userptr);

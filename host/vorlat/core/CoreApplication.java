@@ -116,7 +116,8 @@ public final class CoreApplication {
     }
 
     static KDTimer kdSetTimer(long intervalNanos, int mode, long userptr, long thread) {
-        return new KDTimer(intervalNanos, mode == KDTimer.PERIODIC, userptr);
+        return new KDTimer(
+                intervalNanos, mode == KDTimer.PERIODIC_AVERAGE || mode == KDTimer.PERIODIC_MINIMUM, userptr);
     }
 
     static int kdCancelTimer(KDTimer timer) {
@@ -224,7 +225,9 @@ public final class CoreApplication {
 
     /** Fires on the thread that set it; any thread may cancel it. */
     static final class KDTimer implements Runnable {
-        static final int PERIODIC = 62;
+        static final int PERIODIC_AVERAGE = 62;
+        /** Served as the average mode is. */
+        static final int PERIODIC_MINIMUM = 63;
         private static final long SHORTEST_PERIOD_NANOS = 1_000_000;
 
         private enum State { RUNNING, EXPIRED, CANCELLED }

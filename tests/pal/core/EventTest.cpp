@@ -197,22 +197,26 @@ TEST_F(Events, JavasValuesBecomeTypedData)
 TEST_F(Events, TimersFireOnScheduleWithTheirWholeUserptr)
 {
     void* const high = Jni::fromHandle<void>(0x7123'8000'0010);
+    int minimum = 0;
     const EventSubscription periodic(KD_EVENT_TIMER, high, [&](const KDEvent&) { ++a; });
     const EventSubscription once(KD_EVENT_TIMER, &b, [&](const KDEvent&) { ++b; });
+    const EventSubscription atLeast(KD_EVENT_TIMER, &minimum, [&](const KDEvent&) { ++minimum; });
     stopClock();
     const int references = globalReferenceCount();
     KDTimer* ticking = kdSetTimer(1'000'000'000, KD_TIMER_PERIODIC_AVERAGE, high);
     KDTimer* single = kdSetTimer(2'000'000'000, KD_TIMER_ONESHOT, &b);
+    KDTimer* alsoTicking = kdSetTimer(1'000'000'000, KD_TIMER_PERIODIC_MINIMUM, &minimum);
 
     advance(2s - 1ns);
-    EXPECT_EQ(std::pair(a, b), std::pair(1, 0));
+    EXPECT_EQ(std::tuple(a, b, minimum), std::tuple(1, 0, 1));
     advance(3s + 1ns);
-    EXPECT_EQ(std::pair(a, b), std::pair(5, 1));
+    EXPECT_EQ(std::tuple(a, b, minimum), std::tuple(5, 1, 5));
 
     EXPECT_EQ(kdCancelTimer(ticking), 0);
     EXPECT_EQ(kdCancelTimer(single), 0);
+    EXPECT_EQ(kdCancelTimer(alsoTicking), 0);
     advance(5s);
-    EXPECT_EQ(a, 5);
+    EXPECT_EQ(std::pair(a, minimum), std::pair(5, 5));
     EXPECT_EQ(globalReferenceCount(), references);
 }
 
