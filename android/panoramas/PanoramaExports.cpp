@@ -78,8 +78,7 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_streetview_STVActivity_setupLatLon
                                                                                           jdouble lon,
                                                                                           jdouble direction)
 {
-    withApp([&](WayvexApp& app) {
-        app.getStreetApplication().setupStartPointAndDirection(static_cast<float>(lat), static_cast<float>(lon),
-                                                               static_cast<float>(direction));
-    });
+    if (auto* street = StreetView::StreetApplication::get())
+        street->setupStartPointAndDirection(static_cast<float>(lat), static_cast<float>(lon),
+                                            static_cast<float>(direction));
 }

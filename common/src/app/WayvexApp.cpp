@@ -61,6 +61,7 @@ bool WayvexApp::init()
     balloonService_ = std::make_unique<StreetView::BalloonService>();
     styleService_ = vboost::make_shared<Orvik::VMapsMLStyleResolveService>();
     streetApplication_ = std::make_unique<StreetView::StreetApplication>();
+    streetApplication_->initApp();
     initStatisticCollectors();
     settings_->startupHost.addListener(vboost::bind<&WayvexApp::onDefaultStartupHostChanged>(this));
     return true;
@@ -94,8 +95,11 @@ void WayvexApp::shutdownStatisticCollectors()
 
 void WayvexApp::shutdown()
 {
+    settings_->startupHost.removeListener(vboost::bind<&WayvexApp::onDefaultStartupHostChanged>(this));
+    settings_->rasterMode.removeListener(vboost::bind<&WayvexApp::onRasterModeChanged>(this));
     shutdownStatisticCollectors();
     globalDataStorage_.reset();
+    streetApplication_->shutdownApp();
     streetApplication_.reset();
     balloonService_.reset();
     styleService_.reset();

@@ -80,7 +80,6 @@ public:
     [[nodiscard]] Settings& getSettings() const { return *settings_; }
     [[nodiscard]] GlobalDataStorage& getGlobalDataStorage() const { return *globalDataStorage_; }
     [[nodiscard]] StreetView::BalloonService& getBalloonService() const { return *balloonService_; }
-    [[nodiscard]] StreetView::StreetApplication& getStreetApplication() const { return *streetApplication_; }
     [[nodiscard]] Statistics::NetworkCollectorWrapper& getNetworkCollector() const { return *networkCollector_; }
     [[nodiscard]] Bumps::Manager& getBumpsManager() const { return *bumpsManager_; }
     [[nodiscard]] Statistics::Traffic::TrafficCollectorWrapper& getTrafficCollector() const

@@ -1,0 +1,96 @@
+#include "common/src/app/WayvexApp.h"
+
+#include "common/src/app/WayvexView.h"
+#include "pal/core/Job.h"
+#include "pal/core/Platform.h"
+#include "panoramas/StreetApplication.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/RunningMap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int SIDE = 64;
+
+/// Notes whether the map view existed at each notification.
+struct ViewWatcher final : WayvexApp::WayvexViewListener {
+    void onWayvexViewInited() override { heard.push_back(WayvexApp::getView() ? "inited with view" : "inited alone"); }
+    void onWayvexViewShutdown() override
+    {
+        heard.push_back(WayvexApp::getView() && WayvexView::map ? "shutdown with view" : "shutdown alone");
+    }
+
+    std::vector<std::string> heard;
+};
+
+void expectInOrder(const std::string& text, std::initializer_list<std::string_view> lines)
+{
+    std::size_t at = 0;
+    for (const std::string_view line : lines) {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << '"' << line << "\" missing, or out of order, in:\n" << text;
+    }
+}
+
+TEST(WayvexApp, ThePanoramaOpensOverTheMapAndTheStopHookClosesItFirst)
+{
+    Testing::RunningMap map(SIDE, SIDE);
+    BaseApp& app = *WayvexApp::get();
+    BaseView* const mapView = app.getCurrentView();
+    ASSERT_NE(mapView, nullptr);
+    EXPECT_EQ(mapView, WayvexApp::getView());
+    EXPECT_NE(StreetView::StreetApplication::get(), nullptr);
+
+    kdStartJobVRL(WayvexApp::JOB_PANORAMA);
+    EXPECT_NE(app.getCurrentView(), mapView);
+    EXPECT_EQ(WayvexApp::getView(), mapView);
+    kdStopJobVRL(WayvexApp::JOB_PANORAMA);
+    EXPECT_EQ(app.getCurrentView(), mapView);
+
+    kdStartJobVRL(WayvexApp::JOB_PANORAMA);
+    const Testing::LogCapture log;
+    map.host().stop();
+    expectInOrder(log.text(),
+                  {"stopStreetView", "StreetView::shutdown", "stopWayvex", "stopWayvex exit", "kdShutdownVRL"});
+    EXPECT_EQ(BaseApp::get(), nullptr);
+    EXPECT_EQ(WayvexView::map, nullptr);
+    EXPECT_EQ(StreetView::StreetApplication::get(), nullptr);
+}
+
+TEST(WayvexApp, ViewListenersHearTheMapOpenAndCloseWhileItExists)
+{
+    Testing::RunningMap map(SIDE, SIDE);
+    auto& listeners = WayvexApp::get()->getViewListeners();
+    const auto watcher = vboost::make_shared<ViewWatcher>();
+    auto gone = vboost::make_shared<ViewWatcher>();
+    listeners.add(gone);
+    listeners.add(watcher);
+    gone.reset();
+
+    kdStopJobVRL(WayvexApp::JOB_MAP);
+    EXPECT_EQ(WayvexApp::getView(), nullptr);
+    kdStartJobVRL(WayvexApp::JOB_MAP);
+    map.host().stop();
+    EXPECT_EQ(watcher->heard,
+              (std::vector<std::string>{"shutdown with view", "inited with view", "shutdown with view"}));
+}
+
+TEST(WayvexApp, OnlyAMasterBuildWithoutDebugKeepsToTheProductionStartupHost)
+{
+    const struct {
+        const char* build;
+        bool allowed;
+    } cases[] = {
+        {"master:7671", false},
+        {"master-debug:7671", true},
+        {"feature:12", true},
+        {":", true},
+    };
+    for (const auto& [build, allowed] : cases) {
+        kdSetStringVRL(KD_STRING_BUILD_VRL, build);
+        EXPECT_EQ(WayvexApp::isStartupHostSelectionAllowed(), allowed) << build;
+    }
+}
+
+} // namespace
