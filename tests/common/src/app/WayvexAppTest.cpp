@@ -1,5 +1,6 @@
 #include "common/src/app/WayvexApp.h"
 
+#include "common/src/app/MapController.h"
 #include "common/src/app/WayvexView.h"
 #include "pal/core/Job.h"
 #include "pal/core/Platform.h"
@@ -58,10 +59,11 @@ TEST(WayvexApp, ThePanoramaOpensOverTheMapAndTheStopHookClosesItFirst)
     EXPECT_EQ(StreetView::StreetApplication::get(), nullptr);
 }
 
-TEST(WayvexApp, ViewListenersHearTheMapOpenAndCloseWhileItExists)
+TEST(WayvexApp, ViewListenersHearTheMapOpenAndCloseWhileItExistsAndAClosedMapHearsNothing)
 {
     Testing::RunningMap map(SIDE, SIDE);
-    auto& listeners = WayvexApp::get()->getViewListeners();
+    WayvexApp& app = *WayvexApp::get();
+    auto& listeners = app.getViewListeners();
     const auto watcher = vboost::make_shared<ViewWatcher>();
     auto gone = vboost::make_shared<ViewWatcher>();
     listeners.add(gone);
@@ -70,7 +72,11 @@ TEST(WayvexApp, ViewListenersHearTheMapOpenAndCloseWhileItExists)
 
     kdStopJobVRL(WayvexApp::JOB_MAP);
     EXPECT_EQ(WayvexApp::getView(), nullptr);
+    app.getSettings().hd.set(!app.getSettings().hd.get());
+    app.getSettings().nightMode.set(NightMode::ALWAYS);
+    app.getFileSystemEventDispatcher()->onFileSystemMountEvent();
     kdStartJobVRL(WayvexApp::JOB_MAP);
+    EXPECT_TRUE(WayvexView::map->isNight());
     map.host().stop();
     EXPECT_EQ(watcher->heard,
               (std::vector<std::string>{"shutdown with view", "inited with view", "shutdown with view"}));
