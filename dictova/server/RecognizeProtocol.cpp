@@ -128,11 +128,10 @@ void RecognizeProtocol::sendRequest()
     if (std::exchange(requestSent_, true))
         return;
 
-    // A listener that gives the recognition up releases the protocol, and nothing must be sent then.
-    const auto weakSelf = weak_from_this();
+    // A listener that gives the recognition up lets the protocol go, and nothing must be sent then.
+    const auto self = shared_from_this();
     listeners.notify(&RecognizeProtocolListener::onProtocolVoiceCaptured);
-    const auto self = weakSelf.lock();
-    if (!self)
+    if (self.use_count() == 1)
         return;
 
     if (begun_)
@@ -167,6 +166,7 @@ void RecognizeProtocol::startResponseTimer()
 
 void RecognizeProtocol::onNetworkRequestFinished(const RecognitionResultsPtr& results)
 {
+    const auto self = shared_from_this();
     taskHolder_.onFinished();
     if (results)
         listeners.notify(&RecognizeProtocolListener::onProtocolResults, results);
@@ -176,6 +176,7 @@ void RecognizeProtocol::onNetworkRequestFinished(const RecognitionResultsPtr& re
 
 void RecognizeProtocol::onNetworkRequestTimeout()
 {
+    const auto self = shared_from_this();
     kdLogFormatMessage("Recognition request timeout");
     taskHolder_.cancel();
     listeners.notify(&RecognizeProtocolListener::onProtocolError, SpeechError::ErrorNetwork);

@@ -9,7 +9,7 @@ namespace Dictova {
 
 class RecognizeRequest;
 
-/// From inside any call a listener may destroy the protocol.
+/// From inside any call a listener may let the protocol go, which lives on until that report has returned.
 class RecognizeProtocolListener {
 public:
     virtual ~RecognizeProtocolListener() = default;

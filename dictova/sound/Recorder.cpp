@@ -13,6 +13,7 @@ void Recorder::deliver(std::vector<uint8_t> pcm)
 {
     const SoundDataBuffer::SharedPtr block =
         vboost::make_shared<SoundDataBuffer>(SoundDataBuffer::mono16(sampleRate, std::move(pcm)));
+    const auto self = weak_from_this().lock();
     listeners.notify(&RecorderListener::onRecorderDataReceived, this, block);
 }
 

@@ -17,7 +17,8 @@ public:
 };
 
 /// Delivers 16-bit mono blocks from a timer of the thread that created it. Destroying it ends the recording.
-class Recorder {
+/// One that is shared lives on until the delivery in which its owner lets it go has returned.
+class Recorder : public vboost::enable_shared_from_this<Recorder> {
 public:
     enum Mode { MODE_GENERAL, MODE_VOICE_RECOGNITION };
 
