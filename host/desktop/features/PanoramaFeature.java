@@ -45,6 +45,7 @@ final class PanoramaFeature implements Feature {
     private void toggle() {
         if (demo.view.isShowing(CoreApplication.PANORAMA_JOB)) {
             demo.view.stopJob();
+            demo.say("back on the map");
             return;
         }
         Point place = Demo.placeOf(MapModel.position());

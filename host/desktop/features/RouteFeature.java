@@ -61,7 +61,7 @@ public final class RouteFeature implements Feature, MapListener {
     public List<Button> buttons() {
         return List.of(new Button("Drive", this::drive), new Button("Transit", this::ride),
                 new Button("Next route", this::showNext), new Button("Wrong turn", this::takeWrongTurn),
-                new Button("No route", this::reset));
+                new Button("No route", this::clear));
     }
 
     @Override
@@ -167,6 +167,11 @@ public final class RouteFeature implements Feature, MapListener {
     private void reset() {
         held = null;
         routes.doResetRoute();
+    }
+
+    private void clear() {
+        reset();
+        demo.say("no route");
     }
 
     private void showDrive() {
