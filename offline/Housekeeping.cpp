@@ -20,6 +20,54 @@ void deleteInBackground(std::string path, const Worker& worker)
                      Tasking::PRIORITY_NORMAL);
 }
 
+bool onSameMount(const std::string& a, const std::string& b)
+{
+    return a.compare(0, MOUNT_PREFIX_BYTES, b, 0, MOUNT_PREFIX_BYTES) == 0;
+}
+
+/// Keeps the source; creates the target's directories.
+bool copyFile(const std::string& from, const std::string& to, const Cancelled& cancelled)
+{
+    kdMkdirAllVRL(to.c_str());
+    IO::FileInputStream in;
+    if (!in.init(from.c_str()))
+        return false;
+    IO::Bytes buffer(static_cast<std::size_t>(std::min<int64_t>(in.available(), COPY_BLOCK_BYTES)));
+    return copyToFile(in, to, buffer, cancelled);
+}
+
+/// Gives a directory a free name that no process takes for a job. Returns that path, without a final "/", or nothing
+/// when the rename failed.
+std::optional<std::string> condemn(const std::string& dir)
+{
+    const std::string path = dir.substr(0, dir.size() - 1);
+    std::string condemned;
+    for (int serial = 0; condemned.empty() || IO::statOf(condemned); ++serial)
+        condemned = path + std::string(CONDEMNED_MARK) + std::to_string(serial);
+    return kdRename(path.c_str(), condemned.c_str()) == 0 ? std::optional(condemned) : std::nullopt;
+}
+
+/// Moves the files that remain in a condemned job directory; the archive only if it is still to be moved.
+bool moveCondemnedFiles(const std::string& condemned, const JobPaths& from, const JobPaths& to, bool withArchive,
+                        const Cancelled& cancelled)
+{
+    const auto old = [&](const std::string& path) { return condemned + path.substr(from.baseDir.size() - 1); };
+    if (withArchive && sizeOfFile(old(from.zipName)) && !FileMoveJob::move(old(from.zipName), to.zipName, cancelled))
+        return false;
+    if (sizeOfFile(old(from.manifestFileName)) &&
+        !FileMoveJob::move(old(from.manifestFileName), to.manifestFileName, cancelled))
+        return false;
+
+    // An extraction cannot be applied without its description, so that goes last.
+    std::vector<std::string> names = listTree(old(from.extractFolder)).files;
+    std::partition(names.begin(), names.end(), [](const auto& name) { return name != Hierarchy::MAP_INFO_NAME; });
+    for (const std::string& name : names) {
+        if (cancelled || !FileMoveJob::move(old(from.extractFolder) + name, to.extractFolder + name, cancelled))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DirectoryListing listDirectory(const std::string& dir)
@@ -86,48 +134,40 @@ bool copyToFile(IO::InputStream& in, const std::string& path, std::span<unsigned
 
 bool FileMoveJob::move(const std::string& from, const std::string& to, const Cancelled& cancelled)
 {
+    if (!onSameMount(from, to))
+        return copyFile(from, to, cancelled) && kdRemove(from.c_str()) == 0;
     kdMkdirAllVRL(to.c_str());
-    if (from.compare(0, MOUNT_PREFIX_BYTES, to, 0, MOUNT_PREFIX_BYTES) == 0)
-        return kdRename(from.c_str(), to.c_str()) == 0;
-
-    IO::FileInputStream in;
-    if (!in.init(from.c_str()))
-        return false;
-    IO::Bytes buffer(static_cast<std::size_t>(std::min<int64_t>(in.available(), COPY_BLOCK_BYTES)));
-    return copyToFile(in, to, buffer, cancelled) && kdRemove(from.c_str()) == 0;
+    return kdRename(from.c_str(), to.c_str()) == 0;
 }
 
 bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, const Cancelled& cancelled)
 {
-    for (const auto file : {&JobPaths::zipName, &JobPaths::manifestFileName}) {
-        if (sizeOfFile(from.*file) && !move(from.*file, to.*file, cancelled))
-            return false;
-    }
+    if (!isDirectory(from.baseDir))
+        return true;
 
-    // An extraction cannot be applied without its description, so that goes last.
-    std::vector<std::string> names = listTree(from.extractFolder).files;
-    std::partition(names.begin(), names.end(), [](const auto& name) { return name != Hierarchy::MAP_INFO_NAME; });
-    for (const std::string& name : names) {
-        if (cancelled || !move(from.extractFolder + name, to.extractFolder + name, cancelled))
-            return false;
-    }
-    kdRmdirAllVRL(from.baseDir.c_str());
-    return true;
+    // Across mount points the archive is copied while the old directory still stands, so that a kill during the long
+    // copy loses nothing.
+    const bool copiesArchive = !onSameMount(from.zipName, to.zipName) && sizeOfFile(from.zipName);
+    if (copiesArchive && !copyFile(from.zipName, to.zipName, cancelled))
+        return false;
+
+    // Once files leave it, the old directory would look like a finished extraction to a later process.
+    const std::optional<std::string> condemned = condemn(from.baseDir);
+    if (!condemned)
+        return false;
+    const bool moved = moveCondemnedFiles(*condemned, from, to, !copiesArchive, cancelled);
+    kdRmdirAllVRL(condemned->c_str());
+    return moved;
 }
 
 void CleanupJob::execute(const std::string& dir, const Worker& worker)
 {
     if (!isDirectory(dir))
         return;
-    const std::string path = dir.substr(0, dir.size() - 1);
-    std::string condemned;
-    for (int serial = 0; condemned.empty() || IO::statOf(condemned); ++serial)
-        condemned = path + std::string(CONDEMNED_MARK) + std::to_string(serial);
-
-    if (kdRename(path.c_str(), condemned.c_str()) == 0)
-        deleteInBackground(condemned, worker);
+    if (std::optional<std::string> condemned = condemn(dir))
+        deleteInBackground(std::move(*condemned), worker);
     else
-        kdRmdirAllVRL(path.c_str());
+        kdRmdirAllVRL(dir.c_str());
 }
 
 bool CleanupJob::isCondemned(std::string_view name)

@@ -34,7 +34,7 @@ namespace FileMoveJob {
 bool move(const std::string& from, const std::string& to, const Cancelled& cancelled = false);
 
 /// Moves a job's files to another download base, and deletes its old directory. At no point does the new directory
-/// look like a finished extraction before it is one.
+/// look like a finished extraction before it is one, nor does the old one look like a job once a file has left it.
 bool moveJobDirectory(const JobPaths& from, const JobPaths& to, const Cancelled& cancelled);
 
 } // namespace FileMoveJob

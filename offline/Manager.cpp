@@ -77,7 +77,9 @@ void Manager::restoreState()
 
 void Manager::restoreJobs()
 {
-    CleanupJob::resume(files_.getDownloadBaseDir(), *workers_);
+    // What this process condemns it deletes itself, and a job that is moving away may still be reading from it.
+    if (sweptBases_.insert(files_.getDownloadBaseDir()).second)
+        CleanupJob::resume(files_.getDownloadBaseDir(), *workers_);
     restoredJobs_ = restoreJobsState(files_);
     std::erase_if(restoredJobs_, [this](const RestoredJobState& found) {
         const Job live = findJob(found.id);

@@ -7,6 +7,8 @@
 #include "offline/UserCacheUtils.h"
 #include "pal/vboost/unordered.h"
 
+#include <set>
+
 namespace CacheDownload {
 
 struct JobInfo {
@@ -107,6 +109,7 @@ private:
     Hierarchy::Index mapIndex_;
     InstalledMaps installed_;
     std::vector<RestoredJobState> restoredJobs_;
+    std::set<std::string> sweptBases_; ///< Download bases cleared of what earlier processes condemned.
     vboost::unordered_map<JobId, Job, JobId::Hasher> jobs_;
     Network::NetworkTaskHolder mapListTask_;
 };

@@ -143,13 +143,7 @@ TEST_F(OfflineManagerTest, AKillAtAnyChangeNeitherInstallsHalfAMapNorFailsTheJob
             EXPECT_TRUE(filesUnder(config->cache) == tiles);
         }
 
-        const JobType found = manager->getActiveJob(ID).jobType;
-        if (found == JobType::EXTRACTED)
-            manager->applyJob(ID);
-        else if (found == JobType::EXTRACTING || found == JobType::EXTRACTION_PAUSED)
-            manager->resumeCacheExtractingJob(ID);
-        else
-            manager->resumeDownloadJob(ID);
+        resumeWhatWasFound();
         expectInstallation();
     }
 }
@@ -248,6 +242,46 @@ TEST_F(OfflineManagerTest, ARemountOrANewDownloadBaseLosesNothingAtAnyStage)
             expectInstallation();
             EXPECT_EQ(service.requestCount(ARCHIVES), 1);
             EXPECT_FALSE(std::filesystem::exists(real("/data/downloads/12_3_7")));
+        }
+    }
+}
+
+TEST_F(OfflineManagerTest, AMoveCutAtAnyChangeLeavesNoHalfMapInTheOldBase)
+{
+    tiles = {{"1/a", Testing::noise(300'000)}, {"2/b", "second"}};
+    config->cache = "/removable/cache/";
+    offer(package().finish());
+    for (const std::string& base : {"/removable/moved/"s, "/data/moved/"s}) {
+        for (const Event::Code stage : {Event::EXTRACTION_PROGRESS, Event::EXTRACTION_FINISHED}) {
+            for (int changes = 0; !HasFailure(); ++changes) {
+                SCOPED_TRACE(base + std::to_string(stage) + " cut after " + std::to_string(changes));
+                config->downloads = "/data/downloads/";
+                std::filesystem::remove_all(real(base));
+                std::filesystem::remove_all(real(config->cache));
+                restart();
+                {
+                    Testing::FaultyStorage storage(PALMountPoint::DATA);
+                    onEvent = [&, done = false](const Event& event) mutable {
+                        if (event.code == stage && !std::exchange(done, true)) {
+                            storage.failFrom(changes);
+                            config->downloads = base;
+                            manager->onConfigUpdated();
+                        }
+                    };
+                    manager->resumeDownloadJob(ID);
+                    ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+                    onEvent = nullptr;
+                    manager.reset();
+                    if (!storage.hasFailed())
+                        break;
+                }
+                config->downloads = "/data/downloads/";
+                std::filesystem::remove_all(real(config->cache));
+                restart();
+                resumeWhatWasFound();
+                expectInstallation();
+                manager->clearInstalledMapList();
+            }
         }
     }
 }

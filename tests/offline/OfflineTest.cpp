@@ -74,6 +74,17 @@ bool OfflineTest::saw(Event::Code code) const
     return std::count(codes.begin(), codes.end(), code) > 0;
 }
 
+void OfflineTest::resumeWhatWasFound()
+{
+    const JobType found = manager->getActiveJob(ID).jobType;
+    if (found == JobType::EXTRACTED)
+        manager->applyJob(ID);
+    else if (found == JobType::EXTRACTING || found == JobType::EXTRACTION_PAUSED)
+        manager->resumeCacheExtractingJob(ID);
+    else
+        manager->resumeDownloadJob(ID);
+}
+
 void OfflineTest::expectInstallation()
 {
     ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); })) << testing::PrintToString(codes);

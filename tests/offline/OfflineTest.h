@@ -38,6 +38,9 @@ public:
     [[nodiscard]] bool runUntilEvent(Event::Code code);
     [[nodiscard]] bool saw(Event::Code code) const;
 
+    /// Takes up the job that a new process found, or starts it afresh.
+    void resumeWhatWasFound();
+
     /// Runs until the job is gone, and checks that it left the tiles, the record and nothing else.
     void expectInstallation();
 
