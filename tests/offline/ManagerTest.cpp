@@ -2,6 +2,7 @@
 #include "tests/offline/OfflineTest.h"
 #include "tests/support/FaultyStorage.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -377,8 +378,12 @@ TEST_F(OfflineManagerTest, NoListMakesAnImportStale)
 
     config->downloads = "/data/moved/";
     manager->onConfigUpdated();
-    ASSERT_TRUE(runUntil(
-        [&] { return !manager->isUpdatingMapList() && !std::filesystem::exists(real("/data/downloads/12_3_9")); }));
+    // The old directory is renamed as soon as the move begins, and removed only once it is over.
+    ASSERT_TRUE(runUntil([&] {
+        return !manager->isUpdatingMapList() &&
+               std::ranges::none_of(namesIn("/data/downloads/"),
+                                    [](const std::string& name) { return name.starts_with("12_3_9"); });
+    }));
     restart();
     offer(archive, 8);
     service.answer(LIST, "<maplist><map id='1'/></maplist>");
