@@ -93,6 +93,11 @@ std::optional<int> findIntAttr(const TiXmlElement* element, const char* name)
     return Text::parseInt(findAttr(element, name).value_or(""));
 }
 
+std::optional<float> findFloatAttr(const TiXmlElement* element, const char* name)
+{
+    return Text::parseFloat(findAttr(element, name).value_or(""));
+}
+
 std::optional<double> findDoubleAttr(const TiXmlElement* element, const char* name)
 {
     return Text::parseDouble(findAttr(element, name).value_or(""));
@@ -110,7 +115,7 @@ int getIntAttr(const TiXmlElement* element, const char* name, int fallback)
 
 float getFloatAttr(const TiXmlElement* element, const char* name, float fallback)
 {
-    return static_cast<float>(findDoubleAttr(element, name).value_or(fallback));
+    return findFloatAttr(element, name).value_or(fallback);
 }
 
 bool getBoolAttr(const TiXmlElement* element, const char* name)
@@ -132,7 +137,7 @@ int getValueAsInt(const TiXmlElement* element)
 
 float getValueAsFloat(const TiXmlElement* element)
 {
-    return static_cast<float>(getValueAsDouble(element));
+    return Text::parseFloat(getText(element)).value_or(0);
 }
 
 double getValueAsDouble(const TiXmlElement* element)

@@ -79,9 +79,10 @@ inline ElementRange children(const TiXmlNode* parent, const char* name = nullptr
 /// The tag name, with its prefix.
 std::string_view nameOf(const TiXmlElement* element);
 
-/// Nothing when the attribute is absent or, for the numbers, does not begin with one.
+/// Nothing when the attribute is absent or, for the numbers, does not begin with one that the type can hold.
 std::optional<std::string_view> findAttr(const TiXmlElement* element, const char* name);
 std::optional<int> findIntAttr(const TiXmlElement* element, const char* name);
+std::optional<float> findFloatAttr(const TiXmlElement* element, const char* name);
 std::optional<double> findDoubleAttr(const TiXmlElement* element, const char* name);
 
 std::string getStringAttr(const TiXmlElement* element, const char* name, std::string_view fallback = {});

@@ -48,15 +48,10 @@ private:
     IO::Bytes body_;
 };
 
-std::optional<float> findNumber(const TiXmlElement* element, const char* name)
-{
-    return Text::parseFloat(Xml::findAttr(element, name).value_or(""));
-}
-
 /// The service states the accuracy, or names a neighbouring latitude or longitude whose distance is the accuracy.
 std::optional<float> readAccuracy(const TiXmlElement* coordinates, float latitude, float longitude)
 {
-    if (const auto stated = findNumber(coordinates, "accuracy"))
+    if (const auto stated = Xml::findFloatAttr(coordinates, "accuracy"))
         return stated;
 
     std::optional<float> accuracy;
@@ -64,17 +59,17 @@ std::optional<float> readAccuracy(const TiXmlElement* coordinates, float latitud
         accuracy = std::min(accuracy.value_or(WORST_ACCURACY_METRES),
                             CoordConversion::getDistance(latitude, longitude, otherLatitude, otherLongitude));
     };
-    if (const auto neighbour = findNumber(coordinates, "nlatitude"))
+    if (const auto neighbour = Xml::findFloatAttr(coordinates, "nlatitude"))
         narrowTo(*neighbour, longitude);
-    if (const auto neighbour = findNumber(coordinates, "nlongitude"))
+    if (const auto neighbour = Xml::findFloatAttr(coordinates, "nlongitude"))
         narrowTo(latitude, *neighbour);
     return accuracy;
 }
 
 Response readPosition(const TiXmlElement* coordinates)
 {
-    const auto latitude = findNumber(coordinates, "latitude");
-    const auto longitude = findNumber(coordinates, "longitude");
+    const auto latitude = Xml::findFloatAttr(coordinates, "latitude");
+    const auto longitude = Xml::findFloatAttr(coordinates, "longitude");
     if (!latitude || !longitude)
         return {};
     const auto accuracy = readAccuracy(coordinates, *latitude, *longitude);

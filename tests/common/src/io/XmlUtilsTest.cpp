@@ -85,11 +85,19 @@ TEST(XmlUtils, LoadsPlainAndPackedBytesButNoBrokenSource)
 TEST(XmlUtils, ReadersFallBackWhereThereIsNoValue)
 {
     TiXmlDocument document;
-    ASSERT_TRUE(load("<r i=' -12px' f='1.5e1' w='word' no='no' off='FaLsE'><n>-3</n><e/><n>2.5</n></r>", document));
+    ASSERT_TRUE(load("<r i=' -12px' f='1.5e1' w='word' no='no' off='FaLsE' huge='1e300'>"
+                     "<n>-3</n><e/><n>2.5</n><h>1e300</h></r>",
+                     document));
     const TiXmlElement* root = child(&document, "r");
     EXPECT_EQ(getIntAttr(root, "i", 9), -12);
     EXPECT_EQ(getIntAttr(root, "w", 9), 9);
     EXPECT_EQ(getFloatAttr(root, "f", 9), 15);
+    EXPECT_EQ(findFloatAttr(root, "f"), 15);
+    // Beyond a float's range is no number, though a double holds it.
+    EXPECT_EQ(getFloatAttr(root, "huge", 9), 9);
+    EXPECT_FALSE(findFloatAttr(root, "huge"));
+    EXPECT_EQ(findDoubleAttr(root, "huge"), 1e300);
+    EXPECT_EQ(getValueAsFloat(child(root, "h")), 0);
     EXPECT_EQ(getStringAttr(child(root, "missing"), "w", "fallback"), "fallback");
     EXPECT_TRUE(getBoolAttr(root, "no"));
     EXPECT_FALSE(getBoolAttr(root, "off"));
