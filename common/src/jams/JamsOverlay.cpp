@@ -2,15 +2,6 @@
 
 namespace Overlay {
 
-namespace {
-
-Vertex2i tileAt(unsigned x, unsigned y)
-{
-    return {static_cast<int>(x), static_cast<int>(y)};
-}
-
-} // namespace
-
 void JamsOverlay::setJams(vboost::shared_ptr<const JamsData> jams, int zoom)
 {
     const auto index = static_cast<size_t>(JamsData::drawingZoomOf(zoom));

@@ -16,6 +16,12 @@ struct TileIndexHash {
     }
 };
 
+/// The key of a tile in those tables.
+inline Vertex2i tileAt(unsigned x, unsigned y)
+{
+    return {static_cast<int>(x), static_cast<int>(y)};
+}
+
 /// A layer that the engine draws itself, tile by tile, into bitmaps laid on the map.
 /// `drawTile` runs on the worker thread while the main thread goes on calling the rest.
 class SurfaceOverlay {

@@ -34,11 +34,6 @@ BoundingRect widened(const BoundingRect& rect, int times)
     return {{inWorld(rect.min.x - dx), inWorld(rect.min.y - dy)}, {inWorld(rect.max.x + dx), inWorld(rect.max.y + dy)}};
 }
 
-Vertex2i tileAt(unsigned x, unsigned y)
-{
-    return {static_cast<int>(x), static_cast<int>(y)};
-}
-
 } // namespace
 
 /// Main thread only, except for getData().
