@@ -20,6 +20,7 @@ import phone.Radio;
 import phone.Sensors;
 import phone.Storage;
 import service.StartupEndpoint;
+import service.jams.JamsEndpoint;
 import service.town.Point;
 import vorlat.core.CoreApplication;
 import vorlat.core.Events;
@@ -42,6 +43,10 @@ public final class Soak implements AutoCloseable {
 
     /** Longer than the engine waits before it asks for anything again. */
     private static final Duration RECOVERY = Duration.ofSeconds(40);
+
+    /** Loaded jams wake the map once at the end of each of their periods, even after they were hidden. */
+    private static final Duration JAMS_PERIODS =
+            Duration.ofSeconds(Math.max(JamsEndpoint.EXPIRATION_SECONDS, JamsEndpoint.LIFETIME_SECONDS) + 1);
 
     private final Demo demo;
     private final List<Feature> features;
@@ -198,7 +203,16 @@ public final class Soak implements AutoCloseable {
             Phone.advance(RECOVERY);
             Phone.settle();
         }
+        waitOutJams();
         showTown();
+    }
+
+    /** Until the last of the round's jams has seen out its periods, the map is not at rest for good. */
+    private void waitOutJams() {
+        if (demo.service.requests(JamsEndpoint.PATH).isEmpty())
+            return;
+        Phone.advance(JAMS_PERIODS);
+        Phone.settle();
     }
 
     private void showTown() {
