@@ -8,9 +8,9 @@ namespace Statistics {
 
 namespace Xml = Util::XmlUtils;
 
-const TiXmlElement* findEnabledFeature(const TiXmlDocument& reply, const char* name)
+const TiXmlElement* findEnabledFeature(const TiXmlDocument& reply, const char* name, const char* root)
 {
-    const TiXmlElement* feature = Xml::child(Xml::child(Xml::child(&reply, "startup"), "features"), name);
+    const TiXmlElement* feature = Xml::child(Xml::child(Xml::child(&reply, root), "features"), name);
     return Xml::getIntAttr(feature, "enabled", 0) != 0 ? feature : nullptr;
 }
 

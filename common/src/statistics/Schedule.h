@@ -10,8 +10,9 @@ class TiXmlElement;
 
 namespace Statistics {
 
-/// The child of the start-up reply's "features" that has this name; null unless it is there and enabled.
-const TiXmlElement* findEnabledFeature(const TiXmlDocument& reply, const char* name);
+/// The child of the start-up reply's "features" that has this name; null unless it is there and enabled. The reply's
+/// root must have the name `root`, or any name when that is null.
+const TiXmlElement* findEnabledFeature(const TiXmlDocument& reply, const char* name, const char* root = "startup");
 
 /// How often a collector takes a sample, and how often it uploads what it has.
 struct Periods {

@@ -1,8 +1,7 @@
 #include "common/src/statistics/bumps/Manager.h"
 
 #include "common/src/io/XmlUtils.h"
-
-#include <tinyxml.h>
+#include "common/src/statistics/Schedule.h"
 
 #include <algorithm>
 
@@ -12,13 +11,10 @@ using std::chrono::seconds;
 
 std::optional<Manager::DutyCycle> Manager::DutyCycle::read(const TiXmlDocument& reply)
 {
-    namespace Xml = Util::XmlUtils;
-
-    // The name of the root is not looked at.
-    const TiXmlElement* feature = Xml::child(Xml::child(Xml::child(&reply), "features"), "bumps_collect");
+    const TiXmlElement* feature = Statistics::findEnabledFeature(reply, "bumps_collect", /*root=*/nullptr);
     bool complete = true;
     const auto required = [&](const char* name) {
-        const auto value = Xml::findIntAttr(feature, name);
+        const auto value = Util::XmlUtils::findIntAttr(feature, name);
         complete = complete && value.has_value();
         return value.value_or(0);
     };
@@ -28,8 +24,7 @@ std::optional<Manager::DutyCycle> Manager::DutyCycle::read(const TiXmlDocument& 
                           .workTime = seconds(required("work_time")),
                           .sleepTime = seconds(std::max(required("sleep_time"), 0)),
                           .startTime = seconds(std::max(required("start_time"), 0))};
-    const bool enabled = required("enabled") != 0;
-    if (!complete || !enabled || cycle.scanFrequencyHz <= 0 || cycle.sendTimeout <= seconds::zero())
+    if (!complete || cycle.scanFrequencyHz <= 0 || cycle.sendTimeout <= seconds::zero())
         return std::nullopt;
     return cycle;
 }

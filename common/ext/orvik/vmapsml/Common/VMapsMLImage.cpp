@@ -2,6 +2,7 @@
 
 #include "common/ext/orvik/vmapsml/Common/TagReader.h"
 #include "common/ext/orvik/vmapsml/Common/TagWriter.h"
+#include "common/src/util/Base64Coder.h"
 
 #include <algorithm>
 #include <array>
@@ -25,31 +26,9 @@ constexpr auto BASE64_VALUES = [] {
     return values;
 }();
 
-constexpr size_t BITS_PER_CHARACTER = 6;
-constexpr uint32_t CHARACTER_MASK = 0x3F;
-
-constexpr size_t sizeInBase64(size_t byteCount)
-{
-    return (byteCount / GROUP_BYTES + (byteCount % GROUP_BYTES != 0 ? 1 : 0)) * GROUP_CHARACTERS;
-}
-
-/// The URL is built in one allocation; a last group of one or two bytes is padded with '='.
 std::string makeDataURL(const std::vector<uint8_t>& data, const std::string& mediaType)
 {
-    std::string url;
-    url.reserve(DATA_SCHEME.size() + mediaType.size() + BASE64_MARK.size() + 1 + sizeInBase64(data.size()));
-    url.append(DATA_SCHEME).append(mediaType).append(BASE64_MARK) += ',';
-    for (size_t first = 0; first < data.size(); first += GROUP_BYTES) {
-        const size_t count = std::min(GROUP_BYTES, data.size() - first);
-        uint32_t group = 0;
-        for (size_t i = 0; i < GROUP_BYTES; ++i)
-            group = group << 8 | (i < count ? data[first + i] : 0U);
-        for (size_t i = 0; i < GROUP_CHARACTERS; ++i) {
-            const size_t shift = (GROUP_CHARACTERS - 1 - i) * BITS_PER_CHARACTER;
-            url += i <= count ? BASE64_ALPHABET[group >> shift & CHARACTER_MASK] : '=';
-        }
-    }
-    return url;
+    return std::string(DATA_SCHEME).append(mediaType).append(BASE64_MARK) + ',' + Util::Base64Coder::encode(data);
 }
 
 /// The byte of the "%XX" at the start of `text`.
