@@ -2,7 +2,9 @@ package scenarios;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 
+import java.io.BufferedReader;
 import java.io.IOException;
+import java.lang.ProcessBuilder.Redirect;
 import java.lang.management.ManagementFactory;
 import java.lang.reflect.Constructor;
 import java.lang.reflect.Method;
@@ -30,17 +32,61 @@ public abstract class PhoneScenario {
      * Starts another process on the same state folder, which calls a method of this scenario without any fixture.
      * The engine starts once in a process, so this is how it gets an earlier life, or one that can be killed.
      */
-    protected final Process startInAnotherProcess(String method) throws IOException {
+    protected final OtherLife startInAnotherProcess(String method) throws IOException {
         List<String> command = new ArrayList<>();
         command.add(ProcessHandle.current().info().command().orElseThrow());
         command.addAll(ManagementFactory.getRuntimeMXBean().getInputArguments());
         command.add("-Djava.class.path=" + System.getProperty("java.class.path"));
         command.addAll(List.of(PhoneScenario.class.getName(), getClass().getName(), method, Phone.folder().toString()));
-        return new ProcessBuilder(command).inheritIO().start();
+        return new OtherLife(new ProcessBuilder(command).redirectError(Redirect.INHERIT).start());
     }
 
     protected final void runInAnotherProcess(String method) throws IOException, InterruptedException {
         assertEquals(0, startInAnotherProcess(method).waitFor(), "exit status of " + method);
+    }
+
+    /**
+     * A process started by {@link #startInAnotherProcess}, whose output is copied to ours a line at a time. The Java
+     * VM prints a -Xcheck:jni warning and its stack one after the other, so a kill can fall between the two: a warning
+     * that ends the output of a killed process is left out, since nothing can tell whose it was.
+     */
+    protected static final class OtherLife {
+        private final Process process;
+        private final Thread copier;
+        private volatile boolean killed;
+
+        private OtherLife(Process process) {
+            this.process = process;
+            copier = new Thread(this::copyOutput, "output of another process");
+            copier.start();
+        }
+
+        public int waitFor() throws InterruptedException {
+            int status = process.waitFor();
+            copier.join();
+            return status;
+        }
+
+        public void kill() throws InterruptedException {
+            killed = true;
+            process.destroyForcibly().waitFor();
+            copier.join();
+        }
+
+        private void copyOutput() {
+            try (BufferedReader output = process.inputReader()) {
+                String held = null;
+                for (String line; (line = output.readLine()) != null; held = line) {
+                    if (held != null)
+                        System.out.println(held);
+                }
+                if (held != null && !(killed && held.contains("WARNING")))
+                    System.out.println(held);
+            } catch (IOException closed) {
+                // The process is gone; what it printed so far has been passed on.
+            }
+            System.out.flush();
+        }
     }
 
     public static void main(String[] arguments) throws ReflectiveOperationException {

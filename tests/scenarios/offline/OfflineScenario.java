@@ -93,9 +93,9 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
         offerSample();
         service.script(ArchiveEndpoint.PATH, 1, Fault.stallAfter(STALL_AT));
         Path archive = data("downloads/en-GB/100/12_1_7/12_1.zip");
-        Process earlier = startInAnotherProcess("downloadUntilKilled");
+        OtherLife earlier = startInAnotherProcess("downloadUntilKilled");
         Phone.await("most of the archive", () -> archive.toFile().length() > STALL_AT - BLOCK_BYTES);
-        earlier.destroyForcibly().waitFor();
+        earlier.kill();
         long kept = Files.size(archive);
         service.forgetRequests();
 
@@ -299,11 +299,11 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
 
     private Job jobAfterKilling(String method) throws IOException, InterruptedException {
         offerSample();
-        Process earlier = startInAnotherProcess(method);
+        OtherLife earlier = startInAnotherProcess(method);
         try {
             Phone.await("the other process", () -> Files.exists(Phone.folder().resolve(FROZEN_MARK)));
         } finally {
-            earlier.destroyForcibly().waitFor();
+            earlier.kill();
         }
         startApplication();
         openManager();

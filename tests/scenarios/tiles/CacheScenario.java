@@ -50,13 +50,13 @@ class CacheScenario extends MapScenario {
 
     @Test
     void afterAKillAndFurtherDamageTheMapIsRightAgain() throws Exception {
-        Process writer = startInAnotherProcess("browseUntilKilled");
+        OtherLife writer = startInAnotherProcess("browseUntilKilled");
         Path data = Storage.folderOf(Storage.Root.DATA);
         try {
             for (long bytes : new long[] {0, 200_000, 400_000, 600_000})
                 Phone.await("a cache above " + bytes + " bytes", () -> sizeOf(data.resolve("cache")) > bytes);
         } finally {
-            writer.destroyForcibly().waitFor();
+            writer.kill();
         }
         Path damaged = mapCacheIn(data).fileOf(Tile.containing(Point.CENTRE, (int) ZOOM));
         byte[] bytes = Files.readAllBytes(damaged);
