@@ -4,7 +4,6 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import java.awt.geom.Point2D;
 import java.time.Duration;
 import java.util.List;
 import org.junit.jupiter.api.BeforeEach;
@@ -68,9 +67,7 @@ class DownloadScenario extends MapScenario {
         List<TileQuery> unfinished = service.requests(TileEndpoint.PATH)
                                              .stream()
                                              .map(TileEndpoint::tilesOf)
-                                             .filter(asked
-                                                     -> asked.size() > 1 && isOnScreen(asked.get(0).tile())
-                                                                && isOnScreen(asked.get(1).tile()))
+                                             .filter(asked -> asked.size() > 1)
                                              .findFirst()
                                              .orElseThrow();
         assertTrue(shows(unfinished.get(0).tile(), FIRST_EDITION));
@@ -155,20 +152,9 @@ class DownloadScenario extends MapScenario {
     }
 
     private int pixelOf(Tile tile) {
-        var pixel = screenPointOf(tile);
-        return pixelAt(pixel.x, pixel.y);
-    }
-
-    /** A request may also ask for tiles around the view, whose middle lies off the screen. */
-    private boolean isOnScreen(Tile tile) {
-        var pixel = screenPointOf(tile);
-        var picture = view.picture();
-        return pixel.x >= 0 && pixel.y >= 0 && pixel.x < picture.getWidth() && pixel.y < picture.getHeight();
-    }
-
-    private Point2D.Float screenPointOf(Tile tile) {
         Point centre = new Point(tile.bounds().getCenterX(), tile.bounds().getCenterY());
-        return map.toScreen(new WorldPoint(centre.worldX(), centre.worldY()));
+        var pixel = map.toScreen(new WorldPoint(centre.worldX(), centre.worldY()));
+        return pixelAt(pixel.x, pixel.y);
     }
 
     private boolean shows(Tile tile, CodedTiles edition) {
