@@ -4,6 +4,8 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.awt.geom.Point2D;
+import java.awt.image.BufferedImage;
 import java.time.Duration;
 import java.util.List;
 import org.junit.jupiter.api.BeforeEach;
@@ -64,14 +66,18 @@ class DownloadScenario extends MapScenario {
         OrvikSettings.change(settings -> settings.rasterMode = OrvikSettings.RASTER_HYBRID);
         service.forgetRequests();
         Phone.settle();
-        List<TileQuery> unfinished = service.requests(TileEndpoint.PATH)
-                                             .stream()
-                                             .map(TileEndpoint::tilesOf)
-                                             .filter(asked -> asked.size() > 1)
-                                             .findFirst()
-                                             .orElseThrow();
-        assertTrue(shows(unfinished.get(0).tile(), FIRST_EDITION));
-        assertFalse(shows(unfinished.get(1).tile(), FIRST_EDITION));
+        // A request may also ask for tiles around the view, which no pixel shows.
+        List<Tile> unfinished = service.requests(TileEndpoint.PATH)
+                                        .stream()
+                                        .map(TileEndpoint::tilesOf)
+                                        .map(asked -> asked.stream().map(TileQuery::tile).toList())
+                                        .filter(asked -> isOnScreen(asked.get(0)))
+                                        .map(asked -> asked.stream().filter(this::isOnScreen).toList())
+                                        .filter(shown -> shown.size() > 1)
+                                        .findFirst()
+                                        .orElseThrow();
+        assertTrue(shows(unfinished.get(0), FIRST_EDITION));
+        assertFalse(shows(unfinished.get(1), FIRST_EDITION));
     }
 
     @Test
@@ -152,9 +158,19 @@ class DownloadScenario extends MapScenario {
     }
 
     private int pixelOf(Tile tile) {
-        Point centre = new Point(tile.bounds().getCenterX(), tile.bounds().getCenterY());
-        var pixel = map.toScreen(new WorldPoint(centre.worldX(), centre.worldY()));
+        Point2D.Float pixel = screenPointOf(tile);
         return pixelAt(pixel.x, pixel.y);
+    }
+
+    private boolean isOnScreen(Tile tile) {
+        Point2D.Float pixel = screenPointOf(tile);
+        BufferedImage picture = view.picture();
+        return pixel.x >= 0 && pixel.y >= 0 && pixel.x < picture.getWidth() && pixel.y < picture.getHeight();
+    }
+
+    private Point2D.Float screenPointOf(Tile tile) {
+        Point centre = new Point(tile.bounds().getCenterX(), tile.bounds().getCenterY());
+        return map.toScreen(new WorldPoint(centre.worldX(), centre.worldY()));
     }
 
     private boolean shows(Tile tile, CodedTiles edition) {
