@@ -139,6 +139,41 @@ bool isPlausible(const ZipEntry& entry)
     return entry.dataOffset != 0 && (entry.uncompressedSize != 0 || entry.crc == 0);
 }
 
+/// The library opens an entry of a method that it does not know as it is, and hands out its compressed bytes.
+bool isReadable(const ZipEntry& entry)
+{
+    return entry.method == 0 || entry.method == Z_DEFLATED;
+}
+
+constexpr uint16_t ZIP64_BLOCK_ID = 0x0001;
+constexpr uint32_t IN_ZIP64_BLOCK = UINT32_MAX;
+
+/// Takes the sizes that the central directory marks as kept in the entry's zip64 block, in the block's order.
+/// False when a marked size is missing there.
+bool takeZip64Sizes(const Bytes& extraField, ZPOS64_T& uncompressed, ZPOS64_T& compressed)
+{
+    ByteArrayInputStream in(extraField);
+    while (in.available() >= 4) {
+        const auto id = static_cast<uint16_t>(in.readShort());
+        const auto size = static_cast<uint16_t>(in.readShort());
+        if (id != ZIP64_BLOCK_ID) {
+            in.seek(size, KD_SEEK_CUR);
+            continue;
+        }
+        int64_t left = std::min<int64_t>(size, in.available());
+        for (ZPOS64_T* value : {&uncompressed, &compressed}) {
+            if (*value != IN_ZIP64_BLOCK)
+                continue;
+            if (left < 8)
+                return false;
+            *value = in.readULongLong();
+            left -= 8;
+        }
+        return true;
+    }
+    return uncompressed != IN_ZIP64_BLOCK && compressed != IN_ZIP64_BLOCK;
+}
+
 } // namespace
 
 /// Keeps the archive alive and busy for an entry stream.
@@ -178,7 +213,11 @@ private:
 /// Inflates the library's current entry, which is open and which it closes. It cannot seek.
 class ZipFile::UncachedZipInputStream final : public InputStream {
 public:
-    UncachedZipInputStream(ZipFile& zip, const ZipEntry& entry) : lease_(zip), size_(entry.uncompressedSize) {}
+    UncachedZipInputStream(ZipFile& zip, const ZipEntry& entry)
+        : lease_(zip)
+        , size_(entry.uncompressedSize)
+        , check_(entry)
+    {}
     ~UncachedZipInputStream() override { unzCloseCurrentFile(lease_.handle()); }
 
     int64_t available() override { return size_ - position_; }
@@ -193,10 +232,12 @@ public:
         const int count = unzReadCurrentFile(lease_.handle(), buffer, static_cast<unsigned>(wanted));
         if (count != wanted)
             return count < 0 ? count : UNZ_BADZIPFILE;
+        const bool sound = check_.accept(position_, buffer, count);
         position_ += count;
 
-        // The library compares the checksum when an entry that was read to its end is closed.
-        if (position_ == size_ && unzCloseCurrentFile(lease_.handle()) != UNZ_OK)
+        // The library also compares the checksum when it closes an entry read to its end, unless the entry's size
+        // was one that it did not take from the zip64 block.
+        if (!sound || (position_ == size_ && unzCloseCurrentFile(lease_.handle()) != UNZ_OK))
             return UNZ_CRCERROR;
         return count;
     }
@@ -205,6 +246,7 @@ private:
     Lease lease_;
     int64_t size_;
     int64_t position_ = 0;
+    EntryCheck check_;
 };
 
 void ZipFile::HandleCloser::operator()(void* handle) const
@@ -252,7 +294,7 @@ std::optional<ZipEntry> ZipFile::readCurrentEntry()
     unz_file_info64 info{};
     unz64_file_pos place{};
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
-        unzGetFilePos64(zip, &place) != UNZ_OK || std::max(info.compressed_size, info.uncompressed_size) > UINT32_MAX)
+        unzGetFilePos64(zip, &place) != UNZ_OK)
         return std::nullopt;
 
     ZipEntry entry;
@@ -260,12 +302,15 @@ std::optional<ZipEntry> ZipFile::readCurrentEntry()
     entry.extraField.resize(info.size_file_extra);
     entry.comment.resize(info.size_file_comment);
     if (unzGetCurrentFileInfo64(zip, nullptr, entry.name.data(), entry.name.size(), entry.extraField.data(),
-                                entry.extraField.size(), entry.comment.data(), entry.comment.size()) != UNZ_OK)
+                                entry.extraField.size(), entry.comment.data(), entry.comment.size()) != UNZ_OK ||
+        !takeZip64Sizes(entry.extraField, info.uncompressed_size, info.compressed_size) ||
+        std::max(info.compressed_size, info.uncompressed_size) > UINT32_MAX)
         return std::nullopt;
     for (std::string* text : {&entry.name, &entry.comment})
         text->resize(std::min(text->find('\0'), text->size()));
 
     entry.compressed = info.compression_method != 0;
+    entry.method = static_cast<uint16_t>(info.compression_method);
     entry.compressedSize = static_cast<uint32_t>(info.compressed_size);
     entry.uncompressedSize = static_cast<uint32_t>(info.uncompressed_size);
     entry.crc = static_cast<uint32_t>(info.crc);
@@ -288,7 +333,7 @@ const ZipEntry* ZipFile::findEntry(const std::string& name) const
 
 vboost::shared_ptr<InputStream> ZipFile::getInputStream(const ZipEntry& entry, bool inMemory)
 {
-    if (busy_ || !handle_ || !isPlausible(entry))
+    if (busy_ || !handle_ || !isPlausible(entry) || !isReadable(entry))
         return {};
     if (!entry.compressed)
         return createStoredIS(entry, inMemory);
@@ -308,6 +353,8 @@ vboost::shared_ptr<InputStream> ZipFile::createStoredIS(const ZipEntry& entry, b
 
 vboost::shared_ptr<InputStream> ZipFile::createCachedIS(const ZipEntry& entry)
 {
+    if (entry.uncompressedSize > MAX_BYTES_IN_MEMORY)
+        return {};
     const vboost::shared_ptr<InputStream> streamed = createUncachedIS(entry);
     std::optional<Bytes> bytes = streamed ? streamed->readAll() : std::nullopt;
     if (!bytes)

@@ -12,7 +12,8 @@ struct ZipEntry {
     std::string name; ///< The full path inside the archive. Unchecked: see FileManager::staysInsideDirectory.
     std::string comment;
     bool compressed = false;
-    Bytes extraField; ///< From the central directory, unparsed.
+    uint16_t method = 0; ///< Only 0 (stored) and 8 (deflated) can be read.
+    Bytes extraField; ///< From the central directory, as it is; the sizes above take those of its zip64 block.
     uint32_t compressedSize = 0;
     uint32_t uncompressedSize = 0;
     uint32_t crc = 0;
@@ -35,10 +36,15 @@ public:
     /// Null when no entry has exactly that name.
     [[nodiscard]] const ZipEntry* findEntry(const std::string& name) const;
 
-    /// With `inMemory`, the whole entry is checked first and a damaged one gives an empty pointer. Without it, the
-    /// entry is streamed and the read that finds the damage, at the latest the last one, gives a negative count.
+    /// With `inMemory`, the whole entry is checked first and a damaged one gives an empty pointer; so does a compressed
+    /// one beyond MAX_BYTES_IN_MEMORY. Without it, the entry is streamed and the read that finds the damage, at the
+    /// latest the last one, gives a negative count. A method other than stored and deflated gives an empty pointer.
     /// A stored or streamed entry keeps the archive busy: while its stream lives, every request gives an empty pointer.
     vboost::shared_ptr<InputStream> getInputStream(const ZipEntry& entry, bool inMemory);
+
+    /// Far above any file that is read whole (resources, package files), so that a few hundred kilobytes of deflated
+    /// data cannot claim the memory of the device.
+    static constexpr uint32_t MAX_BYTES_IN_MEMORY = 64 * 1024 * 1024;
 
 private:
     class Lease;

@@ -2,8 +2,11 @@
 
 #include "resources/packer/PackageWriter.h"
 #include "tests/common/src/io/Fixtures.h"
+#include "tests/support/Checkout.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace {
 
@@ -13,6 +16,12 @@ vboost::shared_ptr<IO::Zip::ZipFile> open(std::string_view archive)
 {
     const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
     return zip->init(streamOf(archive)) ? zip : nullptr;
+}
+
+/// An archive that an outside tool made, from tests/common/src/io/archives.
+std::string fixture(const char* name)
+{
+    return Testing::readFile(Testing::sourceFolder() / "tests/common/src/io/archives" / name);
 }
 
 vboost::shared_ptr<IO::InputStream> entryOf(const vboost::shared_ptr<IO::Zip::ZipFile>& zip, const std::string& name,
@@ -82,6 +91,78 @@ TEST(ZipFile, AnEntryThatClaimsTwoGigabytesCannotBeOpened)
         ASSERT_EQ(zip->findEntry("entry")->uncompressedSize, 0x7FFFFFFFu);
         EXPECT_FALSE(entryOf(zip, "entry", true));
     }
+}
+
+TEST(ZipFile, RefusesEveryMethodButStoredAndDeflatedInBothModes)
+{
+    // zip -q -Z bzip2 - 1/tile widget.xml | cat > bzip2.zip && zip -q bzip2.zip mapinfo.xml
+    // (2000 random bytes in 1/tile; through a pipe, zip cannot fall back to storing what bzip2 makes larger.)
+    const auto zip = open(fixture("bzip2.zip"));
+    ASSERT_TRUE(zip);
+    for (const bool inMemory : {true, false}) {
+        EXPECT_FALSE(entryOf(zip, "1/tile", inMemory));
+        EXPECT_FALSE(entryOf(zip, "widget.xml", inMemory));
+        EXPECT_EQ(contentOf(entryOf(zip, "mapinfo.xml", inMemory)).value_or("").size(), 132u);
+    }
+
+    // Any other method number in both headers of a stored entry, whose bytes would otherwise pass as they are.
+    const std::string stored = PackageWriter().add("entry", "plain", STORED).finish();
+    for (const uint16_t method : {1, 6, 9, 12, 14, 93, 95, 97, 98, 99, 0xFFFF}) {
+        std::string archive = stored;
+        for (const std::string_view header : {"PK\3\4", "PK\1\2"}) {
+            const size_t methodAt = archive.find(header) + (header[2] == '\3' ? 8 : 10);
+            archive[methodAt] = static_cast<char>(method & 0xFF);
+            archive[methodAt + 1] = static_cast<char>(method >> 8);
+        }
+        for (const bool inMemory : {true, false})
+            EXPECT_FALSE(entryOf(open(archive), "entry", inMemory)) << "method " << method;
+    }
+}
+
+TEST(ZipFile, ReadsTheSizesOfTheZip64ExtraField)
+{
+    // zip -q -fz zip64.zip mapinfo.xml 1/tile 1/text, with 1/text from seq 1 500; sizes and CRCs as unzip -v lists them.
+    struct Listed {
+        const char* name;
+        uint32_t size;
+        uLong crc;
+    };
+    const auto zip = open(fixture("zip64.zip"));
+    ASSERT_TRUE(zip);
+    for (const Listed listed : {Listed{"mapinfo.xml", 132, 0x00f1ebb5}, Listed{"1/tile", 2000, 0x2d44291b},
+                                Listed{"1/text", 1892, 0xe9aabf73}}) {
+        SCOPED_TRACE(listed.name);
+        ASSERT_TRUE(zip->findEntry(listed.name));
+        EXPECT_EQ(zip->findEntry(listed.name)->uncompressedSize, listed.size);
+        for (const bool inMemory : {true, false}) {
+            const std::string content = contentOf(entryOf(zip, listed.name, inMemory)).value_or("");
+            EXPECT_EQ(content.size(), listed.size);
+            EXPECT_EQ(crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())),
+                      listed.crc);
+        }
+    }
+    std::string numbers;
+    for (int number = 1; number <= 500; ++number)
+        numbers += std::to_string(number) + '\n';
+    EXPECT_EQ(contentOf(entryOf(zip, "1/text", true)), numbers);
+
+    // The library checks no sum of an entry whose size is in the zip64 block.
+    const std::string archive = fixture("zip64.zip");
+    for (size_t bit = 0; bit < archive.size() * 8; ++bit) {
+        for (const bool inMemory : {true, false}) {
+            const auto entry = entryOf(open(withBitFlipped(archive, bit)), "1/text", inMemory);
+            EXPECT_EQ(contentOf(entry).value_or(numbers), numbers) << "bit " << bit;
+        }
+    }
+}
+
+TEST(ZipFile, ADeflatedEntryBeyondTheMemoryCapIsOnlyStreamed)
+{
+    const std::string zeros(IO::Zip::ZipFile::MAX_BYTES_IN_MEMORY + 1, '\0');
+    const auto zip = open(PackageWriter().add("bomb", zeros).add("small", "s").finish());
+    EXPECT_FALSE(entryOf(zip, "bomb", true));
+    EXPECT_EQ(contentOf(entryOf(zip, "small", true)), "s");
+    EXPECT_TRUE(contentOf(entryOf(zip, "bomb", false)) == zeros);
 }
 
 } // namespace
