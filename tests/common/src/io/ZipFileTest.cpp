@@ -2,8 +2,7 @@
 
 #include "resources/packer/PackageWriter.h"
 #include "tests/common/src/io/Fixtures.h"
-#include "tests/support/Checkout.h"
-#include "tests/support/TemporaryFolder.h"
+#include "tests/support/Archives.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -16,12 +15,6 @@ vboost::shared_ptr<IO::Zip::ZipFile> open(std::string_view archive)
 {
     const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
     return zip->init(streamOf(archive)) ? zip : nullptr;
-}
-
-/// An archive that an outside tool made, from tests/common/src/io/archives.
-std::string fixture(const char* name)
-{
-    return Testing::readFile(Testing::sourceFolder() / "tests/common/src/io/archives" / name);
 }
 
 vboost::shared_ptr<IO::InputStream> entryOf(const vboost::shared_ptr<IO::Zip::ZipFile>& zip, const std::string& name,
@@ -97,7 +90,7 @@ TEST(ZipFile, RefusesEveryMethodButStoredAndDeflatedInBothModes)
 {
     // zip -q -Z bzip2 - 1/tile widget.xml | cat > bzip2.zip && zip -q bzip2.zip mapinfo.xml
     // (2000 random bytes in 1/tile; through a pipe, zip cannot fall back to storing what bzip2 makes larger.)
-    const auto zip = open(fixture("bzip2.zip"));
+    const auto zip = open(Testing::archiveFixture("bzip2.zip"));
     ASSERT_TRUE(zip);
     for (const bool inMemory : {true, false}) {
         EXPECT_FALSE(entryOf(zip, "1/tile", inMemory));
@@ -121,15 +114,16 @@ TEST(ZipFile, RefusesEveryMethodButStoredAndDeflatedInBothModes)
 
 TEST(ZipFile, ReadsTheSizesOfTheZip64ExtraField)
 {
-    // zip -q -fz zip64.zip mapinfo.xml 1/tile 1/text, with 1/text from seq 1 500; sizes and CRCs as unzip -v lists them.
+    // zip -q -fz -n .png zip64.zip mapinfo.xml 1/tile.png 1/text, with the output of seq 501 700 and seq 1 500;
+    // the tile is stored, the others are deflated. Sizes and sums as unzip -v lists them.
     struct Listed {
         const char* name;
         uint32_t size;
         uLong crc;
     };
-    const auto zip = open(fixture("zip64.zip"));
+    const auto zip = open(Testing::archiveFixture("zip64.zip"));
     ASSERT_TRUE(zip);
-    for (const Listed listed : {Listed{"mapinfo.xml", 132, 0x00f1ebb5}, Listed{"1/tile", 2000, 0x2d44291b},
+    for (const Listed listed : {Listed{"mapinfo.xml", 132, 0x00f1ebb5}, Listed{"1/tile.png", 800, 0x449d23df},
                                 Listed{"1/text", 1892, 0xe9aabf73}}) {
         SCOPED_TRACE(listed.name);
         ASSERT_TRUE(zip->findEntry(listed.name));
@@ -141,13 +135,12 @@ TEST(ZipFile, ReadsTheSizesOfTheZip64ExtraField)
                       listed.crc);
         }
     }
-    std::string numbers;
-    for (int number = 1; number <= 500; ++number)
-        numbers += std::to_string(number) + '\n';
+    const std::string numbers = Testing::seq(1, 500);
     EXPECT_EQ(contentOf(entryOf(zip, "1/text", true)), numbers);
+    EXPECT_EQ(contentOf(entryOf(zip, "1/tile.png", false)), Testing::seq(501, 700));
 
     // The library checks no sum of an entry whose size is in the zip64 block.
-    const std::string archive = fixture("zip64.zip");
+    const std::string archive = Testing::archiveFixture("zip64.zip");
     for (size_t bit = 0; bit < archive.size() * 8; ++bit) {
         for (const bool inMemory : {true, false}) {
             const auto entry = entryOf(open(withBitFlipped(archive, bit)), "1/text", inMemory);
