@@ -5,6 +5,8 @@
 #include "offline/Housekeeping.h"
 
 #include <algorithm>
+#include <cctype>
+#include <unordered_set>
 #include <utility>
 
 namespace CacheDownload {
@@ -28,14 +30,55 @@ std::string asFolder(std::string path)
     return path;
 }
 
-bool extract(IO::Zip::ZipFile& archive, const ZipEntry& entry, const std::string& destDir,
-             std::span<unsigned char> buffer, const Cancelled& cancelled)
+constexpr std::string_view TEMPORARY_SUFFIX = ".tmp";
+
+/// The path of an entry inside the folder.
+std::string targetOf(const ZipEntry& entry)
 {
-    const std::string path = destDir + entry.name.substr(entry.name.starts_with('/') ? 1 : 0);
+    return entry.name.substr(entry.name.starts_with('/') ? 1 : 0);
+}
+
+/// Names compared as a file system that ignores case would compare them, removable storage among them.
+std::string folded(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name.ends_with('/'))
+        name.pop_back();
+    return name;
+}
+
+/// Every name that the entries need in the folder, as a file or as a directory on the way to one.
+std::unordered_set<std::string> namesTakenBy(const std::vector<ZipEntry>& entries)
+{
+    std::unordered_set<std::string> taken;
+    for (const ZipEntry& entry : entries) {
+        const std::string name = folded(targetOf(entry));
+        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+            taken.insert(name.substr(0, slash));
+        taken.insert(name);
+    }
+    return taken;
+}
+
+/// The entry's name and as many suffixes as it takes to be no name that the archive needs: an entry "x.tmp" beside
+/// "x" would otherwise be overwritten by the other's copy, or the other's copy renamed away.
+std::string temporaryNameOf(const ZipEntry& entry, const std::unordered_set<std::string>& taken)
+{
+    std::string name = targetOf(entry);
+    do
+        name += TEMPORARY_SUFFIX;
+    while (taken.contains(folded(name)));
+    return name;
+}
+
+bool extract(IO::Zip::ZipFile& archive, const ZipEntry& entry, const std::string& temporaryName,
+             const std::string& destDir, std::span<unsigned char> buffer, const Cancelled& cancelled)
+{
+    const std::string path = destDir + targetOf(entry);
     if (path.ends_with('/'))
         return kdMkdirAllVRL(path.c_str()) == 0;
     const auto in = archive.getInputStream(entry, false);
-    return in && copyToFile(*in, path, buffer, cancelled);
+    return in && copyToFile(*in, path, destDir + temporaryName, buffer, cancelled);
 }
 
 } // namespace
@@ -86,6 +129,15 @@ bool CacheExtractorJob::populateFileList()
     }
     // In the archive's own order the file is read from front to back.
     std::sort(entries_.begin(), entries_.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.index < b.index; });
+
+    std::unordered_set<std::string> targets;
+    for (const ZipEntry& entry : entries_) {
+        if (!targets.insert(targetOf(entry)).second)
+            return false;
+    }
+    const std::unordered_set<std::string> taken = namesTakenBy(entries_);
+    for (const ZipEntry& entry : entries_)
+        temporaryNames_.push_back(temporaryNameOf(entry, taken));
     return zipFile_->findEntry(Hierarchy::MAP_INFO_NAME) != nullptr;
 }
 
@@ -111,7 +163,8 @@ std::size_t CacheExtractorJob::endOfRun(std::size_t first) const
 
 std::size_t CacheExtractorJob::extractRun(std::size_t first, std::size_t end, const Cancelled& cancelled)
 {
-    while (first < end && !cancelled && extract(*zipFile_, entries_[first], destDir_, buffer_, cancelled))
+    while (first < end && !cancelled &&
+           extract(*zipFile_, entries_[first], temporaryNames_[first], destDir_, buffer_, cancelled))
         ++first;
     return first;
 }

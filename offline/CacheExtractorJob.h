@@ -20,8 +20,8 @@ public:
     /// `destDir` is a folder, which gets a final "/" if it lacks one.
     CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent);
 
-    /// False for an archive that does not open, has no description, or has an entry that leads out of the folder.
-    /// Such a job must not be resumed.
+    /// False for an archive that does not open, has no description, has an entry that leads out of the folder, or two
+    /// entries for one file. Such a job must not be resumed.
     [[nodiscard]] bool isValid() const { return valid_; }
 
     void resume();
@@ -45,6 +45,7 @@ private:
     EventCallback onEvent_;
     vboost::shared_ptr<IO::Zip::ZipFile> zipFile_ = vboost::make_shared<IO::Zip::ZipFile>();
     std::vector<IO::Zip::ZipEntry> entries_;
+    std::vector<std::string> temporaryNames_; ///< An entry's, in the folder: a name that no entry needs.
     std::size_t entriesDone_ = 0;
     unsigned schedule_ = 0; ///< Changes whenever the remaining entries are scheduled anew.
     bool valid_;

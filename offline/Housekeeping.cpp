@@ -33,7 +33,7 @@ bool copyFile(const std::string& from, const std::string& to, const Cancelled& c
     if (!in.init(from.c_str()))
         return false;
     IO::Bytes buffer(static_cast<std::size_t>(std::min<int64_t>(in.available(), COPY_BLOCK_BYTES)));
-    return copyToFile(in, to, buffer, cancelled);
+    return copyToFile(in, to, to + ".tmp", buffer, cancelled);
 }
 
 /// Gives a directory a free name that no process takes for a job. Returns that path, without a final "/", or nothing
@@ -113,10 +113,9 @@ std::optional<int64_t> sizeOfFile(const std::string& path)
     return stat ? std::optional(stat->size) : std::nullopt;
 }
 
-bool copyToFile(IO::InputStream& in, const std::string& path, std::span<unsigned char> buffer,
-                const Cancelled& cancelled)
+bool copyToFile(IO::InputStream& in, const std::string& path, const std::string& temporary,
+                std::span<unsigned char> buffer, const Cancelled& cancelled)
 {
-    const std::string temporary = path + ".tmp";
     IO::FileOutputStream out;
     if (!out.init(temporary.c_str()))
         return false;

@@ -23,9 +23,9 @@ DirectoryListing listTree(const std::string& dir);
 bool isDirectory(const std::string& path);
 std::optional<int64_t> sizeOfFile(const std::string& path);
 
-/// Copies the rest of a stream through the buffer. The file gets its name only once it is whole.
-bool copyToFile(IO::InputStream& in, const std::string& path, std::span<unsigned char> buffer,
-                const Cancelled& cancelled);
+/// Copies the rest of a stream through the buffer into `temporary`, which gets the name `path` only once it is whole.
+bool copyToFile(IO::InputStream& in, const std::string& path, const std::string& temporary,
+                std::span<unsigned char> buffer, const Cancelled& cancelled);
 
 namespace FileMoveJob {
 

@@ -1,5 +1,6 @@
 #include "offline/ScaleDirectories.h"
 #include "tests/offline/OfflineTest.h"
+#include "tests/support/Archives.h"
 #include "tests/support/FaultyStorage.h"
 
 #include <algorithm>
@@ -58,6 +59,9 @@ TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
         {"no description", PackageWriter().add("1/a", "x").finish()},
         {"description without a source", PackageWriter().add("mapinfo.xml", "<map/>").add("1/a", "x").finish()},
         {"not an archive", Testing::noise(5000)},
+        {"two entries for one file", package().add("/1/a", "x").add("1/a", "y").finish()},
+        // zip -q -Z bzip2 - 1/tile widget.xml | cat > bzip2.zip && zip -q bzip2.zip mapinfo.xml
+        {"an entry of another method", Testing::archiveFixture("bzip2.zip")},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -67,6 +71,31 @@ TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
         EXPECT_THAT(std::vector(codes.end() - 2, codes.end()), ElementsAre(Event::JOB_ERASED, Event::FAILED));
         ASSERT_TRUE(runUntil([&] { return namesIn(config->downloads).size() == 1; }));
         EXPECT_THAT(filesUnder("/data/"), ElementsAre(testing::Key("downloads/state.dat")));
+    }
+}
+
+TEST_F(OfflineManagerTest, ArchivesThatInfoZipMakesAreInstalledWhole)
+{
+    const auto named = [](std::initializer_list<std::string> names) {
+        Files files;
+        for (const std::string& name : names)
+            files[name] = name + '\n';
+        return files;
+    };
+    const std::pair<const char*, Files> cases[] = {
+        // zip -q -fz -n .png zip64.zip mapinfo.xml 1/tile.png 1/text, with the output of seq 501 700 and seq 1 500
+        {"zip64.zip", {{"1/tile.png", Testing::seq(501, 700)}, {"1/text", Testing::seq(1, 500)}}},
+        // zip -q names.zip mapinfo.xml x.tmp x y.tmp.tmp y.tmp y z.tmp/inner z, each file holding its name
+        {"names.zip", named({"x.tmp", "x", "y.tmp.tmp", "y.tmp", "y", "z.tmp/inner", "z"})},
+    };
+    for (const auto& [name, files] : cases) {
+        SCOPED_TRACE(name);
+        tiles = files;
+        offer(Testing::archiveFixture(name));
+        manager->resumeDownloadJob(ID);
+        expectInstallation();
+        manager->eraseDownloadedMap(ID);
+        ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "common/ext/widgets/WidgetDescription.h"
 #include "common/ext/widgets/WidgetLayer.h"
+#include "common/ext/widgets/WidgetPackage.h"
 #include "common/ext/widgets/WidgetProvider.h"
 #include "common/src/io/FileManager.h"
 #include "common/src/network/NetworkManager.h"
 #include "tests/common/ext/orvik/vmapsml/Markup.h"
+#include "tests/support/Archives.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedPhone.h"
 #include "tests/support/online/OnlineTest.h"
@@ -193,6 +195,21 @@ TEST_F(Provider, EachWayToFailGivesOneErrorAndItsReason)
         EXPECT_THAT(answersUpTo(2), ElementsAre("error", "layer")) << failure.styles << ' ' << failure.layer;
         EXPECT_THAT(log.text(), testing::HasSubstr(failure.logged));
     }
+}
+
+TEST_F(Provider, APackageFileOfAnotherMethodIsNotRead)
+{
+    // zip -q -Z bzip2 - 1/tile widget.xml | cat > bzip2.zip && zip -q bzip2.zip mapinfo.xml, where widget.xml is the
+    // description of the package above: a reader that took its bzip2 bytes for the file would parse garbage.
+    install("widgets/bzip2.zip", Testing::archiveFixture("bzip2.zip"));
+    const WidgetInfo package{WidgetInfo::STORING_TYPE_ZIP, "/data/widgets/bzip2.zip", ""};
+    EXPECT_FALSE(openWidgetFile(package, "widget.xml"));
+    const auto deflated = openWidgetFile(package, "mapinfo.xml");
+    ASSERT_TRUE(deflated);
+    EXPECT_EQ(deflated->readAll().value_or(IO::Bytes()).size(), 132u);
+
+    provider->requestWidgetDescription(package);
+    EXPECT_THAT(answersUpTo(1), ElementsAre("error"));
 }
 
 } // namespace
