@@ -20,9 +20,6 @@ constexpr std::size_t BLOCK_BYTES = 256 * 1024;
 /// A task costs a yield and a trip through the main loop, which is as much as extracting a small entry.
 constexpr std::size_t MAX_ENTRIES_PER_TASK = 64;
 
-/// Sizes and offsets inside an archive have 32 bits.
-constexpr int64_t MAX_ARCHIVE_BYTES = UINT32_MAX;
-
 std::string asFolder(std::string path)
 {
     if (!path.ends_with('/'))

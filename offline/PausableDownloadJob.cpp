@@ -2,6 +2,7 @@
 
 #include "common/src/io/FileStreams.h"
 #include "common/src/network/NetworkTask.h"
+#include "offline/CacheExtractorJob.h"
 #include "offline/Housekeeping.h"
 
 #include <utility>
@@ -141,6 +142,12 @@ void PausableDownloadJob::onDownloadingStartedFromBegining()
 
 void PausableDownloadJob::onBytesRecieved(IO::ByteSpan bytes)
 {
+    // A server that goes on beyond the end would fill the storage; nothing past the end is kept.
+    if (receivedBytes_ + std::ssize(bytes) > maxSize()) {
+        stop();
+        notify(Event::OVERRUN);
+        return;
+    }
     buffer_.reserve(BLOCK_BYTES + BLOCK_BYTES / 4);
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
     receivedBytes_ += std::ssize(bytes);
@@ -217,6 +224,11 @@ void PausableDownloadJob::finishIfAllWritten()
 bool PausableDownloadJob::isExpectedSize(int64_t bytes) const
 {
     return expectedSize_ != 0 && std::cmp_equal(bytes, expectedSize_);
+}
+
+int64_t PausableDownloadJob::maxSize() const
+{
+    return expectedSize_ != 0 ? static_cast<int64_t>(expectedSize_) : CacheExtractorJob::MAX_ARCHIVE_BYTES;
 }
 
 void PausableDownloadJob::notify(Event event)

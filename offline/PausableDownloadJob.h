@@ -18,6 +18,7 @@ public:
         WRITE_FAILED,   ///< The job has stopped.
         REQUEST_FAILED, ///< After the retries. The job is paused.
         RESTARTED,      ///< The server sent the whole file in place of the rest.
+        OVERRUN,        ///< The server sent more than the file's size, or than an archive can hold. The job has stopped.
     };
 
     using EventCallback = std::function<void(Event, int64_t writtenBytes)>;
@@ -48,6 +49,7 @@ private:
     void onBlockWritten(std::optional<int64_t> fileSize);
     void finishIfAllWritten();
     [[nodiscard]] bool isExpectedSize(int64_t bytes) const;
+    [[nodiscard]] int64_t maxSize() const;
     void notify(Event event);
 
     std::string url_;

@@ -208,10 +208,11 @@ void SuperJob::onDownloadEvent(PausableDownloadJob::Event event, int64_t written
         notify(Event::DOWNLOAD_RESTARTED);
         break;
     case Download::WRITE_FAILED:
+    case Download::OVERRUN:
     case Download::REQUEST_FAILED:
         if (type_ == JobType::DOWNLOADING)
             switchType(JobType::DOWNLOAD_PAUSED);
-        notify(event == Download::WRITE_FAILED ? Event::FAILED : Event::DOWNLOAD_FAILED);
+        notify(event == Download::REQUEST_FAILED ? Event::DOWNLOAD_FAILED : Event::FAILED);
         break;
     }
 }

@@ -1,6 +1,8 @@
 #include "common/src/network/NetworkManager.h"
 #include "tests/offline/OfflineTest.h"
 
+#include <filesystem>
+
 namespace CacheDownload {
 namespace {
 
@@ -118,6 +120,35 @@ TEST_F(DownloadTest, AFileThatChangesBehindTheJobFailsIt)
     advance(2s);
     ASSERT_TRUE(runUntilEvent(Event::FAILED));
     EXPECT_THAT(codes, ElementsAre(Event::DOWNLOAD_RUNNING, Event::DOWNLOAD_PAUSED, Event::JOB_ERASED, Event::FAILED));
+}
+
+TEST_F(DownloadTest, AServerThatSendsMoreThanTheArchiveCanHoldFailsTheJob)
+{
+    const std::string zip = "/data/downloads/12_3_7/12_3.zip";
+    const struct {
+        const char* name;
+        std::size_t announced;
+        uint64_t onDisk; ///< Its own size, in place of any that the list could announce: a zip without zip64 blocks.
+    } cases[] = {{"announced", archive.size(), 0}, {"not announced", 0, UINT32_MAX - 1000}};
+    for (const auto& [name, announced, onDisk] : cases) {
+        SCOPED_TRACE(name);
+        const std::string endless = archive + Testing::noise(3'000'000);
+        service.answer(LIST, "<maplist>" + description(7, serveArchive(service, endless), announced) + "</maplist>");
+        ASSERT_EQ(updateList(), MapListStatus::UPDATED);
+        if (onDisk != 0) {
+            Testing::writeFile(real(zip), "");
+            std::filesystem::resize_file(real(zip), onDisk);
+            service.script(ARCHIVES, Fault::reply(206, Testing::noise(1'000'000)), 1);
+        }
+        int64_t mostWritten = 0;
+        onEvent = [&](const Event& event) { mostWritten = std::max(mostWritten, event.progress); };
+
+        manager->resumeDownloadJob(ID);
+        ASSERT_TRUE(runUntilEvent(Event::FAILED));
+        EXPECT_FALSE(saw(Event::DOWNLOAD_FINISHED));
+        EXPECT_LE(mostWritten, announced != 0 ? announced : UINT32_MAX);
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+    }
 }
 
 TEST_F(DownloadTest, ADiskThatFallsBehindSuspendsTheTransfer)
