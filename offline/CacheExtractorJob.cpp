@@ -5,7 +5,6 @@
 #include "offline/Housekeeping.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_set>
 #include <utility>
 
@@ -38,7 +37,8 @@ std::string targetOf(const ZipEntry& entry)
 /// Names compared as a file system that ignores case would compare them, removable storage among them.
 std::string folded(std::string name)
 {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
     if (name.ends_with('/'))
         name.pop_back();
     return name;

@@ -17,7 +17,7 @@ public:
     /// `bytes` is the size of an extracted entry. Nothing more is reported after a failure.
     using EventCallback = std::function<void(Event, int64_t bytes)>;
 
-    /// Sizes and offsets inside an archive have 32 bits.
+    /// Entries are found only where offsets of 32 bits reach, so no archive is taken beyond that.
     static constexpr int64_t MAX_ARCHIVE_BYTES = UINT32_MAX;
 
     /// `destDir` is a folder, which gets a final "/" if it lacks one.

@@ -18,12 +18,13 @@ public:
         WRITE_FAILED,   ///< The job has stopped.
         REQUEST_FAILED, ///< After the retries. The job is paused.
         RESTARTED,      ///< The server sent the whole file in place of the rest.
-        OVERRUN,        ///< The server sent more than the file's size, or than an archive can hold. The job has stopped.
+        OVERRUN,        ///< The server sent more than the file's size or an archive's limit. The job has stopped.
     };
 
     using EventCallback = std::function<void(Event, int64_t writtenBytes)>;
 
-    /// An `expectedSize` of 0 means that it is not known.
+    /// An `expectedSize` of 0 means that it is not known. A server that sends more than that size, or than
+    /// CacheExtractorJob::MAX_ARCHIVE_BYTES when it is not known, fails the job.
     PausableDownloadJob(std::string url, std::string filePath, uint64_t expectedSize, Worker worker,
                         EventCallback onEvent);
 

@@ -128,12 +128,12 @@ TEST_F(DownloadTest, AServerThatSendsMoreThanTheArchiveCanHoldFailsTheJob)
     const struct {
         const char* name;
         std::size_t announced;
-        uint64_t onDisk; ///< Its own size, in place of any that the list could announce: a zip without zip64 blocks.
-    } cases[] = {{"announced", archive.size(), 0}, {"not announced", 0, UINT32_MAX - 1000}};
+        int64_t onDisk; ///< With no size announced: a partial archive just short of the 4 GiB that a zip can span.
+    } cases[] = {{"announced", archive.size(), 0}, {"not announced", 0, int64_t{UINT32_MAX} - 1000}};
     for (const auto& [name, announced, onDisk] : cases) {
         SCOPED_TRACE(name);
-        const std::string endless = archive + Testing::noise(3'000'000);
-        service.answer(LIST, "<maplist>" + description(7, serveArchive(service, endless), announced) + "</maplist>");
+        const std::string tooLong = archive + Testing::noise(3'000'000);
+        service.answer(LIST, "<maplist>" + description(7, serveArchive(service, tooLong), announced) + "</maplist>");
         ASSERT_EQ(updateList(), MapListStatus::UPDATED);
         if (onDisk != 0) {
             Testing::writeFile(real(zip), "");
@@ -146,7 +146,7 @@ TEST_F(DownloadTest, AServerThatSendsMoreThanTheArchiveCanHoldFailsTheJob)
         manager->resumeDownloadJob(ID);
         ASSERT_TRUE(runUntilEvent(Event::FAILED));
         EXPECT_FALSE(saw(Event::DOWNLOAD_FINISHED));
-        EXPECT_LE(mostWritten, announced != 0 ? announced : UINT32_MAX);
+        EXPECT_LE(mostWritten, announced != 0 ? std::ssize(archive) : int64_t{UINT32_MAX});
         ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
     }
 }

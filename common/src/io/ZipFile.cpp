@@ -235,8 +235,8 @@ public:
         const bool sound = check_.accept(position_, buffer, count);
         position_ += count;
 
-        // The library also compares the checksum when it closes an entry read to its end, unless the entry's size
-        // was one that it did not take from the zip64 block.
+        // The library compares the checksum too when it closes an entry read to its end, but not for an entry whose
+        // size it left in the zip64 block.
         if (!sound || (position_ == size_ && unzCloseCurrentFile(lease_.handle()) != UNZ_OK))
             return UNZ_CRCERROR;
         return count;

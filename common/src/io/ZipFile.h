@@ -13,7 +13,7 @@ struct ZipEntry {
     std::string comment;
     bool compressed = false;
     uint16_t method = 0; ///< Only 0 (stored) and 8 (deflated) can be read.
-    Bytes extraField; ///< From the central directory, as it is; the sizes above take those of its zip64 block.
+    Bytes extraField;    ///< From the central directory, as it is. Its zip64 block gives the sizes below.
     uint32_t compressedSize = 0;
     uint32_t uncompressedSize = 0;
     uint32_t crc = 0;
