@@ -2,15 +2,21 @@
 
 #include "common/src/network/NetworkTask.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Network {
 
 NetworkTaskBasicRetryPolicy::NetworkTaskBasicRetryPolicy(int retryDelayMs, int maxRetries, bool taskTimeout)
-    : retryDelay_(retryDelayMs)
+    : retryDelay_(std::max(retryDelayMs, MIN_DELAY_MS))
     , maxRetries_(maxRetries)
     , taskTimeout_(taskTimeout)
 {}
+
+int NetworkTaskBasicRetryPolicy::retriesFromServer(int count)
+{
+    return std::clamp(count, 0, MAX_SERVER_RETRIES);
+}
 
 NetworkTaskBasicRetryPolicy::~NetworkTaskBasicRetryPolicy()
 {

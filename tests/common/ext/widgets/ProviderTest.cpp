@@ -66,6 +66,12 @@ protected:
         provider->requestWidgetLayer(PACKAGE, {"a", WidgetUrl(service.url(LAYER_PATH)), kind});
     }
 
+    static bool isIdle()
+    {
+        using Network::NetworkManager;
+        return NetworkManager::getInstance()->getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE;
+    }
+
     const std::vector<std::string>& answersUpTo(size_t count)
     {
         EXPECT_TRUE(runUntil([&] { return recorder->answers.size() >= count; }));
@@ -145,10 +151,6 @@ TEST_F(Provider, HugeRetryTimeoutIsALongWait)
     requestDownload(LayerKind::PUBLIC_TRANSPORT);
     EXPECT_THAT(answersUpTo(1), ElementsAre("vehicles"));
 
-    const auto isIdle = [] {
-        using Network::NetworkManager;
-        return NetworkManager::getInstance()->getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE;
-    };
     stopClock();
     service.answer(LAYER_PATH, "", 503);
     requestDownload(LayerKind::PUBLIC_TRANSPORT);
@@ -158,6 +160,27 @@ TEST_F(Provider, HugeRetryTimeoutIsALongWait)
     advance(std::chrono::minutes(1));
     ASSERT_TRUE(runUntil(isIdle));
     EXPECT_EQ(service.requestCount(LAYER_PATH), 2);
+}
+
+TEST_F(Provider, AZeroRetryTimeoutStillWaitsASecondBetweenAttempts)
+{
+    const std::string timing = tag("meta", "<next_update/><transport_expire_in/>" + tag("retry_timeout", "0"));
+    service.answer(LAYER_PATH, document(collection("", anyMetaData(timing))));
+    requestDownload(LayerKind::PUBLIC_TRANSPORT);
+    EXPECT_THAT(answersUpTo(1), ElementsAre("vehicles"));
+
+    stopClock();
+    service.answer(LAYER_PATH, "", 503);
+    requestDownload(LayerKind::PUBLIC_TRANSPORT);
+    ASSERT_TRUE(runUntilRequests(LAYER_PATH, 2));
+    for (int second = 1; second <= 3; ++second) {
+        for (int tenth = 0; tenth < 10; ++tenth) {
+            ASSERT_TRUE(runUntil(isIdle));
+            advance(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(runUntil(isIdle));
+        EXPECT_EQ(service.requestCount(LAYER_PATH), 2 + second);
+    }
 }
 
 TEST_F(Provider, EachWayToFailGivesOneErrorAndItsReason)
