@@ -1,6 +1,7 @@
 package service;
 
 import java.io.IOException;
+import java.time.Duration;
 import java.util.Random;
 
 /** Stands between a request and its endpoint; see {@link MapService#script}. */
@@ -28,6 +29,16 @@ public interface Fault {
         byte[] noise = new byte[512];
         new Random(1).nextBytes(noise);
         return reply(Response.binary(noise));
+    }
+
+    /** Sends the client to another address, which may be on another host. */
+    static Fault redirect(String location) {
+        return reply(Response.status(302).withHeader("Location", location));
+    }
+
+    /** Gives the reply with its body sent a byte a second, so that no read waits long enough to time out. */
+    static Fault trickle(Response response) {
+        return reply(response.trickled(Duration.ofSeconds(1)));
     }
 
     static Fault ignoreRange() {

@@ -7,10 +7,13 @@ import java.util.Arrays;
 import java.util.Map;
 import java.util.concurrent.Future;
 import java.util.concurrent.Semaphore;
+import java.util.concurrent.TimeUnit;
+import phone.Clock;
 
 /**
  * The engine's side of one transfer. A subclass blocks on a worker thread; this class carries its reports to the
- * thread that created the connection, and owns the native record, which it releases after {@link #cancel}.
+ * thread that created the connection, and owns the native record, which it releases after {@link #cancel}. An
+ * exchange that is still going at its deadline, on the phone's clock, fails as one that timed out.
  */
 abstract class AbstractSyncConnection {
     private static final int COMPLETED = 0;
@@ -21,11 +24,19 @@ abstract class AbstractSyncConnection {
     /** So that a fast server cannot fill the memory while the engine is busy. */
     private static final int CHUNKS_IN_FLIGHT = 16;
 
+    /**
+     * Far beyond any real exchange, whose every read ends within its timeout; a server that sends a byte now and then
+     * holds a request no longer than this.
+     */
+    static final long DEADLINE_NANOS = TimeUnit.MINUTES.toNanos(10);
+
     private final long record;
     private final Handler owner = new Handler();
     private final Semaphore chunkSlots = new Semaphore(CHUNKS_IN_FLIGHT);
+    private final Runnable deadline = this::onDeadline;
     private volatile boolean cancelled;
-    private volatile boolean ended;
+    private boolean ended;
+    private boolean finishReported;
     private Future<?> work;
     private byte[] offered;
     private boolean bodyClosed;
@@ -42,21 +53,17 @@ abstract class AbstractSyncConnection {
     abstract void abort();
 
     synchronized void start() {
-        work = HttpEngine.WORKERS.submit(() -> {
-            int status = run();
-            ended = true;
-            report(() -> didFinish(record, status));
-        });
+        owner.postAtTime(deadline, Clock.now() + DEADLINE_NANOS);
+        work = HttpEngine.WORKERS.submit(() -> end(run()));
     }
 
     synchronized void cancel() {
         if (cancelled)
             return;
         cancelled = true;
-        if (work != null && !ended) {
-            work.cancel(true);
-            HttpEngine.WORKERS.execute(this::abort);
-        }
+        owner.removeCallbacks(deadline);
+        if (work != null && !ended)
+            stopWork();
         owner.post(() -> {
             releaseNative(record);
             HttpEngine.RECORDS_HELD.decrementAndGet();
@@ -103,6 +110,31 @@ abstract class AbstractSyncConnection {
         });
     }
 
+    /** The first end of the exchange is the one reported. Returns whether this was it. */
+    private synchronized boolean end(int status) {
+        if (ended)
+            return false;
+        ended = true;
+        owner.removeCallbacks(deadline);
+        owner.post(() -> {
+            if (!cancelled) {
+                finishReported = true;
+                didFinish(record, status);
+            }
+        });
+        return true;
+    }
+
+    private synchronized void onDeadline() {
+        if (!cancelled && end(TIMED_OUT))
+            stopWork();
+    }
+
+    private void stopWork() {
+        work.cancel(true);
+        HttpEngine.WORKERS.execute(this::abort);
+    }
+
     private int run() {
         if (!isNetworkReachable())
             return NO_CONNECTIVITY;
@@ -116,9 +148,10 @@ abstract class AbstractSyncConnection {
         }
     }
 
+    /** Nothing is reported after the finish, which a deadline may have brought before the worker got there. */
     private void report(Runnable call) {
         owner.post(() -> {
-            if (!cancelled)
+            if (!cancelled && !finishReported)
                 call.run();
         });
     }
