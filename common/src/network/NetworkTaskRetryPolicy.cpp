@@ -13,14 +13,14 @@ NetworkTaskBasicRetryPolicy::NetworkTaskBasicRetryPolicy(int retryDelayMs, int m
     , taskTimeout_(taskTimeout)
 {}
 
-int NetworkTaskBasicRetryPolicy::retriesFromServer(int count)
-{
-    return std::clamp(count, 0, MAX_SERVER_RETRIES);
-}
-
 NetworkTaskBasicRetryPolicy::~NetworkTaskBasicRetryPolicy()
 {
     unsubscribe();
+}
+
+int NetworkTaskBasicRetryPolicy::retriesFromServer(int count)
+{
+    return std::clamp(count, 0, MAX_SERVER_RETRIES);
 }
 
 void NetworkTaskBasicRetryPolicy::onSubmit(Callback onTimeout)

@@ -28,7 +28,7 @@ abstract class AbstractSyncConnection {
      * Far beyond any real exchange, whose every read ends within its timeout; a server that sends a byte now and then
      * holds a request no longer than this.
      */
-    static final long DEADLINE_NANOS = TimeUnit.MINUTES.toNanos(10);
+    private static final long DEADLINE_NANOS = TimeUnit.MINUTES.toNanos(10);
 
     private final long record;
     private final Handler owner = new Handler();
