@@ -54,4 +54,9 @@ public interface Fault {
     static Stall stallAfter(int bytes) {
         return new Stall(bytes);
     }
+
+    /** Holds this reply back after {@code bytes} of its body. */
+    static Stall stallAfter(int bytes, Response response) {
+        return new Stall(bytes, response);
+    }
 }

@@ -118,6 +118,12 @@ Fault Fault::stallAfter(int bytes)
     return Fault(callHost<jobject>(FAULT, "stallAfter", "(I)Lservice/Stall;", jint{bytes}));
 }
 
+Fault Fault::stallAfter(int bytes, std::string_view body)
+{
+    return Fault(callHost<jobject>(FAULT, "stallAfter", "(ILservice/Response;)Lservice/Stall;", jint{bytes},
+                                   responseOf(200, body)));
+}
+
 int Fault::waiting() const
 {
     return Jni::call<jint>(fault_, "waiting", "()I");

@@ -35,6 +35,8 @@ public:
     static Fault ignoreRange();
     static Fault stall();
     static Fault stallAfter(int bytes);
+    static Fault stallAfter(int bytes,
+                            std::string_view body); ///< Status 200 with this body, in place of the endpoint's.
 
     /// For stalls only.
     [[nodiscard]] int waiting() const;

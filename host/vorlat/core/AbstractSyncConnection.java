@@ -13,7 +13,8 @@ import phone.Clock;
 /**
  * The engine's side of one transfer. A subclass blocks on a worker thread; this class carries its reports to the
  * thread that created the connection, and owns the native record, which it releases after {@link #cancel}. An
- * exchange that is still going at its deadline, on the phone's clock, fails as one that timed out.
+ * exchange that is still going at its deadline, on the phone's clock, fails as one that timed out; every mebibyte that
+ * it brings moves the deadline on, so that a large download at any usable speed is never cut.
  */
 abstract class AbstractSyncConnection {
     private static final int COMPLETED = 0;
@@ -30,6 +31,9 @@ abstract class AbstractSyncConnection {
      */
     private static final long DEADLINE_NANOS = TimeUnit.MINUTES.toNanos(10);
 
+    /** What an exchange must bring for each further {@link #DEADLINE_NANOS}; a trickle never does. */
+    private static final long BYTES_PER_DEADLINE = 1 << 20;
+
     private final long record;
     private final Handler owner = new Handler();
     private final Semaphore chunkSlots = new Semaphore(CHUNKS_IN_FLIGHT);
@@ -37,6 +41,8 @@ abstract class AbstractSyncConnection {
     private volatile boolean cancelled;
     private boolean ended;
     private boolean finishReported;
+    private long deadlineAt;
+    private long bytesTowardsNextDeadline;
     private Future<?> work;
     private byte[] offered;
     private boolean bodyClosed;
@@ -53,7 +59,8 @@ abstract class AbstractSyncConnection {
     abstract void abort();
 
     synchronized void start() {
-        owner.postAtTime(deadline, Clock.now() + DEADLINE_NANOS);
+        deadlineAt = Clock.now() + DEADLINE_NANOS;
+        owner.postAtTime(deadline, deadlineAt);
         work = HttpEngine.WORKERS.submit(() -> end(run()));
     }
 
@@ -106,6 +113,7 @@ abstract class AbstractSyncConnection {
         chunkSlots.acquire();
         report(() -> {
             chunkSlots.release();
+            moveDeadlineFor(length);
             didReceiveBodyData(record, buffer, 0, length);
         });
     }
@@ -123,6 +131,17 @@ abstract class AbstractSyncConnection {
             }
         });
         return true;
+    }
+
+    /** On the owner's thread, as the deadline itself. */
+    private synchronized void moveDeadlineFor(int arrived) {
+        bytesTowardsNextDeadline += arrived;
+        if (ended || bytesTowardsNextDeadline < BYTES_PER_DEADLINE)
+            return;
+        deadlineAt += DEADLINE_NANOS * (bytesTowardsNextDeadline / BYTES_PER_DEADLINE);
+        bytesTowardsNextDeadline %= BYTES_PER_DEADLINE;
+        owner.removeCallbacks(deadline);
+        owner.postAtTime(deadline, deadlineAt);
     }
 
     private synchronized void onDeadline() {

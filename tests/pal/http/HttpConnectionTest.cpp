@@ -52,6 +52,13 @@ public:
     {
         return runUntil([&] { return status.has_value(); }) ? *status : INT_MAX;
     }
+    [[nodiscard]] std::size_t received() const
+    {
+        std::size_t bytes = 0;
+        for (const auto& piece : pieces)
+            bytes += piece.size();
+        return bytes;
+    }
     static int recordsHeld() { return Testing::callHost<jint>("vorlat/core/HttpEngine", "recordsHeld", "()I"); }
 
     void onResponse(Connection, vboost::shared_ptr<HttpResponse> head) { response = head; }
@@ -238,6 +245,25 @@ TEST_F(HttpConnectionTest, AReplyThatTricklesOnFailsAtTheDeadlineOnThePhonesCloc
     ASSERT_TRUE(runUntil([] { return recordsHeld() == 0; }));
     runPending();
     EXPECT_EQ(pieces.size(), arrived) << "nothing follows the finish";
+}
+
+TEST_F(HttpConnectionTest, EachMebibyteThatArrivesMovesTheDeadlineOnByItsLength)
+{
+    stopClock();
+    constexpr int mebibyte = 1 << 20;
+    const std::string reply = pattern(3 * mebibyte);
+    const Fault stall = Fault::stallAfter(5 * mebibyte / 2, reply);
+    service.script("large", stall);
+    open(HttpRequest::get(service.url("large")), false);
+    ASSERT_TRUE(runUntil([&] { return stall.waiting() == 1 && received() >= 5 * mebibyte / 2; }));
+
+    // Ten minutes, and ten more for each of the two mebibytes that came.
+    advance(std::chrono::minutes(25));
+    runPending();
+    EXPECT_EQ(status, std::nullopt) << "a download that moves is not cut at ten minutes";
+    advance(std::chrono::minutes(10));
+    EXPECT_LT(finish(), 0);
+    stall.release();
 }
 
 } // namespace
