@@ -3,6 +3,7 @@
 #include "common/src/io/Gzip.h"
 #include "common/src/io/XmlUtils.h"
 #include "common/src/util/UrlBuilder.h"
+#include "common/src/util/UrlCoder.h"
 
 #include <tinyxml.h>
 
@@ -28,8 +29,8 @@ vboost::shared_ptr<Network::HttpRequest> MapListRequest::issueRequest() const
 {
     UrlBuilder url(config_->mapListHost());
     url.setAdditionPath("getmaplist/");
-    url.addStringParam("uuid", config_->uuid());
-    url.addStringParam("lang", config_->lang());
+    url.addStringParam("uuid", Util::UrlCoder::urlEncodeString(config_->uuid()));
+    url.addStringParam("lang", Util::UrlCoder::urlEncodeString(config_->lang()));
     url.addIntParam("ver", config_->version());
     url.addIntParam("size", config_->size());
     url.addFloatParam("scalefactor", config_->scaleFactor(), 1);

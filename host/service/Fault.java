@@ -1,6 +1,7 @@
 package service;
 
 import java.io.IOException;
+import java.time.Duration;
 import java.util.Random;
 
 /** Stands between a request and its endpoint; see {@link MapService#script}. */
@@ -30,6 +31,16 @@ public interface Fault {
         return reply(Response.binary(noise));
     }
 
+    /** Sends the client to another address, which may be on another host. */
+    static Fault redirect(String location) {
+        return reply(Response.status(302).withHeader("Location", location));
+    }
+
+    /** Gives the reply with its body sent a byte a second, so that no read waits long enough to time out. */
+    static Fault trickle(Response response) {
+        return reply(response.trickled(Duration.ofSeconds(1)));
+    }
+
     static Fault ignoreRange() {
         return (request, endpoint) -> endpoint.handle(request.withoutHeader("Range"));
     }
@@ -42,5 +53,10 @@ public interface Fault {
     /** Holds requests back after {@code bytes} of the body. */
     static Stall stallAfter(int bytes) {
         return new Stall(bytes);
+    }
+
+    /** Holds this reply back after {@code bytes} of its body. */
+    static Stall stallAfter(int bytes, Response response) {
+        return new Stall(bytes, response);
     }
 }

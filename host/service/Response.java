@@ -2,9 +2,11 @@ package service;
 
 import com.sun.net.httpserver.HttpExchange;
 import java.io.IOException;
+import java.io.InterruptedIOException;
 import java.io.OutputStream;
 import java.nio.ByteBuffer;
 import java.nio.charset.StandardCharsets;
+import java.time.Duration;
 import java.util.Arrays;
 import java.util.HashMap;
 import java.util.Map;
@@ -26,14 +28,21 @@ public final class Response {
     private final ByteBuffer body;
     private final int interruptedAt;
     private final Interruption interruption;
+    private final Duration pauseBeforeEachByte;
 
     private Response(
             int status, Map<String, String> headers, ByteBuffer body, int interruptedAt, Interruption interruption) {
+        this(status, headers, body, interruptedAt, interruption, Duration.ZERO);
+    }
+
+    private Response(int status, Map<String, String> headers, ByteBuffer body, int interruptedAt,
+            Interruption interruption, Duration pauseBeforeEachByte) {
         this.status = status;
         this.headers = headers;
         this.body = body;
         this.interruptedAt = interruptedAt;
         this.interruption = interruption;
+        this.pauseBeforeEachByte = pauseBeforeEachByte;
     }
 
     public static Response of(int status, byte[] body) {
@@ -105,6 +114,11 @@ public final class Response {
         return new Response(status, headers, body, offset, what);
     }
 
+    /** The body a byte at a time, each after a pause of real time. */
+    Response trickled(Duration pause) {
+        return new Response(status, headers, body, 0, null, pause);
+    }
+
     void send(HttpExchange exchange) throws IOException {
         headers.forEach(exchange.getResponseHeaders()::set);
         exchange.sendResponseHeaders(status, body.hasRemaining() ? body.remaining() : -1);
@@ -116,7 +130,19 @@ public final class Response {
             out.flush();
             interruption.happen();
         }
-        write(out, sent, body.remaining());
+        if (pauseBeforeEachByte.isZero()) {
+            write(out, sent, body.remaining());
+            return;
+        }
+        for (int offset = sent; offset < body.remaining(); offset++) {
+            try {
+                Thread.sleep(pauseBeforeEachByte.toMillis());
+            } catch (InterruptedException stopped) {
+                throw new InterruptedIOException("the service is closing");
+            }
+            write(out, offset, offset + 1);
+            out.flush();
+        }
     }
 
     /** In pieces, because the server copies each write into a buffer of twice its size. */

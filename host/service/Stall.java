@@ -8,17 +8,24 @@ public final class Stall implements Fault {
     static final int BEFORE_HEAD = -1;
 
     private final int offset;
+    private final Response fixed;
     private int arrived;
     private int released;
 
     Stall(int offset) {
+        this(offset, null);
+    }
+
+    /** @param fixed the reply in place of the endpoint's, or null */
+    Stall(int offset, Response fixed) {
         this.offset = offset;
+        this.fixed = fixed;
     }
 
     @Override
     public Response apply(Request request, Endpoint endpoint) throws IOException {
         if (offset != BEFORE_HEAD)
-            return endpoint.handle(request).interruptedAt(offset, this::waitForTurn);
+            return (fixed != null ? fixed : endpoint.handle(request)).interruptedAt(offset, this::waitForTurn);
         waitForTurn();
         return endpoint.handle(request);
     }

@@ -220,6 +220,18 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lowerOf(x) == lowerOf(y); });
 }
 
+std::string_view prefixBetweenCharacters(std::string_view text, std::size_t maxBytes)
+{
+    constexpr unsigned char CONTINUATION_MASK = 0xC0;
+    constexpr unsigned char CONTINUATION = 0x80;
+    if (text.size() <= maxBytes)
+        return text;
+    std::size_t size = maxBytes;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & CONTINUATION_MASK) == CONTINUATION)
+        --size;
+    return text.substr(0, size);
+}
+
 std::vector<std::string_view> split(std::string_view text, char separator)
 {
     std::vector<std::string_view> pieces;

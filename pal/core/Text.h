@@ -85,6 +85,9 @@ std::string_view trim(std::string_view text);
 std::string toLower(std::string_view text);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
+/// The longest start of a UTF-8 text that has at most `maxBytes` and does not end inside a character.
+std::string_view prefixBetweenCharacters(std::string_view text, std::size_t maxBytes);
+
 /// The pieces between separators, empty ones included.
 std::vector<std::string_view> split(std::string_view text, char separator);
 

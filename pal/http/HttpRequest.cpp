@@ -1,5 +1,6 @@
 #include "pal/http/HttpRequest.h"
 
+#include "pal/core/Log.h"
 #include "pal/http/PALHttpConnection.h"
 
 namespace Network {
@@ -7,6 +8,26 @@ namespace Network {
 namespace {
 
 constexpr const char* CRLF = "\r\n";
+
+/// Either of them ends a line.
+constexpr const char* LINE_BREAKS = "\r\n";
+
+/// A log line shows the name of what it leaves out, never the value, which may be a token.
+std::string firstLineOf(std::string_view name)
+{
+    return std::string(name.substr(0, name.find_first_of(LINE_BREAKS)));
+}
+
+/// A line break in a header would end it there, and what follows would pass for headers of the sender's choosing.
+bool isSafeHeader(std::string_view name, std::string_view value)
+{
+    const auto breaksLine = [](std::string_view text) { return text.find_first_of(LINE_BREAKS) != text.npos; };
+    if (!breaksLine(name) && !breaksLine(value))
+        return true;
+    kdLogFormatMessage("HttpRequest::addHeader()[%s holds a line break; the header is left out]",
+                       firstLineOf(name).c_str());
+    return false;
+}
 
 } // namespace
 
@@ -59,7 +80,8 @@ std::uint64_t HttpRequest::getSize() const
 
 void HttpRequest::addHeader(const std::string& name, std::string value)
 {
-    headers_[name] = std::move(value);
+    if (isSafeHeader(name, value))
+        headers_[name] = std::move(value);
 }
 
 void HttpRequest::addParam(const std::string& name, std::string value)
@@ -69,6 +91,7 @@ void HttpRequest::addParam(const std::string& name, std::string value)
 
 void HttpRequest::setHeaders(StringMap headers)
 {
+    std::erase_if(headers, [](const auto& header) { return !isSafeHeader(header.first, header.second); });
     headers_ = std::move(headers);
     addBoundaryHeader();
 }
@@ -148,6 +171,15 @@ vboost::shared_ptr<HttpRequest::MultipartBuilder> HttpRequest::MultipartBuilder:
 void HttpRequest::MultipartBuilder::addField(std::string_view name, std::string_view value, bool gzip, bool file,
                                              std::string_view contentType)
 {
+    // The boundary stays fixed, because servers expect it; a field that holds it would end early and the rest of its
+    // value would be read as fields of its own.
+    const std::string delimiter = "--" + boundary_;
+    const auto holdsDelimiter = [&](std::string_view text) { return text.find(delimiter) != text.npos; };
+    if (holdsDelimiter(name) || holdsDelimiter(value) || holdsDelimiter(contentType)) {
+        kdLogFormatMessage("HttpRequest::MultipartBuilder::addField()[%s holds the boundary; the field is left out]",
+                           firstLineOf(name).c_str());
+        return;
+    }
     content_.append(startField(name, gzip, file, contentType)).append(value).append(endField());
 }
 

@@ -47,6 +47,7 @@ public:
     /// The bytes of the headers' names and values and of the body.
     [[nodiscard]] std::uint64_t getSize() const;
 
+    /// A header whose name or value holds a line break is left out, with a log line; the request goes without it.
     void addHeader(const std::string& name, std::string value);
     void addParam(const std::string& name, std::string value);
     void setHeaders(StringMap headers);
@@ -100,7 +101,8 @@ private:
     bool orphaned_ = false;
 };
 
-/// Composes a multipart/form-data body. Names and values are written as they are.
+/// Composes a multipart/form-data body. Names and values are written as they are; a field that holds the boundary is
+/// left out, with a log line.
 class HttpRequest::MultipartBuilder {
 public:
     static constexpr const char* DEFAULT_BOUNDARY = "0OVQ9R35DH701XW695M";

@@ -2,6 +2,7 @@
 
 #include "common/src/io/Collections.h"
 #include "common/src/io/MemoryStreams.h"
+#include "pal/core/Text.h"
 
 #include <zlib.h>
 
@@ -11,10 +12,7 @@ namespace {
 /// Cuts a text that is too long between two characters.
 void writeShortString(IO::OutputStream& out, std::string_view text)
 {
-    size_t size = std::min<size_t>(text.size(), UINT8_MAX);
-    while (size > 0 && size < text.size() && (text[size] & 0xC0) == 0x80)
-        --size;
-    out.writeNString(text.substr(0, size));
+    out.writeNString(Text::prefixBetweenCharacters(text, UINT8_MAX));
 }
 
 template <class Record>

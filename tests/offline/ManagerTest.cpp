@@ -1,3 +1,5 @@
+#include "common/src/network/NetworkManager.h"
+#include "offline/MapListRequest.h"
 #include "offline/ScaleDirectories.h"
 #include "tests/offline/OfflineTest.h"
 #include "tests/support/Archives.h"
@@ -367,6 +369,34 @@ TEST_F(OfflineManagerTest, OnlyDirectoriesOfOtherVersionsAreStale)
 
     offer(archive, 8);
     EXPECT_THAT(erased, ElementsAre(JobId{0, 0}, ID));
+}
+
+TEST_F(OfflineManagerTest, TheListRequestSendsAnyTextAsOneValueAndLeavesOutHeadersWithLineBreaks)
+{
+    service.answer(LIST, "<maplist/>");
+    config->uuidText = "u&size=99999&x=#";
+    config->language = "en GB&x=1";
+    ASSERT_EQ(updateList(), MapListStatus::UPDATED);
+    const Testing::SeenRequest sent = service.requests(LIST).back();
+    EXPECT_THAT(sent.parameterNames, ElementsAre("uuid", "lang", "ver", "size", "scalefactor"));
+    EXPECT_EQ(sent.parameter("uuid") + '|' + sent.parameter("lang") + '|' + sent.parameter("size"),
+              "u&size=99999&x=#|en GB&x=1|128");
+    EXPECT_EQ(sent.header("accept-language"), "en GB&x=1");
+
+    for (const std::string date : {"Sat, 20 Jul 2013 12:00:00 GMT\r\nX-Injected: 1", "Sat\n X-Injected: 1"}) {
+        config->language = "en\r\nX-Injected: 1";
+        std::optional<MapListStatus> status;
+        Network::NetworkManager::getInstance()->submit(vboost::make_shared<MapListRequest>(
+            config, date, [&](MapListRequest::Response response) { status = response.status; }));
+        ASSERT_TRUE(runUntil([&] { return status.has_value(); }));
+        EXPECT_EQ(status, MapListStatus::UPDATED);
+
+        const Testing::SeenRequest conditional = service.requests(LIST).back();
+        EXPECT_EQ(conditional.parameter("lang"), config->language);
+        for (const char* header : {"if-modified-since", "accept-language", "x-injected"})
+            EXPECT_EQ(conditional.header(header), "(absent)") << header;
+        EXPECT_EQ(conditional.header("accept-encoding"), "gzip");
+    }
 }
 
 TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)

@@ -50,6 +50,12 @@ SeenRequest copyOf(Jni::Ref<> request)
     return seen;
 }
 
+Jni::LocalRef<> responseOf(int status, std::string_view body)
+{
+    const auto bytes = Jni::newArray(kdGetJNIEnvVRL(), std::vector<std::uint8_t>(body.begin(), body.end()));
+    return callHost<jobject>("service/Response", "of", "(I[B)Lservice/Response;", jint{status}, bytes);
+}
+
 std::string valueOrAbsent(const std::map<std::string, std::string>& values, const std::string& name)
 {
     return values.contains(name) ? values.at(name) : "(absent)";
@@ -74,9 +80,7 @@ Fault Fault::status(int status)
 
 Fault Fault::reply(int status, std::string_view body)
 {
-    const auto bytes = Jni::newArray(kdGetJNIEnvVRL(), std::vector<std::uint8_t>(body.begin(), body.end()));
-    const auto response = callHost<jobject>("service/Response", "of", "(I[B)Lservice/Response;", jint{status}, bytes);
-    return Fault(callHost<jobject>(FAULT, "reply", "(Lservice/Response;)Lservice/Fault;", response));
+    return Fault(callHost<jobject>(FAULT, "reply", "(Lservice/Response;)Lservice/Fault;", responseOf(status, body)));
 }
 
 Fault Fault::cutBody(int bytes)
@@ -87,6 +91,16 @@ Fault Fault::cutBody(int bytes)
 Fault Fault::garbage()
 {
     return Fault(callHost<jobject>(FAULT, "garbage", "()Lservice/Fault;"));
+}
+
+Fault Fault::redirect(const std::string& location)
+{
+    return Fault(callHost<jobject>(FAULT, "redirect", "(Ljava/lang/String;)Lservice/Fault;", location));
+}
+
+Fault Fault::trickle(std::string_view body)
+{
+    return Fault(callHost<jobject>(FAULT, "trickle", "(Lservice/Response;)Lservice/Fault;", responseOf(200, body)));
 }
 
 Fault Fault::ignoreRange()
@@ -102,6 +116,12 @@ Fault Fault::stall()
 Fault Fault::stallAfter(int bytes)
 {
     return Fault(callHost<jobject>(FAULT, "stallAfter", "(I)Lservice/Stall;", jint{bytes}));
+}
+
+Fault Fault::stallAfter(int bytes, std::string_view body)
+{
+    return Fault(callHost<jobject>(FAULT, "stallAfter", "(ILservice/Response;)Lservice/Stall;", jint{bytes},
+                                   responseOf(200, body)));
 }
 
 int Fault::waiting() const

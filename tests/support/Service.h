@@ -30,9 +30,13 @@ public:
     static Fault reply(int status, std::string_view body);
     static Fault cutBody(int bytes);
     static Fault garbage();
+    static Fault redirect(const std::string& location);
+    static Fault trickle(std::string_view body); ///< Status 200, and the body a byte a second of real time.
     static Fault ignoreRange();
     static Fault stall();
     static Fault stallAfter(int bytes);
+    static Fault stallAfter(int bytes,
+                            std::string_view body); ///< Status 200 with this body, in place of the endpoint's.
 
     /// For stalls only.
     [[nodiscard]] int waiting() const;

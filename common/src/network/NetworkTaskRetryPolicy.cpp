@@ -2,12 +2,13 @@
 
 #include "common/src/network/NetworkTask.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Network {
 
 NetworkTaskBasicRetryPolicy::NetworkTaskBasicRetryPolicy(int retryDelayMs, int maxRetries, bool taskTimeout)
-    : retryDelay_(retryDelayMs)
+    : retryDelay_(std::max(retryDelayMs, MIN_DELAY_MS))
     , maxRetries_(maxRetries)
     , taskTimeout_(taskTimeout)
 {}
@@ -15,6 +16,11 @@ NetworkTaskBasicRetryPolicy::NetworkTaskBasicRetryPolicy(int retryDelayMs, int m
 NetworkTaskBasicRetryPolicy::~NetworkTaskBasicRetryPolicy()
 {
     unsubscribe();
+}
+
+int NetworkTaskBasicRetryPolicy::retriesFromServer(int count)
+{
+    return std::clamp(count, 0, MAX_SERVER_RETRIES);
 }
 
 void NetworkTaskBasicRetryPolicy::onSubmit(Callback onTimeout)

@@ -41,9 +41,19 @@ public:
     /// Two means two retries, but one means none: that is how requesters ask for a single attempt.
     static constexpr int NO_RETRIES = 1;
 
+    /// Shorter delays, which servers may set, are taken as this one, so that a failing server is not flooded.
+    static constexpr int MIN_DELAY_MS = 1000;
+
+    /// An hour's worth at the shortest delay: the most retries that a server may ask for.
+    static constexpr int MAX_SERVER_RETRIES = 3600;
+
     /// With `taskTimeout` the submission is limited to `maxRetries` times the delay and the request timeout.
     NetworkTaskBasicRetryPolicy(int retryDelayMs, int maxRetries, bool taskTimeout = false);
     ~NetworkTaskBasicRetryPolicy() override;
+
+    /// A count of retries that a server sets, for the constructor: a negative one, which would retry without end,
+    /// means none, and a count above MAX_SERVER_RETRIES is cut to it.
+    [[nodiscard]] static int retriesFromServer(int count);
 
     void onSubmit(Callback onTimeout) override;
     void onStatusCodeRecieved(int status) override { status_ = status; }

@@ -18,6 +18,9 @@ namespace Xml = Util::XmlUtils;
 
 constexpr float BASE_DOTS_PER_INCH = 160;
 
+/// What the server may rely on: the id fits the platform's buffer of 256 bytes, with its terminating zero.
+constexpr std::size_t MAX_DEVICE_ID_BYTES = 255;
+
 /// "3.40" is version 340.
 std::string appVersionNumber()
 {
@@ -68,7 +71,7 @@ void DefaultStartupListener::collectStartupParams(const ParamsCallback& done)
         {"scalefactor", Text::format("%.1f", kdDotsPerInchVRL() / BASE_DOTS_PER_INCH)},
     };
     if (kdIsDeviceIdSupportedVRL())
-        params["deviceid"] = kdGetDeviceIdVRL().value_or("");
+        params["deviceid"] = Text::prefixBetweenCharacters(kdGetDeviceIdVRL().value_or(""), MAX_DEVICE_ID_BYTES);
     if (const auto fix = Location::LocationManager::getInstance()->getLastLocation(); fix.isUsable())
         params["ll"] = Text::format("%.6f,%.6f", fix.latitude, fix.longitude);
     done(params);

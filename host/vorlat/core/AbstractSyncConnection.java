@@ -7,10 +7,14 @@ import java.util.Arrays;
 import java.util.Map;
 import java.util.concurrent.Future;
 import java.util.concurrent.Semaphore;
+import java.util.concurrent.TimeUnit;
+import phone.Clock;
 
 /**
  * The engine's side of one transfer. A subclass blocks on a worker thread; this class carries its reports to the
- * thread that created the connection, and owns the native record, which it releases after {@link #cancel}.
+ * thread that created the connection, and owns the native record, which it releases after {@link #cancel}. An
+ * exchange that is still going at its deadline, on the phone's clock, fails as one that timed out; every mebibyte that
+ * it brings moves the deadline on, so that a large download at any usable speed is never cut.
  */
 abstract class AbstractSyncConnection {
     private static final int COMPLETED = 0;
@@ -21,11 +25,24 @@ abstract class AbstractSyncConnection {
     /** So that a fast server cannot fill the memory while the engine is busy. */
     private static final int CHUNKS_IN_FLIGHT = 16;
 
+    /**
+     * Far beyond any real exchange, whose every read ends within its timeout; a server that sends a byte now and then
+     * holds a request no longer than this.
+     */
+    private static final long DEADLINE_NANOS = TimeUnit.MINUTES.toNanos(10);
+
+    /** What an exchange must bring for each further {@link #DEADLINE_NANOS}; a trickle never does. */
+    private static final long BYTES_PER_DEADLINE = 1 << 20;
+
     private final long record;
     private final Handler owner = new Handler();
     private final Semaphore chunkSlots = new Semaphore(CHUNKS_IN_FLIGHT);
+    private final Runnable deadline = this::onDeadline;
     private volatile boolean cancelled;
-    private volatile boolean ended;
+    private boolean ended;
+    private boolean finishReported;
+    private long deadlineAt;
+    private long bytesTowardsNextDeadline;
     private Future<?> work;
     private byte[] offered;
     private boolean bodyClosed;
@@ -42,21 +59,18 @@ abstract class AbstractSyncConnection {
     abstract void abort();
 
     synchronized void start() {
-        work = HttpEngine.WORKERS.submit(() -> {
-            int status = run();
-            ended = true;
-            report(() -> didFinish(record, status));
-        });
+        deadlineAt = Clock.now() + DEADLINE_NANOS;
+        owner.postAtTime(deadline, deadlineAt);
+        work = HttpEngine.WORKERS.submit(() -> end(run()));
     }
 
     synchronized void cancel() {
         if (cancelled)
             return;
         cancelled = true;
-        if (work != null && !ended) {
-            work.cancel(true);
-            HttpEngine.WORKERS.execute(this::abort);
-        }
+        owner.removeCallbacks(deadline);
+        if (work != null && !ended)
+            stopWork();
         owner.post(() -> {
             releaseNative(record);
             HttpEngine.RECORDS_HELD.decrementAndGet();
@@ -99,8 +113,45 @@ abstract class AbstractSyncConnection {
         chunkSlots.acquire();
         report(() -> {
             chunkSlots.release();
+            moveDeadlineFor(length);
             didReceiveBodyData(record, buffer, 0, length);
         });
+    }
+
+    /** The first end of the exchange is the one reported. Returns whether this was it. */
+    private synchronized boolean end(int status) {
+        if (ended)
+            return false;
+        ended = true;
+        owner.removeCallbacks(deadline);
+        owner.post(() -> {
+            if (!cancelled) {
+                finishReported = true;
+                didFinish(record, status);
+            }
+        });
+        return true;
+    }
+
+    /** On the owner's thread, as the deadline itself. */
+    private synchronized void moveDeadlineFor(int arrived) {
+        bytesTowardsNextDeadline += arrived;
+        if (ended || bytesTowardsNextDeadline < BYTES_PER_DEADLINE)
+            return;
+        deadlineAt += DEADLINE_NANOS * (bytesTowardsNextDeadline / BYTES_PER_DEADLINE);
+        bytesTowardsNextDeadline %= BYTES_PER_DEADLINE;
+        owner.removeCallbacks(deadline);
+        owner.postAtTime(deadline, deadlineAt);
+    }
+
+    private synchronized void onDeadline() {
+        if (!cancelled && end(TIMED_OUT))
+            stopWork();
+    }
+
+    private void stopWork() {
+        work.cancel(true);
+        HttpEngine.WORKERS.execute(this::abort);
     }
 
     private int run() {
@@ -116,9 +167,10 @@ abstract class AbstractSyncConnection {
         }
     }
 
+    /** Nothing is reported after the finish, which a deadline may have brought before the worker got there. */
     private void report(Runnable call) {
         owner.post(() -> {
-            if (!cancelled)
+            if (!cancelled && !finishReported)
                 call.run();
         });
     }

@@ -9,13 +9,23 @@ import java.net.MalformedURLException;
 import java.net.URL;
 import java.util.LinkedHashMap;
 import java.util.Map;
+import java.util.Set;
 
-/** A transfer on the JDK's HTTP client. The URL is sent as it stands, and bodies are passed on untouched. */
+/**
+ * A transfer on the JDK's HTTP client. The URL is sent as it stands, and bodies are passed on untouched. A redirect is
+ * followed only to the same scheme, host and port, so that neither the request nor what it carries (the uuid, the
+ * device id, tokens) goes to a host that the engine did not name; any other redirect is reported as it came.
+ */
 final class UrlConnection extends AbstractSyncConnection {
     /** @param body null when the body is streamed */
     record Request(String method, String url, Map<String, String> headers, byte[] body, int timeoutMs) {}
 
     private static final int CHUNK_BYTES = 64 * 1024;
+    private static final int MAX_REDIRECTS = 5;
+
+    /** Those that ask for the same request elsewhere; the others ask for a GET. */
+    private static final Set<Integer> SAME_METHOD_REDIRECTS = Set.of(307, 308);
+    private static final Set<Integer> REDIRECTS = Set.of(301, 302, 303, 307, 308);
 
     private final Request request;
     private volatile HttpURLConnection http;
@@ -27,15 +37,30 @@ final class UrlConnection extends AbstractSyncConnection {
 
     @Override
     void transfer() throws IOException, InterruptedException {
-        http = open();
-        if (Thread.interrupted())
-            throw new InterruptedException();
-        sendBody();
-        int status = http.getResponseCode();
-        if (status < 0)
-            throw new IOException("not an HTTP response");
-        reportResponse(status, http.getContentLengthLong(), responseHeaders());
-        receiveBody(status);
+        URL target = new URL(request.url);
+        String method = request.method;
+        byte[] body = request.body;
+        for (int redirects = 0;; redirects++) {
+            http = open(target, method);
+            if (Thread.interrupted())
+                throw new InterruptedException();
+            sendBody(method, body);
+            int status = http.getResponseCode();
+            if (status < 0)
+                throw new IOException("not an HTTP response");
+            URL next = redirects < MAX_REDIRECTS ? sameOriginRedirect(target, status) : null;
+            if (next == null || (body == null && SAME_METHOD_REDIRECTS.contains(status))) {
+                reportResponse(status, http.getContentLengthLong(), responseHeaders());
+                receiveBody(status);
+                return;
+            }
+            http.disconnect();
+            target = next;
+            if (!SAME_METHOD_REDIRECTS.contains(status) && !method.equals("GET")) {
+                method = "GET";
+                body = new byte[0];
+            }
+        }
     }
 
     @Override
@@ -44,13 +69,28 @@ final class UrlConnection extends AbstractSyncConnection {
             http.disconnect();
     }
 
-    private HttpURLConnection open() throws IOException {
-        URL url = new URL(request.url);
+    /** Null unless the reply is a redirect to the same scheme, host and port. */
+    private URL sameOriginRedirect(URL from, int status) throws IOException {
+        String location = http.getHeaderField("Location");
+        if (!REDIRECTS.contains(status) || location == null)
+            return null;
+        URL to = new URL(from, location);
+        boolean sameOrigin = to.getProtocol().equalsIgnoreCase(from.getProtocol())
+                             && to.getHost().equalsIgnoreCase(from.getHost()) && portOf(to) == portOf(from);
+        return sameOrigin ? to : null;
+    }
+
+    private static int portOf(URL url) {
+        return url.getPort() < 0 ? url.getDefaultPort() : url.getPort();
+    }
+
+    private HttpURLConnection open(URL url, String method) throws IOException {
         // Hosts come from the server, which must not be able to name a local file.
         if (!url.getProtocol().matches("https?"))
-            throw new MalformedURLException(request.url);
+            throw new MalformedURLException(url.toString());
         HttpURLConnection connection = (HttpURLConnection) url.openConnection();
-        connection.setRequestMethod(request.method);
+        connection.setInstanceFollowRedirects(false);
+        connection.setRequestMethod(method);
         connection.setConnectTimeout(request.timeoutMs);
         connection.setReadTimeout(request.timeoutMs);
         connection.setUseCaches(false);
@@ -58,13 +98,14 @@ final class UrlConnection extends AbstractSyncConnection {
         return connection;
     }
 
-    private void sendBody() throws IOException, InterruptedException {
-        if (request.body == null) {
+    /** @param body null when it is streamed */
+    private void sendBody(String method, byte[] body) throws IOException, InterruptedException {
+        if (body == null) {
             streamBody();
-        } else if (request.method.equals("POST")) {
+        } else if (method.equals("POST")) {
             http.setDoOutput(true);
             try (OutputStream out = http.getOutputStream()) {
-                out.write(request.body);
+                out.write(body);
             }
         }
     }

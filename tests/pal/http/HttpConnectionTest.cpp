@@ -52,6 +52,13 @@ public:
     {
         return runUntil([&] { return status.has_value(); }) ? *status : INT_MAX;
     }
+    [[nodiscard]] std::size_t received() const
+    {
+        std::size_t bytes = 0;
+        for (const auto& piece : pieces)
+            bytes += piece.size();
+        return bytes;
+    }
     static int recordsHeld() { return Testing::callHost<jint>("vorlat/core/HttpEngine", "recordsHeld", "()I"); }
 
     void onResponse(Connection, vboost::shared_ptr<HttpResponse> head) { response = head; }
@@ -177,6 +184,86 @@ TEST_F(HttpConnectionTest, FailuresOfTheTransportAreNegativeAndThoseOfTheServerA
     service.script("silent", Fault::stall());
     open(HttpRequest::create(service.url("silent"), "GET", 50, false));
     EXPECT_LT(finish(), 0);
+}
+
+TEST_F(HttpConnectionTest, ARedirectIsFollowedOnlyToTheSameSchemeHostAndPort)
+{
+    Testing::Service other;
+    service.answer("b", "here");
+    other.answer("b", "elsewhere");
+    const std::string sameOrigin = service.url("b");
+    const std::string port = sameOrigin.substr(sameOrigin.rfind(':'), sameOrigin.rfind('/') - sameOrigin.rfind(':'));
+    const struct {
+        std::string location;
+        bool followed;
+    } redirects[] = {
+        {"/b", true},
+        {sameOrigin, true},
+        {"HTTP://127.0.0.1" + port + "/b", true},
+        {other.url("b"), false},
+        {"http://localhost" + port + "/b", false},
+        {"https://127.0.0.1" + port + "/b", false},
+        {"http://127.0.0.1/b", false},
+    };
+    for (const auto& [location, followed] : redirects) {
+        const int before = service.requestCount("b");
+        service.script("a", Fault::redirect(location), 1);
+        open(HttpRequest::get(service.url("a")));
+        EXPECT_EQ(finish(), 0) << location;
+        EXPECT_EQ(response->getStatusCode(), followed ? 200 : 302) << location;
+        EXPECT_EQ(service.requestCount("b"), before + (followed ? 1 : 0)) << location;
+    }
+    EXPECT_EQ(other.requestCount("b"), 0);
+
+    service.script("loop", Fault::redirect("/loop"));
+    open(HttpRequest::get(service.url("loop")));
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(response->getStatusCode(), 302);
+    EXPECT_LE(service.requestCount("loop"), 10);
+}
+
+TEST_F(HttpConnectionTest, AReplyThatTricklesOnFailsAtTheDeadlineOnThePhonesClockAsATimeoutWould)
+{
+    stopClock();
+    service.script("silent", Fault::stall());
+    open(HttpRequest::create(service.url("silent"), "GET", 50, false));
+    const int timedOut = finish();
+    EXPECT_LT(timedOut, 0);
+
+    service.script("slow", Fault::trickle(pattern(100'000)));
+    open(HttpRequest::get(service.url("slow")), false);
+    ASSERT_TRUE(runUntil([&] { return pieces.size() >= 2; }));
+    advance(std::chrono::minutes(2));
+    runPending();
+    EXPECT_EQ(status, std::nullopt) << "a slow reply that keeps coming may take minutes";
+
+    advance(std::chrono::hours(1));
+    EXPECT_EQ(status, timedOut);
+    ASSERT_TRUE(runUntil([] { return recordsHeld() == 1; }));
+    const std::size_t arrived = pieces.size();
+    connection.reset();
+    ASSERT_TRUE(runUntil([] { return recordsHeld() == 0; }));
+    runPending();
+    EXPECT_EQ(pieces.size(), arrived) << "nothing follows the finish";
+}
+
+TEST_F(HttpConnectionTest, EachMebibyteThatArrivesMovesTheDeadlineOnByItsLength)
+{
+    stopClock();
+    constexpr int mebibyte = 1 << 20;
+    const std::string reply = pattern(3 * mebibyte);
+    const Fault stall = Fault::stallAfter(5 * mebibyte / 2, reply);
+    service.script("large", stall);
+    open(HttpRequest::get(service.url("large")), false);
+    ASSERT_TRUE(runUntil([&] { return stall.waiting() == 1 && received() >= 5 * mebibyte / 2; }));
+
+    // Ten minutes, and ten more for each of the two mebibytes that came.
+    advance(std::chrono::minutes(25));
+    runPending();
+    EXPECT_EQ(status, std::nullopt) << "a download that moves is not cut at ten minutes";
+    advance(std::chrono::minutes(10));
+    EXPECT_LT(finish(), 0);
+    stall.release();
 }
 
 } // namespace

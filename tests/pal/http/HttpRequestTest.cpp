@@ -1,10 +1,14 @@
 #include "pal/http/HttpResponse.h"
 #include "pal/http/UrlParser.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PythonForms.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace Network {
 namespace {
+
+using testing::ElementsAre;
 
 TEST(Multipart, FramesEachKindOfField)
 {
@@ -21,6 +25,56 @@ TEST(Multipart, FramesEachKindOfField)
               "--B\r\nContent-Disposition: form-data; name=\"f\"; filename=\"file.raw\"\r\n"
               "Content-Type: application/octet-stream\r\nContent-Type: audio/ogg\r\n\r\n4\r\n"
               "--B--");
+}
+
+TEST(Multipart, AFieldThatHoldsTheBoundaryIsLeftOutAndTheOthersStay)
+{
+    const std::string boundary = HttpRequest::MultipartBuilder::DEFAULT_BOUNDARY;
+    const std::string delimiter = "--" + boundary;
+    const std::string field = "\r\n" + delimiter + "\r\nContent-Disposition: form-data; name=\"oauth_token\"\r\n\r\nt";
+    const struct {
+        std::string name, value, contentType;
+    } hostile[] = {
+        {"uuid", "u" + field, ""},     {"uuid", field.substr(2), ""}, {"uuid", delimiter + "--", ""},
+        {"uuid", "u" + delimiter, ""}, {"uuid\"" + field, "u", ""},   {"uuid", "u", "text/plain" + field},
+    };
+    for (const auto& [name, value, contentType] : hostile) {
+        const Testing::LogCapture log;
+        HttpRequest::MultipartBuilder form;
+        form.addField("sendtime", "1");
+        form.addField(name, value, false, false, contentType);
+        form.addField("data", "2", true);
+        EXPECT_THAT(Testing::formFieldsReadByPython(boundary, form.getEncodedContent()),
+                    ElementsAre("sendtime", "data"))
+            << name << value << contentType;
+        EXPECT_TRUE(log.contains("holds the boundary")) << log.text();
+    }
+
+    HttpRequest::MultipartBuilder form;
+    form.addField("near", delimiter.substr(0, delimiter.size() - 1));
+    form.addField("data", "\r\n--" + std::string(boundary.rbegin(), boundary.rend()));
+    EXPECT_THAT(Testing::formFieldsReadByPython(boundary, form.getEncodedContent()), ElementsAre("near", "data"));
+}
+
+TEST(HttpRequest, AHeaderWithALineBreakIsLeftOutAndTheRestStays)
+{
+    for (const std::string value : {"Sat, 20 Jul 2013 12:00:00 GMT\r\nX-Injected: 1", "en\nX-Injected: 1", "en\r"}) {
+        const Testing::LogCapture log;
+        const auto request = HttpRequest::get("http://h/");
+        request->addHeader("Accept-Encoding", "gzip");
+        request->addHeader("If-Modified-Since", value);
+        request->addHeader("Accept-Language", "en");
+        request->addHeader("Accept-Language", value);
+        request->addHeader("Accept\r\nX-Other: 1", "1");
+        request->setHeaders([&] {
+            StringMap headers = request->getHeaders();
+            headers.emplace("Range", value);
+            return headers;
+        }());
+        EXPECT_EQ(request->getHeaders(), (StringMap{{"Accept-Encoding", "gzip"}, {"Accept-Language", "en"}}));
+        EXPECT_TRUE(log.contains("If-Modified-Since holds a line break")) << log.text();
+        EXPECT_FALSE(log.contains("Injected")) << log.text();
+    }
 }
 
 TEST(HttpRequest, TheBoundaryHeaderOutlivesNewHeaders)

@@ -65,6 +65,18 @@ class TrafficScenario extends CollectorFixture {
     }
 
     @Test
+    void aNegativeRetryCountInTheReplyLeavesEachUploadToOneAttempt() {
+        offer(FEATURE).attr("scan_timeout", 1).attr("send_timeout", 3).attr("error_timeout", -1);
+        service.script(TrafficCollectEndpoint.PATH, Fault.status(503));
+        TrafficCollector.enableByUser(true);
+        resume();
+        for (int periods = 1; periods <= 4; periods++) {
+            drive(10, 3);
+            assertEquals(periods, requestCount(), "one attempt for each period's points");
+        }
+    }
+
+    @Test
     void pointsOutliveAStopAndAPauseButNotAnEnablingReply() {
         offer(FEATURE).attr("scan_timeout", 2).attr("send_timeout", 3);
         resume();

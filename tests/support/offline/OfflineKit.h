@@ -8,8 +8,8 @@ namespace Testing {
 /// A configuration of offline maps whose answers the test sets.
 struct OfflineConfig final : CacheDownload::AbstractConfig {
     [[nodiscard]] bool isValid() const override { return true; }
-    [[nodiscard]] std::string uuid() const override { return "u"; }
-    [[nodiscard]] std::string lang() const override { return "en-GB"; }
+    [[nodiscard]] std::string uuid() const override { return uuidText; }
+    [[nodiscard]] std::string lang() const override { return language; }
     [[nodiscard]] std::string mapListHost() const override { return host; }
     [[nodiscard]] int version() const override { return 2; }
     [[nodiscard]] int size() const override { return 128; }
@@ -18,6 +18,8 @@ struct OfflineConfig final : CacheDownload::AbstractConfig {
     [[nodiscard]] std::string downloadBaseDir() const override { return downloads; }
     [[nodiscard]] std::string userCacheBaseDir() const override { return "/removable/inbox/"; }
 
+    std::string uuidText = "u";
+    std::string language = "en-GB";
     std::string host;
     std::string cache = "/data/cache/";
     std::string downloads = "/data/downloads/";

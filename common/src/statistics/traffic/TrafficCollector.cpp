@@ -2,6 +2,7 @@
 
 #include "common/src/io/XmlUtils.h"
 #include "common/src/location/LocationManager.h"
+#include "common/src/network/NetworkTaskRetryPolicy.h"
 
 #include <utility>
 
@@ -77,7 +78,8 @@ void TrafficCollectorWrapper::doParseStartup(const TiXmlDocument& reply)
         return;
     TrafficCollectorConfig config;
     config.periods = Periods::read(feature, config.periods);
-    config.errorTimeout = Util::XmlUtils::getIntAttr(feature, "error_timeout", config.errorTimeout);
+    config.errorTimeout = Network::NetworkTaskBasicRetryPolicy::retriesFromServer(
+        Util::XmlUtils::getIntAttr(feature, "error_timeout", config.errorTimeout));
     enableFromStartup(true);
     collector_.emplace(config);
 }

@@ -68,6 +68,26 @@ protected:
         provider->requestWidgetLayer(PACKAGE, {"a", WidgetUrl(service.url(LAYER_PATH)), kind});
     }
 
+    /// Gets vehicles whose layer sets the retry timeout, then has the next download fail, on a stopped clock.
+    void failVehiclesAfterARetryTimeoutOf(const std::string& seconds)
+    {
+        const std::string timing = tag("meta", "<next_update/><transport_expire_in/>" + tag("retry_timeout", seconds));
+        service.answer(LAYER_PATH, document(collection("", anyMetaData(timing))));
+        requestDownload(LayerKind::PUBLIC_TRANSPORT);
+        EXPECT_THAT(answersUpTo(1), ElementsAre("vehicles"));
+
+        stopClock();
+        service.answer(LAYER_PATH, "", 503);
+        requestDownload(LayerKind::PUBLIC_TRANSPORT);
+        ASSERT_TRUE(runUntilRequests(LAYER_PATH, 2));
+    }
+
+    static bool isIdle()
+    {
+        using Network::NetworkManager;
+        return NetworkManager::getInstance()->getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE;
+    }
+
     const std::vector<std::string>& answersUpTo(size_t count)
     {
         EXPECT_TRUE(runUntil([&] { return recorder->answers.size() >= count; }));
@@ -142,24 +162,25 @@ TEST_F(Provider, DownloadThatFoundNoNetworkIsAnsweredOnce)
 TEST_F(Provider, HugeRetryTimeoutIsALongWait)
 {
     // In 32 bits, these seconds would come to 704 milliseconds.
-    const std::string timing = tag("meta", "<next_update/><transport_expire_in/>" + tag("retry_timeout", "4294968"));
-    service.answer(LAYER_PATH, document(collection("", anyMetaData(timing))));
-    requestDownload(LayerKind::PUBLIC_TRANSPORT);
-    EXPECT_THAT(answersUpTo(1), ElementsAre("vehicles"));
-
-    const auto isIdle = [] {
-        using Network::NetworkManager;
-        return NetworkManager::getInstance()->getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE;
-    };
-    stopClock();
-    service.answer(LAYER_PATH, "", 503);
-    requestDownload(LayerKind::PUBLIC_TRANSPORT);
-    ASSERT_TRUE(runUntilRequests(LAYER_PATH, 2));
+    failVehiclesAfterARetryTimeoutOf("4294968");
     ASSERT_TRUE(runUntil(isIdle));
     runPending();
     advance(std::chrono::minutes(1));
     ASSERT_TRUE(runUntil(isIdle));
     EXPECT_EQ(service.requestCount(LAYER_PATH), 2);
+}
+
+TEST_F(Provider, AZeroRetryTimeoutStillWaitsASecondBetweenAttempts)
+{
+    failVehiclesAfterARetryTimeoutOf("0");
+    for (int second = 1; second <= 3; ++second) {
+        for (int tenth = 0; tenth < 10; ++tenth) {
+            ASSERT_TRUE(runUntil(isIdle));
+            advance(std::chrono::milliseconds(100));
+        }
+        ASSERT_TRUE(runUntil(isIdle));
+        EXPECT_EQ(service.requestCount(LAYER_PATH), 2 + second);
+    }
 }
 
 TEST_F(Provider, EachWayToFailGivesOneErrorAndItsReason)

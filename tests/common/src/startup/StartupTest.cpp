@@ -8,6 +8,7 @@
 #include "pal/core/Platform.h"
 #include "tests/support/ScriptedPhone.h"
 #include "tests/support/ServiceTest.h"
+#include "tests/support/Texts.h"
 #include "tests/support/online/Session.h"
 
 #include <gmock/gmock.h>
@@ -21,6 +22,7 @@ namespace Phone = Testing::ScriptedPhone;
 using Network::NetworkManager;
 using testing::ElementsAre;
 using Testing::Fault;
+using Testing::repeated;
 
 constexpr const char* STARTUP = "startup/startup";
 constexpr const char* ISSUED_UUID = "7d1f0c5a9b3e4f6881a2c4d6e8f01b3d";
@@ -140,6 +142,23 @@ TEST_F(StartupTest, AStoredUuidNeedsOneExchangeWhichDescribesThePhone)
                                             {"countrycode", "250"},
                                             {"wifi", "00:1a:2b:3c:4d:5e,-60;00:1a:2b:3c:4d:5e,-60"}})
         EXPECT_EQ(seen[0].parameter(name), value) << name;
+}
+
+TEST_F(StartupTest, TheDeviceIdIsSentInAtMost255BytesOfWholeCharacters)
+{
+    begin().connect(*this);
+    const std::string a = "a";
+    const struct {
+        std::string kept, dropped;
+    } ids[] = {
+        {"номер-7", ""},         {repeated(a, 255), a},       {repeated(a, 254), "é"},   {repeated(a, 253), "€"},
+        {repeated(a, 252), "😀"}, {repeated(a, 251) + "😀", a}, {repeated("é", 127), "é"}, {repeated("€", 85), "€€"},
+    };
+    for (const auto& [kept, dropped] : ids) {
+        reply("<uuid>" + std::string(ISSUED_UUID) + "</uuid><deviceid>" + kept + dropped + "</deviceid>");
+        exchange();
+        EXPECT_EQ(service.requests(STARTUP).back().parameter("deviceid"), kept) << kept.size() << '+' << dropped;
+    }
 }
 
 TEST_F(StartupTest, TheLastFixIsSentLatitudeFirst)

@@ -1,4 +1,5 @@
 #include "common/src/network/NetworkManager.h"
+#include "common/src/network/StartupData.h"
 #include "common/src/statistics/feedback/FeedbackCollector.h"
 #include "common/src/statistics/traffic/TrafficCollectRequest.h"
 #include "common/src/statistics/wifipool/NetworkCollectorRequest.h"
@@ -6,6 +7,7 @@
 #include "pal/http/HttpConnection.h"
 #include "pal/http/HttpResponse.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PythonForms.h"
 #include "tests/support/online/OnlineTest.h"
 
 #include <gmock/gmock.h>
@@ -90,6 +92,28 @@ TEST_F(UploadTest, NoTokenOrKeyReachesTheLog)
 
     EXPECT_TRUE(log.contains("result: 404"));
     EXPECT_FALSE(log.contains("secret")) << log.text();
+}
+
+TEST_F(UploadTest, AUuidThatHoldsTheBoundaryAddsNoFieldAndTheUploadStillGoes)
+{
+    const std::string path = "trafficcollect/vmm_collect/2.x/";
+    const std::string boundary = Network::HttpRequest::MultipartBuilder::DEFAULT_BOUNDARY;
+    const std::string uuid =
+        "u\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"oauth_token\"\r\n\r\nforged";
+    Startup::StartupData::getInstance()->setUuid(uuid);
+    service.answer(path, "");
+    const Testing::LogCapture log;
+
+    UploadsInFlight uploads;
+    uploads.submit(vboost::make_shared<Traffic::TrafficCollectRequest>(std::vector<Traffic::TrafficPoint>(1)));
+    ASSERT_TRUE(runUntilRequests(path, 1));
+
+    const Testing::SeenRequest sent = service.requests(path).at(0);
+    EXPECT_EQ(sent.parameter("uuid"), uuid);
+    EXPECT_EQ(sent.header("content-type"), "multipart/form-data; boundary=\"" + boundary + '"');
+    EXPECT_THAT(Testing::formFieldsReadByPython(boundary, sent.body),
+                testing::ElementsAre("sendtime", "packetid", "compressed", "data"));
+    EXPECT_TRUE(log.contains("uuid holds the boundary")) << log.text();
 }
 
 } // namespace
