@@ -285,11 +285,14 @@ TEST(JamsStyleTable, ANumberWithoutDigitsReadsAsZeroAndKeepsItsStyleAndArrows)
 {
     for (const std::string text : {"", " ", "wide", "-", ".", "+e"}) {
         SCOPED_TRACE('"' + text + '"');
-        const auto table = JamsStyleTable::parse(IO::asBytes(R"(<tjam_styles><style id="3"><zoom from="10" to="15">
-            <line_color>FF102030</line_color><line_width>)" + text + R"(</line_width>
-            <arrows><color>FFFFFFFF</color><dash>)" + text + R"(</dash><space>2</space><thickness>)" + text +
-                                                             R"(</thickness><arrow_height>4</arrow_height>
-              <arrow_length>5</arrow_length></arrows></zoom></style></tjam_styles>)"));
+        const auto element = [&](const std::string& name) { return '<' + name + '>' + text + "</" + name + '>'; };
+        const std::string document = "<tjam_styles><style id='3'><zoom from='10' to='15'>"
+                                     "<line_color>FF102030</line_color>" +
+                                     element("line_width") + "<arrows><color>FFFFFFFF</color>" + element("dash") +
+                                     "<space>2</space>" + element("thickness") +
+                                     "<arrow_height>4</arrow_height><arrow_length>5</arrow_length>"
+                                     "</arrows></zoom></style></tjam_styles>";
+        const auto table = JamsStyleTable::parse(IO::asBytes(document));
         ASSERT_NE(table, nullptr);
         const JamsStyle* style = table->getStyle(8, 3);
         ASSERT_NE(style, nullptr);

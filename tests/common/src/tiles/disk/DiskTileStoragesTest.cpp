@@ -30,8 +30,8 @@ protected:
     void mount(PALMountPoint point, const char* name)
     {
         create_directories(folder.path() / name);
-        rootFs().rfsMount(point, std::make_shared<POSIXFileSystem>((folder.path() / name).string(),
-                                                                   POSIXFileSystem::linksAt(point)));
+        rootFs().rfsMount(
+            point, std::make_shared<POSIXFileSystem>((folder.path() / name).string(), POSIXFileSystem::linksAt(point)));
     }
 };
 
