@@ -117,11 +117,6 @@ std::string POSIXFileSystem::getRealPath(const std::string& path) const
     return root_.size() + path.size() > MAX_REAL_PATH_BYTES ? std::string() : root_ + path;
 }
 
-std::optional<POSIXFileSystem::Place> POSIXFileSystem::placeOf(const std::string& path) const
-{
-    return placeOf(path, false);
-}
-
 std::optional<POSIXFileSystem::Place> POSIXFileSystem::placeOf(const std::string& path, bool createDirectories) const
 {
     const std::string real = getRealPath(path);

@@ -44,9 +44,8 @@ private:
     class Place;
 
     /// Where an operation on the path acts; empty, with the thread's error set, when a directory on the way is missing
-    /// or refused.
-    [[nodiscard]] std::optional<Place> placeOf(const std::string& path) const;
-    [[nodiscard]] std::optional<Place> placeOf(const std::string& path, bool createDirectories) const;
+    /// or refused. With `createDirectories`, missing ones are made, up to the last '/'.
+    [[nodiscard]] std::optional<Place> placeOf(const std::string& path, bool createDirectories = false) const;
 
     int removeEntries(const std::string& directory);
 

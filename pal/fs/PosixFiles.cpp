@@ -224,7 +224,7 @@ std::unique_ptr<KDFile> palOpenUnbufferedFileAt(int directory, const std::string
     if (refuseLinks) {
         struct stat status {};
         if (palChecked(fstat(descriptor, &status)) != 0 || palRefuseSpecialFile(status) != 0 ||
-            palChecked(fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK)) != 0)
+            palChecked(fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK)) != 0)
             return nullptr;
     }
     return file;

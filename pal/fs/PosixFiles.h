@@ -4,8 +4,8 @@
 
 struct stat;
 
-// Files and directories on real paths, or on names inside an open directory. The open functions give null, and set
-// the thread's error, when they fail.
+// Files and directories on real paths, or on names inside an open directory (AT_FDCWD for a real path). The open
+// functions give null, and set the thread's error, when they fail.
 
 /// Every call is one system call. With `refuseLinks`, a link in the name's place is not followed, and what is neither
 /// a regular file nor a directory is refused without waiting for a peer: a pipe opens as if it had one.
