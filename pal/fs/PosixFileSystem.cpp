@@ -77,20 +77,20 @@ public:
 
     [[nodiscard]] int directory() const { return directory_.get(); }
     [[nodiscard]] const std::string& name() const { return name_; }
-    [[nodiscard]] const char* c_name() const { return name_.c_str(); }
+    [[nodiscard]] const char* cName() const { return name_.c_str(); }
     [[nodiscard]] bool refusesLinks() const { return refusesLinks_; }
 
     /// Describes the entry itself, never what a link names.
     int lstat(struct stat& status) const
     {
-        return palChecked(fstatat(directory(), c_name(), &status, AT_SYMLINK_NOFOLLOW));
+        return palChecked(fstatat(directory(), cName(), &status, AT_SYMLINK_NOFOLLOW));
     }
 
     /// Describes the entry, refusing it where links are refused and it is neither a file nor a directory.
     int examine(struct stat& status) const
     {
         if (!refusesLinks_)
-            return palChecked(fstatat(directory(), c_name(), &status, 0));
+            return palChecked(fstatat(directory(), cName(), &status, 0));
         return lstat(status) == 0 ? palRefuseSpecialFile(status) : -1;
     }
 
@@ -164,7 +164,7 @@ std::unique_ptr<KDDir> POSIXFileSystem::fsOpenDir(const std::string& path)
 int POSIXFileSystem::fsMkdir(const std::string& path)
 {
     const auto place = placeOf(path);
-    return place ? palChecked(mkdirat(place->directory(), place->c_name(), DIRECTORY_PERMISSIONS)) : -1;
+    return place ? palChecked(mkdirat(place->directory(), place->cName(), DIRECTORY_PERMISSIONS)) : -1;
 }
 
 int POSIXFileSystem::fsMkdirAll(const std::string& path)
@@ -183,7 +183,7 @@ int POSIXFileSystem::fsMkdirAll(const std::string& path)
 int POSIXFileSystem::fsRmdir(const std::string& path)
 {
     const auto place = placeOf(path);
-    return place ? palChecked(unlinkat(place->directory(), place->c_name(), AT_REMOVEDIR)) : -1;
+    return place ? palChecked(unlinkat(place->directory(), place->cName(), AT_REMOVEDIR)) : -1;
 }
 
 int POSIXFileSystem::fsRmdirAll(const std::string& path)
@@ -216,7 +216,7 @@ int POSIXFileSystem::fsAccess(const std::string& path, int mode)
     const auto place = placeOf(path);
     if (!place || !place->isPlain())
         return -1;
-    return palChecked(faccessat(place->directory(), place->c_name(), mode, 0));
+    return palChecked(faccessat(place->directory(), place->cName(), mode, 0));
 }
 
 int POSIXFileSystem::fsRename(const std::string& from, const std::string& to)
@@ -225,7 +225,7 @@ int POSIXFileSystem::fsRename(const std::string& from, const std::string& to)
     const auto target = placeOf(to);
     if (!source || !target || !source->isPlain())
         return -1;
-    return palChecked(renameat(source->directory(), source->c_name(), target->directory(), target->c_name()));
+    return palChecked(renameat(source->directory(), source->cName(), target->directory(), target->cName()));
 }
 
 int POSIXFileSystem::fsRemove(const std::string& path)
@@ -233,9 +233,9 @@ int POSIXFileSystem::fsRemove(const std::string& path)
     const auto place = placeOf(path);
     if (!place)
         return -1;
-    if (unlinkat(place->directory(), place->c_name(), 0) == 0)
+    if (unlinkat(place->directory(), place->cName(), 0) == 0)
         return 0;
-    return palChecked(errno == EISDIR ? unlinkat(place->directory(), place->c_name(), AT_REMOVEDIR) : -1);
+    return palChecked(errno == EISDIR ? unlinkat(place->directory(), place->cName(), AT_REMOVEDIR) : -1);
 }
 
 int POSIXFileSystem::fsTruncate(const std::string& path, int64_t length)
@@ -244,9 +244,9 @@ int POSIXFileSystem::fsTruncate(const std::string& path, int64_t length)
     if (!place)
         return -1;
     if (!place->refusesLinks())
-        return palChecked(truncate(place->c_name(), length));
+        return palChecked(truncate(place->cName(), length));
     const Descriptor file(palCheckedOpen(
-        openat(place->directory(), place->c_name(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK), true));
+        openat(place->directory(), place->cName(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK), true));
     struct stat status {};
     if (file.get() < 0 || palChecked(fstat(file.get(), &status)) != 0 || palRefuseSpecialFile(status) != 0)
         return -1;

@@ -31,7 +31,7 @@ bool readChild(const TiXmlElement* parent, const char* name, Math::Color& color)
     return text.has_value();
 }
 
-/// As the document's "%f": a text that holds no number reads as 0. False when there is no such child, or when the
+/// As scanf's "%f" reads it, so that a text that holds no number is 0. False when there is no such child, or when the
 /// number is not finite, which no line could be drawn with.
 bool readChild(const TiXmlElement* parent, const char* name, float& number)
 {
