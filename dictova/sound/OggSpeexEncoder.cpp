@@ -19,9 +19,11 @@ constexpr int FRAMES_PER_PACKET = 1;
 constexpr size_t MAX_FRAME_SAMPLES = 2000;
 constexpr int MAX_PACKET_BYTES = 2000;
 
+/// Null for what cannot be encoded. The frames take one channel: interleaved stereo would come out as half of its
+/// samples under a header that announces two.
 const SpeexMode* modeFor(const SoundDataInfo& info)
 {
-    if (info.channels < 1 || info.channels > 2 || info.bytesPerSample < 1 || info.bytesPerSample > 2)
+    if (info.channels != 1 || info.bytesPerSample < 1 || info.bytesPerSample > 2)
         return nullptr;
     switch (info.sampleRate) {
     case 8000:

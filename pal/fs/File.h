@@ -9,6 +9,8 @@
 // The OpenKODE file API. Paths are virtual: their first four characters choose a mount point ("/res" the assets,
 // "/dat" application data, "/tmp" the cache, "/rem" removable and "/sha" shared storage). A call that fails gives -1
 // or null and leaves a code for kdGetError. Any thread may call; an open file belongs to one thread at a time.
+// Other applications can write removable and shared storage, so below their roots no link is followed and only
+// regular files and directories are used: anything else fails with KD_EACCES, except that it can be removed.
 
 class KDDir;
 class KDFile;

@@ -32,7 +32,7 @@ bool tryToMountPosixFileSystem(PALMountPoint point)
     std::string root = rootOf(point);
     if (root.empty())
         return false;
-    auto fileSystem = std::make_shared<POSIXFileSystem>(std::move(root));
+    auto fileSystem = std::make_shared<POSIXFileSystem>(std::move(root), POSIXFileSystem::linksAt(point));
     if (!fileSystem->fsAssureRootExists())
         return false;
     rootFs().rfsMount(point, std::move(fileSystem));

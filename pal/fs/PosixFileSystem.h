@@ -1,6 +1,8 @@
 #pragma once
 
-#include "pal/fs/FileSystem.h"
+#include "pal/fs/RootFileSystem.h"
+
+#include <optional>
 
 /// A real directory, with unbuffered files. Paths are appended to the root as they are, ".." included: the tile cache
 /// reaches another application's directory that way, and names from outside are checked by their callers.
@@ -8,7 +10,16 @@ class POSIXFileSystem : public PALFileSystem {
 public:
     static constexpr size_t MAX_REAL_PATH_BYTES = 255;
 
-    explicit POSIXFileSystem(std::string root) : root_(std::move(root)) {}
+    /// Whether links below the root are followed. Where other applications can write, they are not: no link, however
+    /// deep in a path, then leads an operation out to a private file, and what is neither a regular file nor a
+    /// directory (a link, a pipe, a device) cannot be opened, examined, checked or moved, only removed. The root
+    /// itself comes from Java and may be a link.
+    enum class Links { FOLLOW, REFUSE };
+
+    /// Removable and shared storage are open to other applications.
+    static Links linksAt(PALMountPoint point);
+
+    explicit POSIXFileSystem(std::string root, Links links = Links::FOLLOW) : root_(std::move(root)), links_(links) {}
 
     /// Creates whatever is missing of the root.
     bool fsAssureRootExists() { return fsMkdirAll("/") == 0; }
@@ -30,7 +41,14 @@ public:
     [[nodiscard]] std::string getRealPath(const std::string& path) const;
 
 private:
+    class Place;
+
+    /// Where an operation on the path acts; empty, with the thread's error set, when a directory on the way is missing
+    /// or refused. With `createDirectories`, missing ones are made, up to the last '/'.
+    [[nodiscard]] std::optional<Place> placeOf(const std::string& path, bool createDirectories = false) const;
+
     int removeEntries(const std::string& directory);
 
     std::string root_;
+    Links links_;
 };

@@ -208,15 +208,26 @@ private:
 
 } // namespace
 
-std::unique_ptr<KDFile> palOpenUnbufferedFile(const std::string& realPath, const char* mode)
+std::unique_ptr<KDFile> palOpenUnbufferedFileAt(int directory, const std::string& name, const char* mode,
+                                                bool refuseLinks)
 {
     if (!mode || !*mode) {
         kdSetError(KD_EINVAL);
         return nullptr;
     }
-    const int flags = openFlags(mode) | O_CLOEXEC | O_LARGEFILE;
-    const int descriptor = palChecked(uninterrupted([&] { return open(realPath.c_str(), flags, FILE_PERMISSIONS); }));
-    return descriptor < 0 ? nullptr : std::make_unique<POSIXUnbufferedFile>(descriptor);
+    const int flags = openFlags(mode) | O_CLOEXEC | O_LARGEFILE | (refuseLinks ? O_NOFOLLOW | O_NONBLOCK : 0);
+    const int descriptor = palCheckedOpen(
+        uninterrupted([&] { return openat(directory, name.c_str(), flags, FILE_PERMISSIONS); }), refuseLinks);
+    if (descriptor < 0)
+        return nullptr;
+    auto file = std::make_unique<POSIXUnbufferedFile>(descriptor);
+    if (refuseLinks) {
+        struct stat status {};
+        if (palChecked(fstat(descriptor, &status)) != 0 || palRefuseSpecialFile(status) != 0 ||
+            palChecked(fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK)) != 0)
+            return nullptr;
+    }
+    return file;
 }
 
 std::unique_ptr<KDFile> palOpenBufferedFile(const std::string& realPath, const char* mode)
@@ -227,12 +238,26 @@ std::unique_ptr<KDFile> palOpenBufferedFile(const std::string& realPath, const c
     return nullptr;
 }
 
-std::unique_ptr<KDDir> palOpenDir(const std::string& realPath)
+std::unique_ptr<KDDir> palOpenDirAt(int directory, const std::string& name, bool refuseLinks)
 {
-    if (DIR* stream = opendir(realPath.c_str()))
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (refuseLinks ? O_NOFOLLOW : 0);
+    const int descriptor =
+        palCheckedOpen(uninterrupted([&] { return openat(directory, name.c_str(), flags); }), refuseLinks);
+    if (descriptor < 0)
+        return nullptr;
+    if (DIR* stream = fdopendir(descriptor))
         return std::make_unique<POSIXDir>(stream);
     reportSystemError();
+    close(descriptor);
     return nullptr;
+}
+
+int palRefuseSpecialFile(const struct stat& status)
+{
+    if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+        return 0;
+    kdSetError(KD_EACCES);
+    return -1;
 }
 
 int palSYStoKD(int systemError)
@@ -242,6 +267,16 @@ int palSYStoKD(int systemError)
             return code;
     }
     return 0;
+}
+
+int palCheckedOpen(int result, bool refuseLinks)
+{
+    // A link in the place of the name, or of a directory, and a pipe that nobody reads.
+    if (result < 0 && refuseLinks && (errno == ELOOP || errno == ENOTDIR || errno == ENXIO)) {
+        kdSetError(KD_EACCES);
+        return result;
+    }
+    return palChecked(result);
 }
 
 int palChecked(int result)

@@ -4,20 +4,30 @@
 
 struct stat;
 
-// Files and directories on real paths. The open functions give null, and set the thread's error, when they fail.
+// Files and directories on real paths, or on names inside an open directory (AT_FDCWD for a real path). The open
+// functions give null, and set the thread's error, when they fail.
 
-/// Every call is one system call.
-std::unique_ptr<KDFile> palOpenUnbufferedFile(const std::string& realPath, const char* mode);
+/// Every call is one system call. With `refuseLinks`, a link in the name's place is not followed, and what is neither
+/// a regular file nor a directory is refused without waiting for a peer: a pipe opens as if it had one.
+std::unique_ptr<KDFile> palOpenUnbufferedFileAt(int directory, const std::string& name, const char* mode,
+                                                bool refuseLinks);
 
 /// A stream of the C library, which gets the mode as it is.
 std::unique_ptr<KDFile> palOpenBufferedFile(const std::string& realPath, const char* mode);
 
-std::unique_ptr<KDDir> palOpenDir(const std::string& realPath);
+std::unique_ptr<KDDir> palOpenDirAt(int directory, const std::string& name, bool refuseLinks);
+
+/// Fails with KD_EACCES for what is neither a regular file nor a directory.
+int palRefuseSpecialFile(const struct stat& status);
 
 /// The OpenKODE code of an `errno` value; 0 for one that has none.
 int palSYStoKD(int systemError);
 
 /// Passes on the result of a system call, after turning the `errno` of a negative one into the thread's error.
 int palChecked(int result);
+
+/// The same for an open that refuses links: a link, or a pipe that has no reader, gives KD_EACCES, as other refused
+/// entries do.
+int palCheckedOpen(int result, bool refuseLinks);
 
 KDStat palToKDStat(const struct stat& status);

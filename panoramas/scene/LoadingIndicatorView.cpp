@@ -82,7 +82,9 @@ void LoadingIndicatorView::render(Renderer& renderer) const
 {
     renderer.setMesh(dots_);
     renderer.setTexture(disc_);
-    for (int dot = 0; dot < dotCount_; ++dot) {
+    // From the gap around the ring, so that where dots overlap the brighter ones lie on top.
+    for (int drawn = 0; drawn < dotCount_; ++drawn) {
+        const int dot = (frame_ + drawn) % dotCount_;
         const auto ramp = [&](int from, int to) {
             const int level = from + (to - from) * stepOf(dot) / (dotCount_ - 1);
             return static_cast<float>(level) / 255;

@@ -91,10 +91,18 @@ TEST(OggSpeexEncoder, GivesTwoHeaderPagesAndThenAPacketForEachWholeFrame)
         EXPECT_EQ(packets.back().size(), packetBytes);
     }
 
-    Sound::OggSpeexEncoder unsupported(Sound::SoundDataInfo::mono16(44100), 8);
-    unsupported.write(SoundDataBuffer::mono16(44100, IO::Bytes(10000)));
-    unsupported.closeWrite();
-    EXPECT_TRUE(unsupported.read(Sound::Encoder::ALL).data.empty());
+    const Sound::SoundDataInfo unsupported[] = {
+        Sound::SoundDataInfo::mono16(44100),
+        {.channels = 2, .sampleRate = 16000, .bytesPerSample = 2},
+        {.channels = 0, .sampleRate = 16000, .bytesPerSample = 2},
+    };
+    for (const Sound::SoundDataInfo& info : unsupported) {
+        SCOPED_TRACE(std::to_string(info.channels) + " channels at " + std::to_string(info.sampleRate));
+        Sound::OggSpeexEncoder encoder(info, 8);
+        encoder.write({info, IO::Bytes(10000)});
+        encoder.closeWrite();
+        EXPECT_TRUE(encoder.read(Sound::Encoder::ALL).data.empty());
+    }
 }
 
 struct Listener final : RecognizerListener, Sound::RecorderListener {

@@ -2,6 +2,7 @@
 #include "offline/MapListRequest.h"
 #include "offline/ScaleDirectories.h"
 #include "tests/offline/OfflineTest.h"
+#include "tests/support/AnotherApplication.h"
 #include "tests/support/Archives.h"
 #include "tests/support/FaultyStorage.h"
 
@@ -452,6 +453,47 @@ TEST_F(OfflineManagerTest, NoListMakesAnImportStale)
     manager->applyJob(ID);
     expectInstallation();
     EXPECT_EQ(manager->getInstalledMapList().maps.at(0).datasources.at(0).version, 9);
+}
+
+TEST_F(OfflineManagerTest, ALinkPlantedInAnExtractionMovesNoPrivateFile)
+{
+    config->downloads = "/removable/downloads/";
+    Testing::writeFile(real("/data/private/settings"), "mine");
+    offer(package().finish());
+    applies = false;
+    manager->resumeDownloadJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+    std::filesystem::path extraction;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(real(config->downloads))) {
+        if (entry.path().filename() == "extract")
+            extraction = entry.path();
+    }
+    ASSERT_FALSE(extraction.empty());
+    Testing::plantLink(real("/data/private"), extraction / "1/linked");
+    Testing::plantLink(real("/data/private/settings"), extraction / "4/settings");
+
+    manager->applyJob(ID);
+    ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+    EXPECT_EQ(Testing::readFile(real("/data/private/settings")), "mine");
+    for (const auto& [name, bytes] : filesUnder(config->cache))
+        EXPECT_NE(bytes, "mine") << name;
+}
+
+TEST_F(OfflineManagerTest, APipeOrALinkAmongTheArchivesToImportIsPassedOverAtOnce)
+{
+    Testing::writeFile(real("/data/private/mine.zip"), package(9).finish());
+    Testing::plantLink(real("/data/private/mine.zip"), real("/removable/inbox/linked.zip"));
+    Testing::plantPipe(real("/removable/inbox/pipe.zip"));
+    Testing::writeFile(real("/removable/inbox/town.zip"), package().finish());
+    {
+        const Testing::PipeWatch watch(real("/removable/inbox/pipe.zip"));
+        manager->grabUserCaches();
+        EXPECT_FALSE(watch.expired());
+    }
+    expectInstallation();
+    EXPECT_EQ(manager->getInstalledMapList().maps.at(0).datasources.at(0).version, 7);
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("linked.zip", "pipe.zip"));
+    EXPECT_TRUE(std::filesystem::exists(real("/data/private/mine.zip")));
 }
 
 TEST_F(OfflineManagerTest, AnArchiveThatCannotBeMovedStaysWithTheUser)

@@ -231,6 +231,29 @@ TEST_F(Viewer, PartsBeyondSixteenBitsOfIndicesAreDrawnInPlace)
     EXPECT_EQ(Picture::of(surface).at(WIDTH / 2, 100), Math::Color::white);
 }
 
+TEST_F(Viewer, TheSpinnerDrawsItsDotsFromTheGapOnwardSoTheBrighterLieOnTop)
+{
+    // Four dots on one spot, so that each covers those drawn before it. After two steps the gap is at dot 2: the dots
+    // are drawn in the order 2, 3, 0, 1, at the steps 0, 1, 1, 2 of a ramp from (50, alpha 0) to (255, alpha 200).
+    constexpr int DOTS = 4;
+    constexpr int STEPS_DRAWN[] = {0, 1, 1, 2};
+    const Phone::EglSurface surface(WIDTH, HEIGHT);
+    const auto spinner = vboost::make_shared<LoadingIndicatorView>(DOTS, 0.0F, 16.0F);
+    scene.setLoadingIndicatorView(spinner);
+    for (int update = 0; update < 2 * 2; ++update)
+        scene.update(200);
+    ASSERT_EQ(spinner->stepOf(2), 0);
+
+    float expected = 64; // the viewer's background
+    for (const int step : STEPS_DRAWN) {
+        const float grey = static_cast<float>(50 + 205 * step / (DOTS - 1));
+        const float alpha = static_cast<float>(200 * step / (DOTS - 1)) / 255;
+        expected = std::round(grey * alpha + expected * (1 - alpha));
+    }
+    scene.render();
+    EXPECT_NEAR(Picture::of(surface).at(WIDTH / 2, HEIGHT / 2).r, expected, 2);
+}
+
 TEST_F(Viewer, ArrowsAreHitBelowTheHorizonAndOneStreetIsNamedOnce)
 {
     show(sampleNode());

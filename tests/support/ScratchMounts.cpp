@@ -28,8 +28,8 @@ ScratchMounts::ScratchMounts()
 {
     for (const char* root : {"/data", "/tmp", "/removable", "/shared"}) {
         std::filesystem::create_directories(realPath(root));
-        rootFs().rfsMount(PALRootFileSystem::getMountPointAndPath(root).mountPoint,
-                          std::make_shared<POSIXFileSystem>(realPath(root)));
+        const PALMountPoint point = PALRootFileSystem::getMountPointAndPath(root).mountPoint;
+        rootFs().rfsMount(point, std::make_shared<POSIXFileSystem>(realPath(root), POSIXFileSystem::linksAt(point)));
     }
     kdSetStringVRL(KD_STRING_APP_ID_VRL, "vorlatmaps");
     mountPackage(buildFolder() / PACKAGE_NAME);

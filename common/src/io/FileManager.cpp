@@ -95,7 +95,7 @@ void scanDirectory(const std::string& directory, std::vector<std::string>& paths
     while (const KDDirent* entry = kdReadDir(dir.get())) {
         std::string path = directory + '/' + entry->d_name;
         KDStat stat;
-        if (path.ends_with(suffix) && kdStat(path.c_str(), &stat) == 0 && !stat.isDirectory())
+        if (path.ends_with(suffix) && kdStat(path.c_str(), &stat) == 0 && stat.isRegularFile())
             paths.push_back(std::move(path));
     }
 }

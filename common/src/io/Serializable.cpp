@@ -51,12 +51,15 @@ bool Serializable::readWhole(IO::InputStream& in)
     return false;
 }
 
-void Serializable::save() const
+bool Serializable::save() const
 {
     IO::ByteArrayOutputStream out;
     write(out);
-    IO::FileManager::replaceFile(std::string(LIVE_DIRECTORY) + name_,
-                                 compressed_ ? IO::Zip::gzip(out.bytes()) : out.takeBytes());
+    const std::string path = std::string(LIVE_DIRECTORY) + name_;
+    if (IO::FileManager::replaceFile(path, compressed_ ? IO::Zip::gzip(out.bytes()) : out.takeBytes()))
+        return true;
+    Logger::log(Logger::LEVEL_ERROR, "Serializable::save()[could not replace %s]", path.c_str());
+    return false;
 }
 
 bool Serializable::read(IO::InputStream& in)

@@ -15,8 +15,9 @@ public:
     /// True when the state came from a file. After any failure the object holds its defaults.
     virtual bool load();
 
-    /// A save that fails is silent, and leaves the earlier file.
-    virtual void save() const;
+    /// False, and a line in the log, when the file could not be replaced; the earlier file then stays whole, and the
+    /// next save writes the whole state again.
+    virtual bool save() const;
 
     virtual void reset() = 0;
 

@@ -11,7 +11,7 @@ namespace {
 
 using Util::XmlUtils::child;
 using Util::XmlUtils::children;
-using Util::XmlUtils::getChildText;
+using Util::XmlUtils::findChildText;
 using Util::XmlUtils::getIntAttr;
 
 constexpr int64_t NIGHT_KEY_OFFSET = 100;
@@ -21,21 +21,28 @@ constexpr int64_t LAST_ZOOM = JamsStyleTable::ZOOM_COUNT - 1;
 constexpr int DEFAULT_FROM = 6;
 constexpr int DEFAULT_TO = 23;
 
-/// Hexadecimal AARRGGBB, so six digits are transparent.
+/// Hexadecimal AARRGGBB, so six digits are transparent. False when there is no such child.
 bool readChild(const TiXmlElement* parent, const char* name, Math::Color& color)
 {
-    const std::string text = getChildText(parent, name);
-    const uint32_t argb = kdStrtoul(text.c_str(), nullptr, 16);
+    const std::optional<std::string> text = findChildText(parent, name);
+    const uint32_t argb = text ? kdStrtoul(text->c_str(), nullptr, 16) : 0;
     const auto byte = [argb](int shift) { return static_cast<uint8_t>(argb >> shift); };
     color = {.r = byte(16), .g = byte(8), .b = byte(0), .a = byte(24)};
-    return !text.empty();
+    return text.has_value();
 }
 
+/// As scanf's "%f" reads it, so that a text that holds no number is 0. False when there is no such child, or when the
+/// number is not finite, which no line could be drawn with.
 bool readChild(const TiXmlElement* parent, const char* name, float& number)
 {
-    const std::optional<float> parsed = Text::parseFloat(getChildText(parent, name));
+    const std::optional<std::string> text = findChildText(parent, name);
+    const std::optional<float> parsed = text ? Text::parseFloat(*text) : std::nullopt;
     number = parsed.value_or(0);
-    return parsed.has_value();
+    if (!text || parsed)
+        return parsed.has_value();
+    char* end = nullptr;
+    kdStrtof(text->c_str(), &end);
+    return end == text->c_str();
 }
 
 std::optional<JamsStyle::Arrows> readArrows(const TiXmlElement* element)

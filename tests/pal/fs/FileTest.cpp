@@ -1,5 +1,6 @@
 #include "pal/fs/File.h"
 
+#include "tests/support/AnotherApplication.h"
 #include "tests/support/ScratchMounts.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,54 @@ TEST_F(Files, RmdirAllRemovesLinksWithoutFollowingThem)
     EXPECT_TRUE(fs::is_empty(realPath("/data")));
     EXPECT_EQ(get("/tmp/precious/file"), "keep");
     EXPECT_EQ(kdRmdirAllVRL("/data/tree"), -1);
+}
+
+TEST_F(Files, LinksAndPipesThatOthersPlantInSharedFoldersAreRefusedAndOnlyRemoved)
+{
+    put("/data/secret", "private");
+    for (const std::string shared : {"/removable", "/shared"}) {
+        SCOPED_TRACE(shared);
+        const auto path = [&](const char* name) { return shared + name; };
+        Testing::plantLink(realPath("/data/secret"), realPath(path("/file")));
+        Testing::plantLink(realPath("/data"), realPath(path("/folder")));
+        Testing::plantPipe(realPath(path("/pipe")));
+        const Testing::PipeWatch watch(realPath(path("/pipe")));
+
+        for (const char* name : {"/file", "/folder/secret", "/pipe"}) {
+            SCOPED_TRACE(name);
+            for (const char* mode : {"rb", "r+b", "wb", "a", "rwbc"}) {
+                EXPECT_EQ(kdFopen(path(name).c_str(), mode), nullptr) << mode;
+                EXPECT_EQ(kdGetError(), KD_EACCES) << mode;
+            }
+            KDStat stat;
+            EXPECT_EQ(kdStat(path(name).c_str(), &stat), -1);
+            EXPECT_EQ(kdAccess(path(name).c_str(), KD_F_OK), -1);
+            EXPECT_EQ(kdTruncate(path(name).c_str(), 0), -1);
+            EXPECT_EQ(kdRename(path(name).c_str(), path("/moved").c_str()), -1);
+        }
+        EXPECT_EQ(KDDirPtr(kdOpenDir(path("/folder").c_str())), nullptr);
+        EXPECT_EQ(kdMkdirAllVRL(path("/folder/made/").c_str()), -1);
+        EXPECT_EQ(kdRemove(path("/folder/secret").c_str()), -1);
+        EXPECT_FALSE(watch.expired());
+
+        for (const char* name : {"/file", "/folder", "/pipe"})
+            EXPECT_EQ(kdRemove(path(name).c_str()), 0) << name;
+        EXPECT_EQ(get("/data/secret"), "private");
+        EXPECT_EQ(std::set<fs::path>(fs::directory_iterator(realPath("/data")), {}),
+                  std::set<fs::path>{realPath("/data/secret")});
+    }
+
+    // Below the shared folders, files and directories work as anywhere, and the private folders still follow links.
+    EXPECT_EQ(kdMkdirAllVRL("/shared/a/b/"), 0);
+    EXPECT_NE(KDFilePtr(kdFopen("/shared/a/b/f", "wb")), nullptr);
+    EXPECT_EQ(kdRename("/shared/a/b/f", "/shared/a/g"), 0);
+    EXPECT_EQ(kdTruncate("/shared/a/g", 0), 0);
+    KDStat stat;
+    EXPECT_EQ(kdStat("/shared/a/b", &stat), 0);
+    EXPECT_TRUE(stat.isDirectory());
+    EXPECT_EQ(kdRmdirAllVRL("/shared/a"), 0);
+    fs::create_symlink(realPath("/data/secret"), realPath("/tmp/link"));
+    EXPECT_NE(KDFilePtr(kdFopen("/tmp/link", "rb")), nullptr);
 }
 
 } // namespace

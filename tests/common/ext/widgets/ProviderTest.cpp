@@ -4,7 +4,9 @@
 #include "common/ext/widgets/WidgetProvider.h"
 #include "common/src/io/FileManager.h"
 #include "common/src/network/NetworkManager.h"
+#include "resources/packer/PackageWriter.h"
 #include "tests/common/ext/orvik/vmapsml/Markup.h"
+#include "tests/support/AnotherApplication.h"
 #include "tests/support/Archives.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedPhone.h"
@@ -35,7 +37,11 @@ struct Recorder : WidgetHandler {
     void onConfigObtained(const WidgetConfig&) override { record("config"); }
     void onDescriptionObtained(const WidgetDescription&) override { record("description"); }
     void onDescriptionsObtained(const std::vector<WidgetDescription>&) override { record("descriptions"); }
-    void onCustomDescriptionsObtained(const std::vector<WidgetDescription>&) override { record("custom"); }
+    void onCustomDescriptionsObtained(const std::vector<WidgetDescription>& descriptions) override
+    {
+        customDescriptions = descriptions.size();
+        record("custom");
+    }
     void onError() override { record("error"); }
 
     void record(const char* answer)
@@ -47,6 +53,7 @@ struct Recorder : WidgetHandler {
 
     std::vector<std::string> answers;
     std::function<void()> onNextAnswer;
+    size_t customDescriptions = 0;
 };
 
 class Provider : public Testing::OnlineTest {
@@ -114,6 +121,23 @@ TEST_F(Provider, AnswersOnceEachAndInOrder)
     EXPECT_THAT(recorder->answers, testing::IsEmpty());
     stall.release();
     EXPECT_THAT(answersUpTo(6), ElementsAre("error", "error", "error", "description", "custom", "config"));
+}
+
+TEST_F(Provider, APipeOrALinkAmongTheCustomPackagesIsPassedOverAtOnce)
+{
+    const std::string package =
+        PackageWriter().add("widget.xml", "<widget author='a' wid='w'><meta lang=''/></widget>").finish();
+    const std::filesystem::path card = folder() / "card/vorlatmaps/data/widgets";
+    Testing::writeFile(card / "own.zip", package);
+    Testing::writeFile(folder() / "data/private.zip", package);
+    Testing::plantLink(folder() / "data/private.zip", card / "linked.zip");
+    Testing::plantPipe(card / "pipe.zip");
+    const Testing::PipeWatch watch(card / "pipe.zip");
+
+    provider->requestCustomWidgetDescriptions();
+    EXPECT_THAT(answersUpTo(1), ElementsAre("custom"));
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(recorder->customDescriptions, 1U);
 }
 
 TEST_F(Provider, CancelledRequestsStaySilentAndNewOnesAreAnswered)

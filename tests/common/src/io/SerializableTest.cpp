@@ -1,6 +1,7 @@
 #include "common/src/io/Serializable.h"
 
 #include "tests/support/FaultyStorage.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScratchMounts.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,33 @@ TEST_F(StateFile, ASaveThatFailsAtAnyStepLeavesAWholeFile)
     }
     EXPECT_EQ(savesLost, 5) << "opening, writing, flushing, closing and renaming";
     EXPECT_EQ(loaded(), "7 sun");
+}
+
+TEST_F(StateFile, AFailedSaveIsReportedAndTheNextSaveTriesAgain)
+{
+    Diary later;
+    later.note = "sun";
+    int faults = 0;
+    for (int passing = 0;; ++passing) {
+        ASSERT_TRUE(Diary().save());
+        Testing::LogCapture log;
+        bool saved = false;
+        {
+            // The last change of a save is the replacement of the live file by the temporary one.
+            Testing::FaultyStorage storage(PALMountPoint::DATA);
+            storage.failOnce(passing);
+            saved = later.save();
+            if (!storage.hasFailed())
+                break;
+        }
+        ++faults;
+        EXPECT_FALSE(saved) << "fault " << passing;
+        EXPECT_TRUE(log.contains("could not replace /data/diary")) << "fault " << passing;
+        EXPECT_EQ(loaded(), "7 rain") << "fault " << passing;
+        EXPECT_TRUE(later.save()) << "fault " << passing;
+        EXPECT_EQ(loaded(), "7 sun") << "fault " << passing;
+    }
+    EXPECT_EQ(faults, 5) << "opening, writing, flushing, closing and renaming";
 }
 
 } // namespace

@@ -281,4 +281,28 @@ TEST(JamsStyleTable, ZoomsAreMirroredTheLastDefinitionWinsAndIncompleteElementsA
         EXPECT_EQ(JamsStyleTable::parse(IO::asBytes(body)), nullptr) << body;
 }
 
+TEST(JamsStyleTable, ANumberWithoutDigitsReadsAsZeroAndKeepsItsStyleAndArrows)
+{
+    for (const std::string text : {"", " ", "wide", "-", ".", "+e"}) {
+        SCOPED_TRACE('"' + text + '"');
+        const auto element = [&](const std::string& name) { return '<' + name + '>' + text + "</" + name + '>'; };
+        const std::string document = "<tjam_styles><style id='3'><zoom from='10' to='15'>"
+                                     "<line_color>FF102030</line_color>" +
+                                     element("line_width") + "<arrows><color>FFFFFFFF</color>" + element("dash") +
+                                     "<space>2</space>" + element("thickness") +
+                                     "<arrow_height>4</arrow_height><arrow_length>5</arrow_length>"
+                                     "</arrows></zoom></style></tjam_styles>";
+        const auto table = JamsStyleTable::parse(IO::asBytes(document));
+        ASSERT_NE(table, nullptr);
+        const JamsStyle* style = table->getStyle(8, 3);
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->lineWidth, 0);
+        ASSERT_TRUE(style->arrows);
+        EXPECT_EQ(style->arrows->dash, 0);
+        EXPECT_EQ(style->arrows->thickness, 0);
+        EXPECT_EQ(style->arrows->space, 2);
+        EXPECT_EQ(style->arrows->length, 5);
+    }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/src/tiles/disk/SimpleDiskTileStorage.h"
 #include "common/src/tiles/disk/SmartDiskTileStorage.h"
 #include "tests/common/src/tiles/disk/CacheTest.h"
+#include "tests/support/AnotherApplication.h"
 #include "tests/support/HostTest.h"
 
 using namespace Orvik::Manager::Disk;
@@ -29,7 +30,8 @@ protected:
     void mount(PALMountPoint point, const char* name)
     {
         create_directories(folder.path() / name);
-        rootFs().rfsMount(point, std::make_shared<POSIXFileSystem>((folder.path() / name).string()));
+        rootFs().rfsMount(
+            point, std::make_shared<POSIXFileSystem>((folder.path() / name).string(), POSIXFileSystem::linksAt(point)));
     }
 };
 
@@ -102,6 +104,32 @@ TEST_F(DiskTileStorages, TheServerFallsBackOnCommonCachesAndNeverChangesThem)
     EXPECT_EQ(find(*server, A), blobOf(50, 1));
     server.reset();
     EXPECT_TRUE(readFile(common) == before);
+}
+
+TEST_F(DiskTileStorages, LinksPlantedInTheSharedCacheLeaveThePrivateFilesTheyNameWhole)
+{
+    mount(PALMountPoint::SHARED, "sd");
+    const std::string settings = "STGS\x15\0\0\0 the private settings";
+    writeFile(folder.path() / "settings", settings);
+    const auto cache = folder.path() / "sd/vorlatmaps/data/shared/cache/en/100";
+    plantLink(folder.path() / "settings", cache / "1/10/000");
+    create_directory(folder.path() / "private");
+    plantLink(folder.path() / "private", cache / "2");
+
+    auto server = PlatformDiskTileStorage::createServer(100, "en");
+    server->write({writeRequest(A, blobOf(50, 1)), writeRequest(B, blobOf(50, 2))});
+    server.reset();
+    EXPECT_EQ(readFile(folder.path() / "settings"), settings);
+    EXPECT_TRUE(is_empty(folder.path() / "private"));
+
+    // The cache goes on around them, and leaves them as they are.
+    constexpr Orvik::TileID BESIDE{.x = 200, .y = 2, .zoom = 10, .layer = 1};
+    server = PlatformDiskTileStorage::createServer(100, "en");
+    server->write({writeRequest(A, blobOf(50, 3)), writeRequest(BESIDE, blobOf(50, 4))});
+    EXPECT_EQ(find(*server, A), Blob());
+    EXPECT_EQ(find(*server, BESIDE), blobOf(50, 4));
+    EXPECT_TRUE(is_symlink(cache / "1/10/000"));
+    EXPECT_EQ(readFile(folder.path() / "settings"), settings);
 }
 
 TEST_F(DiskTileStorages, ASimpleStorageKeepsAFileForEachTile)
