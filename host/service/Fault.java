@@ -1,6 +1,7 @@
 package service;
 
 import java.io.IOException;
+import java.util.Arrays;
 import java.util.Random;
 
 /** Stands between a request and its endpoint; see {@link MapService#script}. */
@@ -28,6 +29,13 @@ public interface Fault {
         byte[] noise = new byte[512];
         new Random(1).nextBytes(noise);
         return reply(Response.binary(noise));
+    }
+
+    /** Status 200 and a body that never ends. */
+    static Fault endlessBody() {
+        byte[] piece = new byte[64 * 1024];
+        Arrays.fill(piece, (byte) '<');
+        return reply(Response.endless(piece));
     }
 
     static Fault ignoreRange() {

@@ -1,6 +1,8 @@
 #include "offline/ScaleDirectories.h"
 #include "tests/offline/OfflineTest.h"
 #include "tests/support/FaultyStorage.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <fstream>
@@ -338,6 +340,23 @@ TEST_F(OfflineManagerTest, OnlyDirectoriesOfOtherVersionsAreStale)
 
     offer(archive, 8);
     EXPECT_THAT(erased, ElementsAre(JobId{0, 0}, ID));
+}
+
+TEST_F(OfflineManagerTest, AListThatUnpacksBeyondItsCapFailsAndTheKnownOneStays)
+{
+    offer(package().finish());
+    const std::string list = "<maplist><map id='1'/></maplist>";
+    const auto packedToSize = [&](size_t size) {
+        return Testing::throughGzipTool("-9", list + std::string(size - list.size(), ' '));
+    };
+    const Testing::LogCapture log;
+    service.answer(LIST, packedToSize(MapListRequest::REPLY_CAP.bytes + 1));
+    EXPECT_EQ(updateList(), MapListStatus::FAILED);
+    EXPECT_EQ(manager->getMapList().maps.at(0).datasources.size(), 1u);
+    EXPECT_TRUE(log.contains("SizeCap::admits()[map list reply of"));
+
+    service.answer(LIST, packedToSize(MapListRequest::REPLY_CAP.bytes));
+    EXPECT_EQ(updateList(), MapListStatus::UPDATED);
 }
 
 TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)

@@ -89,6 +89,11 @@ Fault Fault::garbage()
     return Fault(callHost<jobject>(FAULT, "garbage", "()Lservice/Fault;"));
 }
 
+Fault Fault::endlessBody()
+{
+    return Fault(callHost<jobject>(FAULT, "endlessBody", "()Lservice/Fault;"));
+}
+
 Fault Fault::ignoreRange()
 {
     return Fault(callHost<jobject>(FAULT, "ignoreRange", "()Lservice/Fault;"));

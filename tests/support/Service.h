@@ -30,6 +30,7 @@ public:
     static Fault reply(int status, std::string_view body);
     static Fault cutBody(int bytes);
     static Fault garbage();
+    static Fault endlessBody();
     static Fault ignoreRange();
     static Fault stall();
     static Fault stallAfter(int bytes);

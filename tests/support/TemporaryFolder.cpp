@@ -35,4 +35,13 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes)
         throw std::runtime_error("cannot write " + path.string());
 }
 
+std::string throughGzipTool(const std::string& option, std::string_view input)
+{
+    const TemporaryFolder folder;
+    writeFile(folder.path() / "in", input);
+    if (std::system(("cd " + folder.path().string() + " && gzip " + option + " <in >out").c_str()) != 0)
+        throw std::runtime_error("gzip " + option + " failed");
+    return readFile(folder.path() / "out");
+}
+
 } // namespace Testing

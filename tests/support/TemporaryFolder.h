@@ -26,4 +26,7 @@ std::string readFile(const std::filesystem::path& path);
 /// Creates the folders on the way.
 void writeFile(const std::filesystem::path& path, std::string_view bytes);
 
+/// What the gzip tool makes of the input with the option, such as "-9" or "-d"; throws when it fails.
+std::string throughGzipTool(const std::string& option, std::string_view input);
+
 } // namespace Testing

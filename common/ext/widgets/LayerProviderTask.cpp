@@ -15,6 +15,10 @@ namespace {
 
 using RetryPolicy = Network::NetworkTaskBasicRetryPolicy;
 
+/// The markup of one layer, as served or as stored in a package, and again once unpacked. Real layers have at most a
+/// few megabytes.
+constexpr Pal::SizeCap LAYER_CAP{"widget layer", 32 * Pal::MIB};
+
 /// Hands over the body of the attempt that ran to its end; an empty one after any failure.
 class LayerRequest : public Network::NetworkTask {
 public:
@@ -27,6 +31,7 @@ public:
     {
         return Network::HttpRequest::get(url_);
     }
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return LAYER_CAP; }
 
     void onBytesReceived(const IO::Bytes& bytes) override
     {
@@ -57,7 +62,7 @@ IO::Bytes readUnpacked(IO::InputStream& stream)
 {
     std::optional<IO::Bytes> bytes = stream.readAll();
     if (bytes && IO::Zip::isGzip(*bytes))
-        bytes = IO::Zip::gunzip(*bytes);
+        bytes = IO::Zip::gunzip(*bytes, LAYER_CAP);
     return std::move(bytes).value_or(IO::Bytes());
 }
 

@@ -31,6 +31,7 @@ struct SearchTask final : Network::ServiceTask {
         return Network::HttpRequest::get(startupData().getHost(StartupData::HOST_SEARCH) + "probe");
     }
 
+    Pal::SizeCap getReplyCap() const override { return {"probe reply", Pal::MIB}; }
     void onBytesReceived(const std::vector<unsigned char>&) override {}
     void onFinished(int) override {}
 };
