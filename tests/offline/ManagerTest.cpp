@@ -346,16 +346,13 @@ TEST_F(OfflineManagerTest, AListThatUnpacksBeyondItsCapFailsAndTheKnownOneStays)
 {
     offer(package().finish());
     const std::string list = "<maplist><map id='1'/></maplist>";
-    const auto packedToSize = [&](size_t size) {
-        return Testing::throughGzipTool("-9", list + std::string(size - list.size(), ' '));
-    };
     const Testing::LogCapture log;
-    service.answer(LIST, packedToSize(MapListRequest::REPLY_CAP.bytes + 1));
+    service.answer(LIST, Testing::gzippedToSize(list, MapListRequest::REPLY_CAP.bytes + 1));
     EXPECT_EQ(updateList(), MapListStatus::FAILED);
     EXPECT_EQ(manager->getMapList().maps.at(0).datasources.size(), 1u);
     EXPECT_TRUE(log.contains("SizeCap::admits()[map list reply of"));
 
-    service.answer(LIST, packedToSize(MapListRequest::REPLY_CAP.bytes));
+    service.answer(LIST, Testing::gzippedToSize(list, MapListRequest::REPLY_CAP.bytes));
     EXPECT_EQ(updateList(), MapListStatus::UPDATED);
 }
 

@@ -44,4 +44,9 @@ std::string throughGzipTool(const std::string& option, std::string_view input)
     return readFile(folder.path() / "out");
 }
 
+std::string gzippedToSize(std::string_view text, std::size_t size)
+{
+    return throughGzipTool("-9", std::string(text) + std::string(size - text.size(), ' '));
+}
+
 } // namespace Testing

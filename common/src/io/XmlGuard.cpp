@@ -146,23 +146,20 @@ private:
 
 } // namespace
 
-XmlGuard::XmlGuard(std::string_view text)
+XmlGuard::XmlGuard(std::string_view text) : size_(text.size())
 {
-    if (text.size() > MAX_DOCUMENT_BYTES) {
-        text_ = text;
+    if (size_ > MAX_DOCUMENT_BYTES)
         return;
-    }
-    padded_.reserve(text.size() + PADDING_BYTES);
+    padded_.reserve(size_ + PADDING_BYTES);
     padded_.append(text).append(PADDING_BYTES, '\0');
-    text_ = {padded_.data(), text.size()};
 }
 
 bool XmlGuard::isSafeToParse() const
 {
     const char* problem =
-        text_.size() > MAX_DOCUMENT_BYTES ? "a document that is too long" : DepthScanner(paddedText()).scan();
+        size_ > MAX_DOCUMENT_BYTES ? "a document that is too long" : DepthScanner(paddedText()).scan();
     if (problem)
-        Logger::log(Logger::LEVEL_ERROR, "XmlGuard::isSafeToParse()[%s: %zu bytes]", problem, text_.size());
+        Logger::log(Logger::LEVEL_ERROR, "XmlGuard::isSafeToParse()[%s: %zu bytes]", problem, size_);
     return !problem;
 }
 

@@ -16,7 +16,7 @@ public:
     static constexpr std::size_t MAX_DOCUMENT_BYTES = std::size_t{64} << 20U;
     static constexpr std::size_t PADDING_BYTES = 4;
 
-    /// Copies the text, to pad it; text beyond MAX_DOCUMENT_BYTES is not copied.
+    /// Copies the text, to pad it; text beyond MAX_DOCUMENT_BYTES is not even copied.
     explicit XmlGuard(std::string_view text);
 
     /// Borrows text that PADDING_BYTES zero bytes follow; both must outlive the guard.
@@ -27,14 +27,15 @@ public:
     [[nodiscard]] bool isSafeToParse() const;
 
     /// The text, followed by four zero bytes.
-    [[nodiscard]] const char* paddedText() const { return text_.data(); }
+    [[nodiscard]] const char* paddedText() const { return borrowed_ ? borrowed_ : padded_.c_str(); }
 
 private:
     struct Borrowed {};
-    XmlGuard(std::string_view text, Borrowed) : text_(text) {}
+    XmlGuard(std::string_view text, Borrowed) : borrowed_(text.data()), size_(text.size()) {}
 
     std::string padded_;
-    std::string_view text_;
+    const char* borrowed_ = nullptr;
+    std::size_t size_ = 0;
 };
 
 } // namespace Util

@@ -1,3 +1,4 @@
+#include "common/ext/widgets/LayerProviderTask.h"
 #include "common/ext/widgets/WidgetDescription.h"
 #include "common/ext/widgets/WidgetLayer.h"
 #include "common/ext/widgets/WidgetProvider.h"
@@ -6,6 +7,7 @@
 #include "tests/common/ext/orvik/vmapsml/Markup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedPhone.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/online/OnlineTest.h"
 
 #include <gmock/gmock.h>
@@ -158,6 +160,20 @@ TEST_F(Provider, HugeRetryTimeoutIsALongWait)
     advance(std::chrono::minutes(1));
     ASSERT_TRUE(runUntil(isIdle));
     EXPECT_EQ(service.requestCount(LAYER_PATH), 2);
+}
+
+TEST_F(Provider, ALayerThatUnpacksBeyondItsCapIsAnError)
+{
+    const std::string layer = document(collection(point()));
+    const Testing::LogCapture log;
+    service.answer(LAYER_PATH, Testing::gzippedToSize(layer, LayerProviderTask::LAYER_CAP.bytes + 1));
+    requestDownload();
+    EXPECT_THAT(answersUpTo(1), ElementsAre("error"));
+    EXPECT_TRUE(log.contains("SizeCap::admits()[widget layer of"));
+
+    service.answer(LAYER_PATH, Testing::gzippedToSize(layer, LayerProviderTask::LAYER_CAP.bytes));
+    requestDownload();
+    EXPECT_THAT(answersUpTo(2), ElementsAre("error", "layer"));
 }
 
 TEST_F(Provider, EachWayToFailGivesOneErrorAndItsReason)

@@ -96,12 +96,12 @@ TEST(MetaData, IsNoTileWithoutEachElementOnTheWayToItsFeatures)
 TEST(MetaData, IsNoTileWhenItUnpacksBeyondItsCap)
 {
     const std::string xml = metadataXml("<routing>1</routing>");
-    const auto packedToSize = [&](size_t size) {
-        return IO::toBytes(throughGzipTool("-9", xml + std::string(size - xml.size(), ' ')));
+    const auto decodedAtSize = [&](size_t size) {
+        return decodeTile({0, 0, 0, TL_METADATA}, tileBlob(IO::toBytes(gzippedToSize(xml, size))));
     };
     const LogCapture log;
-    EXPECT_NE(decodeTile({0, 0, 0, TL_METADATA}, tileBlob(packedToSize(MetaData::UNPACKED_CAP.bytes))), nullptr);
-    EXPECT_EQ(decodeTile({0, 0, 0, TL_METADATA}, tileBlob(packedToSize(MetaData::UNPACKED_CAP.bytes + 1))), nullptr);
+    EXPECT_NE(decodedAtSize(MetaData::UNPACKED_CAP.bytes), nullptr);
+    EXPECT_EQ(decodedAtSize(MetaData::UNPACKED_CAP.bytes + 1), nullptr);
     EXPECT_TRUE(log.contains("SizeCap::admits()[tile metadata of"));
 }
 
