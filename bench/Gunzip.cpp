@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr Pal::SizeCap CAP{"sample", 64 * Pal::MIB};
+
 std::string sampleXml(size_t size)
 {
     std::minstd_rand random(1);
@@ -46,7 +48,7 @@ int main()
 
     const auto engine = [&] {
         IO::ByteArrayInputStream source(packed);
-        if (IO::Zip::GzipInputStream(&source).available() != std::ssize(xml))
+        if (IO::Zip::GzipInputStream(&source, CAP).available() != std::ssize(xml))
             std::abort();
     };
     Bench::report("gunzip", Bench::ratioOf(engine, [&] { inflateInto(packed, output); }), 1.3);

@@ -26,6 +26,7 @@ public:
 
     [[nodiscard]] bool isReadyToPerform() const override { return true; }
     [[nodiscard]] vboost::shared_ptr<HttpRequest> issueRequest() const override { return HttpRequest::get(tally_.url); }
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return {"probe reply", Pal::MIB}; }
     void onBytesReceived(const std::vector<unsigned char>&) override {}
     void onFinished(int status) override { tally_.answered += status == HTTP_OK; }
 

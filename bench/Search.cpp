@@ -4,6 +4,7 @@
 #include "common/src/io/MemoryStreams.h"
 #include "common/src/io/XmlUtils.h"
 #include "search/GeoSearchParser.h"
+#include "search/SearchHostRequest.h"
 #include "tests/support/Checkout.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -37,7 +38,7 @@ int main()
     const auto engine = [&] {
         TiXmlDocument document;
         GeoSearch::GeoSearchResult result;
-        if (!Util::XmlUtils::load(IO::asBytes(reply), true, document) ||
+        if (!Util::XmlUtils::load(IO::asBytes(reply), true, GeoSearch::SearchHostRequest::REPLY_CAP, document) ||
             !GeoSearch::GeoSearchParser().parse(document, result, true, true) ||
             result.organizations.size() != ORGANIZATIONS || result.addresses[0]->getHouses()->houses.size() != HOUSES)
             std::abort();

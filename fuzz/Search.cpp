@@ -2,6 +2,7 @@
 #include "common/src/io/XmlUtils.h"
 #include "fuzz/Fuzz.h"
 #include "search/GeoSearchParser.h"
+#include "search/SearchHostRequest.h"
 
 #include <tinyxml.h>
 
@@ -12,7 +13,8 @@ int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 
     TiXmlDocument document;
     GeoSearch::GeoSearchResult page;
-    if (Util::XmlUtils::load(bytes, true, document) && GeoSearch::GeoSearchParser().parse(document, page, true, true)) {
+    if (Util::XmlUtils::load(bytes, true, GeoSearch::SearchHostRequest::REPLY_CAP, document) &&
+        GeoSearch::GeoSearchParser().parse(document, page, true, true)) {
         GeoSearch::GeoSearchResult result;
         result.merge(page);
         result.writeToStream(out);

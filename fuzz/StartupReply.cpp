@@ -14,7 +14,7 @@ int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const Testing::ScratchMounts mounts;
     TiXmlDocument reply;
-    if (!Util::XmlUtils::load({data, size}, false, reply))
+    if (!Util::XmlUtils::load(IO::asText({data, size}), reply))
         return 0;
 
     Settings settings;

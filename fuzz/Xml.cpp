@@ -17,6 +17,18 @@ int depthOf(const TiXmlNode* node)
     return deepest;
 }
 
+int mostAttributesIn(const TiXmlNode* node)
+{
+    int most = 0;
+    for (const TiXmlElement* element : Util::XmlUtils::children(node)) {
+        int attributes = 0;
+        for (const TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next())
+            ++attributes;
+        most = std::max({most, attributes, mostAttributesIn(element)});
+    }
+    return most;
+}
+
 } // namespace
 
 /// The first line is the prologue. The rest is repeated, so that a short input which misleads the guard by one level
@@ -32,7 +44,7 @@ int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 
     TiXmlDocument document;
     Util::XmlUtils::load(text, document);
-    if (depthOf(&document) > Util::XmlGuard::MAX_DEPTH)
+    if (depthOf(&document) > Util::XmlGuard::MAX_DEPTH || mostAttributesIn(&document) > Util::XmlGuard::MAX_ATTRIBUTES)
         std::abort();
     return 0;
 }

@@ -106,7 +106,7 @@ Map Map::createFromXml(const TiXmlElement* element)
 std::optional<Map> Map::parse(IO::ByteSpan description)
 {
     TiXmlDocument document;
-    if (!Xml::load(description, false, document))
+    if (!Xml::load(IO::asText(description), document))
         return std::nullopt;
     Map map = createFromXml(Xml::child(&document, "map"));
     return map.datasources.empty() ? std::nullopt : std::optional(std::move(map));

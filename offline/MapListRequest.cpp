@@ -19,7 +19,7 @@ MapListRequest::MapListRequest(vboost::shared_ptr<AbstractConfig> config, std::s
 std::optional<Hierarchy::MapList> MapListRequest::parse(IO::ByteSpan body)
 {
     TiXmlDocument document;
-    if (!Util::XmlUtils::load(body, IO::Zip::isGzip(body), document))
+    if (!Util::XmlUtils::load(body, IO::Zip::isGzip(body), REPLY_CAP, document))
         return std::nullopt;
     const TiXmlElement* root = Util::XmlUtils::child(&document, "maplist");
     return root ? std::optional(Hierarchy::MapList::createFromXml(root)) : std::nullopt;

@@ -27,7 +27,11 @@ public:
     static std::optional<Hierarchy::MapList> parse(IO::ByteSpan body);
 
     [[nodiscard]] bool isReadyToPerform() const override { return config_->isValid(); }
+    /// Every offline map there is, packed or not: a real list has some hundreds of kilobytes.
+    static constexpr Pal::SizeCap REPLY_CAP{"map list reply", 16 * Pal::MIB};
+
     [[nodiscard]] int getPriority() const override { return Network::PRIORITY_TOP; }
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return REPLY_CAP; }
     [[nodiscard]] vboost::shared_ptr<Network::HttpRequest> issueRequest() const override;
     void onResponseRecieved(vboost::shared_ptr<Network::HttpResponse> response) override;
     void onBytesReceived(const std::vector<unsigned char>& bytes) override { body_ = bytes; }

@@ -38,6 +38,9 @@ public:
 
     [[nodiscard]] bool isReadyToPerform() const override { return true; }
     [[nodiscard]] int getPriority() const override { return Network::PRIORITY_TOP; }
+
+    /// The body goes to the archive file as it comes, and is held in memory only up to MAX_BACKLOG_BYTES.
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return {"map download", Pal::SizeCap::UNCAPPED}; }
     [[nodiscard]] bool recieveResponseBodyByParts() const override { return true; }
 
     [[nodiscard]] vboost::shared_ptr<Network::HttpRequest> issueRequest() const override

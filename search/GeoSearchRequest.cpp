@@ -141,7 +141,7 @@ void GeoSearchRequest::addAppleParams(UrlBuilder& url) const
 bool GeoSearchRequest::parse(const std::vector<unsigned char>& body)
 {
     TiXmlDocument document;
-    if (!Util::XmlUtils::load(body, true, document))
+    if (!Util::XmlUtils::load(body, true, REPLY_CAP, document))
         return refuse("GeoSearchRequest::onBytesReceived()[Could not parse xml]");
     result_ = vboost::make_shared<GeoSearchResult>();
     return GeoSearchParser().parse(document, *result_, !asksForObjectInfo(), asksForShowPoint());

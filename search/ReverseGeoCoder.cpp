@@ -36,7 +36,7 @@ vboost::shared_ptr<Network::HttpRequest> ReverseGeoCodeRequest::issueRequest() c
 bool ReverseGeoCodeRequest::parse(const std::vector<unsigned char>& body)
 {
     TiXmlDocument document;
-    if (!Util::XmlUtils::load(body, true, document))
+    if (!Util::XmlUtils::load(body, true, REPLY_CAP, document))
         return refuse("ReverseGeoCodeRequest::onBytesReceived()[Could not parse xml]");
     GeoSearchResult result;
     if (!GeoSearchParser().parse(document, result, false, false))

@@ -22,6 +22,11 @@ public:
     /// A single attempt, ended after 31 seconds even if it is still waiting for the start-up reply.
     static vboost::shared_ptr<Network::NetworkTaskRetryPolicy> makeRetryPolicy();
 
+    /// A page of results, or an address, packed or not: a real one has some tens of kilobytes.
+    static constexpr Pal::SizeCap REPLY_CAP{"search reply", 8 * Pal::MIB};
+
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return REPLY_CAP; }
+
 protected:
     /// The version of the search and geocoding replies that the parser reads.
     static constexpr int SEARCH_PROTOCOL_VERSION = 5;

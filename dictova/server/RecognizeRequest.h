@@ -22,7 +22,11 @@ public:
     /// The value of the results header; null when it is not XML.
     [[nodiscard]] static RecognitionResultsPtr parseResults(std::string_view base64);
 
+    /// A few ranked phrases.
+    static constexpr Pal::SizeCap REPLY_CAP{"recognition reply", Pal::MIB};
+
     [[nodiscard]] bool isReadyToPerform() const override { return true; }
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return REPLY_CAP; }
     [[nodiscard]] vboost::shared_ptr<Network::HttpRequest> issueRequest() const override;
     void onResponseRecieved(vboost::shared_ptr<Network::HttpResponse> response) override;
     void onBytesReceived(const IO::Bytes&) override {}

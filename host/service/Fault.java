@@ -2,6 +2,7 @@ package service;
 
 import java.io.IOException;
 import java.time.Duration;
+import java.util.Arrays;
 import java.util.Random;
 
 /** Stands between a request and its endpoint; see {@link MapService#script}. */
@@ -39,6 +40,13 @@ public interface Fault {
     /** Gives the reply with its body sent a byte a second, so that no read waits long enough to time out. */
     static Fault trickle(Response response) {
         return reply(response.trickled(Duration.ofSeconds(1)));
+    }
+
+    /** Status 200 and a body that never ends. */
+    static Fault endlessBody() {
+        byte[] piece = new byte[64 * 1024];
+        Arrays.fill(piece, (byte) '<');
+        return reply(Response.endless(piece));
     }
 
     static Fault ignoreRange() {

@@ -22,6 +22,7 @@ public final class Response {
 
     private static final Pattern OPEN_RANGE = Pattern.compile("bytes=(\\d{1,18})-");
     private static final int WRITE_BYTES = 64 * 1024;
+    private static final int ENDLESS = -1;
 
     private final int status;
     private final Map<String, String> headers;
@@ -87,6 +88,11 @@ public final class Response {
                 .withHeader("Content-Range", "bytes " + first + "-" + (content.length - 1) + "/" + content.length);
     }
 
+    /** Status 200 and a body without a length, which repeats {@code piece} until the client goes away. */
+    public static Response endless(byte[] piece) {
+        return new Response(200, Map.of(), ByteBuffer.wrap(piece), ENDLESS, null);
+    }
+
     public int status() {
         return status;
     }
@@ -121,6 +127,10 @@ public final class Response {
 
     void send(HttpExchange exchange) throws IOException {
         headers.forEach(exchange.getResponseHeaders()::set);
+        if (interruptedAt == ENDLESS) {
+            sendForever(exchange);
+            return;
+        }
         exchange.sendResponseHeaders(status, body.hasRemaining() ? body.remaining() : -1);
         OutputStream out = exchange.getResponseBody();
         int sent = 0;
@@ -143,6 +153,14 @@ public final class Response {
             write(out, offset, offset + 1);
             out.flush();
         }
+    }
+
+    /** Ends only by the IOException of a client that has gone. */
+    private void sendForever(HttpExchange exchange) throws IOException {
+        exchange.sendResponseHeaders(status, 0);
+        OutputStream out = exchange.getResponseBody();
+        while (true)
+            write(out, 0, body.remaining());
     }
 
     /** In pieces, because the server copies each write into a buffer of twice its size. */

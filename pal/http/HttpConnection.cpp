@@ -73,11 +73,22 @@ void HttpConnection::onNativeRecieveResponse(const vboost::shared_ptr<HttpRespon
 {
     response->convertHeadersToLowerCase();
     buffered_.reset();
+    bodyBytes_ = 0;
+    if (const int announced = response->getContentLength();
+        announced > 0 && !bodyCap_.admits(static_cast<std::size_t>(announced))) {
+        refuseBody();
+        return;
+    }
     onResponse_(shared_from_this(), response);
 }
 
 void HttpConnection::onNativeRecieveDataChunk(const vboost::shared_ptr<DataChunk>& chunk)
 {
+    bodyBytes_ += chunk->bytes.size();
+    if (!bodyCap_.admits(bodyBytes_)) {
+        refuseBody();
+        return;
+    }
     if (!wholeBody_)
         onBody_(shared_from_this(), chunk);
     else if (!buffered_)
@@ -87,6 +98,13 @@ void HttpConnection::onNativeRecieveDataChunk(const vboost::shared_ptr<DataChunk
 
     if (const auto collector = collector_.lock())
         collector->onDataChunkReceived(requestId_, chunk.get());
+}
+
+void HttpConnection::refuseBody()
+{
+    const auto self = shared_from_this();
+    cancel();
+    onFinished_(self, STATUS_BODY_TOO_LARGE);
 }
 
 void HttpConnection::onNativeFinish(int status)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pal/core/SizeCap.h"
 #include "pal/http/HttpResponse.h"
 #include "pal/http/NetworkSpeedCollector.h"
 
@@ -11,6 +12,9 @@ class HttpConnection final : public vboost::enable_shared_from_this<HttpConnecti
 public:
     template <class Argument>
     using Callback = vboost::callback<void(vboost::shared_ptr<HttpConnection>, Argument)>;
+
+    /// How the transfer finishes when its body, announced or received, is beyond the cap. Java never gives it.
+    static constexpr int STATUS_BODY_TOO_LARGE = -3;
 
     HttpConnection(vboost::shared_ptr<HttpRequest> request, vboost::weak_ptr<NetworkSpeedCollector> collector,
                    int requestId);
@@ -24,6 +28,10 @@ public:
 
     /// With `wholeBody` the pieces are joined and delivered once, just before the finish.
     void setOnBodyDataReceivedCallback(Callback<vboost::shared_ptr<DataChunk>> callback, bool wholeBody);
+
+    /// A body beyond the cap is cut off: nothing more of it is kept or delivered, the Java transfer is cancelled, and
+    /// the finish comes at once with STATUS_BODY_TOO_LARGE. Uncapped until set.
+    void setBodyCap(const Pal::SizeCap& cap) { bodyCap_ = cap; }
 
     /// False when Java could not make the connection; nothing is called back then.
     bool start();
@@ -41,6 +49,8 @@ public:
     void onNativeFinish(int status);
 
 private:
+    void refuseBody();
+
     vboost::shared_ptr<HttpRequest> request_;
     vboost::weak_ptr<NetworkSpeedCollector> collector_;
     int requestId_;
@@ -48,6 +58,8 @@ private:
     Callback<vboost::shared_ptr<HttpResponse>> onResponse_;
     Callback<vboost::shared_ptr<DataChunk>> onBody_;
     bool wholeBody_ = false;
+    Pal::SizeCap bodyCap_{"reply", Pal::SizeCap::UNCAPPED};
+    std::size_t bodyBytes_ = 0;
     vboost::shared_ptr<DataChunk> buffered_;
     PALHttpConnection* record_ = nullptr;
 };

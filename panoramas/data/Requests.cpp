@@ -42,7 +42,7 @@ vboost::shared_ptr<HttpRequest> NearestNodeIdByPositionRequest::issueRequest() c
 vboost::shared_ptr<NodeIdData> NearestNodeIdByPositionRequest::read(const IO::Bytes& body) const
 {
     TiXmlDocument document;
-    if (!load(body, false, document))
+    if (!load(IO::asText(body), document))
         return nullptr;
     const TiXmlElement* object = child(child(child(&document, "nearestObjects"), "nearestObjects"), "object");
     const auto id = findChildText(object, "id");
@@ -75,7 +75,7 @@ vboost::shared_ptr<NodeData> NodeDataByIdRequest::read(const IO::Bytes& body) co
     TiXmlDocument document;
     auto node = vboost::make_shared<NodeData>();
     node->id = id_;
-    return load(body, false, document) && node->fromXml(child(&document, "panorama")) ? node : nullptr;
+    return load(IO::asText(body), document) && node->fromXml(child(&document, "panorama")) ? node : nullptr;
 }
 
 NodeImageForDataRequest::NodeImageForDataRequest(const NodeData& node, const TilePlace& tile, bool preview,

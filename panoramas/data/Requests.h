@@ -19,6 +19,11 @@ class PanoramaRequest : public Network::SimpleRequest {
 public:
     using Completion = std::function<void(vboost::shared_ptr<Result>)>;
 
+    /// A node's description, or one picture of its sphere: real ones have at most a few hundred kilobytes.
+    static constexpr Pal::SizeCap REPLY_CAP{"panorama reply", 16 * Pal::MIB};
+
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return REPLY_CAP; }
+
     void onFinished(int status) final
     {
         if (const Completion completion = std::exchange(completion_, nullptr))

@@ -171,7 +171,7 @@ vboost::shared_ptr<HttpRequest> GetReviewRequest::issueRequest() const
 bool GetReviewRequest::parse(const std::vector<unsigned char>& body)
 {
     TiXmlDocument document;
-    if (!Xml::load(body, true, document))
+    if (!Xml::load(body, true, REPLY_CAP, document))
         return refuse("GetReviewRequest::onBytesReceived()[Could not parse xml]");
     const TiXmlElement* entry = Xml::child(&document, "entry");
     if (!entry)
@@ -223,7 +223,7 @@ vboost::shared_ptr<HttpRequest> ListReviewsRequest::issueRequest() const
 bool ListReviewsRequest::parse(const std::vector<unsigned char>& body)
 {
     TiXmlDocument document;
-    if (!Xml::load(body, true, document))
+    if (!Xml::load(body, true, REPLY_CAP, document))
         return refuse("ListReviewsRequest::onBytesReceived()[Could not parse xml]");
     const TiXmlElement* feed = Xml::child(&document, "feed");
     if (!feed)

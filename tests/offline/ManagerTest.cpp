@@ -5,6 +5,8 @@
 #include "tests/support/AnotherApplication.h"
 #include "tests/support/Archives.h"
 #include "tests/support/FaultyStorage.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
 #include <fstream>
@@ -398,6 +400,20 @@ TEST_F(OfflineManagerTest, TheListRequestSendsAnyTextAsOneValueAndLeavesOutHeade
             EXPECT_EQ(conditional.header(header), "(absent)") << header;
         EXPECT_EQ(conditional.header("accept-encoding"), "gzip");
     }
+}
+
+TEST_F(OfflineManagerTest, AListThatUnpacksBeyondItsCapFailsAndTheKnownOneStays)
+{
+    offer(package().finish());
+    const std::string list = "<maplist><map id='1'/></maplist>";
+    const Testing::LogCapture log;
+    service.answer(LIST, Testing::gzippedToSize(list, MapListRequest::REPLY_CAP.bytes + 1));
+    EXPECT_EQ(updateList(), MapListStatus::FAILED);
+    EXPECT_EQ(manager->getMapList().maps.at(0).datasources.size(), 1u);
+    EXPECT_TRUE(log.contains("SizeCap::admits()[map list reply of"));
+
+    service.answer(LIST, Testing::gzippedToSize(list, MapListRequest::REPLY_CAP.bytes));
+    EXPECT_EQ(updateList(), MapListStatus::UPDATED);
 }
 
 TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)

@@ -103,6 +103,11 @@ Fault Fault::trickle(std::string_view body)
     return Fault(callHost<jobject>(FAULT, "trickle", "(Lservice/Response;)Lservice/Fault;", responseOf(200, body)));
 }
 
+Fault Fault::endlessBody()
+{
+    return Fault(callHost<jobject>(FAULT, "endlessBody", "()Lservice/Fault;"));
+}
+
 Fault Fault::ignoreRange()
 {
     return Fault(callHost<jobject>(FAULT, "ignoreRange", "()Lservice/Fault;"));

@@ -32,6 +32,7 @@ public:
     static Fault garbage();
     static Fault redirect(const std::string& location);
     static Fault trickle(std::string_view body); ///< Status 200, and the body a byte a second of real time.
+    static Fault endlessBody();
     static Fault ignoreRange();
     static Fault stall();
     static Fault stallAfter(int bytes);

@@ -35,4 +35,18 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes)
         throw std::runtime_error("cannot write " + path.string());
 }
 
+std::string throughGzipTool(const std::string& option, std::string_view input)
+{
+    const TemporaryFolder folder;
+    writeFile(folder.path() / "in", input);
+    if (std::system(("cd " + folder.path().string() + " && gzip " + option + " <in >out").c_str()) != 0)
+        throw std::runtime_error("gzip " + option + " failed");
+    return readFile(folder.path() / "out");
+}
+
+std::string gzippedToSize(std::string_view text, std::size_t size)
+{
+    return throughGzipTool("-9", std::string(text) + std::string(size - text.size(), ' '));
+}
+
 } // namespace Testing

@@ -5,6 +5,7 @@
 #include "common/ext/widgets/WidgetPackage.h"
 #include "common/ext/widgets/WidgetVMapsMLDelegate.h"
 #include "common/src/io/Gzip.h"
+#include "common/src/io/XmlGuard.h"
 #include "common/src/network/NetworkTask.h"
 #include "common/src/network/NetworkTaskRetryPolicy.h"
 #include "common/src/util/Logger.h"
@@ -27,6 +28,7 @@ public:
     {
         return Network::HttpRequest::get(url_);
     }
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return LayerProviderTask::LAYER_CAP; }
 
     void onBytesReceived(const IO::Bytes& bytes) override
     {
@@ -52,13 +54,17 @@ private:
     IO::Bytes body_;
 };
 
-/// Empty when the stream cannot be read or unpacked, which then fails as an empty document.
-IO::Bytes readUnpacked(IO::InputStream& stream)
+/// Unpacks the markup where it is packed, and parses it where it lies. A stream that cannot be read or unpacked fails
+/// as an empty document.
+Orvik::VMapsML::SharedPtr parseLayer(IO::InputStream& stream, const Orvik::VMapsMLDelegate::SharedPtr& delegate,
+                                     const Orvik::VMapsMLErrorCollector::SharedPtr& errors)
 {
-    std::optional<IO::Bytes> bytes = stream.readAll();
-    if (bytes && IO::Zip::isGzip(*bytes))
-        bytes = IO::Zip::gunzip(*bytes);
-    return std::move(bytes).value_or(IO::Bytes());
+    const std::optional<IO::Bytes> bytes = stream.readAll();
+    if (!bytes || !IO::Zip::isGzip(*bytes))
+        return Orvik::VMapsML::processVMapsML(IO::asText(bytes.value_or(IO::Bytes())), delegate, errors);
+    const std::optional<IO::Zip::Unpacked> unpacked = IO::Zip::unpack(*bytes, LayerProviderTask::LAYER_CAP);
+    return Orvik::VMapsML::processVMapsML(unpacked ? Util::XmlGuard::overPadded(unpacked->text()) : Util::XmlGuard(""),
+                                          delegate, errors);
 }
 
 void logError(const char* place, const Orvik::VMapsMLErrorCollector& errors)
@@ -151,7 +157,7 @@ void LayerProviderTask::download(const std::string& url)
 void LayerProviderTask::startParsingLayer(const Stream& stream)
 {
     const auto parse = [stream, delegate = delegate_, errors = errors_] {
-        return Orvik::VMapsML::processVMapsML(IO::asText(readUnpacked(*stream)), delegate, errors);
+        return parseLayer(*stream, delegate, errors);
     };
     runOnWorker(parse, [this](const Orvik::VMapsML::SharedPtr& document) {
         if (document)

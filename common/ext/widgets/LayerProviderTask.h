@@ -4,6 +4,7 @@
 #include "common/ext/widgets/WidgetInfo.h"
 #include "common/ext/widgets/WidgetProviderTask.h"
 #include "common/src/network/NetworkTaskHolder.h"
+#include "pal/core/SizeCap.h"
 
 namespace Widget {
 
@@ -11,6 +12,10 @@ namespace Widget {
 /// and builds the result. The parses run on the worker, the rest on the main thread.
 class LayerProviderTask : public WidgetProviderTask, public Orvik::VMapsMLResolveDelegate {
 public:
+    /// The markup of one layer, as served or as stored in a package, and again once unpacked. Real layers have at
+    /// most a few megabytes.
+    static constexpr Pal::SizeCap LAYER_CAP{"widget layer", 32 * Pal::MIB};
+
     LayerProviderTask(vboost::weak_ptr<WidgetProvider> provider, WidgetInfo info, LayerRequestActionInfo action,
                       uint32_t retryTimeoutSeconds);
 

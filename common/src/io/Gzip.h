@@ -1,6 +1,12 @@
 #pragma once
 
 #include "common/src/io/MemoryStreams.h"
+#include "pal/core/SizeCap.h"
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 namespace IO::Zip {
 
@@ -13,22 +19,49 @@ inline bool isGzip(ByteSpan data)
 /// One gzip member that holds the data.
 Bytes gzip(ByteSpan data);
 
-/// Inflates gzip or zlib data; what is not compressed comes back as it is. Nothing, and a log line, for input that is
-/// empty, cut or damaged.
-std::optional<Bytes> gunzip(ByteSpan data);
+/// What `unpack` makes. The buffer grows under zlib without being zero-filled or copied by hand, and four zero bytes
+/// follow the data, so that unpacked text also ends as a C string.
+class Unpacked {
+public:
+    static constexpr std::size_t TERMINATOR_BYTES = 4;
 
-/// Serves `gunzip` of all that is left in the source, which is needed during construction only.
+    struct Free {
+        void operator()(unsigned char* data) const { std::free(data); }
+    };
+    using Buffer = std::unique_ptr<unsigned char[], Free>;
+
+    /// Takes over a buffer from `std::malloc` that holds `size` bytes and then TERMINATOR_BYTES zero bytes.
+    Unpacked(Buffer data, std::size_t size) : data_(std::move(data)), size_(size) {}
+
+    [[nodiscard]] ByteSpan bytes() const { return {data_.get(), size_}; }
+
+    /// The bytes, followed by TERMINATOR_BYTES zero bytes that it does not count.
+    [[nodiscard]] std::string_view text() const { return asText(bytes()); }
+
+private:
+    Buffer data_;
+    std::size_t size_;
+};
+
+/// Inflates gzip or zlib data; what is not compressed comes back as it is. Nothing, and a log line, for input that is
+/// empty, cut or damaged, and for a result of more bytes than the cap.
+std::optional<Unpacked> unpack(ByteSpan data, const Pal::SizeCap& cap);
+
+/// The same, for callers that keep the result as Bytes.
+std::optional<Bytes> gunzip(ByteSpan data, const Pal::SizeCap& cap);
+
+/// Serves `unpack` of all that is left in the source, which is needed during construction only.
 /// When that fails the stream is empty, and `read` and `tell` give -1.
 class GzipInputStream final : public ByteArrayInputStream {
 public:
-    explicit GzipInputStream(InputStream* source);
+    GzipInputStream(InputStream* source, const Pal::SizeCap& cap);
 
     int read(void* buffer, int size) override;
     int64_t tell() override;
     void seek(int64_t offset, KDfileSeekOrigin origin) override;
 
 private:
-    std::optional<Bytes> inflated_;
+    std::optional<Unpacked> inflated_;
 };
 
 /// Collects what is written, and writes it to the target as one gzip member when destroyed.

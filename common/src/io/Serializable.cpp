@@ -9,6 +9,9 @@
 namespace Util {
 namespace {
 
+/// Settings and user state have some kilobytes.
+constexpr Pal::SizeCap STATE_FILE_CAP{"state file", 16 * Pal::MIB};
+
 constexpr const char* LIVE_DIRECTORY = "/data/";
 constexpr const char* FALLBACK_DIRECTORY = "/tmp/";
 constexpr int MAGIC_BYTES = 4;
@@ -83,7 +86,7 @@ vboost::shared_ptr<IO::InputStream> Serializable::openInput(const char* director
 {
     vboost::shared_ptr<IO::InputStream> file = IO::FileManager::openInput(std::string(directory) + name_);
     if (file && compressed_)
-        return vboost::make_shared<IO::Zip::GzipInputStream>(file.get());
+        return vboost::make_shared<IO::Zip::GzipInputStream>(file.get(), STATE_FILE_CAP);
     return file;
 }
 

@@ -1,5 +1,6 @@
 #include "common/src/io/XmlGuard.h"
 
+#include "common/src/util/Logger.h"
 #include "pal/core/Text.h"
 
 #include <tinyxml.h>
@@ -9,8 +10,6 @@
 
 namespace Util {
 namespace {
-
-constexpr size_t PADDING_BYTES = 4;
 
 bool startsWith(const char* text, std::string_view prefix)
 {
@@ -44,11 +43,12 @@ public:
         , encoding_(startsWith(text, "\xEF\xBB\xBF") ? TIXML_ENCODING_UTF8 : TIXML_ENCODING_UNKNOWN)
     {}
 
-    bool scan()
+    /// Null when the text is safe to parse, or else what is wrong with it.
+    const char* scan()
     {
-        for (skipCharacters('<'); *at_ && safe_; skipCharacters('<'))
+        for (skipCharacters('<'); *at_ && !problem_; skipCharacters('<'))
             skipMarkup();
-        return safe_;
+        return problem_;
     }
 
 private:
@@ -70,16 +70,21 @@ private:
         }
     }
 
+    /// Every attribute that the parser takes has its '=' outside the quotes, so counting those never counts too few.
     void skipStartTag()
     {
         if (depth_ == XmlGuard::MAX_DEPTH)
-            safe_ = false;
+            problem_ = "too deep";
+        int attributes = 0;
         while (*at_ && *at_ != '>') {
             const char character = *at_++;
             if (character == '"' || character == '\'') {
                 skipCharacters(character);
                 if (*at_)
                     ++at_;
+            } else if (character == '=' && ++attributes > XmlGuard::MAX_ATTRIBUTES) {
+                problem_ = "too many attributes on one element";
+                return;
             }
         }
         if (*at_) {
@@ -117,7 +122,7 @@ private:
         const char* at = at_;
         while (*at && *at != terminator) {
             if (*at == '&' && at[1] == '#' && !isNumberedCharacter(at))
-                safe_ = false;
+                problem_ = "a character reference that runs over markup";
             if (utf8 && (*at & 0x80))
                 at += sequenceLength(*at);
             else
@@ -136,20 +141,26 @@ private:
     const char* at_;
     TiXmlEncoding encoding_;
     int depth_ = 0;
-    bool safe_ = true;
+    const char* problem_ = nullptr;
 };
 
 } // namespace
 
-XmlGuard::XmlGuard(std::string_view text)
+XmlGuard::XmlGuard(std::string_view text) : size_(text.size())
 {
-    padded_.reserve(text.size() + PADDING_BYTES);
+    if (size_ > MAX_DOCUMENT_BYTES)
+        return;
+    padded_.reserve(size_ + PADDING_BYTES);
     padded_.append(text).append(PADDING_BYTES, '\0');
 }
 
 bool XmlGuard::isSafeToParse() const
 {
-    return DepthScanner(paddedText()).scan();
+    const char* problem =
+        size_ > MAX_DOCUMENT_BYTES ? "a document that is too long" : DepthScanner(paddedText()).scan();
+    if (problem)
+        Logger::log(Logger::LEVEL_ERROR, "XmlGuard::isSafeToParse()[%s: %zu bytes]", problem, size_);
+    return !problem;
 }
 
 } // namespace Util

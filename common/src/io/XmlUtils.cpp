@@ -31,9 +31,12 @@ bool refuse(TiXmlDocument& document, int error)
     return false;
 }
 
-bool loadIfPresent(const std::optional<IO::Bytes>& bytes, TiXmlDocument& document)
+bool loadGuarded(const XmlGuard& guard, TiXmlDocument& document)
 {
-    return bytes ? load(IO::asText(*bytes), document) : refuse(document, TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
+    if (!guard.isSafeToParse())
+        return refuse(document, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
+    document.Parse(guard.paddedText());
+    return !document.Error();
 }
 
 const char* textOf(const TiXmlElement* element)
@@ -45,21 +48,24 @@ const char* textOf(const TiXmlElement* element)
 
 bool load(std::string_view text, TiXmlDocument& document)
 {
-    const XmlGuard guard(text);
-    if (!guard.isSafeToParse())
-        return refuse(document, TiXmlBase::TIXML_ERROR_PARSING_ELEMENT);
-    document.Parse(guard.paddedText());
-    return !document.Error();
+    return loadGuarded(XmlGuard(text), document);
 }
 
 bool load(IO::InputStream* stream, TiXmlDocument& document)
 {
-    return loadIfPresent(stream ? stream->readAll() : std::nullopt, document);
+    const std::optional<IO::Bytes> bytes = stream ? stream->readAll() : std::nullopt;
+    return bytes ? load(IO::asText(*bytes), document) : refuse(document, TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
 }
 
-bool load(IO::ByteSpan bytes, bool gzipped, TiXmlDocument& document)
+bool load(IO::ByteSpan bytes, bool gzipped, const Pal::SizeCap& cap, TiXmlDocument& document)
 {
-    return gzipped ? loadIfPresent(IO::Zip::gunzip(bytes), document) : load(IO::asText(bytes), document);
+    if (!gzipped)
+        return cap.admits(bytes.size()) ? load(IO::asText(bytes), document)
+                                        : refuse(document, TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
+    static_assert(IO::Zip::Unpacked::TERMINATOR_BYTES >= XmlGuard::PADDING_BYTES);
+    const std::optional<IO::Zip::Unpacked> unpacked = IO::Zip::unpack(bytes, cap);
+    return unpacked ? loadGuarded(XmlGuard::overPadded(unpacked->text()), document)
+                    : refuse(document, TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
 }
 
 const TiXmlElement* child(const TiXmlNode* parent, const char* name)

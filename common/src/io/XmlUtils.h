@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/io/Bytes.h"
+#include "pal/core/SizeCap.h"
 
 #include <cstdint>
 #include <optional>
@@ -47,7 +48,9 @@ namespace XmlUtils {
 /// The only way in for outside text: it passes the guard of XmlGuard.h first. On false the document holds the error.
 bool load(std::string_view text, TiXmlDocument& document);
 bool load(IO::InputStream* stream, TiXmlDocument& document);
-bool load(IO::ByteSpan bytes, bool gzipped, TiXmlDocument& document);
+
+/// Gzipped bytes are unpacked first, and fail when that makes more than the cap; plain ones fail beyond it.
+bool load(IO::ByteSpan bytes, bool gzipped, const Pal::SizeCap& cap, TiXmlDocument& document);
 
 /// The first child element, or the next sibling element, of that name; of any name when it is null.
 const TiXmlElement* child(const TiXmlNode* parent, const char* name = nullptr);

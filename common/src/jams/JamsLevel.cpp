@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds REDRAW_AFTER_PERIOD{100};
 vboost::shared_ptr<JamsData> decode(const IO::Bytes& reply, vboost::shared_ptr<JamsData> jams)
 {
     IO::ByteArrayInputStream packed(reply);
-    IO::Zip::GzipInputStream stream(&packed);
+    IO::Zip::GzipInputStream stream(&packed, Network::Requests::JamsRequest::REPLY_CAP);
     if (jams->initFromStream(&stream))
         return jams;
     Logger::log(Logger::LEVEL_WARNING, "Could not init jams");

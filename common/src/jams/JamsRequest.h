@@ -18,6 +18,12 @@ public:
     /// Gets nothing when no whole body arrived.
     using Callback = std::function<void(std::optional<IO::Bytes> body)>;
 
+    /// The jams of a view, or the styles; packed, and inflated again by their readers. Real ones have a few hundred
+    /// kilobytes at most.
+    static constexpr Pal::SizeCap REPLY_CAP{"jams reply", 16 * Pal::MIB};
+
+    [[nodiscard]] Pal::SizeCap getReplyCap() const final { return REPLY_CAP; }
+
     void onBytesReceived(const std::vector<unsigned char>& bytes) final { body_ = bytes; }
     void onRetried() final { body_.reset(); }
     void onFinished(int status) final;

@@ -1,6 +1,7 @@
 #include "common/src/jams/JamsStyleTable.h"
 
 #include "common/src/io/XmlUtils.h"
+#include "common/src/jams/JamsRequest.h"
 #include "pal/core/Text.h"
 
 #include <tinyxml.h>
@@ -70,7 +71,7 @@ std::optional<JamsStyle> readStyle(const TiXmlElement* zoom, int zorder)
 vboost::shared_ptr<const JamsStyleTable> JamsStyleTable::parse(IO::ByteSpan body)
 {
     TiXmlDocument document;
-    if (!Util::XmlUtils::load(body, /*gzipped=*/true, document))
+    if (!Util::XmlUtils::load(body, /*gzipped=*/true, Network::Requests::TrafficRequest::REPLY_CAP, document))
         return {};
     const TiXmlElement* root = child(&document, "tjam_styles");
     if (!root)

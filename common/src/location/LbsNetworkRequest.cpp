@@ -30,7 +30,11 @@ public:
         , completion_(completion)
     {}
 
+    /// A real reply is one position, in well under a kilobyte.
+    static constexpr Pal::SizeCap REPLY_CAP{"positioning reply", Pal::MIB};
+
     [[nodiscard]] int getPriority() const override { return Network::PRIORITY_LOW; }
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return REPLY_CAP; }
 
     [[nodiscard]] vboost::shared_ptr<Network::HttpRequest> issueRequest() const override
     {

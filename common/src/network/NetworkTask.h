@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pal/core/SizeCap.h"
 #include "pal/http/HttpResponse.h"
 
 #include <vector>
@@ -58,6 +59,10 @@ public:
     /// A new request for each attempt.
     [[nodiscard]] virtual vboost::shared_ptr<HttpRequest> issueRequest() const = 0;
     [[nodiscard]] virtual bool needToGatherStatistics() const { return true; }
+
+    /// The most bytes that the body of an attempt may have: beyond it the transfer is cut off, and the attempt fails
+    /// with HttpConnection::STATUS_BODY_TOO_LARGE. Each kind of reply names its own, far above its real size.
+    [[nodiscard]] virtual Pal::SizeCap getReplyCap() const = 0;
 
     /// When false the body comes in one piece, just before the attempt ends: also the body of one that was cut short.
     [[nodiscard]] virtual bool recieveResponseBodyByParts() const { return false; }

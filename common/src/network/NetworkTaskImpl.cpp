@@ -69,6 +69,7 @@ void NetworkTaskImpl::start()
     connection_->setOnResponseReceivedCallback(vboost::bind<&NetworkTaskImpl::onResponseRecieved>(this));
     connection_->setOnBodyDataReceivedCallback(vboost::bind<&NetworkTaskImpl::onBodyDataRecieved>(this),
                                                !task_->recieveResponseBodyByParts());
+    connection_->setBodyCap(task_->getReplyCap());
     connection_->setOnFinishedCallback(vboost::bind<&NetworkTaskImpl::onFinished>(this));
     if (!connection_->start())
         callerThread_.post(whileLive(&NetworkTaskImpl::onStartFailed));

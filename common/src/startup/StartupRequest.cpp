@@ -30,7 +30,7 @@ vboost::shared_ptr<Network::HttpRequest> StartupRequest::issueRequest() const
 bool StartupRequest::parse(const std::vector<unsigned char>& body)
 {
     document_ = std::make_unique<TiXmlDocument>();
-    return Util::XmlUtils::load(body, false, *document_) && Util::XmlUtils::child(document_.get(), "startup");
+    return Util::XmlUtils::load(IO::asText(body), *document_) && Util::XmlUtils::child(document_.get(), "startup");
 }
 
 void StartupRequest::onFinished(int status)

@@ -16,8 +16,12 @@ public:
     StartupRequest(Params params, Done done);
     ~StartupRequest() override;
 
+    /// A real reply has a few kilobytes.
+    static constexpr Pal::SizeCap REPLY_CAP{"start-up reply", Pal::MIB};
+
     [[nodiscard]] bool isReadyToPerform() const override { return true; }
     [[nodiscard]] vboost::shared_ptr<Network::HttpRequest> issueRequest() const override;
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return REPLY_CAP; }
     void onFinished(int status) override;
 
 private:

@@ -17,6 +17,10 @@ public:
 
     void setCompletion(Completion completion) { completion_ = std::move(completion); }
 
+    /// The server only acknowledges an upload.
+    static constexpr Pal::SizeCap REPLY_CAP{"upload reply", Pal::MIB};
+
+    [[nodiscard]] Pal::SizeCap getReplyCap() const final { return REPLY_CAP; }
     void onBytesReceived(const std::vector<unsigned char>& /*bytes*/) final {}
     void onFinished(int status) override;
 

@@ -58,9 +58,9 @@ bool MetaData::initFromStream(IO::InputStream* stream)
 {
     if (!Tile::initFromStream(stream))
         return false;
-    IO::Zip::GzipInputStream inflated(stream);
+    const std::optional<IO::Bytes> packed = stream->readAll();
     TiXmlDocument document;
-    if (!Util::XmlUtils::load(&inflated, document))
+    if (!packed || !Util::XmlUtils::load(*packed, /*gzipped=*/true, UNPACKED_CAP, document))
         return false;
 
     const TiXmlElement* collection = child(child(&document, "vmaps:vmaps"), "vmaps:GeoObjectCollection");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/tiles/Tile.h"
+#include "pal/core/SizeCap.h"
 
 #include <map>
 #include <string>
@@ -40,6 +41,9 @@ public:
         FEATURE_VECTOR_MAP = 4,
         FEATURE_GPS_BUSES = 5,
     };
+
+    /// What the document may unpack to. A real one has some kilobytes: the features and a few stops.
+    static constexpr Pal::SizeCap UNPACKED_CAP{"tile metadata", 8 * Pal::MIB};
 
     bool initFromStream(IO::InputStream* stream) override;
 

@@ -18,7 +18,11 @@ public:
 
     TilesRequest(Tiles tiles, int scale, std::string lang, ReadyCallback onReady);
 
+    /// A few tiles, each of some tens of kilobytes; the reply is kept whole until the exchange ends.
+    static constexpr Pal::SizeCap REPLY_CAP{"tiles reply", 16 * Pal::MIB};
+
     [[nodiscard]] int getPriority() const override { return PRIORITY_LOW; }
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return REPLY_CAP; }
     [[nodiscard]] vboost::shared_ptr<HttpRequest> issueRequest() const override;
     [[nodiscard]] bool recieveResponseBodyByParts() const override { return true; }
     void onBytesReceived(const std::vector<unsigned char>& bytes) override;

@@ -133,7 +133,7 @@ vboost::shared_ptr<Network::HttpRequest> RouteRequest::issueRequest() const
 
 void RouteRequest::onBytesReceived(const std::vector<unsigned char>& bytes)
 {
-    body_ = isPublicTransport() ? bytes : IO::Zip::gunzip(bytes).value_or(IO::Bytes());
+    body_ = isPublicTransport() ? bytes : IO::Zip::gunzip(bytes, REPLY_CAP).value_or(IO::Bytes());
 }
 
 void RouteRequest::onFinished(int status)

@@ -60,7 +60,11 @@ public:
     /// The form that the router took before its protobuf replies. It is never sent.
     [[nodiscard]] std::string getVehicleRouteURL() const;
 
+    /// Routes across a country, with their geometry and guidance, packed: real ones have at most a few megabytes.
+    static constexpr Pal::SizeCap REPLY_CAP{"route reply", 32 * Pal::MIB};
+
     [[nodiscard]] int getPriority() const override { return Network::PRIORITY_TOP; }
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return REPLY_CAP; }
     [[nodiscard]] vboost::shared_ptr<Network::HttpRequest> issueRequest() const override;
     void onBytesReceived(const std::vector<unsigned char>& bytes) override;
     void onRetried() override { body_.clear(); }

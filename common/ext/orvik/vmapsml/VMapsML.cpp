@@ -31,7 +31,12 @@ StringToStringMap canonicalPrefixes(VMapsMLDelegate& delegate, const VMapsMLErro
 VMapsML::SharedPtr VMapsML::processVMapsML(std::string_view text, const VMapsMLDelegate::SharedPtr& delegate,
                                            const VMapsMLErrorCollector::SharedPtr& errors)
 {
-    const Util::XmlGuard guard(text);
+    return processVMapsML(Util::XmlGuard(text), delegate, errors);
+}
+
+VMapsML::SharedPtr VMapsML::processVMapsML(const Util::XmlGuard& guard, const VMapsMLDelegate::SharedPtr& delegate,
+                                           const VMapsMLErrorCollector::SharedPtr& errors)
+{
     if (!guard.isSafeToParse()) {
         errors->raise<VMapsMLInvalidFormatError>();
         return nullptr;

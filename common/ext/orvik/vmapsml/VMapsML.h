@@ -9,6 +9,10 @@ namespace IO {
 class InputStream;
 }
 
+namespace Util {
+class XmlGuard;
+}
+
 namespace Orvik {
 
 /// A markup document: a tree of geo objects and the representation that styles them. It may be parsed on any thread
@@ -24,6 +28,8 @@ public:
 
     /// Each clears `errors` first and needs a delegate. A bad document gives null and one error.
     static SharedPtr processVMapsML(std::string_view text, const VMapsMLDelegate::SharedPtr& delegate,
+                                    const VMapsMLErrorCollector::SharedPtr& errors);
+    static SharedPtr processVMapsML(const Util::XmlGuard& guarded, const VMapsMLDelegate::SharedPtr& delegate,
                                     const VMapsMLErrorCollector::SharedPtr& errors);
     static SharedPtr processVMapsML(const vboost::shared_ptr<IO::InputStream>& stream,
                                     const VMapsMLDelegate::SharedPtr& delegate,

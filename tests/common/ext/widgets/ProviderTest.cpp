@@ -1,3 +1,4 @@
+#include "common/ext/widgets/LayerProviderTask.h"
 #include "common/ext/widgets/WidgetDescription.h"
 #include "common/ext/widgets/WidgetLayer.h"
 #include "common/ext/widgets/WidgetPackage.h"
@@ -10,6 +11,7 @@
 #include "tests/support/Archives.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedPhone.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/online/OnlineTest.h"
 
 #include <gmock/gmock.h>
@@ -205,6 +207,20 @@ TEST_F(Provider, AZeroRetryTimeoutStillWaitsASecondBetweenAttempts)
         ASSERT_TRUE(runUntil(isIdle));
         EXPECT_EQ(service.requestCount(LAYER_PATH), 2 + second);
     }
+}
+
+TEST_F(Provider, ALayerThatUnpacksBeyondItsCapIsAnError)
+{
+    const std::string layer = document(collection(point()));
+    const Testing::LogCapture log;
+    service.answer(LAYER_PATH, Testing::gzippedToSize(layer, LayerProviderTask::LAYER_CAP.bytes + 1));
+    requestDownload();
+    EXPECT_THAT(answersUpTo(1), ElementsAre("error"));
+    EXPECT_TRUE(log.contains("SizeCap::admits()[widget layer of"));
+
+    service.answer(LAYER_PATH, Testing::gzippedToSize(layer, LayerProviderTask::LAYER_CAP.bytes));
+    requestDownload();
+    EXPECT_THAT(answersUpTo(2), ElementsAre("error", "layer"));
 }
 
 TEST_F(Provider, EachWayToFailGivesOneErrorAndItsReason)

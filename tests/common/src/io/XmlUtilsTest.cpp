@@ -1,7 +1,10 @@
 #include "common/src/io/XmlUtils.h"
 
 #include "common/src/io/Gzip.h"
+#include "common/src/io/XmlGuard.h"
+#include "pal/core/Text.h"
 #include "tests/common/src/io/Fixtures.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Texts.h"
 
 #include <gtest/gtest.h>
@@ -66,15 +69,51 @@ TEST(XmlGuard, TextThatEndsInsideACharacterIsAnError)
         EXPECT_FALSE(loads(std::string("<?xml version='1.0'?>") + ending));
 }
 
+TEST(XmlGuard, BoundsTheAttributesOfAnElementAndTheLengthOfTheText)
+{
+    const auto element = [](int attributes, const char* value) {
+        std::string text = "<a";
+        for (int attribute = 0; attribute < attributes; ++attribute)
+            text += Text::format(" n%d='%s'", attribute, value);
+        return text + "/>";
+    };
+    for (const char* value : {"", "=", "a=b=c"}) {
+        EXPECT_TRUE(loads(element(Util::XmlGuard::MAX_ATTRIBUTES, value))) << value;
+        EXPECT_FALSE(loads(element(Util::XmlGuard::MAX_ATTRIBUTES + 1, value))) << value;
+    }
+
+    // Each element on its own: many attributes on many elements are fine.
+    EXPECT_TRUE(loads("<r>" + repeated(element(Util::XmlGuard::MAX_ATTRIBUTES, ""), 20) + "</r>"));
+
+    const Testing::LogCapture log;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(loads("<startup>" + element(40'000, "1") + "</startup>"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_TRUE(log.contains("XmlGuard::isSafeToParse()[too many attributes on one element: "));
+
+    std::string longest = "<a/>" + std::string(Util::XmlGuard::MAX_DOCUMENT_BYTES - 4, ' ');
+    EXPECT_TRUE(loads(longest));
+    EXPECT_FALSE(loads(longest + ' '));
+    EXPECT_TRUE(log.contains("XmlGuard::isSafeToParse()[a document that is too long: 67108865 bytes]"));
+}
+
 TEST(XmlUtils, LoadsPlainAndPackedBytesButNoBrokenSource)
 {
+    constexpr Pal::SizeCap CAP{"test document", 64};
     const IO::Bytes plain = IO::toBytes("<a/>");
     IO::Bytes packed = IO::Zip::gzip(plain);
     TiXmlDocument document;
-    EXPECT_TRUE(load(plain, true, document));
-    EXPECT_TRUE(load(packed, true, document));
+    EXPECT_TRUE(load(plain, true, CAP, document));
+    EXPECT_TRUE(load(plain, false, CAP, document));
+    EXPECT_TRUE(load(packed, true, CAP, document));
     packed.pop_back();
-    EXPECT_FALSE(load(packed, true, document));
+    EXPECT_FALSE(load(packed, true, CAP, document));
+
+    // The cap holds for what the bytes unpack to.
+    const std::string longest = "<a>" + std::string(CAP.bytes - 7, 'x') + "</a>";
+    EXPECT_TRUE(load(IO::Zip::gzip(IO::asBytes(longest)), true, CAP, document));
+    EXPECT_FALSE(load(IO::Zip::gzip(IO::asBytes(longest + ' ')), true, CAP, document));
+    EXPECT_FALSE(load(IO::asBytes(longest + ' '), false, CAP, document));
 
     const auto in = streamOf("<a/>");
     EXPECT_TRUE(load(in.get(), document));

@@ -4,6 +4,7 @@
 #include "common/src/map/overlay/SurfaceOverlayController.h"
 #include "common/src/render/ResourceManager.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/jams/JamsFixtures.h"
 #include "tests/support/online/OnlineTest.h"
 
@@ -176,6 +177,33 @@ TEST_F(JamsControllerTest, HdLinesWidenWithTheDensityOfTheScreen)
     RecordingContext context;
     ASSERT_TRUE(jams->drawTile({0, 0}, {0, 0}, {128, 128}, context, /*night=*/false));
     EXPECT_EQ(context.strokes.at(0).width, 12);
+}
+
+TEST_F(JamsControllerTest, JamsThatUnpackBeyondTheirCapAreNotShown)
+{
+    // Readers skip a field that they do not know. This one, number 1000 (the tag bytes C2 3E) with a length of four
+    // bytes, pads the message to the size wanted; `gzip -9` packs it.
+    constexpr size_t PADDING_HEAD_BYTES = 6;
+    const auto packedToSize = [](size_t size) {
+        std::string message = emptyJams().SerializeAsString();
+        size_t length = size - message.size() - PADDING_HEAD_BYTES;
+        message += "\xC2\x3E";
+        for (int byte = 0; byte < 4; ++byte, length >>= 7)
+            message += static_cast<char>((length & 0x7F) | (byte < 3 ? 0x80 : 0));
+        return throughGzipTool("-9", message + std::string(size - message.size(), '\0'));
+    };
+    const size_t cap = Network::Requests::TrafficRequest::REPLY_CAP.bytes;
+    const LogCapture log;
+    service.answer(JAMS, packedToSize(cap + 1));
+    start();
+    look(16);
+    ASSERT_TRUE(runUntil([&] { return log.contains("Could not init jams"); }));
+    EXPECT_TRUE(log.contains("SizeCap::admits()[jams reply of"));
+    EXPECT_EQ(controller->getJams(16), nullptr);
+
+    service.answer(JAMS, packedToSize(cap));
+    controller->invalidate();
+    load(16);
 }
 
 TEST_F(JamsControllerTest, OnlyLeavingTheAreaAZoomChangeOrExpiryAsksAgain)

@@ -5,6 +5,8 @@
 #include "common/src/network/NetworkTaskRetryPolicy.h"
 #include "common/src/network/NetworkTaskWriter.h"
 #include "pal/core/Thread.h"
+#include "pal/http/HttpConnection.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedPhone.h"
 #include "tests/support/ServiceTest.h"
 
@@ -26,6 +28,8 @@ using Testing::Fault;
 struct Task final : NetworkTask {
     bool isReadyToPerform() const override { return ready; }
     int getPriority() const override { return priority; }
+    Pal::SizeCap getReplyCap() const override { return cap; }
+    bool recieveResponseBodyByParts() const override { return byParts; }
     void onBytesReceived(const std::vector<unsigned char>& bytes) override { body.append(bytes.begin(), bytes.end()); }
     void onRetried() override { ++retries; }
 
@@ -48,6 +52,8 @@ struct Task final : NetworkTask {
     int priority = PRIORITY_NORMAL;
     bool ready = true;
     bool streamed = false;
+    Pal::SizeCap cap{"test reply", 64 * Pal::MIB};
+    bool byParts = false;
     std::function<void()> whenFinished;
     mutable int attempts = 0;
     int retries = 0;
@@ -193,6 +199,33 @@ TEST(RetryPolicy, RetriesOnlyWhatMayPass)
         EXPECT_EQ(policy.isNeedRetry(), retried) << status;
         EXPECT_FALSE(once.isNeedRetry());
     }
+}
+
+TEST_F(NetworkManagerTest, ABodyBeyondItsCapFailsTheAttemptAndIsNotKept)
+{
+    constexpr std::size_t CAP_BYTES = 200 * 1024;
+    service.script("endless", Fault::endlessBody());
+    service.answer("announced", std::string(CAP_BYTES + 1, 'x'));
+    service.answer("fits", std::string(CAP_BYTES, 'x'));
+    const Testing::LogCapture log;
+    for (const bool byParts : {false, true}) {
+        for (const std::string path : {"endless", "announced", "fits"}) {
+            const TaskPtr task = make(path);
+            task->cap = {"capped reply", CAP_BYTES};
+            task->byParts = byParts;
+            manager.submit(
+                task, vboost::make_shared<NetworkTaskBasicRetryPolicy>(1000, NetworkTaskBasicRetryPolicy::NO_RETRIES));
+            const bool fits = path == "fits";
+            EXPECT_EQ(ending(task), fits ? HTTP_OK : HttpConnection::STATUS_BODY_TOO_LARGE) << path << byParts;
+            // Pieces that came before the cap was passed have been handed out already.
+            if (fits)
+                EXPECT_EQ(task->body.size(), CAP_BYTES) << byParts;
+            else
+                EXPECT_LE(task->body.size(), byParts ? CAP_BYTES : 0) << path << byParts;
+            runUntilIdle();
+        }
+    }
+    EXPECT_TRUE(log.contains("SizeCap::admits()[capped reply of 204801 bytes"));
 }
 
 TEST_F(NetworkManagerTest, ARetriedUploadStartsAgainFromItsFirstByte)

@@ -11,6 +11,8 @@
 namespace Track::GPXReader {
 namespace {
 
+constexpr Pal::SizeCap TRACK_CAP{"track", 64 * Pal::MIB};
+
 const UserTrack SAMPLE{{{52.75F, 37.5F, 12.5F, 10, 90, -1, 1, 1'374'247'800, true},
                         {.latitude = 1, .longitude = -2},
                         {.accuracy = 5, .time = 1, .segmentEnd = true}}};
@@ -61,7 +63,7 @@ TEST_F(GpxFile, HoldsOnlyWhatDiffersFromTheDefaultsAndLoadsBack)
     EXPECT_EQ(track.points.size(), 6U);
 
     ASSERT_TRUE(saveTrack("packed", SAMPLE, true));
-    EXPECT_EQ(IO::Zip::gunzip(contentOf("packed")), IO::toBytes(text));
+    EXPECT_EQ(IO::Zip::gunzip(contentOf("packed"), TRACK_CAP), IO::toBytes(text));
     EXPECT_THAT(pointsOf(IO::asText(contentOf("packed"))), testing::IsEmpty());
 }
 
@@ -98,7 +100,7 @@ TEST_F(GpxFile, ASaveSucceedsOnlyIfEveryWriteDid)
             const bool saved = saveTrack("file", SAMPLE, gzip);
             if (saved) {
                 EXPECT_GT(passing, 0);
-                EXPECT_TRUE(IO::asText(IO::Zip::gunzip(contentOf("file")).value()).ends_with("</gpx>\n"));
+                EXPECT_TRUE(IO::asText(IO::Zip::gunzip(contentOf("file"), TRACK_CAP).value()).ends_with("</gpx>\n"));
             }
             if (!storage.hasFailed())
                 break;

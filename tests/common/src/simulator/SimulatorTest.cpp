@@ -158,7 +158,7 @@ public:
     static std::vector<Track::TrackPoint> pointsOf(const Recorder::EntryContent& file)
     {
         EXPECT_TRUE(IO::Zip::isGzip(file.content));
-        IO::FileManager::replaceFile("/tmp/unpacked", IO::Zip::gunzip(file.content).value());
+        IO::FileManager::replaceFile("/tmp/unpacked", IO::Zip::gunzip(file.content, {"track", 64 * Pal::MIB}).value());
         Track::UserTrack track;
         Track::GPXReader::loadTrack("unpacked", track, false);
         return track.points;

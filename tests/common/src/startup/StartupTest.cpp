@@ -6,6 +6,8 @@
 #include "common/src/startup/StartupFeature.h"
 #include "common/src/startup/StartupRequest.h"
 #include "pal/core/Platform.h"
+#include "pal/core/Text.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScriptedPhone.h"
 #include "tests/support/ServiceTest.h"
 #include "tests/support/Texts.h"
@@ -33,6 +35,7 @@ struct SearchTask final : Network::ServiceTask {
         return Network::HttpRequest::get(startupData().getHost(StartupData::HOST_SEARCH) + "probe");
     }
 
+    Pal::SizeCap getReplyCap() const override { return {"probe reply", Pal::MIB}; }
     void onBytesReceived(const std::vector<unsigned char>&) override {}
     void onFinished(int) override {}
 };
@@ -212,6 +215,23 @@ TEST_F(StartupTest, MalformedRepliesChangeNoStoredValue)
     EXPECT_EQ(data().getHost("unheard of"), service.url("default/"));
     EXPECT_EQ(Testing::readFile(layerCache()), cached);
     EXPECT_EQ(layers().getLayerData(1).version, -1) << "a reply without a list forgets the versions";
+}
+
+TEST_F(StartupTest, AReplyWithTensOfThousandsOfAttributesOnAnElementFailsAtOnce)
+{
+    begin().connect(*this);
+    std::string reply = "<startup><uuid>x</uuid><query_hosts";
+    for (int attribute = 0; attribute < 40'000; ++attribute)
+        reply += Text::format(" a%d='1'", attribute);
+    service.script(STARTUP, Fault::reply(200, reply + "/></startup>"), 1);
+
+    // The parser checks each attribute against all the earlier ones: this one took it more than five seconds.
+    const Testing::LogCapture log;
+    const auto started = std::chrono::steady_clock::now();
+    exchange();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_TRUE(log.contains("XmlGuard::isSafeToParse()[too many attributes on one element"));
+    EXPECT_EQ(data().getUuid(), ISSUED_UUID);
 }
 
 TEST(StartupRequest, ReportsOnlyWhenTheLastBodyParsedAndItsTransferEnded)

@@ -5,6 +5,7 @@
 #include "common/src/tiles/MetaData.h"
 #include "common/src/tiles/Raster.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/Texts.h"
 #include "tests/support/graphics/Picture.h"
 #include "tests/support/tiles/TileFixtures.h"
@@ -90,6 +91,18 @@ TEST(MetaData, IsNoTileWithoutEachElementOnTheWayToItsFeatures)
 {
     for (const char* element : {"vmaps:vmaps", "GeoObjectCollection", "metaDataProperty", "AnyMetaData", "features"})
         EXPECT_EQ(metadataOf(replaced(metadataXml("", "", stopXml("1")), element, "other")), nullptr) << element;
+}
+
+TEST(MetaData, IsNoTileWhenItUnpacksBeyondItsCap)
+{
+    const std::string xml = metadataXml("<routing>1</routing>");
+    const auto decodedAtSize = [&](size_t size) {
+        return decodeTile({0, 0, 0, TL_METADATA}, tileBlob(IO::toBytes(gzippedToSize(xml, size))));
+    };
+    const LogCapture log;
+    EXPECT_NE(decodedAtSize(MetaData::UNPACKED_CAP.bytes), nullptr);
+    EXPECT_EQ(decodedAtSize(MetaData::UNPACKED_CAP.bytes + 1), nullptr);
+    EXPECT_TRUE(log.contains("SizeCap::admits()[tile metadata of"));
 }
 
 TEST(MetaData, ListsUrbanStopsWithTheirRoutes)

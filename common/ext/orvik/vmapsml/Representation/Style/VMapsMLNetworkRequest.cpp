@@ -13,6 +13,7 @@ public:
     {}
 
     [[nodiscard]] int getPriority() const override { return Network::PRIORITY_LOW; }
+    [[nodiscard]] Pal::SizeCap getReplyCap() const override { return VMapsMLNetworkRequest::REPLY_CAP; }
 
     /// The host ends with a slash and the path may begin with one; the server expects both.
     [[nodiscard]] vboost::shared_ptr<Network::HttpRequest> issueRequest() const override

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/network/NetworkTaskHolder.h"
+#include "pal/core/SizeCap.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,9 @@ class VMapsMLNetworkRequestDelegate;
 class VMapsMLNetworkRequest : public vboost::enable_shared_from_this<VMapsMLNetworkRequest> {
 public:
     using SharedPtr = vboost::shared_ptr<VMapsMLNetworkRequest>;
+
+    /// A few styles of markup, packed or not, and again once unpacked: real ones have some kilobytes.
+    static constexpr Pal::SizeCap REPLY_CAP{"style reply", 8 * Pal::MIB};
 
     /// The creator's own data about a request.
     struct State {

@@ -214,7 +214,7 @@ VMapsMLStyles::SharedPtr VMapsMLStyleResolveService::parseStyles(const std::vect
 
     // The server always uses the canonical prefixes, and need not declare them.
     TiXmlDocument document;
-    if (!Util::XmlUtils::load(body, IO::Zip::isGzip(body), document))
+    if (!Util::XmlUtils::load(body, IO::Zip::isGzip(body), VMapsMLNetworkRequest::REPLY_CAP, document))
         return nullptr;
     const TiXmlElement* first = child(child(child(&document, VMAPS_VMAPS), REPR_REPRESENTATION), REPR_STYLE);
     return VMapsMLStyles::createWithTag(first, delegate, vboost::make_shared<VMapsMLErrorCollector>());
