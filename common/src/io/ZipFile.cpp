@@ -353,7 +353,7 @@ vboost::shared_ptr<InputStream> ZipFile::createStoredIS(const ZipEntry& entry, b
 
 vboost::shared_ptr<InputStream> ZipFile::createCachedIS(const ZipEntry& entry)
 {
-    if (entry.uncompressedSize > MAX_BYTES_IN_MEMORY)
+    if (!ENTRY_CAP.admits(entry.uncompressedSize))
         return {};
     const vboost::shared_ptr<InputStream> streamed = createUncachedIS(entry);
     std::optional<Bytes> bytes = streamed ? streamed->readAll() : std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/io/InputStream.h"
+#include "pal/core/SizeCap.h"
 #include "pal/vboost/unordered.h"
 #include "pal/vboost/vboost.h"
 
@@ -37,14 +38,14 @@ public:
     [[nodiscard]] const ZipEntry* findEntry(const std::string& name) const;
 
     /// With `inMemory`, the whole entry is checked first and a damaged one gives an empty pointer; so does a compressed
-    /// one beyond MAX_BYTES_IN_MEMORY. Without it, the entry is streamed and the read that finds the damage, at the
+    /// one beyond ENTRY_CAP. Without it, the entry is streamed and the read that finds the damage, at the
     /// latest the last one, gives a negative count. A method other than stored and deflated gives an empty pointer.
     /// A stored or streamed entry keeps the archive busy: while its stream lives, every request gives an empty pointer.
     vboost::shared_ptr<InputStream> getInputStream(const ZipEntry& entry, bool inMemory);
 
     /// Far above any file that is read whole (resources, package files), so that a few hundred kilobytes of deflated
     /// data cannot claim the memory of the device.
-    static constexpr uint32_t MAX_BYTES_IN_MEMORY = 64 * 1024 * 1024;
+    static constexpr Pal::SizeCap ENTRY_CAP{"zip entry read whole", 64 * Pal::MIB};
 
 private:
     class Lease;

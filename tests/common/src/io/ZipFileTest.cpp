@@ -151,7 +151,7 @@ TEST(ZipFile, ReadsTheSizesOfTheZip64ExtraField)
 
 TEST(ZipFile, ADeflatedEntryBeyondTheMemoryCapIsOnlyStreamed)
 {
-    const std::string zeros(IO::Zip::ZipFile::MAX_BYTES_IN_MEMORY + 1, '\0');
+    const std::string zeros(IO::Zip::ZipFile::ENTRY_CAP.bytes + 1, '\0');
     const auto zip = open(PackageWriter().add("bomb", zeros).add("small", "s").finish());
     EXPECT_FALSE(entryOf(zip, "bomb", true));
     EXPECT_EQ(contentOf(entryOf(zip, "small", true)), "s");
