@@ -10,18 +10,18 @@ constexpr int MAX_COARSER_LEVELS = 2;
 
 } // namespace
 
-void TileVisList::addTile(int x, int y, int zoom, bool isInView, uint8_t alpha)
+bool TileVisList::addTile(int x, int y, int zoom, bool isInView, uint8_t alpha)
 {
     const auto cache = cache_.lock();
     if (!cache)
-        return;
+        return !isInView;
     if (auto tile = cache->get({x, y, zoom, layer_})) {
         tile->setLayerAlpha(alpha);
         if (isInView)
             addRect(std::move(tile), x, y, zoom);
-    } else if (isInView) {
-        addTilesFromPrevZooms(x, y, zoom, alpha);
+        return true;
     }
+    return !isInView || addTilesFromPrevZooms(x, y, zoom, alpha);
 }
 
 bool TileVisList::addTilesFromPrevZooms(int x, int y, int zoom, uint8_t alpha)

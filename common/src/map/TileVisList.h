@@ -21,7 +21,8 @@ public:
     TileVisList(TileLayer layer, vboost::weak_ptr<TileVisCache> cache) : layer_(layer), cache_(std::move(cache)) {}
 
     /// Looks a tile up, which also asks for it if it is missing. A tile in view is added, or else a substitute.
-    void addTile(int x, int y, int zoom, bool isInView, uint8_t alpha);
+    /// False where the tile is in view and neither it nor a substitute could be added.
+    bool addTile(int x, int y, int zoom, bool isInView, uint8_t alpha);
 
     /// Covers the square with a tile of one or two zooms less, if the memory has one. Asks for nothing.
     bool addTilesFromPrevZooms(int x, int y, int zoom, uint8_t alpha);

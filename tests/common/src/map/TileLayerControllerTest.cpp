@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -142,6 +143,63 @@ TEST_F(TileLayers, AChangeOfZoomFadesTheNewTilesInOverTheOld)
     EXPECT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(14, 204), std::pair(13, 51)));
     frame(400);
     EXPECT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(13, 255)));
+}
+
+TEST_F(TileLayers, WhatWasDrawnStaysWhereNoTileCoversItUntilTheNewTileIsIn)
+{
+    constexpr int FRAME_MS = 100;
+    constexpr int FRAMES_PAST_EVERY_FADE = 8;
+    const struct {
+        const char* change;
+        float zoomBefore;
+        std::function<void()> act;
+        TileID newTile;
+        bool oldStaysInMemory;
+    } cases[] = {
+        {"zoom out", 14, [&] { camera.setZoom(13); }, underCentre(13), true},
+        {"zoom in three levels", 11, [&] { camera.setZoom(14); }, underCentre(14), true},
+        {"next layer", 14, [&] { settings.rasterMode.set(RasterMode::SATELLITE); }, underCentre(14, TL_SATELLITE),
+         true},
+        {"night", 14, [&] { cache->purge(true); }, underCentre(14), false},
+    };
+    for (const auto& step : cases) {
+        cache->purge(true);
+        settings.rasterMode.set(RasterMode::MAP);
+        startAt(step.zoomBefore);
+        const TileID oldTile = underCentre(static_cast<int>(step.zoomBefore));
+        store(oldTile);
+        for (int settle = 0; settle < FRAMES_PAST_EVERY_FADE; ++settle)
+            frame(FRAME_MS);
+        const vboost::weak_ptr<Tile> old = cache->get(oldTile);
+        ASSERT_THAT(objects.rasterLayer1.rects, testing::SizeIs(1)) << step.change;
+
+        step.act();
+        for (int wait = 0; wait < FRAMES_PAST_EVERY_FADE; ++wait) {
+            frame(FRAME_MS);
+            std::vector<vboost::shared_ptr<Raster>> shown;
+            for (const TileVisList* list : {&objects.rasterLayer1, &objects.rasterLayer3, &objects.rasterLayer2})
+                for (const TileRect& rect : list->rects)
+                    shown.push_back(rect.tile);
+            EXPECT_THAT(shown, ElementsAre(old.lock())) << step.change << ", frame " << wait;
+        }
+
+        store(step.newTile);
+        frame(FRAME_MS);
+        const TileVisList& newList = step.newTile.layer == TL_SATELLITE ? objects.rasterLayer2 : objects.rasterLayer1;
+        EXPECT_THAT(newList.rects, testing::SizeIs(1)) << step.change;
+        EXPECT_THAT(objects.rasterLayer1.rects.size() + objects.rasterLayer2.rects.size(), 1U) << step.change;
+        EXPECT_EQ(newList.rects.at(0).tile->getTileID(), step.newTile) << step.change;
+        EXPECT_EQ(old.expired(), !step.oldStaysInMemory) << step.change << ": the held texture is let go";
+    }
+}
+
+TEST_F(TileLayers, NewGroundStaysEmptyUntilItsTileIsIn)
+{
+    store(underCentre(14));
+    frame();
+    camera.setPosition(CENTRE + Vertex2i(3 << 16, 0));
+    frame();
+    EXPECT_THAT(objects.rasterLayer1.rects, IsEmpty());
 }
 
 TEST_F(TileLayers, OnlyTheLayersThatShowAreLoaded)
