@@ -69,6 +69,14 @@ void CachedTileManager::calcCacheSize(SizeCallback done)
     manager_->calcCacheSize(std::move(done));
 }
 
+std::optional<Pal::Nanoseconds> CachedTileManager::quietUntil(const TileID& id) const
+{
+    const auto failure = failedUntil_.find(id);
+    if (failure == failedUntil_.end() || Pal::now() >= failure->second)
+        return std::nullopt;
+    return failure->second;
+}
+
 bool CachedTileManager::failedLately(const TileID& id)
 {
     const auto failure = failedUntil_.find(id);

@@ -5,6 +5,8 @@
 #include "pal/core/Clock.h"
 #include "pal/vboost/unordered.h"
 
+#include <optional>
+
 namespace Orvik::Cache {
 
 /// Stands in front of another tile manager: answers from the memory cache, fails tiles that failed lately
@@ -21,6 +23,9 @@ public:
     void flushLoadingQueue() override;
     void clearCache(ClearCallback done, int mode) override;
     void calcCacheSize(SizeCallback done) override;
+
+    /// When a tile that failed lately may be asked for again; none for the others.
+    [[nodiscard]] std::optional<Pal::Nanoseconds> quietUntil(const TileID& id) const;
 
 private:
     bool failedLately(const TileID& id);

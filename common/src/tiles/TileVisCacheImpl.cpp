@@ -2,6 +2,7 @@
 
 #include "common/src/tiles/CachedTileManager.h"
 #include "common/src/tiles/LayeredCache.h"
+#include "common/src/view/Redraw.h"
 
 #include <utility>
 
@@ -21,6 +22,8 @@ TileVisCacheImpl::TileVisCacheImpl(const vboost::shared_ptr<TileManager>& manage
 {
     manager_->addListener([this](const TileManager::Requests& requests) { onTilesLoaded(requests); });
 }
+
+TileVisCacheImpl::~TileVisCacheImpl() = default;
 
 bool TileVisCacheImpl::contains(const TileID& id) const
 {
@@ -98,6 +101,7 @@ void TileVisCacheImpl::swap()
 
     missedBefore_.swap(missedNow_);
     missedNow_.clear();
+    bookRetry();
     checkPreloadQueue();
 }
 
@@ -152,9 +156,40 @@ void TileVisCacheImpl::checkPreloadQueue()
     }
 }
 
+void TileVisCacheImpl::bookRetry()
+{
+    std::optional<Pal::Nanoseconds> earliest;
+    for (const TileID& id : missedBefore_) {
+        if (const auto until = manager_->quietUntil(id))
+            earliest = std::min(earliest.value_or(*until), *until);
+    }
+    if (earliest)
+        bookRetryAt(*earliest);
+    else
+        retry_.reset();
+}
+
+void TileVisCacheImpl::bookRetry(const TileID& id)
+{
+    if (const auto until = manager_->quietUntil(id); until && (!retry_ || *until < retryAt_))
+        bookRetryAt(*until);
+}
+
+void TileVisCacheImpl::bookRetryAt(Pal::Nanoseconds time)
+{
+    if (retry_ && retryAt_ == time)
+        return;
+    retry_.reset();
+    retryAt_ = time;
+    retry_ = std::make_unique<Redraw::RedrawDelayed>(time - Pal::now(), Pal::Nanoseconds{});
+}
+
 void TileVisCacheImpl::onTilesLoaded(const TileManager::Requests& requests)
 {
     for (const auto& request : requests) {
+        // A failure that comes in while the map rests would otherwise never be asked again.
+        if (request->result == TileLoadingResult::FAILED && visibleRequests_.count(request->id) != 0)
+            bookRetry(request->id);
         if (request->result != TileLoadingResult::OUTDATED)
             visibleRequests_.erase(request->id);
         preloadRequests_.erase(request->id);
