@@ -62,7 +62,8 @@ final class StandInsScenario extends CodedMapScenario {
         change(settings -> settings.rasterMode = OrvikSettings.RASTER_MAP);
 
         List<Change> changes = List.of(new Change("zoom out", map::doZoomOut), new Change("zoom in", map::doZoomIn),
-                new Change("night", () -> OrvikSettings.change(settings -> settings.nightMode = OrvikSettings.NIGHT_ALWAYS)),
+                new Change("night",
+                        () -> OrvikSettings.change(settings -> settings.nightMode = OrvikSettings.NIGHT_ALWAYS)),
                 new Change("next layer",
                         () -> OrvikSettings.change(settings -> settings.rasterMode = OrvikSettings.RASTER_SATELLITE)));
         for (Change change : changes) {
