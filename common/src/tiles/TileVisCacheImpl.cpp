@@ -78,6 +78,7 @@ void TileVisCacheImpl::purge(bool)
     for (const auto& [id, request] : preloadRequests_)
         downloadQueue_.push_back(id);
     preloadRequests_.clear();
+    diskRequests_.clear();
     manager_->cancelAllLoadingRequests();
     cache_->purge(true);
 }
@@ -125,6 +126,22 @@ void TileVisCacheImpl::clearDownloadQueue()
     manager_->cancelLoadingRequests(inFlight);
 }
 
+void TileVisCacheImpl::requestCoarserFromDisk(const TileID& missing, int levels)
+{
+    for (int level = 1; level <= std::min(levels, missing.zoom); ++level) {
+        const TileID coarser{missing.x >> level, missing.y >> level, missing.zoom - level, missing.layer};
+        if (cache_->contains(coarser) || visibleRequests_.count(coarser) != 0 || diskRequests_.count(coarser) != 0)
+            return;
+        if (manager_->lacksOnDisk(coarser))
+            continue;
+        const auto request = vboost::make_shared<TileRequest>(coarser);
+        request->onlyDisk = true;
+        diskRequests_[coarser] = request;
+        manager_->addToLoadingQueue(request);
+        return;
+    }
+}
+
 void TileVisCacheImpl::markWanted(const TileID& id)
 {
     missedNow_.insert(id);
@@ -137,6 +154,8 @@ void TileVisCacheImpl::insert(const TileID& id)
         manager_->cancelLoadingRequests({preload->second});
         preloadRequests_.erase(preload);
     }
+    // The tile manager answers only the newer of two requests for a tile.
+    diskRequests_.erase(id);
     const auto request = vboost::make_shared<TileRequest>(id);
     visibleRequests_[id] = request;
     manager_->addToLoadingQueue(request);
@@ -188,11 +207,13 @@ void TileVisCacheImpl::onTilesLoaded(const TileManager::Requests& requests)
 {
     for (const auto& request : requests) {
         // A failure that comes in while the map rests would otherwise never be asked again.
-        if (request->result == TileLoadingResult::FAILED && visibleRequests_.count(request->id) != 0)
+        if (request->result == TileLoadingResult::FAILED && !request->onlyDisk &&
+            visibleRequests_.count(request->id) != 0)
             bookRetry(request->id);
         if (request->result != TileLoadingResult::OUTDATED)
             visibleRequests_.erase(request->id);
         preloadRequests_.erase(request->id);
+        diskRequests_.erase(request->id);
     }
 }
 

@@ -43,6 +43,7 @@ public:
     void addToDownloadQueue(const std::vector<TileID>& ids) override;
     [[nodiscard]] int getDownloadQueueLeft() const override;
     void clearDownloadQueue() override;
+    void requestCoarserFromDisk(const TileID& missing, int levels) override;
 
 private:
     using TileSet = vboost::unordered_set<TileID, TileIDHash>;
@@ -64,6 +65,8 @@ private:
     RequestMap visibleRequests_;
     std::deque<TileID> downloadQueue_;
     RequestMap preloadRequests_;
+    /// For coarser tiles that stand in; they are not cancelled, since the disk soon answers them.
+    RequestMap diskRequests_;
     vboost::shared_ptr<LayeredCache> cache_;
     vboost::shared_ptr<CachedTileManager> manager_;
     /// The frame in which the earliest quiet period among the tiles wanted lately ends, and that end.

@@ -22,6 +22,8 @@ final class StandInsScenario extends CodedMapScenario {
     private static final int NIGHT_BACKGROUND = 0x31302C;
     private static final double MOST_BLANK_SHARE = 0.05;
     private static final Duration LONGEST_REFILL = Duration.ofSeconds(5);
+    /** Away from what is loaded when the map opens. */
+    private static final Point AWAY = new Point(Tile.sideMetres((int) ZOOM) * 8, 0);
 
     private static final int SAMPLE_STEP_PX = 2;
 
@@ -88,8 +90,7 @@ final class StandInsScenario extends CodedMapScenario {
         openMap();
         Radio.connect(Radio.Network.NONE);
         Phone.settle();
-        // Away from what was loaded when the map opened.
-        jumpTo(new Point(Tile.sideMetres((int) ZOOM) * 8, 0), ZOOM);
+        jumpTo(AWAY, ZOOM);
         assertShows((int) ZOOM, tile -> DAY_BACKGROUND);
 
         Clock.stop();
@@ -98,6 +99,19 @@ final class StandInsScenario extends CodedMapScenario {
         Phone.settle();
         assertTrue(Duration.ofNanos(Clock.now() - returned).compareTo(LONGEST_REFILL) <= 0,
                 "filled after " + Duration.ofNanos(Clock.now() - returned));
+        assertShowsTilesOf((int) ZOOM);
+    }
+
+    @Test
+    void offlineACoarserTileOnTheDiskCoversWhatNoTileOfTheZoomDoes() {
+        openMap();
+        jumpTo(AWAY, ZOOM);
+        Events.post(Events.MEMORY_WARNING);
+        Radio.connect(Radio.Network.NONE);
+        Phone.settle();
+
+        // What the disk has of the town is one zoom coarser; nothing of the town is in memory or was drawn last.
+        jumpTo(Point.CENTRE, ZOOM + 1);
         assertShowsTilesOf((int) ZOOM);
     }
 

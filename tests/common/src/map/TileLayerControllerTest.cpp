@@ -74,9 +74,37 @@ protected:
     [[nodiscard]] std::set<int> layersRequested() const
     {
         std::set<int> layers;
-        for (const TileID& id : manager->queuedIds())
+        for (const TileID& id : askedOfTheNetwork())
             layers.insert(id.layer);
         return layers;
+    }
+
+    /// What may reach the network: all but the coarser tiles that are asked of the disk alone.
+    [[nodiscard]] std::vector<TileID> askedOfTheNetwork() const { return idsOf(false); }
+    [[nodiscard]] std::vector<TileID> askedOfTheDiskAlone() const { return idsOf(true); }
+
+    [[nodiscard]] std::vector<TileID> idsOf(bool onlyDisk) const
+    {
+        std::vector<TileID> ids;
+        for (const auto& request : manager->queued) {
+            if (request->onlyDisk == onlyDisk)
+                ids.push_back(request->id);
+        }
+        return ids;
+    }
+
+    /// Reports the queued request for a tile.
+    void answer(const TileID& id, TileLoadingResult result, vboost::shared_ptr<Tile> tile = {})
+    {
+        const auto request = std::find_if(manager->queued.begin(), manager->queued.end(),
+                                          [&](const auto& queued) { return queued->id == id; });
+        ASSERT_NE(request, manager->queued.end()) << id.zoom;
+        const auto answered = *request;
+        manager->queued.erase(request);
+        answered->result = result;
+        answered->tile = std::move(tile);
+        manager->report(answered);
+        answered->tile.reset();
     }
 
     /// The zoom and alpha of each tile drawn, in order.
@@ -117,6 +145,8 @@ TEST_F(TileLayers, ACachedTileOfUpToTwoZoomsLessCoversJustTheMissingSquare)
     store(underCentre(11));
     frame();
     EXPECT_THAT(objects.rasterLayer1.rects, IsEmpty());
+    EXPECT_THAT(askedOfTheDiskAlone(), ElementsAre(underCentre(13)));
+    manager->cancelAllLoadingRequests();
 
     for (const int zoom : {12, 13, 14}) {
         store(underCentre(zoom));
@@ -124,12 +154,33 @@ TEST_F(TileLayers, ACachedTileOfUpToTwoZoomsLessCoversJustTheMissingSquare)
         ASSERT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(zoom, 255)));
         EXPECT_EQ(objects.rasterLayer1.rects[0].topLeft, Vertex2i(4000 << 16, 4000 << 16));
         EXPECT_EQ(objects.rasterLayer1.rects[0].bottomRight, Vertex2i(4001 << 16, 4001 << 16));
-        EXPECT_THAT(manager->queuedIds(), testing::Each(testing::Field(&TileID::zoom, 14)));
+        EXPECT_THAT(askedOfTheNetwork(), testing::Each(testing::Field(&TileID::zoom, 14)));
     }
 
     cache->replace(underCentre(14), {});
     frame();
     EXPECT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(13, 255))) << "also where there is no such tile";
+}
+
+TEST_F(TileLayers, WithoutACoarserTileInMemoryTheDiskAloneIsAskedForTheNearestThatItMayHave)
+{
+    frame();
+    EXPECT_THAT(askedOfTheDiskAlone(), ElementsAre(underCentre(13)));
+    frame();
+    EXPECT_THAT(askedOfTheDiskAlone(), ElementsAre(underCentre(13))) << "once while it is on its way";
+
+    answer(underCentre(13), TileLoadingResult::FAILED);
+    frame();
+    EXPECT_THAT(askedOfTheDiskAlone(), ElementsAre(underCentre(12)));
+    const auto fromDisk = DataFactory::createTile(nullptr, underCentre(12));
+    fromDisk->initFromMainThread();
+    answer(underCentre(12), TileLoadingResult::LOADED, fromDisk);
+    frame();
+    ASSERT_THAT(drawn(objects.rasterLayer1), ElementsAre(testing::Pair(12, testing::_)));
+    EXPECT_EQ(objects.rasterLayer1.rects[0].topLeft, Vertex2i(4000 << 16, 4000 << 16));
+    EXPECT_THAT(askedOfTheDiskAlone(), IsEmpty());
+    EXPECT_THAT(askedOfTheNetwork(), ElementsAre(underCentre(14, TL_METADATA), underCentre(14)))
+        << "a tile that the disk lacks is not taken for one that the network lacks";
 }
 
 TEST_F(TileLayers, AChangeOfZoomFadesTheNewTilesInOverTheOld)
