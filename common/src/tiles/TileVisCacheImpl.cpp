@@ -1,5 +1,6 @@
 #include "common/src/tiles/TileVisCacheImpl.h"
 
+#include "common/src/network/NetworkManager.h"
 #include "common/src/tiles/CachedTileManager.h"
 #include "common/src/tiles/LayeredCache.h"
 #include "common/src/view/Redraw.h"
@@ -126,8 +127,14 @@ void TileVisCacheImpl::clearDownloadQueue()
     manager_->cancelLoadingRequests(inFlight);
 }
 
+/// A tile that is on its way soon covers its square by itself; what the disk would add then only stays in memory.
 void TileVisCacheImpl::requestCoarserFromDisk(const TileID& missing, int levels)
 {
+    const auto* network = ::Network::NetworkManager::existingInstance();
+    const bool networkCanBringIt =
+        network && network->getNetworkReachabilityStatus() != ::Network::NetworkManager::NOT_REACHABLE;
+    if (networkCanBringIt && !manager_->quietUntil(missing))
+        return;
     for (int level = 1; level <= std::min(levels, missing.zoom); ++level) {
         const TileID coarser{missing.x >> level, missing.y >> level, missing.zoom - level, missing.layer};
         if (cache_->contains(coarser) || visibleRequests_.count(coarser) != 0 || diskRequests_.count(coarser) != 0)

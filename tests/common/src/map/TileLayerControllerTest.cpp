@@ -2,6 +2,7 @@
 
 #include "common/src/map/GlobalDataStorage.h"
 #include "common/src/map/render/RenderObjects.h"
+#include "common/src/network/NetworkManager.h"
 #include "common/src/tiles/DataFactory.h"
 #include "common/src/tiles/Raster.h"
 #include "common/src/tiles/TileVisCacheImpl.h"
@@ -162,8 +163,12 @@ TEST_F(TileLayers, ACachedTileOfUpToTwoZoomsLessCoversJustTheMissingSquare)
     EXPECT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(13, 255))) << "also where there is no such tile";
 }
 
-TEST_F(TileLayers, WithoutACoarserTileInMemoryTheDiskAloneIsAskedForTheNearestThatItMayHave)
+TEST_F(TileLayers, AMissingTileThatFailedIsCoveredByTheNearestCoarserTileThatTheDiskHas)
 {
+    ASSERT_NE(Network::NetworkManager::getInstance(), nullptr);
+    frame();
+    EXPECT_THAT(askedOfTheDiskAlone(), IsEmpty()) << "online, the tile itself is on its way";
+    answer(underCentre(14), TileLoadingResult::FAILED);
     frame();
     EXPECT_THAT(askedOfTheDiskAlone(), ElementsAre(underCentre(13)));
     frame();
@@ -179,8 +184,11 @@ TEST_F(TileLayers, WithoutACoarserTileInMemoryTheDiskAloneIsAskedForTheNearestTh
     ASSERT_THAT(drawn(objects.rasterLayer1), ElementsAre(testing::Pair(12, testing::_)));
     EXPECT_EQ(objects.rasterLayer1.rects[0].topLeft, Vertex2i(4000 << 16, 4000 << 16));
     EXPECT_THAT(askedOfTheDiskAlone(), IsEmpty());
-    EXPECT_THAT(askedOfTheNetwork(), ElementsAre(underCentre(14, TL_METADATA), underCentre(14)))
-        << "a tile that the disk lacks is not taken for one that the network lacks";
+    EXPECT_THAT(askedOfTheNetwork(), ElementsAre(underCentre(14, TL_METADATA)))
+        << "a tile that the disk lacks is not taken for one that failed";
+    advance(std::chrono::seconds(31));
+    frame();
+    EXPECT_THAT(askedOfTheNetwork(), ElementsAre(underCentre(14, TL_METADATA), underCentre(14)));
 }
 
 TEST_F(TileLayers, AChangeOfZoomFadesTheNewTilesInOverTheOld)
