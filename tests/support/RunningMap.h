@@ -36,6 +36,9 @@ public:
 
     [[nodiscard]] Host& host() { return host_; }
 
+    /// The frames that Java has drawn.
+    [[nodiscard]] int frameCount() const { return Jni::call<jint>(view_, "frameCount", "()I"); }
+
     /// Runs the application until it has come to rest with all its tiles.
     static void settle()
     {

@@ -29,6 +29,17 @@ void turnToward(Switch& fade, bool on)
         fade.toggle();
 }
 
+bool overlaps(const Orvik::TileRect& a, const Orvik::TileRect& b)
+{
+    return a.topLeft.x < b.bottomRight.x && b.topLeft.x < a.bottomRight.x && a.topLeft.y < b.bottomRight.y &&
+           b.topLeft.y < a.bottomRight.y;
+}
+
+bool isSameDraw(const Orvik::TileRect& a, const Orvik::TileRect& b)
+{
+    return a.tile == b.tile && a.topLeft == b.topLeft && a.bottomRight == b.bottomRight;
+}
+
 } // namespace
 
 TileLayerController::TileLayerController(const Camera& camera, vboost::shared_ptr<Orvik::TileVisCache> cache,
@@ -72,11 +83,13 @@ void TileLayerController::update(int ms)
         modeSwitch.update(ms);
 }
 
-void TileLayerController::fillObjects(RenderObjects* objects) const
+void TileLayerController::fillObjects(RenderObjects* objects)
 {
     const std::array lists = {&objects->rasterLayer1, &objects->rasterLayer2, &objects->rasterLayer3};
+    std::vector<Orvik::TileRect> gaps;
     for (size_t mode = 0; mode < RASTER_MODE_COUNT; ++mode)
-        fillLayer(*lists[mode], modeSwitches_[mode]);
+        fillLayer(*lists[mode], modeSwitches_[mode], gaps);
+    keepPicture(*objects, gaps);
 }
 
 bool TileLayerController::isFeatureAvailable(MetaData::Feature feature, const Vertex2i& point, bool fallback) const
@@ -129,24 +142,56 @@ void TileLayerController::updateRaster2VectorState()
     turnToward(rasterSwitch_, settings_.raster.get() || !vectorCanServe);
 }
 
-void TileLayerController::fillLayer(Orvik::TileVisList& list, const Switch& modeSwitch) const
+void TileLayerController::fillLayer(Orvik::TileVisList& list, const Switch& modeSwitch,
+                                    std::vector<Orvik::TileRect>& gaps) const
 {
-    const auto addLevel = [&](const ZoomLevel& level, int levelAlpha) {
+    const auto addLevel = [&](const ZoomLevel& level, int levelAlpha, bool stays) {
         const int alpha = levelAlpha * alphaOf(rasterSwitch_) * alphaOf(modeSwitch) / (OPAQUE_ALPHA * OPAQUE_ALPHA);
         // What cannot be seen is not looked up, and so is not loaded either.
         if (alpha == 0)
             return;
-        for (const Camera::VisTile& tile : level.tiles)
-            list.addTile(tile.x, tile.y, level.zoom, tile.visible, static_cast<uint8_t>(alpha));
+        for (const Camera::VisTile& tile : level.tiles) {
+            if (!list.addTile(tile.x, tile.y, level.zoom, tile.visible, static_cast<uint8_t>(alpha)) && stays)
+                gaps.push_back({.tile = {},
+                                .topLeft = Positionable::getPosition(tile.x, tile.y, level.zoom),
+                                .bottomRight = Positionable::getPosition(tile.x + 1, tile.y + 1, level.zoom)});
+        }
     };
 
     list.rects.clear();
     if (zoomSwitch_.isMoving()) {
-        addLevel(prevLevel_, alphaLeftOf(zoomSwitch_));
-        addLevel(curLevel_, alphaOf(zoomSwitch_));
+        addLevel(prevLevel_, alphaLeftOf(zoomSwitch_), false);
+        addLevel(curLevel_, alphaOf(zoomSwitch_), true);
     } else {
-        addLevel(curLevel_, OPAQUE_ALPHA);
+        addLevel(curLevel_, OPAQUE_ALPHA, true);
     }
+}
+
+/// The stand-ins go first into the list that is drawn first, whatever layer they come from. Their textures live as
+/// long as the held picture does, which ends where the new tiles cover their squares or the view leaves them.
+void TileLayerController::keepPicture(RenderObjects& objects, const std::vector<Orvik::TileRect>& gaps)
+{
+    const std::array drawingOrder = {&objects.rasterLayer1, &objects.rasterLayer3, &objects.rasterLayer2};
+    const auto isDrawnNow = [&](const Orvik::TileRect& held) {
+        return std::any_of(drawingOrder.begin(), drawingOrder.end(), [&](const Orvik::TileVisList* list) {
+            return std::any_of(list->rects.begin(), list->rects.end(),
+                               [&](const Orvik::TileRect& rect) { return isSameDraw(rect, held); });
+        });
+    };
+
+    std::vector<Orvik::TileRect> standIns;
+    for (Orvik::TileRect& held : heldPicture_) {
+        const bool fillsAGap =
+            std::any_of(gaps.begin(), gaps.end(), [&](const Orvik::TileRect& gap) { return overlaps(gap, held); });
+        if (fillsAGap && !isDrawnNow(held))
+            standIns.push_back(std::move(held));
+    }
+    auto& first = objects.rasterLayer1.rects;
+    first.insert(first.begin(), standIns.begin(), standIns.end());
+
+    heldPicture_.clear();
+    for (const Orvik::TileVisList* list : drawingOrder)
+        heldPicture_.insert(heldPicture_.end(), list->rects.begin(), list->rects.end());
 }
 
 /// The cache keeps the tile at least until the end of the frame.

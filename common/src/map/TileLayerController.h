@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/map/Camera.h"
+#include "common/src/map/TileVisList.h"
 #include "common/src/settings/Settings.h"
 #include "common/src/tiles/MetaData.h"
 #include "common/src/tiles/TileCache.h"
@@ -8,10 +9,6 @@
 #include <array>
 
 struct RenderObjects;
-
-namespace Orvik {
-class TileVisList;
-}
 
 namespace Maps {
 
@@ -32,7 +29,9 @@ public:
     void update(int ms);
 
     /// Fills the three raster lists. During a change of zoom the old tiles come first, and so lie underneath.
-    void fillObjects(RenderObjects* objects) const;
+    /// Where a square in view has neither its own tile nor a coarser one, what the previous frame drew there stays,
+    /// beneath everything: the map keeps its picture through a change of zoom, layer or look until each new tile is in.
+    void fillObjects(RenderObjects* objects);
 
     /// What the metadata under a world point says; `fallback` outside the view, or until that has loaded.
     [[nodiscard]] bool isFeatureAvailable(MetaData::Feature feature, const Vertex2i& point, bool fallback) const;
@@ -54,7 +53,9 @@ private:
     void zoomStart(int zoom);
     void readMetaData();
     void updateRaster2VectorState();
-    void fillLayer(Orvik::TileVisList& list, const Switch& modeSwitch) const;
+    /// The squares in view of the current level that nothing covers are added to `gaps`.
+    void fillLayer(Orvik::TileVisList& list, const Switch& modeSwitch, std::vector<Orvik::TileRect>& gaps) const;
+    void keepPicture(RenderObjects& objects, const std::vector<Orvik::TileRect>& gaps);
     [[nodiscard]] const MetaData* lookUpMetaData(const Camera::VisTile& tile) const;
     void onRasterModeChanged(const RasterMode& mode);
 
@@ -72,6 +73,8 @@ private:
 
     bool vectorAvailable_ = true;
     Transport::Stations stations_;
+    /// What the last frame drew, in drawing order; it holds the textures that stand in for tiles on their way.
+    std::vector<Orvik::TileRect> heldPicture_;
 };
 
 } // namespace Maps

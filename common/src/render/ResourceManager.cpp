@@ -14,8 +14,7 @@ void ResourceManager::process()
 {
     if (!device_)
         return;
-    for (const auto& resource : std::exchange(removed_, {}))
-        resource->clear(*device_);
+    releaseRemoved();
     if (uploadQueue_.empty())
         return;
 
@@ -68,6 +67,12 @@ void ResourceManager::removeDesc(const ResourceDesc& desc)
         std::erase(uploadQueue_, &desc);
     else if (resource)
         removed_.push_back(std::move(resource));
+    // One event serves every description that dies before it runs; the destructor's removals never see it run.
+    if (!removed_.empty() && !std::exchange(releasePosted_, true))
+        notifications_.post([this] {
+            releasePosted_ = false;
+            releaseRemoved();
+        });
     if (state == State::AWAITING_NOTIFICATION)
         std::erase(notifyQueue_, &desc);
 }
@@ -79,6 +84,14 @@ Resource* ResourceManager::upload(const ResourceDesc& desc)
     Resource& resource = desc.loadedResource();
     resource.cache(*device_);
     return &resource;
+}
+
+void ResourceManager::releaseRemoved()
+{
+    if (!device_)
+        return;
+    for (const auto& resource : std::exchange(removed_, {}))
+        resource->clear(*device_);
 }
 
 void ResourceManager::pump()

@@ -10,7 +10,9 @@
 namespace Render {
 
 /// Keeps a view's resources on the GPU: uploads them, releases those whose descriptions are gone, and has them rebuilt
-/// after the context is lost. Lives on the thread that draws. Its destructor makes no device call.
+/// after the context is lost. Lives on the thread that draws, whose context stays current between frames: what a dead
+/// description leaves is released from that thread's event pump, so a map at rest keeps no dead GPU objects.
+/// Its destructor makes no device call.
 class ResourceManager {
 public:
     ResourceManager() = default;
@@ -39,6 +41,7 @@ private:
     void insertToQueue(const ResourceDesc& desc);
     void removeDesc(const ResourceDesc& desc);
     Resource* upload(const ResourceDesc& desc);
+    void releaseRemoved();
 
     /// Announces one upload: each has an event of its own, since its callback may destroy the manager.
     void pump();
@@ -49,6 +52,7 @@ private:
     std::vector<vboost::shared_ptr<Resource>> removed_;
     vboost::shared_ptr<API::GraphicsDevice> device_;
     bool nightMode_ = false;
+    bool releasePosted_ = false;
     Util::ThreadCallback notifications_;
 };
 

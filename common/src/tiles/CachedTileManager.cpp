@@ -21,7 +21,7 @@ CachedTileManager::CachedTileManager(vboost::shared_ptr<TileManager> manager, vb
 
 void CachedTileManager::addToLoadingQueue(const RequestPtr& request)
 {
-    if (failedLately(request->id)) {
+    if (request->onlyDisk ? isQuiet(absentFromDiskUntil_, request->id) : failedLately(request->id)) {
         answer(request, TileLoadingResult::FAILED);
     } else if (cache_->contains(request->id)) {
         request->tile = cache_->get(request->id);
@@ -54,8 +54,10 @@ void CachedTileManager::flushLoadingQueue()
 {
     if (!answered_.empty())
         ready(std::exchange(answered_, {}));
-    if (failedUntil_.size() > MAX_REMEMBERED_FAILURES)
-        failedUntil_.clear();
+    for (FailureTimes* times : {&failedUntil_, &absentFromDiskUntil_}) {
+        if (times->size() > MAX_REMEMBERED_FAILURES)
+            times->clear();
+    }
     manager_->flushLoadingQueue();
 }
 
@@ -69,14 +71,33 @@ void CachedTileManager::calcCacheSize(SizeCallback done)
     manager_->calcCacheSize(std::move(done));
 }
 
-bool CachedTileManager::failedLately(const TileID& id)
+std::optional<Pal::Nanoseconds> CachedTileManager::quietUntil(const TileID& id) const
 {
     const auto failure = failedUntil_.find(id);
-    if (failure == failedUntil_.end())
+    if (failure == failedUntil_.end() || Pal::now() >= failure->second)
+        return std::nullopt;
+    return failure->second;
+}
+
+bool CachedTileManager::lacksOnDisk(const TileID& id) const
+{
+    const auto absence = absentFromDiskUntil_.find(id);
+    return absence != absentFromDiskUntil_.end() && Pal::now() < absence->second;
+}
+
+bool CachedTileManager::failedLately(const TileID& id)
+{
+    return isQuiet(failedUntil_, id);
+}
+
+bool CachedTileManager::isQuiet(FailureTimes& times, const TileID& id)
+{
+    const auto failure = times.find(id);
+    if (failure == times.end())
         return false;
     if (Pal::now() < failure->second)
         return true;
-    failedUntil_.erase(failure);
+    times.erase(failure);
     return false;
 }
 
@@ -104,7 +125,7 @@ void CachedTileManager::onTilesLoaded(const Requests& results)
 void CachedTileManager::remember(const TileRequest& finished)
 {
     if (finished.result == TileLoadingResult::FAILED) {
-        failedUntil_[finished.id] = Pal::now() + FAILURE_WINDOW;
+        (finished.onlyDisk ? absentFromDiskUntil_ : failedUntil_)[finished.id] = Pal::now() + FAILURE_WINDOW;
         return;
     }
     // The other results only speak of a copy delivered earlier; an entry made from one would mean "no such tile".

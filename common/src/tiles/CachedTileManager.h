@@ -5,6 +5,8 @@
 #include "pal/core/Clock.h"
 #include "pal/vboost/unordered.h"
 
+#include <optional>
+
 namespace Orvik::Cache {
 
 /// Stands in front of another tile manager: answers from the memory cache, fails tiles that failed lately
@@ -22,15 +24,26 @@ public:
     void clearCache(ClearCallback done, int mode) override;
     void calcCacheSize(SizeCallback done) override;
 
+    /// When a tile that failed lately may be asked for again; none for the others.
+    [[nodiscard]] std::optional<Pal::Nanoseconds> quietUntil(const TileID& id) const;
+
+    /// True for a while after a request for the disk's copy alone found none.
+    [[nodiscard]] bool lacksOnDisk(const TileID& id) const;
+
 private:
+    using FailureTimes = vboost::unordered_map<TileID, Pal::Nanoseconds, TileIDHash>;
+
     bool failedLately(const TileID& id);
+    static bool isQuiet(FailureTimes& times, const TileID& id);
     void answer(const RequestPtr& request, TileLoadingResult result);
     void onTilesLoaded(const Requests& results);
     void remember(const TileRequest& finished);
 
     vboost::shared_ptr<TileManager> manager_;
     vboost::shared_ptr<TileCache> cache_;
-    vboost::unordered_map<TileID, Pal::Nanoseconds, TileIDHash> failedUntil_;
+    FailureTimes failedUntil_;
+    /// Kept apart, since a tile that the disk lacks may still come from the network.
+    FailureTimes absentFromDiskUntil_;
     /// Forwarded and not finished: the latest request for each tile.
     vboost::unordered_map<TileID, RequestPtr, TileIDHash> pending_;
     /// Answered here, to be reported at the next flush.

@@ -17,7 +17,19 @@ bool isNetworkReachable()
 
 } // namespace
 
-NetworkTileSourceImpl::NetworkTileSourceImpl(int scale, std::string lang) : scale_(scale), lang_(std::move(lang)) {}
+NetworkTileSourceImpl::NetworkTileSourceImpl(int scale, std::string lang) : scale_(scale), lang_(std::move(lang))
+{
+    if (auto* network = ::Network::NetworkManager::existingInstance())
+        network->addNetworkReachabilityStatusCallback(
+            vboost::bind<&NetworkTileSourceImpl::onReachabilityChanged>(this));
+}
+
+NetworkTileSourceImpl::~NetworkTileSourceImpl()
+{
+    if (auto* network = ::Network::NetworkManager::existingInstance())
+        network->removeNetworkReachabilityStatusCallback(
+            vboost::bind<&NetworkTileSourceImpl::onReachabilityChanged>(this));
+}
 
 void NetworkTileSourceImpl::addToLoadingQueue(const RequestPtr& request)
 {
@@ -51,6 +63,12 @@ void NetworkTileSourceImpl::tryToRequest()
     stream->tilesLeft = tiles.size();
     stream->holder.submitNoRetries(vboost::make_shared<::Network::Requests::TilesRequest>(
         std::move(tiles), scale_, lang_, [this, stream](const Requests& done) { onTilesReady(*stream, done); }));
+}
+
+void NetworkTileSourceImpl::onReachabilityChanged(::Network::NetworkManager::NetworkReachabilityStatus status)
+{
+    if (status != ::Network::NetworkManager::NOT_REACHABLE)
+        tryToRequest();
 }
 
 NetworkTileSourceImpl::Requests NetworkTileSourceImpl::createPackedRequest()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/src/network/NetworkManager.h"
 #include "common/src/network/NetworkTaskHolder.h"
 #include "common/src/tiles/AsyncDataSource.h"
 #include "common/src/tiles/InternalTileRequest.h"
@@ -17,9 +18,14 @@ namespace Network {
 
 /// Downloads the most wanted tiles first, a few to a request and a few requests at a time. It never retries.
 /// Cancelling affects only the queue: tiles on their way are still reported, unless the source is destroyed.
+/// Without a network the queue waits; when the network comes back it is sent at once, with no frame to ask for it.
+/// Main thread only.
 class NetworkTileSourceImpl final : public NetworkTileSource {
 public:
     NetworkTileSourceImpl(int scale, std::string lang);
+    NetworkTileSourceImpl(const NetworkTileSourceImpl&) = delete;
+    NetworkTileSourceImpl& operator=(const NetworkTileSourceImpl&) = delete;
+    ~NetworkTileSourceImpl() override;
 
     void addToLoadingQueue(const RequestPtr& request) override;
     void cancelLoadingRequests(const Requests& requests) override;
@@ -36,6 +42,7 @@ private:
     };
 
     void tryToRequest();
+    void onReachabilityChanged(::Network::NetworkManager::NetworkReachabilityStatus status);
     Requests createPackedRequest();
     void onTilesReady(Stream& stream, const Requests& tiles);
 

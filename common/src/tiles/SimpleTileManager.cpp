@@ -147,6 +147,14 @@ void SimpleTileManager::proceedToNetwork(const StatePtr& state)
     networkSource_->flushLoadingQueue();
 }
 
+void SimpleTileManager::proceedBeyondDisk(const StatePtr& state)
+{
+    if (state->request->onlyDisk)
+        issueReady(state, TileLoadingResult::FAILED);
+    else
+        proceedToNetwork(state);
+}
+
 void SimpleTileManager::initialize(const StatePtr& state)
 {
     if (state->request->onlyCheck) {
@@ -210,10 +218,10 @@ void SimpleTileManager::onDiskResult(const StatePtr& state)
     const InternalTileRequest& internal = *state->internal;
     const TileHeader header = internal.result ? internal.result->getHeader() : TileHeader{};
     if (internal.status != TileStatus::FOUND || !(internal.onlyCheck || TileHeader::check(header))) {
-        proceedToNetwork(state);
+        proceedBeyondDisk(state);
         return;
     }
-    state->outdated = !internal.onlyCheck && isOutdated(internal.id, header, scale_);
+    state->outdated = !internal.onlyCheck && !state->request->onlyDisk && isOutdated(internal.id, header, scale_);
     initialize(state);
 }
 
@@ -254,7 +262,7 @@ void SimpleTileManager::onLoaded(const std::vector<StatePtr>& states)
         } else {
             // No copy was delivered, so there is none to fall back on.
             state->outdated = false;
-            proceedToNetwork(state);
+            proceedBeyondDisk(state);
         }
     }
 }

@@ -46,6 +46,8 @@ private:
     void withdraw(const Requests& requests);
     void proceedToDisk(const StatePtr& state);
     void proceedToNetwork(const StatePtr& state);
+    /// Where the disk has no good copy: the network, unless the requester wants the disk alone.
+    void proceedBeyondDisk(const StatePtr& state);
     void initialize(const StatePtr& state);
     void issueReady(const StatePtr& state, TileLoadingResult result);
 

@@ -54,6 +54,11 @@ public:
     [[nodiscard]] virtual int getDownloadQueueLeft() const = 0;
 
     virtual void clearDownloadQueue() = 0;
+
+    /// For a tile in view that is missing and cannot come soon, since it failed lately or there is no network: asks
+    /// the disk alone for the nearest coarser tile, up to `levels` zooms less, that it is not known to lack, so that it
+    /// can stand in. Nothing when such a tile is in memory or on its way.
+    virtual void requestCoarserFromDisk(const TileID& missing, int levels) = 0;
 };
 
 } // namespace Orvik

@@ -32,6 +32,8 @@ struct AbstractTileRequest {
     bool bypassDisk = false;
     /// Only see to it that the tile is in the disk cache; nothing is decoded or kept in memory.
     bool onlyCheck = false;
+    /// Only the disk's copy, taken as it is, without the network: a tile that the disk lacks is reported as failed.
+    bool onlyDisk = false;
     TileID id;
     Result result;
     /// Valid only while the request is being reported: a listener that wants the tile takes it then.

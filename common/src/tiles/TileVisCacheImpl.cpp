@@ -1,7 +1,9 @@
 #include "common/src/tiles/TileVisCacheImpl.h"
 
+#include "common/src/network/NetworkManager.h"
 #include "common/src/tiles/CachedTileManager.h"
 #include "common/src/tiles/LayeredCache.h"
+#include "common/src/view/Redraw.h"
 
 #include <utility>
 
@@ -21,6 +23,8 @@ TileVisCacheImpl::TileVisCacheImpl(const vboost::shared_ptr<TileManager>& manage
 {
     manager_->addListener([this](const TileManager::Requests& requests) { onTilesLoaded(requests); });
 }
+
+TileVisCacheImpl::~TileVisCacheImpl() = default;
 
 bool TileVisCacheImpl::contains(const TileID& id) const
 {
@@ -75,6 +79,7 @@ void TileVisCacheImpl::purge(bool)
     for (const auto& [id, request] : preloadRequests_)
         downloadQueue_.push_back(id);
     preloadRequests_.clear();
+    diskRequests_.clear();
     manager_->cancelAllLoadingRequests();
     cache_->purge(true);
 }
@@ -98,6 +103,7 @@ void TileVisCacheImpl::swap()
 
     missedBefore_.swap(missedNow_);
     missedNow_.clear();
+    bookRetry();
     checkPreloadQueue();
 }
 
@@ -121,6 +127,28 @@ void TileVisCacheImpl::clearDownloadQueue()
     manager_->cancelLoadingRequests(inFlight);
 }
 
+/// A tile that is on its way soon covers its square by itself; what the disk would add then only stays in memory.
+void TileVisCacheImpl::requestCoarserFromDisk(const TileID& missing, int levels)
+{
+    const auto* network = ::Network::NetworkManager::existingInstance();
+    const bool networkCanBringIt =
+        network && network->getNetworkReachabilityStatus() != ::Network::NetworkManager::NOT_REACHABLE;
+    if (networkCanBringIt && !manager_->quietUntil(missing))
+        return;
+    for (int level = 1; level <= std::min(levels, missing.zoom); ++level) {
+        const TileID coarser{missing.x >> level, missing.y >> level, missing.zoom - level, missing.layer};
+        if (cache_->contains(coarser) || visibleRequests_.count(coarser) != 0 || diskRequests_.count(coarser) != 0)
+            return;
+        if (manager_->lacksOnDisk(coarser))
+            continue;
+        const auto request = vboost::make_shared<TileRequest>(coarser);
+        request->onlyDisk = true;
+        diskRequests_[coarser] = request;
+        manager_->addToLoadingQueue(request);
+        return;
+    }
+}
+
 void TileVisCacheImpl::markWanted(const TileID& id)
 {
     missedNow_.insert(id);
@@ -133,6 +161,8 @@ void TileVisCacheImpl::insert(const TileID& id)
         manager_->cancelLoadingRequests({preload->second});
         preloadRequests_.erase(preload);
     }
+    // The tile manager answers only the newer of two requests for a tile.
+    diskRequests_.erase(id);
     const auto request = vboost::make_shared<TileRequest>(id);
     visibleRequests_[id] = request;
     manager_->addToLoadingQueue(request);
@@ -152,12 +182,45 @@ void TileVisCacheImpl::checkPreloadQueue()
     }
 }
 
+void TileVisCacheImpl::bookRetry()
+{
+    std::optional<Pal::Nanoseconds> earliest;
+    for (const TileID& id : missedBefore_) {
+        if (const auto until = manager_->quietUntil(id))
+            earliest = std::min(earliest.value_or(*until), *until);
+    }
+    if (earliest)
+        bookRetryAt(*earliest);
+    else
+        retry_.reset();
+}
+
+void TileVisCacheImpl::bookRetry(const TileID& id)
+{
+    if (const auto until = manager_->quietUntil(id); until && (!retry_ || *until < retryAt_))
+        bookRetryAt(*until);
+}
+
+void TileVisCacheImpl::bookRetryAt(Pal::Nanoseconds time)
+{
+    if (retry_ && retryAt_ == time)
+        return;
+    retry_.reset();
+    retryAt_ = time;
+    retry_ = std::make_unique<Redraw::RedrawDelayed>(time - Pal::now(), Pal::Nanoseconds{});
+}
+
 void TileVisCacheImpl::onTilesLoaded(const TileManager::Requests& requests)
 {
     for (const auto& request : requests) {
+        // A failure that comes in while the map rests would otherwise never be asked again.
+        if (request->result == TileLoadingResult::FAILED && !request->onlyDisk &&
+            visibleRequests_.count(request->id) != 0)
+            bookRetry(request->id);
         if (request->result != TileLoadingResult::OUTDATED)
             visibleRequests_.erase(request->id);
         preloadRequests_.erase(request->id);
+        diskRequests_.erase(request->id);
     }
 }
 

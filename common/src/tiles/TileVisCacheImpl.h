@@ -2,9 +2,15 @@
 
 #include "common/src/tiles/TileCache.h"
 #include "common/src/tiles/TileManager.h"
+#include "pal/core/Clock.h"
 #include "pal/vboost/unordered.h"
 
 #include <deque>
+#include <memory>
+
+namespace Redraw {
+class RedrawDelayed;
+}
 
 namespace Orvik::Cache {
 
@@ -12,12 +18,15 @@ class CachedTileManager;
 class LayeredCache;
 
 /// Answers lookups from memory and turns each miss into a request, which lasts for as long as the tile
-/// is looked up in every frame. It listens to the tile manager for good, so the two are replaced together.
+/// is looked up in every frame. A tile that failed lately is answered as failed until its quiet period ends; while
+/// one is wanted, a redraw is booked for that end, so that a map at rest asks for it again. It listens to the tile
+/// manager for good, so the two are replaced together.
 class TileVisCacheImpl final : public TileVisCache {
 public:
     explicit TileVisCacheImpl(const vboost::shared_ptr<TileManager>& manager);
     TileVisCacheImpl(const TileVisCacheImpl&) = delete;
     TileVisCacheImpl& operator=(const TileVisCacheImpl&) = delete;
+    ~TileVisCacheImpl();
 
     [[nodiscard]] bool contains(const TileID& id) const override;
     vboost::shared_ptr<Tile> get(const TileID& id) override;
@@ -34,6 +43,7 @@ public:
     void addToDownloadQueue(const std::vector<TileID>& ids) override;
     [[nodiscard]] int getDownloadQueueLeft() const override;
     void clearDownloadQueue() override;
+    void requestCoarserFromDisk(const TileID& missing, int levels) override;
 
 private:
     using TileSet = vboost::unordered_set<TileID, TileIDHash>;
@@ -43,6 +53,11 @@ private:
     void insert(const TileID& id);
     void checkPreloadQueue();
     void onTilesLoaded(const TileManager::Requests& requests);
+    /// Books the retry for the earliest quiet period among the tiles wanted in the frame that ended.
+    void bookRetry();
+    /// Brings the booked retry forward to the end of this tile's quiet period, if that is sooner.
+    void bookRetry(const TileID& id);
+    void bookRetryAt(Pal::Nanoseconds time);
 
     TileSet missedNow_;
     /// Wanted in the previous frame and, so far, not in this one.
@@ -50,8 +65,13 @@ private:
     RequestMap visibleRequests_;
     std::deque<TileID> downloadQueue_;
     RequestMap preloadRequests_;
+    /// For coarser tiles that stand in; they are not cancelled, since the disk soon answers them.
+    RequestMap diskRequests_;
     vboost::shared_ptr<LayeredCache> cache_;
     vboost::shared_ptr<CachedTileManager> manager_;
+    /// The frame in which the earliest quiet period among the tiles wanted lately ends, and that end.
+    std::unique_ptr<Redraw::RedrawDelayed> retry_;
+    Pal::Nanoseconds retryAt_{};
 };
 
 } // namespace Orvik::Cache

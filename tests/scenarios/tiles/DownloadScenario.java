@@ -62,7 +62,9 @@ class DownloadScenario extends MapScenario {
             int firstBlobEnd = 4 + 10 * asked.size() + tiles.blobOf(asked.get(0)).length;
             return Fault.stallAfter(firstBlobEnd).apply(request, endpoint);
         });
-        // On another layer the metadata is there already, so the requests hold only pictures.
+        // On another layer the metadata is there already, so the requests hold only pictures. The new layer has
+        // another edition, so that the old picture, which stays until each new tile is in, is told apart from it.
+        tiles.setContent(SECOND_EDITION);
         OrvikSettings.change(settings -> settings.rasterMode = OrvikSettings.RASTER_HYBRID);
         service.forgetRequests();
         Phone.settle();
@@ -76,8 +78,9 @@ class DownloadScenario extends MapScenario {
                                         .filter(shown -> shown.size() > 1)
                                         .findFirst()
                                         .orElseThrow();
-        assertTrue(shows(unfinished.get(0), FIRST_EDITION));
-        assertFalse(shows(unfinished.get(1), FIRST_EDITION));
+        assertTrue(shows(unfinished.get(0), SECOND_EDITION));
+        assertFalse(shows(unfinished.get(1), SECOND_EDITION));
+        assertTrue(shows(unfinished.get(1), FIRST_EDITION), "the old layer stands in");
     }
 
     @Test

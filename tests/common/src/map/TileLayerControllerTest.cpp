@@ -2,6 +2,7 @@
 
 #include "common/src/map/GlobalDataStorage.h"
 #include "common/src/map/render/RenderObjects.h"
+#include "common/src/network/NetworkManager.h"
 #include "common/src/tiles/DataFactory.h"
 #include "common/src/tiles/Raster.h"
 #include "common/src/tiles/TileVisCacheImpl.h"
@@ -10,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -73,9 +75,37 @@ protected:
     [[nodiscard]] std::set<int> layersRequested() const
     {
         std::set<int> layers;
-        for (const TileID& id : manager->queuedIds())
+        for (const TileID& id : askedOfTheNetwork())
             layers.insert(id.layer);
         return layers;
+    }
+
+    /// What may reach the network: all but the coarser tiles that are asked of the disk alone.
+    [[nodiscard]] std::vector<TileID> askedOfTheNetwork() const { return idsOf(false); }
+    [[nodiscard]] std::vector<TileID> askedOfTheDiskAlone() const { return idsOf(true); }
+
+    [[nodiscard]] std::vector<TileID> idsOf(bool onlyDisk) const
+    {
+        std::vector<TileID> ids;
+        for (const auto& request : manager->queued) {
+            if (request->onlyDisk == onlyDisk)
+                ids.push_back(request->id);
+        }
+        return ids;
+    }
+
+    /// Reports the queued request for a tile.
+    void answer(const TileID& id, TileLoadingResult result, vboost::shared_ptr<Tile> tile = {})
+    {
+        const auto request = std::find_if(manager->queued.begin(), manager->queued.end(),
+                                          [&](const auto& queued) { return queued->id == id; });
+        ASSERT_NE(request, manager->queued.end()) << id.zoom;
+        const auto answered = *request;
+        manager->queued.erase(request);
+        answered->result = result;
+        answered->tile = std::move(tile);
+        manager->report(answered);
+        answered->tile.reset();
     }
 
     /// The zoom and alpha of each tile drawn, in order.
@@ -116,6 +146,8 @@ TEST_F(TileLayers, ACachedTileOfUpToTwoZoomsLessCoversJustTheMissingSquare)
     store(underCentre(11));
     frame();
     EXPECT_THAT(objects.rasterLayer1.rects, IsEmpty());
+    EXPECT_THAT(askedOfTheDiskAlone(), ElementsAre(underCentre(13)));
+    manager->cancelAllLoadingRequests();
 
     for (const int zoom : {12, 13, 14}) {
         store(underCentre(zoom));
@@ -123,12 +155,40 @@ TEST_F(TileLayers, ACachedTileOfUpToTwoZoomsLessCoversJustTheMissingSquare)
         ASSERT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(zoom, 255)));
         EXPECT_EQ(objects.rasterLayer1.rects[0].topLeft, Vertex2i(4000 << 16, 4000 << 16));
         EXPECT_EQ(objects.rasterLayer1.rects[0].bottomRight, Vertex2i(4001 << 16, 4001 << 16));
-        EXPECT_THAT(manager->queuedIds(), testing::Each(testing::Field(&TileID::zoom, 14)));
+        EXPECT_THAT(askedOfTheNetwork(), testing::Each(testing::Field(&TileID::zoom, 14)));
     }
 
     cache->replace(underCentre(14), {});
     frame();
     EXPECT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(13, 255))) << "also where there is no such tile";
+}
+
+TEST_F(TileLayers, AMissingTileThatFailedIsCoveredByTheNearestCoarserTileThatTheDiskHas)
+{
+    ASSERT_NE(Network::NetworkManager::getInstance(), nullptr);
+    frame();
+    EXPECT_THAT(askedOfTheDiskAlone(), IsEmpty()) << "online, the tile itself is on its way";
+    answer(underCentre(14), TileLoadingResult::FAILED);
+    frame();
+    EXPECT_THAT(askedOfTheDiskAlone(), ElementsAre(underCentre(13)));
+    frame();
+    EXPECT_THAT(askedOfTheDiskAlone(), ElementsAre(underCentre(13))) << "once while it is on its way";
+
+    answer(underCentre(13), TileLoadingResult::FAILED);
+    frame();
+    EXPECT_THAT(askedOfTheDiskAlone(), ElementsAre(underCentre(12)));
+    const auto fromDisk = DataFactory::createTile(nullptr, underCentre(12));
+    fromDisk->initFromMainThread();
+    answer(underCentre(12), TileLoadingResult::LOADED, fromDisk);
+    frame();
+    ASSERT_THAT(drawn(objects.rasterLayer1), ElementsAre(testing::Pair(12, testing::_)));
+    EXPECT_EQ(objects.rasterLayer1.rects[0].topLeft, Vertex2i(4000 << 16, 4000 << 16));
+    EXPECT_THAT(askedOfTheDiskAlone(), IsEmpty());
+    EXPECT_THAT(askedOfTheNetwork(), ElementsAre(underCentre(14, TL_METADATA)))
+        << "a tile that the disk lacks is not taken for one that failed";
+    advance(std::chrono::seconds(31));
+    frame();
+    EXPECT_THAT(askedOfTheNetwork(), ElementsAre(underCentre(14, TL_METADATA), underCentre(14)));
 }
 
 TEST_F(TileLayers, AChangeOfZoomFadesTheNewTilesInOverTheOld)
@@ -142,6 +202,63 @@ TEST_F(TileLayers, AChangeOfZoomFadesTheNewTilesInOverTheOld)
     EXPECT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(14, 204), std::pair(13, 51)));
     frame(400);
     EXPECT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(13, 255)));
+}
+
+TEST_F(TileLayers, WhatWasDrawnStaysWhereNoTileCoversItUntilTheNewTileIsIn)
+{
+    constexpr int FRAME_MS = 100;
+    constexpr int FRAMES_PAST_EVERY_FADE = 8;
+    const struct {
+        const char* change;
+        float zoomBefore;
+        std::function<void()> act;
+        TileID newTile;
+        bool oldStaysInMemory;
+    } cases[] = {
+        {"zoom out", 14, [&] { camera.setZoom(13); }, underCentre(13), true},
+        {"zoom in three levels", 11, [&] { camera.setZoom(14); }, underCentre(14), true},
+        {"next layer", 14, [&] { settings.rasterMode.set(RasterMode::SATELLITE); }, underCentre(14, TL_SATELLITE),
+         true},
+        {"night", 14, [&] { cache->purge(true); }, underCentre(14), false},
+    };
+    for (const auto& step : cases) {
+        cache->purge(true);
+        settings.rasterMode.set(RasterMode::MAP);
+        startAt(step.zoomBefore);
+        const TileID oldTile = underCentre(static_cast<int>(step.zoomBefore));
+        store(oldTile);
+        for (int settle = 0; settle < FRAMES_PAST_EVERY_FADE; ++settle)
+            frame(FRAME_MS);
+        const vboost::weak_ptr<Tile> old = cache->get(oldTile);
+        ASSERT_THAT(objects.rasterLayer1.rects, testing::SizeIs(1)) << step.change;
+
+        step.act();
+        for (int wait = 0; wait < FRAMES_PAST_EVERY_FADE; ++wait) {
+            frame(FRAME_MS);
+            std::vector<vboost::shared_ptr<Raster>> shown;
+            for (const TileVisList* list : {&objects.rasterLayer1, &objects.rasterLayer3, &objects.rasterLayer2})
+                for (const TileRect& rect : list->rects)
+                    shown.push_back(rect.tile);
+            EXPECT_THAT(shown, ElementsAre(old.lock())) << step.change << ", frame " << wait;
+        }
+
+        store(step.newTile);
+        frame(FRAME_MS);
+        const TileVisList& newList = step.newTile.layer == TL_SATELLITE ? objects.rasterLayer2 : objects.rasterLayer1;
+        EXPECT_THAT(newList.rects, testing::SizeIs(1)) << step.change;
+        EXPECT_THAT(objects.rasterLayer1.rects.size() + objects.rasterLayer2.rects.size(), 1U) << step.change;
+        EXPECT_EQ(newList.rects.at(0).tile->getTileID(), step.newTile) << step.change;
+        EXPECT_EQ(old.expired(), !step.oldStaysInMemory) << step.change << ": the held texture is let go";
+    }
+}
+
+TEST_F(TileLayers, NewGroundStaysEmptyUntilItsTileIsIn)
+{
+    store(underCentre(14));
+    frame();
+    camera.setPosition(CENTRE + Vertex2i(3 << 16, 0));
+    frame();
+    EXPECT_THAT(objects.rasterLayer1.rects, IsEmpty());
 }
 
 TEST_F(TileLayers, OnlyTheLayersThatShowAreLoaded)

@@ -74,7 +74,7 @@ TEST_F(Resources, QueuedOnesAreUploadedOneAFrameAndAnnouncedAfterIt)
     EXPECT_EQ(frameAndEvents(), " |");
 }
 
-TEST_F(Resources, AnOwnerMayDieAtAnyStage)
+TEST_F(Resources, AnOwnerMayDieAtAnyStageAndItsDeviceObjectsGoWithoutWaitingForAFrame)
 {
     for (Thing* thing : {a.get(), b.get(), c.get()})
         thing->queueIn(*manager);
@@ -85,9 +85,10 @@ TEST_F(Resources, AnOwnerMayDieAtAnyStage)
     a.reset();
     b.reset();
     c.reset();
-    runPending();
     EXPECT_EQ(news(), "");
-    EXPECT_EQ(frameAndEvents(), " clear:a clear:b |");
+    runPending();
+    EXPECT_EQ(news(), " clear:a clear:b");
+    EXPECT_EQ(frameAndEvents(), " |");
 }
 
 TEST_F(Resources, ACancelledUploadIsNeverAnnounced)

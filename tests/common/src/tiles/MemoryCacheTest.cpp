@@ -1,5 +1,6 @@
 #include "common/src/tiles/LayeredCache.h"
 #include "common/src/tiles/TileVisCacheImpl.h"
+#include "common/src/view/Redraw.h"
 #include "tests/support/HostTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/tiles/TileFixtures.h"
@@ -185,6 +186,40 @@ TEST_F(VisCache, AFailedTileIsLeftAloneForThirtySeconds)
     advance(1ms);
     frame({1});
     EXPECT_THAT(manager->queuedIds(), ElementsAre(id(1)));
+}
+
+TEST_F(VisCache, AFailedTileInViewIsAskedAgainWhenItsQuietPeriodEndsThoughTheMapRests)
+{
+    stopClock();
+    std::vector<int> view = {1};
+    int frames = 0;
+    Redraw::RedrawManager redraws([&] {
+        ++frames;
+        for (const int x : view)
+            cache.get(id(x));
+        cache.swap();
+    });
+    Redraw::RedrawManager::resume();
+    const auto framesAfter = [&](Pal::Nanoseconds time) {
+        frames = 0;
+        advance(time);
+        return frames;
+    };
+
+    frame({1});
+    manager->finish(TileLoadingResult::FAILED);
+    EXPECT_EQ(framesAfter(30s - 1ms), 0);
+    EXPECT_EQ(framesAfter(1ms + Redraw::RedrawManager::TICK_PERIOD), 1);
+    EXPECT_THAT(manager->queuedIds(), ElementsAre(id(1)));
+
+    manager->finish(TileLoadingResult::FAILED);
+    EXPECT_EQ(framesAfter(30s + Redraw::RedrawManager::TICK_PERIOD), 1) << "a second failure waits its turn too";
+    EXPECT_THAT(manager->queuedIds(), ElementsAre(id(1)));
+
+    manager->finish(TileLoadingResult::FAILED);
+    view = {2};
+    frame({2});
+    EXPECT_EQ(framesAfter(5min), 0) << "no timer runs for a tile out of view";
 }
 
 TEST_F(VisCache, MoreThanThreeHundredFailuresAreAllForgotten)

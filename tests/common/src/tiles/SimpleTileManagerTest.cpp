@@ -187,6 +187,28 @@ TEST_F(TileManagerTest, ACheckOnlyRequestFillsTheDiskAndDecodesNothing)
     EXPECT_EQ(disk->written.size(), 1U);
 }
 
+TEST_F(TileManagerTest, ADiskOnlyRequestTakesTheDisksCopyAsItIsAndNeverReachesTheNetwork)
+{
+    const struct {
+        const char* name;
+        Answer disk;
+        Report report;
+    } roads[] = {
+        {"current on disk", found(), {Result::LOADED, true}},
+        {"outdated on disk", found({.version = VERSION - 1}), {Result::LOADED, true}},
+        {"not on disk", {TileStatus::NOT_FOUND}, {Result::FAILED, false}},
+        {"disk error", {TileStatus::FAILED}, {Result::FAILED, false}},
+        {"garbled on disk", found({.version = VERSION}, "<"), {Result::FAILED, false}},
+    };
+    completeStartup();
+    for (const auto& road : roads) {
+        request(TILE, &TileRequest::onlyDisk);
+        answerAndDecode(*disk, road.disk);
+        EXPECT_THAT(network->queued, IsEmpty()) << road.name;
+        EXPECT_THAT(std::exchange(reports, {}), ElementsAre(road.report)) << road.name;
+    }
+}
+
 TEST_F(TileManagerTest, OnlyListedLayersBypassTheDisk)
 {
     const TileID unlisted{1, 2, 3, 5};
