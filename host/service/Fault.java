@@ -34,6 +34,11 @@ public interface Fault {
         return (request, endpoint) -> endpoint.handle(request.withoutHeader("Range"));
     }
 
+    /** Sends the reply at that many bytes a second, as a slow line would. */
+    static Fault slowLine(int bytesPerSecond) {
+        return (request, endpoint) -> endpoint.handle(request).pacedAt(bytesPerSecond);
+    }
+
     /** Holds requests back before the status line. */
     static Stall stall() {
         return new Stall(Stall.BEFORE_HEAD);

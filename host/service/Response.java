@@ -2,9 +2,11 @@ package service;
 
 import com.sun.net.httpserver.HttpExchange;
 import java.io.IOException;
+import java.io.InterruptedIOException;
 import java.io.OutputStream;
 import java.nio.ByteBuffer;
 import java.nio.charset.StandardCharsets;
+import java.time.Duration;
 import java.util.Arrays;
 import java.util.HashMap;
 import java.util.Map;
@@ -20,24 +22,28 @@ public final class Response {
 
     private static final Pattern OPEN_RANGE = Pattern.compile("bytes=(\\d{1,18})-");
     private static final int WRITE_BYTES = 64 * 1024;
+    private static final int PACED_PIECES_A_SECOND = 4;
 
     private final int status;
     private final Map<String, String> headers;
     private final ByteBuffer body;
     private final int interruptedAt;
     private final Interruption interruption;
+    /** 0 sends as fast as the connection takes it. */
+    private final int bytesPerSecond;
 
-    private Response(
-            int status, Map<String, String> headers, ByteBuffer body, int interruptedAt, Interruption interruption) {
+    private Response(int status, Map<String, String> headers, ByteBuffer body, int interruptedAt,
+            Interruption interruption, int bytesPerSecond) {
         this.status = status;
         this.headers = headers;
         this.body = body;
         this.interruptedAt = interruptedAt;
         this.interruption = interruption;
+        this.bytesPerSecond = bytesPerSecond;
     }
 
     public static Response of(int status, byte[] body) {
-        return new Response(status, Map.of(), ByteBuffer.wrap(body), 0, null);
+        return new Response(status, Map.of(), ByteBuffer.wrap(body), 0, null, 0);
     }
 
     public static Response of(int status, String text) {
@@ -74,7 +80,7 @@ public final class Response {
         long first = Long.parseLong(matcher.group(1));
         if (first >= content.length)
             return status(416).withHeader("Content-Range", "bytes */" + content.length);
-        return new Response(206, Map.of(), ByteBuffer.wrap(content).position((int) first), 0, null)
+        return new Response(206, Map.of(), ByteBuffer.wrap(content).position((int) first), 0, null, 0)
                 .withHeader("Content-Range", "bytes " + first + "-" + (content.length - 1) + "/" + content.length);
     }
 
@@ -89,11 +95,11 @@ public final class Response {
     public Response withHeader(String name, String value) {
         Map<String, String> more = new HashMap<>(headers);
         more.put(name, value);
-        return new Response(status, more, body, interruptedAt, interruption);
+        return new Response(status, more, body, interruptedAt, interruption, bytesPerSecond);
     }
 
     public Response withBody(byte[] other) {
-        return new Response(status, headers, ByteBuffer.wrap(other), interruptedAt, interruption);
+        return new Response(status, headers, ByteBuffer.wrap(other), interruptedAt, interruption, bytesPerSecond);
     }
 
     /** The body as a gzip file. That is part of the payload's format, not an HTTP content encoding. */
@@ -102,7 +108,12 @@ public final class Response {
     }
 
     Response interruptedAt(int offset, Interruption what) {
-        return new Response(status, headers, body, offset, what);
+        return new Response(status, headers, body, offset, what, bytesPerSecond);
+    }
+
+    /** The same reply over a slow line. */
+    Response pacedAt(int rate) {
+        return new Response(status, headers, body, interruptedAt, interruption, rate);
     }
 
     void send(HttpExchange exchange) throws IOException {
@@ -121,7 +132,22 @@ public final class Response {
 
     /** In pieces, because the server copies each write into a buffer of twice its size. */
     private void write(OutputStream out, int from, int to) throws IOException {
-        for (int offset = from; offset < to; offset += WRITE_BYTES)
-            out.write(body.array(), body.position() + offset, Math.min(WRITE_BYTES, to - offset));
+        int piece = bytesPerSecond > 0 ? Math.min(WRITE_BYTES, bytesPerSecond / PACED_PIECES_A_SECOND) : WRITE_BYTES;
+        for (int offset = from; offset < to; offset += piece) {
+            out.write(body.array(), body.position() + offset, Math.min(piece, to - offset));
+            if (bytesPerSecond > 0) {
+                out.flush();
+                pause(Duration.ofSeconds(1).dividedBy(PACED_PIECES_A_SECOND));
+            }
+        }
+    }
+
+    private static void pause(Duration duration) throws InterruptedIOException {
+        try {
+            Thread.sleep(duration.toMillis());
+        } catch (InterruptedException stopped) {
+            Thread.currentThread().interrupt();
+            throw new InterruptedIOException("the service stops");
+        }
     }
 }

@@ -33,7 +33,12 @@ final class WidgetFeature implements Feature, WidgetListener {
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Town guide", this::toggle));
+        return List.of(new Button(
+                "Town guide", "Shows the town guide's shops, sights and buses on the map, or hides them", () -> {
+                    boolean opens = manager == null;
+                    toggle();
+                    demo.say(opens ? "opening the town guide" : "the town guide is closed");
+                }));
     }
 
     @Override
