@@ -44,6 +44,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
     private List<Organization> found = List.of();
     private Organization chosen;
     private Card address;
+    private boolean failed;
 
     SearchFeature(Demo demo) {
         this.demo = demo;
@@ -68,6 +69,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
     @Override
     public List<Stop> stops() {
         return List.of(Stop.withPicture("search", this::findCafes, this::toggleCafes),
+                Stop.withoutPicture("no network", this::searchWithoutNetwork),
                 Stop.withoutPicture("reviews", this::writeReview));
     }
 
@@ -94,6 +96,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
 
     @Override
     public void onError() {
+        failed = true;
         demo.say("the search failed");
     }
 
@@ -122,6 +125,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
             demo.say("the cafes' pins are gone");
         } else if (isOffline()) {
             // The engine would hold the search until the network is back, and give up only after half a minute.
+            failed = true;
             demo.say("the search failed: there is no network");
         } else {
             Point middle = middle();
@@ -213,6 +217,18 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
 
     private boolean isOnScreen(Point2D.Float at) {
         return at.x >= 0 && at.y >= 0 && at.x < demo.view.width() && at.y < demo.view.height();
+    }
+
+    /** The user hears at once, and not half a minute later, that there is nothing to find without a network. */
+    private void searchWithoutNetwork() {
+        Radio.connect(Radio.Network.NONE);
+        try {
+            failed = false;
+            toggleCafes();
+            Demo.check(failed && pins == null, "the search to fail at once");
+        } finally {
+            Radio.connect(Radio.Network.WIFI);
+        }
     }
 
     private void writeReview() {
