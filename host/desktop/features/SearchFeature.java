@@ -5,6 +5,7 @@ import desktop.Feature;
 import java.awt.geom.Point2D;
 import java.util.List;
 import java.util.Locale;
+import java.util.Optional;
 import java.util.concurrent.CompletableFuture;
 import phone.Phone;
 import phone.Radio;
@@ -148,13 +149,20 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         return Radio.network() == Radio.Network.NONE;
     }
 
-    private void readReviews() {
-        if (chosen == null) {
+    /** The cafe that a review button acts on, once the user is told what is done with it. */
+    private Optional<Organization> chosenFor(String doing) {
+        if (chosen == null)
             demo.say("find a cafe first");
-            return;
-        }
-        Organization place = chosen;
-        demo.say("reading the reviews of " + place.name());
+        else
+            demo.say(doing + " " + chosen.name());
+        return Optional.ofNullable(chosen);
+    }
+
+    private void readReviews() {
+        chosenFor("reading the reviews of").ifPresent(this::readReviewsOf);
+    }
+
+    private void readReviewsOf(Organization place) {
         reviews.list(place.id(), 1, REVIEWS_A_PAGE).thenAccept(answer -> {
             if (answer.outcome() == Outcome.ERROR) {
                 demo.say("the reviews of " + place.name() + " did not load");
@@ -166,14 +174,12 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         });
     }
 
-    /** Writes the user's review, or changes the one that they wrote before. */
     private void writeOwnReview() {
-        if (chosen == null) {
-            demo.say("find a cafe first");
-            return;
-        }
-        Organization place = chosen;
-        demo.say("writing your review of " + place.name());
+        chosenFor("writing your review of").ifPresent(this::writeOwnReviewOf);
+    }
+
+    /** Writes the user's review, or changes the one that they wrote before. */
+    private void writeOwnReviewOf(Organization place) {
         reviews.getOwn(place.id()).thenAccept(own -> {
             Review review = own.reviews().isEmpty() ? new Review(place.id()) : own.reviews().get(0);
             review.rating = OWN_RATING;
