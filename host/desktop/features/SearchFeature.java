@@ -149,13 +149,21 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         return Radio.network() == Radio.Network.NONE;
     }
 
-    /** The cafe that a review button acts on, once the user is told what is done with it. */
+    /**
+     * The cafe that a review button acts on, once the user is told what is done with it. Like a search, a review
+     * would wait half a minute for a network that is not there.
+     */
     private Optional<Organization> chosenFor(String doing) {
-        if (chosen == null)
+        if (chosen == null) {
             demo.say("find a cafe first");
-        else
-            demo.say(doing + " " + chosen.name());
-        return Optional.ofNullable(chosen);
+            return Optional.empty();
+        }
+        if (isOffline()) {
+            demo.say("no reviews: there is no network");
+            return Optional.empty();
+        }
+        demo.say(doing + " " + chosen.name());
+        return Optional.of(chosen);
     }
 
     private void readReviews() {
