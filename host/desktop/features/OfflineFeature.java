@@ -185,8 +185,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
     }
 
     private void showWithoutService() {
-        // Far from the town and with an empty cache, so that whatever shows later can only be from the
-        // package.
+        // Far from the town and with an empty cache, so that whatever shows later can only be from the package.
         demo.jumpTo(new Point(100_000, 0), Demo.TOWN_ZOOM);
         Phone.settle();
         AtomicBoolean cleared = new AtomicBoolean();

@@ -57,7 +57,9 @@ final class PanoramaFeature implements Feature {
             return;
         }
         open(place, Node.near(place).map(node -> node.links().get(0).bearing()).orElse(0.0));
-        demo.say("Drag to look around, click an arrow to walk on, and press Panorama again for the map.");
+        // Whether there is a node near the place is known only when the viewer has asked.
+        demo.say("looking for a panorama here: drag to look around, click an arrow to walk on, and press Panorama"
+                 + " again for the map");
     }
 
     private void open(Point place, double bearing) {
