@@ -77,6 +77,10 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
     @Override
     public void onResult(SearchResult result) {
         found = result.organizations();
+        if (found.isEmpty()) {
+            demo.say("no cafes here");
+            return;
+        }
         chosen = found.get(0);
         pins = new SearchPins(demo, found, this::choose);
         demo.map.setPositionAnimationTo(
