@@ -9,6 +9,7 @@ import phone.Phone;
 import phone.SettingsFile;
 import service.MapService;
 import service.town.Point;
+import vorlat.core.CoreApplication;
 import vorlat.core.EngineView;
 import vorlat.vorlatmaps.MapActivity;
 import vorlat.vorlatorvik.MapController;
@@ -54,6 +55,11 @@ public final class Demo implements AutoCloseable {
     public static void check(boolean condition, String expectation) {
         if (!condition)
             throw new AssertionError("expected " + expectation);
+    }
+
+    /** Whether the map is on the screen, rather than a panorama. */
+    public boolean isMapShowing() {
+        return view.isShowing(CoreApplication.MAP_JOB);
     }
 
     /** Moves the map at once. */

@@ -4,8 +4,21 @@ import java.util.List;
 
 /** How one of the engine's features shows itself in the window and on the tour. All of it runs on the main thread. */
 public interface Feature {
-    /** Its action must not wait; what comes of it later is told with {@link Demo#say}. */
-    record Button(String label, Runnable action) {}
+    /**
+     * Its action must not wait; what comes of it later is told with {@link Demo#say}. The tip says what it does, and
+     * the window shows it when the mouse rests on the button. One that acts on the map is refused, with a word, while
+     * a panorama hides the map.
+     */
+    record Button(String label, String tip, boolean needsMap, Runnable action) {
+        public Button(String label, String tip, Runnable action) {
+            this(label, tip, true, action);
+        }
+
+        /** For what works as well over a panorama. */
+        public static Button anywhere(String label, String tip, Runnable action) {
+            return new Button(label, tip, false, action);
+        }
+    }
 
     /**
      * {@code visit} drives the feature and checks the outcome; then the map settles and its picture is taken, if the

@@ -5,7 +5,6 @@ import java.awt.event.MouseEvent;
 import java.awt.event.MouseWheelEvent;
 import javax.swing.SwingUtilities;
 import phone.Phone;
-import vorlat.core.CoreApplication;
 import vorlat.vorlatorvik.WorldPoint;
 
 /**
@@ -50,7 +49,7 @@ final class MouseFingers extends MouseAdapter {
     @Override
     public void mouseWheelMoved(MouseWheelEvent event) {
         Phone.post(() -> {
-            if (!demo.view.isShowing(CoreApplication.MAP_JOB))
+            if (!demo.isMapShowing())
                 return;
             WorldPoint under = demo.map.toWorld(event.getX(), event.getY());
             if (event.getWheelRotation() < 0)

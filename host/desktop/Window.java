@@ -6,29 +6,65 @@ import java.awt.BorderLayout;
 import java.awt.Dimension;
 import java.awt.Graphics;
 import java.awt.GridLayout;
+import java.awt.event.ActionEvent;
 import java.awt.event.ComponentAdapter;
 import java.awt.event.ComponentEvent;
 import java.awt.event.WindowAdapter;
 import java.awt.event.WindowEvent;
 import java.awt.image.BufferedImage;
+import java.util.ArrayDeque;
+import java.util.Deque;
 import java.util.List;
+import javax.swing.AbstractAction;
 import javax.swing.BorderFactory;
 import javax.swing.JButton;
 import javax.swing.JComponent;
 import javax.swing.JFrame;
-import javax.swing.JLabel;
 import javax.swing.JPanel;
 import javax.swing.JScrollPane;
+import javax.swing.JTextArea;
+import javax.swing.KeyStroke;
 import javax.swing.SwingUtilities;
 import phone.Phone;
+import service.Fault;
+import service.offline.ArchiveEndpoint;
+import vorlat.vorlatorvik.WorldPoint;
 
-/** Shows the engine's frames beside a column of buttons. Argument: the state folder. */
+/**
+ * Shows the engine's frames beside a column of buttons, and the last few messages below them. Argument: the state
+ * folder.
+ */
 public final class Window {
     private static final Dimension VIEW_SIZE = new Dimension(900, 660);
     private static final int GAP = 4;
     private static final int SCROLL_STEP_PIXELS = 10;
-    private static final String HINT =
-            "Drag to pan, turn the wheel to zoom; drag with the right button to pinch and turn.";
+    private static final int HISTORY_LINES = 5;
+    /** Slow enough that the town's download lasts a few seconds, and can be paused. */
+    private static final int ARCHIVE_BYTES_A_SECOND = 200 * 1024;
+    /** How far an arrow key moves the map, as a share of the view's side. */
+    private static final float PAN_SHARE = 0.25F;
+    private static final String HINT = "Drag to pan, turn the wheel or press + and - to zoom, and move with the arrow"
+                                       + " keys; drag with the right button to pinch and turn.";
+
+    /** The newest message last. Swing's thread only. */
+    private static final class History extends JTextArea {
+        private final Deque<String> lines = new ArrayDeque<>();
+
+        History() {
+            super(HISTORY_LINES, 0);
+            setEditable(false);
+            setFocusable(false);
+            setOpaque(false);
+            add(HINT);
+        }
+
+        void add(String line) {
+            lines.addLast(line);
+            while (lines.size() > HISTORY_LINES)
+                lines.removeFirst();
+            setText(String.join("\n", lines));
+        }
+    }
 
     /** Gets its frames from the engine's main thread. */
     private static final class Screen extends JComponent {
@@ -49,13 +85,14 @@ public final class Window {
 
     public static void main(String[] arguments) {
         try (Demo demo = new Demo(arguments[0], VIEW_SIZE.width, VIEW_SIZE.height)) {
+            demo.service.script(ArchiveEndpoint.PATH, Fault.slowLine(ARCHIVE_BYTES_A_SECOND));
             List<Feature.Button> buttons =
                     Features.of(demo).stream().flatMap(feature -> feature.buttons().stream()).toList();
-            JLabel status = new JLabel(HINT);
+            History status = new History();
             Screen screen = new Screen();
-            demo.setReporter(text -> SwingUtilities.invokeLater(() -> status.setText(text)));
+            demo.setReporter(text -> SwingUtilities.invokeLater(() -> status.add(text)));
             demo.view.setFrameListener(() -> screen.showFrame(demo.view.picture()));
-            SwingUtilities.invokeLater(() -> open(connect(screen, demo), columnOf(buttons), status));
+            SwingUtilities.invokeLater(() -> open(connect(screen, demo), columnOf(buttons, demo), status));
             Looper.loop();
         }
         System.exit(0);
@@ -67,6 +104,7 @@ public final class Window {
         screen.addMouseMotionListener(mouse);
         screen.addMouseWheelListener(mouse);
         screen.setPreferredSize(VIEW_SIZE);
+        bindKeys(screen, demo);
         screen.addComponentListener(new ComponentAdapter() {
             @Override
             public void componentResized(ComponentEvent event) {
@@ -77,11 +115,51 @@ public final class Window {
         return screen;
     }
 
-    private static JComponent columnOf(List<Feature.Button> buttons) {
+    /** The keys that a phone's map has as buttons and gestures. Like those buttons, they act on the map only. */
+    private static void bindKeys(JComponent screen, Demo demo) {
+        bind(screen, demo, List.of("typed +", "typed ="), "The + key", () -> demo.map.doZoomIn());
+        bind(screen, demo, List.of("typed -"), "The - key", () -> demo.map.doZoomOut());
+        bind(screen, demo, List.of("LEFT", "KP_LEFT"), "The left arrow", () -> pan(demo, -PAN_SHARE, 0));
+        bind(screen, demo, List.of("RIGHT", "KP_RIGHT"), "The right arrow", () -> pan(demo, PAN_SHARE, 0));
+        bind(screen, demo, List.of("UP", "KP_UP"), "The up arrow", () -> pan(demo, 0, -PAN_SHARE));
+        bind(screen, demo, List.of("DOWN", "KP_DOWN"), "The down arrow", () -> pan(demo, 0, PAN_SHARE));
+    }
+
+    private static void bind(JComponent screen, Demo demo, List<String> keys, String name, Runnable action) {
+        Feature.Button key = new Feature.Button(name, name, action);
+        for (String stroke : keys)
+            screen.getInputMap(JComponent.WHEN_IN_FOCUSED_WINDOW).put(KeyStroke.getKeyStroke(stroke), name);
+        screen.getActionMap().put(name, new AbstractAction() {
+            @Override
+            public void actionPerformed(ActionEvent event) {
+                Phone.post(() -> press(key, demo));
+            }
+        });
+    }
+
+    /** Brings the place that far from the middle of the view, in shares of its width and height, into the middle. */
+    private static void pan(Demo demo, float acrossShare, float downShare) {
+        int x = Math.round(demo.view.width() * (0.5F + acrossShare));
+        int y = Math.round(demo.view.height() * (0.5F + downShare));
+        WorldPoint target = demo.map.toWorld(x, y);
+        demo.map.setPositionAnimationTo(target.x(), target.y());
+    }
+
+    private static void press(Feature.Button button, Demo demo) {
+        if (button.needsMap() && !demo.isMapShowing())
+            demo.say(button.label() + " acts on the map: press Panorama to go back to it");
+        else
+            button.action().run();
+    }
+
+    private static JComponent columnOf(List<Feature.Button> buttons, Demo demo) {
         JPanel grid = new JPanel(new GridLayout(0, 1, GAP, GAP));
         for (Feature.Button button : buttons) {
             JButton control = new JButton(button.label());
-            control.addActionListener(event -> Phone.post(button.action()));
+            control.setToolTipText(button.tip());
+            // The keys belong to the map, so a button keeps no focus.
+            control.setFocusable(false);
+            control.addActionListener(event -> Phone.post(() -> press(button, demo)));
             grid.add(control);
         }
         JPanel column = new JPanel();
@@ -92,7 +170,7 @@ public final class Window {
         return scroller;
     }
 
-    private static void open(Screen screen, JComponent buttons, JLabel status) {
+    private static void open(Screen screen, JComponent buttons, JComponent status) {
         status.setBorder(BorderFactory.createEmptyBorder(GAP, GAP, GAP, GAP));
         JFrame frame = new JFrame("Vorlat Maps");
         frame.add(screen, BorderLayout.CENTER);

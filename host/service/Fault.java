@@ -1,7 +1,6 @@
 package service;
 
 import java.io.IOException;
-import java.time.Duration;
 import java.util.Arrays;
 import java.util.Random;
 
@@ -39,7 +38,7 @@ public interface Fault {
 
     /** Gives the reply with its body sent a byte a second, so that no read waits long enough to time out. */
     static Fault trickle(Response response) {
-        return reply(response.trickled(Duration.ofSeconds(1)));
+        return reply(response.pacedAt(1));
     }
 
     /** Status 200 and a body that never ends. */
@@ -51,6 +50,11 @@ public interface Fault {
 
     static Fault ignoreRange() {
         return (request, endpoint) -> endpoint.handle(request.withoutHeader("Range"));
+    }
+
+    /** Sends the reply at that many bytes a second, as a slow line would. */
+    static Fault slowLine(int bytesPerSecond) {
+        return (request, endpoint) -> endpoint.handle(request).pacedAt(bytesPerSecond);
     }
 
     /** Holds requests back before the status line. */

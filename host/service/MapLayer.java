@@ -1,10 +1,14 @@
 package service;
 
-/** The tile layers on offer. resources/default_map_layers.xml lists the same ones. */
+/**
+ * The tile layers on offer. resources/package/default_map_layers.xml lists the same ones. Hybrid tiles are PNG, as the
+ * engine decodes that layer, but they carry the photograph: like the satellite layer, they allow no night mode, which
+ * would invert the photograph's colours.
+ */
 public enum MapLayer {
     MAP(1, "map", "Map", true),
     SATELLITE(2, "sat", "Satellite", false),
-    HYBRID(3, "hybrid", "Hybrid", true),
+    HYBRID(3, "hybrid", "Hybrid", false),
     METADATA(4, "meta", "Metadata", false);
 
     public static final int INITIAL_VERSION = 1;

@@ -23,27 +23,29 @@ public final class Response {
     private static final Pattern OPEN_RANGE = Pattern.compile("bytes=(\\d{1,18})-");
     private static final int WRITE_BYTES = 64 * 1024;
     private static final int ENDLESS = -1;
+    private static final int PACED_PIECES_A_SECOND = 4;
 
     private final int status;
     private final Map<String, String> headers;
     private final ByteBuffer body;
     private final int interruptedAt;
     private final Interruption interruption;
-    private final Duration pauseBeforeEachByte;
+    /** 0 sends as fast as the connection takes it. */
+    private final int bytesPerSecond;
 
     private Response(
             int status, Map<String, String> headers, ByteBuffer body, int interruptedAt, Interruption interruption) {
-        this(status, headers, body, interruptedAt, interruption, Duration.ZERO);
+        this(status, headers, body, interruptedAt, interruption, 0);
     }
 
     private Response(int status, Map<String, String> headers, ByteBuffer body, int interruptedAt,
-            Interruption interruption, Duration pauseBeforeEachByte) {
+            Interruption interruption, int bytesPerSecond) {
         this.status = status;
         this.headers = headers;
         this.body = body;
         this.interruptedAt = interruptedAt;
         this.interruption = interruption;
-        this.pauseBeforeEachByte = pauseBeforeEachByte;
+        this.bytesPerSecond = bytesPerSecond;
     }
 
     public static Response of(int status, byte[] body) {
@@ -104,11 +106,11 @@ public final class Response {
     public Response withHeader(String name, String value) {
         Map<String, String> more = new HashMap<>(headers);
         more.put(name, value);
-        return new Response(status, more, body, interruptedAt, interruption);
+        return new Response(status, more, body, interruptedAt, interruption, bytesPerSecond);
     }
 
     public Response withBody(byte[] other) {
-        return new Response(status, headers, ByteBuffer.wrap(other), interruptedAt, interruption);
+        return new Response(status, headers, ByteBuffer.wrap(other), interruptedAt, interruption, bytesPerSecond);
     }
 
     /** The body as a gzip file. That is part of the payload's format, not an HTTP content encoding. */
@@ -117,12 +119,12 @@ public final class Response {
     }
 
     Response interruptedAt(int offset, Interruption what) {
-        return new Response(status, headers, body, offset, what);
+        return new Response(status, headers, body, offset, what, bytesPerSecond);
     }
 
-    /** The body a byte at a time, each after a pause of real time. */
-    Response trickled(Duration pause) {
-        return new Response(status, headers, body, 0, null, pause);
+    /** The same reply over a slow line, in real time: a rate of 1 sends a byte a second. */
+    Response pacedAt(int rate) {
+        return new Response(status, headers, body, interruptedAt, interruption, rate);
     }
 
     void send(HttpExchange exchange) throws IOException {
@@ -140,19 +142,7 @@ public final class Response {
             out.flush();
             interruption.happen();
         }
-        if (pauseBeforeEachByte.isZero()) {
-            write(out, sent, body.remaining());
-            return;
-        }
-        for (int offset = sent; offset < body.remaining(); offset++) {
-            try {
-                Thread.sleep(pauseBeforeEachByte.toMillis());
-            } catch (InterruptedException stopped) {
-                throw new InterruptedIOException("the service is closing");
-            }
-            write(out, offset, offset + 1);
-            out.flush();
-        }
+        write(out, sent, body.remaining());
     }
 
     /** Ends only by the IOException of a client that has gone. */
@@ -165,7 +155,23 @@ public final class Response {
 
     /** In pieces, because the server copies each write into a buffer of twice its size. */
     private void write(OutputStream out, int from, int to) throws IOException {
-        for (int offset = from; offset < to; offset += WRITE_BYTES)
-            out.write(body.array(), body.position() + offset, Math.min(WRITE_BYTES, to - offset));
+        int piece = bytesPerSecond > 0 ? Math.max(1, Math.min(WRITE_BYTES, bytesPerSecond / PACED_PIECES_A_SECOND))
+                                       : WRITE_BYTES;
+        for (int offset = from; offset < to; offset += piece) {
+            if (bytesPerSecond > 0)
+                pause(Duration.ofSeconds(1).multipliedBy(piece).dividedBy(bytesPerSecond));
+            out.write(body.array(), body.position() + offset, Math.min(piece, to - offset));
+            if (bytesPerSecond > 0)
+                out.flush();
+        }
+    }
+
+    private static void pause(Duration duration) throws InterruptedIOException {
+        try {
+            Thread.sleep(duration.toMillis());
+        } catch (InterruptedException stopped) {
+            Thread.currentThread().interrupt();
+            throw new InterruptedIOException("the service stops");
+        }
     }
 }

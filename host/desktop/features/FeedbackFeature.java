@@ -31,7 +31,11 @@ final class FeedbackFeature implements Feature {
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Report", this::complain));
+        return List.of(Button.anywhere("Report",
+                "Sends a report with a picture of the screen, and a closed road as an error in the route", () -> {
+                    demo.say("sending the report and the route error");
+                    complain();
+                }));
     }
 
     @Override

@@ -26,7 +26,13 @@ final class JamsFeature implements Feature, MapListener {
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Jams", () -> demo.map.setJamsVisible(!demo.map.isJamsVisible())));
+        return List.of(new Button("Jams", "Shows the traffic on the town's roads, or hides it", this::toggle));
+    }
+
+    private void toggle() {
+        boolean show = !demo.map.isJamsVisible();
+        demo.map.setJamsVisible(show);
+        demo.say(show ? "traffic shown" : "traffic hidden");
     }
 
     @Override

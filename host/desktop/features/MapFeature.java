@@ -16,15 +16,22 @@ import vorlat.vorlatorvik.OrvikSettings;
 import vorlat.vorlatorvik.location.LocationManager;
 import vorlat.vorlatorvik.location.MyLocationOverlay;
 
-/** The map itself: moving about, its layers, tilt, night and the user's position. */
+/**
+ * The map itself: moving about, its layers, tilt, night and the user's position. Night is shown only on a layer whose
+ * description allows it; a photograph keeps its colours.
+ */
 final class MapFeature implements Feature, MapListener {
     private static final String[] LAYER_NAMES = {"Map", "Satellite", "Hybrid"};
+    private static final int HYBRID = 2;
+    /** How much the brightness of a layer may differ between two looks at the same place. */
+    private static final double SAME_BRIGHTNESS = 0.03;
     private static final Point USER = Town.get().nearestJunction(new Point(260, -140)).position();
     private static final double USER_SPEED = 9;
     private static final double USER_COURSE = 60;
 
     private final Demo demo;
     private boolean turnsWithUser;
+    private boolean wantsNight;
 
     MapFeature(Demo demo) {
         this.demo = demo;
@@ -34,15 +41,21 @@ final class MapFeature implements Feature, MapListener {
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Zoom in", demo.map::doZoomIn), new Button("Zoom out", demo.map::doZoomOut),
-                new Button("North up", demo.map::setNorth),
-                new Button("Tilt", () -> OrvikSettings.change(settings -> settings.camera2D ^= true)),
-                new Button("Night", () -> setNight(OrvikSettings.load().nightMode != OrvikSettings.NIGHT_ALWAYS)),
-                new Button("Next layer", this::showNextLayer), new Button("Find me", this::findUser));
+        return List.of(new Button("Zoom in", "Zooms in a step about the middle of the map (also the + key)",
+                               demo.map::doZoomIn),
+                new Button("Zoom out", "Zooms out a step (also the - key)", demo.map::doZoomOut),
+                new Button("North up", "Turns the map back to north up", demo.map::setNorth),
+                new Button("Tilt", "Tilts the map into perspective, or back flat", this::toggleTilt),
+                new Button("Night", "Switches the map's night colours on or off", () -> setNight(!wantsNight)),
+                new Button("Next layer", "Shows the next layer: the map, the satellite photograph, or both",
+                        this::showNextLayer),
+                new Button("Find me", "Has the GPS find you and centres the map on you; again to turn with you",
+                        this::findUser));
     }
 
     @Override
     public void putAway() {
+        wantsNight = false;
         OrvikSettings.change(settings -> {
             settings.camera2D = true;
             settings.nightMode = OrvikSettings.NIGHT_NEVER;
@@ -53,7 +66,7 @@ final class MapFeature implements Feature, MapListener {
     @Override
     public List<Stop> stops() {
         return List.of(Stop.withPicture("map", this::browse), Stop.withPicture("tilt", this::tilt, this::level),
-                Stop.withPicture("night", this::turnToNight, () -> setNight(false)),
+                Stop.withPicture("night", this::turnToNight, this::backToDay),
                 Stop.withPicture("position", this::showPosition));
     }
 
@@ -65,19 +78,46 @@ final class MapFeature implements Feature, MapListener {
         demo.say(turnsWithUser ? "The map turns with you until you press Find me again." : "The map no longer turns.");
     }
 
+    private void toggleTilt() {
+        OrvikSettings.change(settings -> settings.camera2D ^= true);
+        demo.say(OrvikSettings.load().camera2D ? "flat" : "tilted");
+    }
+
     private void showNextLayer() {
-        OrvikSettings.change(settings -> settings.rasterMode = (settings.rasterMode + 1) % LAYER_NAMES.length);
-        demo.say(LAYER_NAMES[OrvikSettings.load().rasterMode]);
+        showLayer((OrvikSettings.load().rasterMode + 1) % LAYER_NAMES.length);
+    }
+
+    private void showLayer(int rasterMode) {
+        OrvikSettings.change(settings -> settings.rasterMode = rasterMode);
+        applyNight();
+        demo.say(LAYER_NAMES[rasterMode] + (wantsNight && !allowsNight() ? ", by day: it has no night colours" : ""));
     }
 
     private void findUser() {
         Demo.reportFix(USER, USER_SPEED, USER_COURSE);
         Phone.post(demo.map::findMe);
+        demo.say("finding you");
     }
 
-    private static void setNight(boolean night) {
+    private void setNight(boolean night) {
+        wantsNight = night;
+        applyNight();
+        if (!night)
+            demo.say("day");
+        else
+            demo.say(allowsNight() ? "night" : "night, once a layer allows it: this one has no night colours");
+    }
+
+    private void applyNight() {
+        boolean night = wantsNight && allowsNight();
         OrvikSettings.change(
                 settings -> settings.nightMode = night ? OrvikSettings.NIGHT_ALWAYS : OrvikSettings.NIGHT_NEVER);
+    }
+
+    /** As the start-up reply describes the layer that is shown; a layer that it does not list keeps the day. */
+    private boolean allowsNight() {
+        int shown = OrvikSettings.load().rasterMode + 1;
+        return demo.map.layers().stream().anyMatch(layer -> layer.id() == shown && layer.allowsNightMode());
     }
 
     private void browse() {
@@ -109,12 +149,30 @@ final class MapFeature implements Feature, MapListener {
         demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);
     }
 
+    /** The drawn map turns dark, and the hybrid layer's photograph keeps its colours. */
     private void turnToNight() {
+        showLayer(HYBRID);
+        Phone.settle();
+        double hybridByDay = brightness();
+        showLayer(0);
+        Phone.settle();
         double byDay = brightness();
+
         setNight(true);
         Phone.settle();
-        Demo.check(brightness() < byDay / 2, "a dark map");
-        demo.say("brightness " + Math.round(100 * brightness()) + " %, by day " + Math.round(100 * byDay) + " %");
+        double atNight = brightness();
+        Demo.check(atNight < byDay / 2, "a dark map");
+        showLayer(HYBRID);
+        Phone.settle();
+        Demo.check(Math.abs(brightness() - hybridByDay) < SAME_BRIGHTNESS, "the photograph in its own colours");
+        showLayer(0);
+        Phone.settle();
+        demo.say("brightness " + Math.round(100 * atNight) + " %, by day " + Math.round(100 * byDay) + " %");
+    }
+
+    private void backToDay() {
+        setNight(false);
+        showLayer(0);
     }
 
     private void showPosition() {

@@ -5,6 +5,9 @@ import desktop.Feature;
 import java.awt.Color;
 import java.awt.image.BufferedImage;
 import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+import java.util.Optional;
 import java.util.concurrent.atomic.AtomicBoolean;
 import phone.Phone;
 import phone.Radio;
@@ -18,13 +21,24 @@ import vorlat.vorlatmaps.map.cachedownload.JobEvent;
 import vorlat.vorlatmaps.map.cachedownload.JobId;
 import vorlat.vorlatmaps.map.cachedownload.Manager;
 
-/** Downloads and installs the town, which then shows without a network. */
+/**
+ * Downloads and installs the town, which then shows without a network. The download can be paused and resumed, and
+ * the map deleted again.
+ */
 final class OfflineFeature implements Feature, Manager.Listener {
     private static final int BLUE_MARGIN = 30;
+    private static final int PROGRESS_STEPS = 10;
+    private static final long KILOBYTE = 1024;
+    private static final Map<JobEvent.Code, String> STAGE_NEWS =
+            Map.of(JobEvent.Code.FAILED, "the download failed", JobEvent.Code.DOWNLOAD_FAILED, "the download failed",
+                    JobEvent.Code.DOWNLOAD_PAUSED, "the download is paused", JobEvent.Code.DOWNLOAD_RUNNING,
+                    "downloading", JobEvent.Code.EXTRACTION_RUNNING, "unpacking");
 
     private final Demo demo;
     private Manager manager;
     private boolean showsProgress;
+    private long progressStep = -1;
+    private boolean erasing;
 
     OfflineFeature(Demo demo) {
         this.demo = demo;
@@ -32,10 +46,19 @@ final class OfflineFeature implements Feature, Manager.Listener {
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Download map", () -> {
-            showsProgress = true;
-            download();
-        }), new Button("Flight mode", this::toggleFlightMode));
+        return List.of(
+                Button.anywhere("Download map", "Downloads the town's map and installs it for use without a network",
+                        () -> {
+                            showsProgress = true;
+                            demo.say("asking for the list of maps");
+                            download();
+                        }),
+                Button.anywhere("Pause download", "Pauses the town's download", this::pause),
+                Button.anywhere("Resume download", "Goes on with a paused download where it stopped", this::resume),
+                Button.anywhere("Delete map", "Cancels the town's download, or deletes the installed map and its tiles",
+                        this::delete),
+                Button.anywhere("Flight mode", "Cuts the phone off from every network, or puts it back on wifi",
+                        this::toggleFlightMode));
     }
 
     @Override
@@ -56,33 +79,103 @@ final class OfflineFeature implements Feature, Manager.Listener {
         for (JobEvent event : events) {
             if (event.code() == JobEvent.Code.EXTRACTION_FINISHED)
                 manager.apply(event.id());
-            else if (event.code() == JobEvent.Code.FAILED || event.code() == JobEvent.Code.DOWNLOAD_FAILED)
-                demo.say("the download failed");
-            else if (event.code() == JobEvent.Code.DOWNLOAD_PROGRESS && showsProgress)
-                demo.say(event.done() + " of " + event.total() + " bytes");
+            else if (event.code() == JobEvent.Code.DOWNLOAD_PROGRESS)
+                tellProgress(event);
+            else if (event.code() == JobEvent.Code.JOB_ERASED)
+                tellErased();
+            else if (STAGE_NEWS.containsKey(event.code()))
+                demo.say(STAGE_NEWS.get(event.code()));
         }
+    }
+
+    /** The engine also erases the job of a map that it has installed. */
+    private void tellErased() {
+        if (erasing)
+            demo.say("the download is deleted");
+        erasing = false;
+    }
+
+    /** Every tenth of the way, so that the messages do not crowd each other out. */
+    private void tellProgress(JobEvent event) {
+        if (!showsProgress || event.total() <= 0)
+            return;
+        long step = PROGRESS_STEPS * event.done() / event.total();
+        if (step == progressStep)
+            return;
+        progressStep = step;
+        demo.say(String.format(
+                Locale.ROOT, "downloaded %d %% of %d kB", 100 * step / PROGRESS_STEPS, event.total() / KILOBYTE));
     }
 
     @Override
     public void onInstalledMapListUpdated(JobId changed) {
-        demo.say(manager.installedMaps().get(0).title() + " is installed");
+        progressStep = -1;
+        if (manager.installedMaps().isEmpty())
+            demo.say("no map is installed");
+        else
+            demo.say(manager.installedMaps().get(0).title() + " is installed");
+    }
+
+    @Override
+    public void onInstalledMapListCleared() {
+        demo.say("the installed map is deleted");
+    }
+
+    private Optional<Job> jobIn(Job.Stage... stages) {
+        if (manager == null)
+            return Optional.empty();
+        List<Job.Stage> wanted = List.of(stages);
+        return manager.activeJobs().stream().filter(job -> wanted.contains(job.stage())).findFirst();
+    }
+
+    private void pause() {
+        jobIn(Job.Stage.NEW, Job.Stage.DOWNLOADING)
+                .ifPresentOrElse(job -> manager.pauseDownload(job.id()), () -> demo.say("no download is running"));
+    }
+
+    private void resume() {
+        jobIn(Job.Stage.DOWNLOAD_PAUSED)
+                .ifPresentOrElse(job -> manager.resumeDownload(job.id()), () -> demo.say("no download is paused"));
+    }
+
+    /** A map on its way is given up; an installed one is forgotten, and the tiles it brought are cleared away. */
+    private void delete() {
+        if (manager == null)
+            openManager();
+        Optional<Job> unfinished = manager.activeJobs().stream().findFirst();
+        if (unfinished.isPresent()) {
+            erasing = true;
+            manager.erase(unfinished.get().id());
+        } else if (!manager.installedMaps().isEmpty()) {
+            manager.forgetInstalledMaps();
+            demo.map.doClearCache(() -> demo.say("the map's tiles are deleted"));
+        } else {
+            demo.say("there is no map to delete: press Download map first");
+        }
     }
 
     private void download() {
-        Config config = Config.of(demo.service.url(MapListEndpoint.HOST), "/data/downloads/");
         if (manager != null) {
             // This fetches the list, too.
-            manager.updateConfig(config);
+            manager.updateConfig(config());
             return;
         }
-        manager = new Manager(config, this);
+        openManager();
+        manager.updateMapList();
+    }
+
+    private void openManager() {
+        manager = new Manager(config(), this);
         for (Job job : manager.activeJobs()) {
             if (job.stage() == Job.Stage.EXTRACTED)
                 manager.apply(job.id());
             else // Its address has the port of the service's last run.
                 manager.erase(job.id());
         }
-        manager.updateMapList();
+    }
+
+    private Config config() {
+        return Config.of(demo.service.url(MapListEndpoint.HOST), "/data/downloads/");
     }
 
     private void toggleFlightMode() {

@@ -5,6 +5,7 @@ import desktop.Feature;
 import java.util.List;
 import phone.Diagnostics;
 import phone.Phone;
+import phone.Radio;
 import service.panoramas.Node;
 import service.panoramas.PanoramaEndpoints;
 import service.town.Point;
@@ -28,7 +29,8 @@ final class PanoramaFeature implements Feature {
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Panorama", this::toggle));
+        return List.of(Button.anywhere("Panorama",
+                "Shows the street as one sees it standing in the middle of the map; again for the map", this::toggle));
     }
 
     @Override
@@ -49,8 +51,15 @@ final class PanoramaFeature implements Feature {
             return;
         }
         Point place = Demo.placeOf(MapModel.position());
+        if (Radio.network() == Radio.Network.NONE) {
+            // The viewer would wait for the network behind a spinning wheel.
+            demo.say("no panorama: there is no network");
+            return;
+        }
         open(place, Node.near(place).map(node -> node.links().get(0).bearing()).orElse(0.0));
-        demo.say("Drag to look around, click an arrow to walk on, and press Panorama again for the map.");
+        // Whether there is a node near the place is known only when the viewer has asked.
+        demo.say("looking for a panorama here: drag to look around, click an arrow to walk on, and press Panorama"
+                 + " again for the map");
     }
 
     private void open(Point place, double bearing) {

@@ -2,46 +2,62 @@ package desktop.features;
 
 import static service.town.Town.junctionNear;
 
+import android.os.Handler;
 import desktop.Demo;
 import desktop.Feature;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.time.Duration;
+import java.util.IntSummaryStatistics;
 import java.util.List;
 import java.util.stream.Collectors;
+import phone.Clock;
 import phone.Phone;
 import phone.Storage;
 import service.town.Point;
-import service.town.Town;
+import service.town.Polyline;
 import vorlat.vorlatorvik.MapListener;
 import vorlat.vorlatorvik.Position;
+import vorlat.vorlatorvik.WorldPoint;
 import vorlat.vorlatorvik.map.route.Leg;
 import vorlat.vorlatorvik.map.route.Route;
 import vorlat.vorlatorvik.map.route.RouteController;
 import vorlat.vorlatorvik.map.route.RouteParameters;
 import vorlat.vorlatorvik.map.route.RouteSet;
 
-/** Across the town by car and on public transport, and a wrong turn that guidance puts right. */
+/**
+ * Across the town by car and on public transport, with the view fitted to each new route; a drive with guidance, and a
+ * wrong turn that guidance puts right.
+ */
 public final class RouteFeature implements Feature, MapListener {
     private static final Point HOME = junctionNear(-420, 760);
     private static final Point WORK = junctionNear(560, -560);
     private static final Point ASTRAY = junctionNear(560, 420);
     private static final Point SUBURB = junctionNear(860, -480);
     private static final Point WEST_END = junctionNear(-1100, 60);
-    private static final Point MIDDLE_OF_ROUTES = new Point(-150, 0);
     private static final double SPEED = 12;
     private static final int ALTERNATIVES = 3;
+    /** Room around a fitted route, as a share of its extent on each side. */
+    private static final double FIT_MARGIN = 0.15;
+    private static final Duration DRIVING_STEP = Duration.ofSeconds(1);
 
     /** A disk that refuses the routes must not keep the application from closing. */
     private static final Duration STORING_PATIENCE = Duration.ofSeconds(5);
 
     private final Demo demo;
     private final RouteController routes = new RouteController();
+    private final RouteMarkers markers;
+    private final Handler timers = new Handler();
+    private final Runnable driveOn = this::driveOn;
     private RouteSet held;
     private int shown;
+    private Guidance guidance;
+    private double driven;
+    private Guidance.Advice lastAdvice;
 
     RouteFeature(Demo demo) {
         this.demo = demo;
+        markers = new RouteMarkers(demo.map);
         demo.map.addListener(this);
         routes.doStartRouting(RouteController.FOLDER);
         routes.onAutoRerouteSettingChanged(true);
@@ -59,9 +75,13 @@ public final class RouteFeature implements Feature, MapListener {
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Drive", this::drive), new Button("Transit", this::ride),
-                new Button("Next route", this::showNext), new Button("Wrong turn", this::takeWrongTurn),
-                new Button("No route", this::clear));
+        return List.of(new Button("Drive", "Finds three ways to drive across the town", this::drive),
+                new Button("Transit", "Finds a way across the town by underground and bus", this::ride),
+                new Button("Next route", "Shows the next of the routes found", this::showNext),
+                new Button("Guidance", "Drives along the shown route and tells the next manoeuvre; again to stop",
+                        this::toggleGuidance),
+                new Button("Wrong turn", "Starts guidance, and the driver turns up off the route", this::takeWrongTurn),
+                new Button("No route", "Takes the routes off the map", this::clear));
     }
 
     @Override
@@ -72,6 +92,7 @@ public final class RouteFeature implements Feature, MapListener {
     @Override
     public List<Stop> stops() {
         return List.of(Stop.withPicture("route", this::showDrive, this::reset),
+                new Stop("guidance", false, this::guide, this::reset),
                 Stop.withPicture("transit", this::showRide, this::reset),
                 Stop.withPicture("reroute", this::showReroute, this::reset));
     }
@@ -79,9 +100,10 @@ public final class RouteFeature implements Feature, MapListener {
     @Override
     public void onRoutesBuilt(RouteSet set) {
         held = set;
-        if (set.parameters().rebuild())
+        if (set.parameters().rebuild()) {
+            markEnds(routes.pointsOf(0));
             demo.say("rerouted: " + describe(set.routes().get(0)));
-        else if (!set.routes().isEmpty())
+        } else if (!set.routes().isEmpty())
             show(0);
     }
 
@@ -101,6 +123,8 @@ public final class RouteFeature implements Feature, MapListener {
     @Override
     public boolean onDestinationReached() {
         held = null;
+        stopDriving();
+        markers.show(List.of());
         demo.say("arrived");
         return true;
     }
@@ -115,19 +139,86 @@ public final class RouteFeature implements Feature, MapListener {
 
     private void build(RouteParameters parameters) {
         reset();
-        demo.jumpTo(MIDDLE_OF_ROUTES, Demo.TOWN_ZOOM);
+        demo.say("finding the routes");
         routes.build(parameters);
     }
 
     private void showNext() {
-        if (held != null)
-            show((shown + 1) % held.routes().size());
+        if (held == null || held.routes().isEmpty()) {
+            demo.say("there is no route to show");
+            return;
+        }
+        stopDriving();
+        show((shown + 1) % held.routes().size());
     }
 
     private void show(int index) {
         shown = index;
         routes.doSetActiveRoute(index);
+        List<Position> points = routes.pointsOf(index);
+        markEnds(points);
+        fitView(points);
         demo.say("route " + (index + 1) + " of " + held.routes().size() + ": " + describe(held.routes().get(index)));
+    }
+
+    private void markEnds(List<Position> points) {
+        markers.show(List.of(worldOf(points.get(0)), worldOf(points.get(points.size() - 1))));
+    }
+
+    /** So that the whole route and its two markers show. */
+    private void fitView(List<Position> points) {
+        IntSummaryStatistics across = points.stream().mapToInt(point -> worldOf(point).x()).summaryStatistics();
+        IntSummaryStatistics down = points.stream().mapToInt(point -> worldOf(point).y()).summaryStatistics();
+        int marginX = (int) (FIT_MARGIN * (across.getMax() - across.getMin()));
+        int marginY = (int) (FIT_MARGIN * (down.getMax() - down.getMin()));
+        demo.map.showRegion(
+                across.getMin() - marginX, across.getMax() + marginX, down.getMin() - marginY, down.getMax() + marginY);
+    }
+
+    private static WorldPoint worldOf(Position position) {
+        return Demo.worldOf(placeOf(position));
+    }
+
+    /** The driver sets off from the start of the shown drive, and moves on along it every second. */
+    private void toggleGuidance() {
+        if (guidance != null) {
+            stopDriving();
+            routes.doStopAssisting();
+            demo.say("guidance ended");
+            return;
+        }
+        if (held == null || held.routes().isEmpty() || held.routes().get(shown).type() != Route.VEHICLE) {
+            demo.say("there is no drive to guide along: press Drive first");
+            return;
+        }
+        Polyline path = new Polyline(routes.pointsOf(shown).stream().map(RouteFeature::placeOf).toList());
+        guidance = new Guidance(held.routes().get(shown), path);
+        driven = 0;
+        lastAdvice = null;
+        Demo.reportFix(path.start(), 0, path.bearingAt(0));
+        routes.doStartAssisting();
+        demo.say("guidance along " + describe(held.routes().get(shown)));
+        driveOn();
+    }
+
+    private void driveOn() {
+        if (guidance == null)
+            return;
+        Polyline path = guidance.path();
+        driven = Math.min(path.length(), driven + SPEED * DRIVING_STEP.toSeconds());
+        Demo.reportFix(path.pointAt(driven), SPEED, path.bearingAt(driven));
+        Guidance.Advice advice = guidance.nextFrom(driven);
+        // Every second would drown the other messages: only a new manoeuvre, or a round hundred metres nearer.
+        if (lastAdvice == null || !advice.isCloseTo(lastAdvice))
+            demo.say(advice.text());
+        lastAdvice = advice;
+        if (driven < path.length())
+            timers.postAtTime(driveOn, Clock.now() + DRIVING_STEP.toNanos());
+    }
+
+    private void stopDriving() {
+        guidance = null;
+        timers.removeCallbacks(driveOn);
     }
 
     /** Guidance begins at home, and finds the driver somewhere else when it first looks. */
@@ -136,6 +227,7 @@ public final class RouteFeature implements Feature, MapListener {
             demo.say("there is no drive to stray from");
             return;
         }
+        stopDriving();
         // The other ways to work may lead right past the place where the driver turns up.
         if (shown != 0)
             show(0);
@@ -166,6 +258,8 @@ public final class RouteFeature implements Feature, MapListener {
 
     private void reset() {
         held = null;
+        stopDriving();
+        markers.show(List.of());
         routes.doResetRoute();
     }
 
@@ -178,6 +272,19 @@ public final class RouteFeature implements Feature, MapListener {
         awaitRoutes(this::drive);
         Demo.check(held.routes().size() == ALTERNATIVES, "three ways to drive");
         checkLineIsDrawn();
+        checkWholeRouteShows();
+    }
+
+    /** The advice counts down to the first turn while the driver drives on, and guidance ends when asked. */
+    private void guide() {
+        awaitRoutes(this::drive);
+        toggleGuidance();
+        Guidance.Advice first = lastAdvice;
+        Demo.check(first != null && first.step() == 0, "advice on the first manoeuvre");
+        Phone.advance(DRIVING_STEP.multipliedBy(3));
+        Demo.check(lastAdvice.step() > 0 || lastAdvice.metres() < first.metres(), "the turn to come nearer");
+        toggleGuidance();
+        Demo.check(guidance == null, "guidance to end");
     }
 
     private void showRide() {
@@ -193,7 +300,7 @@ public final class RouteFeature implements Feature, MapListener {
         Phone.settle();
         Phone.advance(Duration.ofSeconds(16));
         Phone.await("the new route", () -> held.parameters().rebuild());
-        demo.jumpTo(MIDDLE_OF_ROUTES, Demo.TOWN_ZOOM);
+        fitView(routes.pointsOf(0));
         Demo.check(placeOf(routes.pointsOf(0).get(0)).distanceTo(ASTRAY) < 5, "it to start where the driver is");
         checkLineIsDrawn();
     }
@@ -201,6 +308,19 @@ public final class RouteFeature implements Feature, MapListener {
     private void awaitRoutes(Runnable build) {
         build.run();
         Phone.await("the routes", () -> held != null);
+    }
+
+    /** Every point of the route is in the view, and the two ends carry their markers. */
+    private void checkWholeRouteShows() {
+        List<Position> points = routes.pointsOf(shown);
+        for (Position point : points) {
+            var at = demo.map.toScreen(Demo.worldOf(placeOf(point)));
+            Demo.check(at.x >= 0 && at.y >= 0 && at.x < demo.view.width() && at.y < demo.view.height(),
+                    "the whole route in the view");
+        }
+        Demo.check(colourAt(placeOf(points.get(0))) == RouteMarkers.START_COLOUR.getRGB(), "the start's marker");
+        Demo.check(colourAt(placeOf(points.get(points.size() - 1))) == RouteMarkers.FINISH_COLOUR.getRGB(),
+                "the finish's marker");
     }
 
     private void checkLineIsDrawn() {

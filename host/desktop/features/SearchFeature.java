@@ -2,9 +2,13 @@ package desktop.features;
 
 import desktop.Demo;
 import desktop.Feature;
+import java.awt.geom.Point2D;
 import java.util.List;
+import java.util.Locale;
+import java.util.Optional;
 import java.util.concurrent.CompletableFuture;
 import phone.Phone;
+import phone.Radio;
 import service.search.Cards;
 import service.search.ReviewEndpoint;
 import service.town.Point;
@@ -21,19 +25,27 @@ import vorlat.vorlatmaps.search.protocol.SearchContext;
 import vorlat.vorlatmaps.search.protocol.SearchResult;
 import vorlat.vorlatorvik.MapModel;
 
-/** Finds the town's cafes, tells what is in the middle of the map, and reads and writes reviews. */
+/**
+ * Finds the town's cafes, tells what is in the middle of the map, shows the card of a cafe whose pin is tapped, and
+ * reads and writes the reviews of that cafe (of the nearest one until a pin is tapped).
+ */
 final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCoder.Listener {
     private static final double WINDOW_DEGREES = 0.01;
     private static final int RESULT_ZOOM = 16;
     private static final int REVIEWS_A_PAGE = 10;
+    private static final int REVIEWS_TOLD = 2;
+    private static final int OWN_RATING = 4;
+    private static final String OWN_TEXT = "Good coffee, and a seat by the window.";
 
     private final Demo demo;
     private final GeoSearcher searcher = new GeoSearcher(this);
     private final ReverseGeoCoder geoCoder = new ReverseGeoCoder(this);
     private final ReviewController reviews = new ReviewController(ReviewEndpoint.tokenOf("visitor"));
     private SearchPins pins;
-    private Organization nearest;
+    private List<Organization> found = List.of();
+    private Organization chosen;
     private Card address;
+    private boolean failed;
 
     SearchFeature(Demo demo) {
         this.demo = demo;
@@ -41,8 +53,12 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Cafes", this::toggleCafes), new Button("What is here?", this::lookUpMiddle),
-                new Button("Reviews", this::readReviews));
+        return List.of(new Button("Cafes", "Finds the cafes around the middle of the map, or takes their pins away",
+                               this::toggleCafes),
+                new Button("What is here?", "Tells the address in the middle of the map", this::lookUpMiddle),
+                new Button("Reviews", "Reads the reviews of the cafe whose pin was tapped last", this::readReviews),
+                new Button("Write a review", "Gives the cafe whose pin was tapped last your review of it",
+                        this::writeOwnReview));
     }
 
     @Override
@@ -54,16 +70,22 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
     @Override
     public List<Stop> stops() {
         return List.of(Stop.withPicture("search", this::findCafes, this::toggleCafes),
+                Stop.withoutPicture("no network", this::searchWithoutNetwork),
                 Stop.withoutPicture("reviews", this::writeReview));
     }
 
     @Override
     public void onResult(SearchResult result) {
-        nearest = result.organizations().get(0);
-        pins = new SearchPins(demo, result.organizations().stream().map(Organization::card).toList());
+        found = result.organizations();
+        if (found.isEmpty()) {
+            demo.say("no cafes here");
+            return;
+        }
+        chosen = found.get(0);
+        pins = new SearchPins(demo, found, this::choose);
         demo.map.setPositionAnimationTo(
                 result.showPoint().position().x(), result.showPoint().position().y(), RESULT_ZOOM);
-        demo.say(result.organizationsFound() + " cafes, the nearest is " + nearest.name());
+        demo.say(result.organizationsFound() + " cafes, the nearest is " + chosen.name() + "; tap a pin for its card");
     }
 
     @Override
@@ -79,32 +101,105 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
 
     @Override
     public void onError() {
+        failed = true;
         demo.say("the search failed");
+    }
+
+    private void choose(Organization place) {
+        chosen = place;
+        demo.say(cardOf(place));
+    }
+
+    private static String cardOf(Organization place) {
+        String kinds = place.categories().isEmpty() ? "" : " (" + String.join(", ", place.categories()) + ")";
+        return place.name() + kinds + ", " + place.address() + ", " + ratingOf(place);
+    }
+
+    private static String ratingOf(Organization place) {
+        if (place.rating() == null)
+            return "not rated yet";
+        return String.format(Locale.ROOT, "rated %.1f of 5 by %d", place.rating().score(), place.rating().ratings());
     }
 
     private void toggleCafes() {
         if (pins != null) {
             pins.close();
             pins = null;
+            found = List.of();
+            chosen = null;
+            demo.say("the cafes' pins are gone");
+        } else if (isOffline()) {
+            // The engine would hold the search until the network is back, and give up only after half a minute.
+            failed = true;
+            demo.say("the search failed: there is no network");
         } else {
             Point middle = middle();
+            demo.say("searching for cafes");
             searcher.search("cafe", SearchContext.around(middle.lat(), middle.lon(), WINDOW_DEGREES, RESULT_ZOOM),
                     GeoSearcher.MODE_QUERY);
         }
     }
 
     private void lookUpMiddle() {
+        if (isOffline()) {
+            demo.say("no address: there is no network");
+            return;
+        }
+        demo.say("looking up the address");
         geoCoder.searchAddress(middle().lat(), middle().lon());
     }
 
-    private void readReviews() {
-        if (nearest == null) {
+    private static boolean isOffline() {
+        return Radio.network() == Radio.Network.NONE;
+    }
+
+    /**
+     * The cafe that a review button acts on, once the user is told what is done with it. Like a search, a review
+     * would wait half a minute for a network that is not there.
+     */
+    private Optional<Organization> chosenFor(String doing) {
+        if (chosen == null) {
             demo.say("find a cafe first");
-            return;
+            return Optional.empty();
         }
-        reviews.list(nearest.id(), 1, REVIEWS_A_PAGE).thenAccept(answer -> {
-            for (Review review : answer.reviews().stream().limit(1).toList())
-                demo.say(review.author.name() + " on " + nearest.name() + ": " + review.description);
+        if (isOffline()) {
+            demo.say("no reviews: there is no network");
+            return Optional.empty();
+        }
+        demo.say(doing + " " + chosen.name());
+        return Optional.of(chosen);
+    }
+
+    private void readReviews() {
+        chosenFor("reading the reviews of").ifPresent(this::readReviewsOf);
+    }
+
+    private void readReviewsOf(Organization place) {
+        reviews.list(place.id(), 1, REVIEWS_A_PAGE).thenAccept(answer -> {
+            if (answer.outcome() == Outcome.ERROR) {
+                demo.say("the reviews of " + place.name() + " did not load");
+                return;
+            }
+            demo.say(place.name() + ", " + ratingOf(place) + ": " + answer.totalItems() + " reviews");
+            for (Review review : answer.reviews().stream().limit(REVIEWS_TOLD).toList())
+                demo.say(review.author.name() + " (" + review.rating + " of 5): " + review.description);
+        });
+    }
+
+    private void writeOwnReview() {
+        chosenFor("writing your review of").ifPresent(this::writeOwnReviewOf);
+    }
+
+    /** Writes the user's review, or changes the one that they wrote before. */
+    private void writeOwnReviewOf(Organization place) {
+        reviews.getOwn(place.id()).thenAccept(own -> {
+            Review review = own.reviews().isEmpty() ? new Review(place.id()) : own.reviews().get(0);
+            review.rating = OWN_RATING;
+            review.description = OWN_TEXT;
+            reviews.send(review).thenAccept(answer
+                    -> demo.say(answer.outcome() == Outcome.HANDLED
+                                        ? "your review of " + place.name() + " is published"
+                                        : "your review of " + place.name() + " was not taken: " + answer.outcome()));
         });
     }
 
@@ -113,10 +208,45 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         toggleCafes();
         Phone.await("the cafes", () -> pins != null);
         Phone.settle();
-        Demo.check(middle().distanceTo(Demo.placeOf(nearest.card().position())) < 1, "the map on the first result");
+        Demo.check(middle().distanceTo(Demo.placeOf(chosen.card().position())) < 1, "the map on the first result");
         lookUpMiddle();
         Phone.await("its address", () -> address != null);
-        Demo.check(address.title().equals(nearest.address()), "the cafe's address at its position");
+        Demo.check(address.title().equals(chosen.address()), "the cafe's address at its position");
+        tapAnotherCafe();
+    }
+
+    /** A tapped pin chooses its cafe, whose reviews are then read, whichever cafe is nearest. */
+    private void tapAnotherCafe() {
+        Organization other = found.stream()
+                                     .filter(place -> place != found.get(0))
+                                     .filter(place -> isOnScreen(demo.map.toScreen(place.card().position())))
+                                     .findFirst()
+                                     .orElseThrow(() -> new AssertionError("expected a second cafe on the screen"));
+        Point2D.Float pin = demo.map.toScreen(other.card().position());
+        demo.fingers.tap(pin.x, pin.y);
+        Phone.settle();
+        Demo.check(chosen == other, "the tapped pin to choose " + other.name());
+        int before = demo.service.requests(ReviewEndpoint.LIST).size();
+        readReviews();
+        Phone.await("the reviews", () -> demo.service.requests(ReviewEndpoint.LIST).size() > before);
+        String asked = demo.service.requests(ReviewEndpoint.LIST).get(before).query().text("oid");
+        Demo.check(asked.equals(other.id()), "the reviews of " + other.name());
+    }
+
+    private boolean isOnScreen(Point2D.Float at) {
+        return at.x >= 0 && at.y >= 0 && at.x < demo.view.width() && at.y < demo.view.height();
+    }
+
+    /** The user hears at once, and not half a minute later, that there is nothing to find without a network. */
+    private void searchWithoutNetwork() {
+        Radio.connect(Radio.Network.NONE);
+        try {
+            failed = false;
+            toggleCafes();
+            Demo.check(failed && pins == null, "the search to fail at once");
+        } finally {
+            Radio.connect(Radio.Network.WIFI);
+        }
     }
 
     private void writeReview() {

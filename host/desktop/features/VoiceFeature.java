@@ -41,7 +41,11 @@ final class VoiceFeature implements Feature, MapListener, RecognizerListener {
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Speak", this::speak));
+        return List.of(Button.anywhere(
+                "Speak", "A voice says the name of a street into the microphone, for the engine to recognise", () -> {
+                    demo.say("speaking a street's name");
+                    speak();
+                }));
     }
 
     @Override

@@ -6,6 +6,7 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 import phone.Phone;
+import phone.Radio;
 import service.town.Point;
 import vorlat.vorlatorvik.widgets.engine.WidgetListener;
 import vorlat.vorlatorvik.widgets.engine.WidgetManager;
@@ -33,7 +34,12 @@ final class WidgetFeature implements Feature, WidgetListener {
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Town guide", this::toggle));
+        return List.of(new Button(
+                "Town guide", "Shows the town guide's shops, sights and buses on the map, or hides them", () -> {
+                    boolean opens = manager == null;
+                    toggle();
+                    demo.say(opens ? "opening the town guide" : "the town guide is closed");
+                }));
     }
 
     @Override
@@ -77,7 +83,8 @@ final class WidgetFeature implements Feature, WidgetListener {
     @Override
     public void onError() {
         failed = true;
-        demo.say("The widget failed to load");
+        demo.say(Radio.network() == Radio.Network.NONE ? "the town guide needs the network, which is off"
+                                                       : "the town guide failed to load");
     }
 
     private void toggle() {
