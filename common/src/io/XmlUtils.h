@@ -17,6 +17,8 @@ class InputStream;
 
 namespace Util {
 
+class XmlGuard;
+
 /// Receives the walk of XmlUtils::parseTagCollections; any false ends it with false.
 class TagCollectionHandler {
 public:
@@ -48,6 +50,9 @@ namespace XmlUtils {
 bool load(std::string_view text, TiXmlDocument& document);
 bool load(IO::InputStream* stream, TiXmlDocument& document);
 bool load(IO::ByteSpan bytes, bool gzipped, TiXmlDocument& document);
+
+/// Parses text that the guard has found safe, for a caller that reports the guard's refusal in its own way.
+void parse(const XmlGuard& guard, TiXmlDocument& document);
 
 /// The first child element, or the next sibling element, of that name; of any name when it is null.
 const TiXmlElement* child(const TiXmlNode* parent, const char* name = nullptr);
