@@ -57,7 +57,7 @@ double ratioOf(Engine&& engine, Floor&& floor, int rounds = 15, Tidy&& tidy = {}
 
 inline void report(const char* name, double ratio, double target)
 {
-    std::puts(Text::format("%s ratio %.3g target %g", name, ratio, target).c_str());
+    std::puts(Text::format("%s ratio %.3g target %.3g", name, ratio, target).c_str());
     std::fflush(stdout);
 }
 
