@@ -88,7 +88,6 @@ double heapBytes()
     return static_cast<double>(heap.uordblks + heap.hblkhd);
 }
 
-
 double ratioFor(Testing::Host& host, const Worker& worker, size_t bytes)
 {
     const Testing::Service service;
@@ -105,8 +104,9 @@ double ratioFor(Testing::Host& host, const Worker& worker, size_t bytes)
     };
     const auto download = [&] {
         bool finished = false;
-        const auto job = vboost::make_shared<PausableDownloadJob>(
-            url, PATH, bytes, worker, [&](auto event, int64_t) { finished = event == PausableDownloadJob::Event::FINISHED; });
+        const auto job = vboost::make_shared<PausableDownloadJob>(url, PATH, bytes, worker, [&](auto event, int64_t) {
+            finished = event == PausableDownloadJob::Event::FINISHED;
+        });
         job->resume();
         complete(finished, [] {});
     };

@@ -3,7 +3,6 @@
 #include "pal/core/Text.h"
 
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// Three vehicle routes from the reply's bytes to the model, against parsing the same messages on an arena and projecting
-// each point to degrees and back, as the model holds both.
+// Three vehicle routes from the reply's bytes to the model, against parsing the same messages on an arena and
+// projecting each point to degrees and back, as the model holds both.
 
 #include "bench/Ratio.h"
 #include "common/ext/orvik/routing/formats/ProtobufRouteConverter.h"

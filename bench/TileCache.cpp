@@ -244,9 +244,9 @@ void measureWriting(const char* name, const fs::path& folder, const Written& wri
         fs::remove_all(folder / "again");
         fs::remove(folder / "flat");
     };
-    const double ratio = Bench::ratioOf([&] { writeCache("again", written.tiles, [] {}); },
-                                        [&] { writeFlat(folder / "flat", written.tiles, written.flushesAfterBatch); },
-                                        rounds, tidy);
+    const double ratio =
+        Bench::ratioOf([&] { writeCache("again", written.tiles, [] {}); },
+                       [&] { writeFlat(folder / "flat", written.tiles, written.flushesAfterBatch); }, rounds, tidy);
     Bench::report(name, ratio, 1.5);
 }
 
@@ -256,17 +256,23 @@ void measureReading(const std::string& tenfold, const fs::path& folder, const Wr
     const auto engine = [&] { readCache(*cache, written.tiles); };
     writeFlat(folder / "flat", written.tiles, written.flushesAfterBatch);
     Bench::report(("cache-read-pread" + tenfold).c_str(),
-                  Bench::ratioOf(engine, [&] { readFlat(folder / "flat", written.tiles.size()); }, rounds), 1.15);
+                  Bench::ratioOf(
+                      engine, [&] { readFlat(folder / "flat", written.tiles.size()); }, rounds),
+                  1.15);
     fs::remove(folder / "flat");
     {
         Database database(folder / "tiles.db", written.tiles);
-        Bench::report(("cache-read-sqlite" + tenfold).c_str(), Bench::ratioOf(engine, [&] { database.read(written.tiles); }, rounds),
+        Bench::report(("cache-read-sqlite" + tenfold).c_str(),
+                      Bench::ratioOf(
+                          engine, [&] { database.read(written.tiles); }, rounds),
                       1);
     }
     fs::remove(folder / "tiles.db");
     writeFiles(folder / "files", written.tiles);
     Bench::report(("cache-read-files" + tenfold).c_str(),
-                  Bench::ratioOf(engine, [&] { readFiles(folder / "files", written.tiles); }, rounds), 1);
+                  Bench::ratioOf(
+                      engine, [&] { readFiles(folder / "files", written.tiles); }, rounds),
+                  1);
     fs::remove_all(folder / "files");
 }
 

@@ -24,7 +24,6 @@ int main()
     detect([&](bool speech) { heard.push_back(speech); });
     if (heard[leadIn] || !heard[middle] || heard.back())
         throw std::runtime_error("the detector does not follow the speech");
-    Bench::report("vad", Bench::ratioOf([&] { detect([](bool speech) { benchmark::DoNotOptimize(speech); }); },
-                                        floor),
+    Bench::report("vad", Bench::ratioOf([&] { detect([](bool speech) { benchmark::DoNotOptimize(speech); }); }, floor),
                   0.1);
 }

@@ -51,9 +51,9 @@ inline void parseWithExpat(const std::string& text)
     benchmark::DoNotOptimize(seen);
 }
 
-/// Prints the engine against TinyXML under `name` and `size`, and against the two other parsers with their names between.
-/// The engine may take 30 % more than TinyXML for what it builds, so its target against another parser is that much
-/// more than TinyXML's own distance to it, measured in the same run.
+/// Prints the engine against TinyXML under `name` and `size`, and against the two other parsers with their names
+/// between. The engine may take 30 % more than TinyXML for what it builds, so its target against another parser is that
+/// much more than TinyXML's own distance to it, measured in the same run.
 template <class Engine>
 void reportAgainstParsers(const std::string& name, const std::string& size, Engine&& engine, const std::string& text,
                           int rounds)
