@@ -53,8 +53,8 @@ private:
 
     KDFilePtr file_;
     MasterFileRecord masterRecord_;
-    /// The record as the file holds it, so that a commit writes only the bytes that changed. Empty while unknown: before
-    /// the first write of a new file, and after a failed write, which may have left any part of the record behind.
+    /// The record as the file holds it, so that a commit writes only what changed. Empty while unknown: before a new
+    /// file's first write, and after a failed write, which may have left any part of the record behind.
     std::optional<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
     ReadBuffer readBuffer_;
     /// Last, because its destructor still uses the other members.
