@@ -112,8 +112,10 @@ double ratioFor(Testing::Host& host, const Worker& worker, size_t bytes)
     };
     const auto bare = [&] {
         auto copy = std::make_unique<Copy>(PATH);
+        // The same request as the job's, which asks Java for the connection of a resumable download.
+        const auto request = HttpRequest::create(url, "GET", HttpRequest::DEFAULT_TIMEOUT_MS, true);
         const auto connection =
-            vboost::make_shared<HttpConnection>(HttpRequest::get(url), vboost::weak_ptr<NetworkSpeedCollector>(), 0);
+            vboost::make_shared<HttpConnection>(request, vboost::weak_ptr<NetworkSpeedCollector>(), 0);
         connection->setOnBodyDataReceivedCallback(vboost::bind<&Copy::onChunk>(copy.get()), false);
         connection->setOnFinishedCallback(vboost::bind<&Copy::onFinished>(copy.get()));
         connection->start();

@@ -207,7 +207,6 @@ Status DiskTileStorageFile::createNewFile(const std::string& path, const FileTag
     if (kdMkdirAllVRL(path.c_str()) != 0)
         Logger::log(Logger::LEVEL_WARNING, "WARN Failed to make dir for a new file.");
     file_.reset(kdFopen(path.c_str(), "w+b"));
-    recordOnDisk_.reset();
     masterRecord_.setDefaultValues(tag);
     if (file_ && commitMasterRecord() == Status::OK)
         return Status::OK;
