@@ -4,6 +4,7 @@
 #include <ogg/ogg.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -50,18 +51,23 @@ size_t decodedFrames(const Sound::SoundDataBuffer& stream)
 
 int main()
 {
-    const Bench::SpeechFloor floor;
-    const auto encode = [&] {
-        Sound::OggSpeexEncoder encoder(floor.blocks.front().info, Bench::SpeechFloor::QUALITY);
+    constexpr double TARGET = 1.1;
+    const Bench::SpeechFloor once;
+    for (const auto& [name, utterances] : {std::pair{"speex", 1}, {"speex-tenfold", 10}}) {
+        const Bench::SpeechFloor floor = once.repeated(utterances);
+        const auto encode = [&] {
+            Sound::OggSpeexEncoder encoder(floor.blocks.front().info, Bench::SpeechFloor::QUALITY);
+            for (const auto& block : floor.blocks)
+                encoder.write(block);
+            encoder.closeWrite();
+            return encoder.read(Sound::Encoder::ALL);
+        };
+        size_t samples = 0;
         for (const auto& block : floor.blocks)
-            encoder.write(block);
-        encoder.closeWrite();
-        return encoder.read(Sound::Encoder::ALL);
-    };
-    size_t samples = 0;
-    for (const auto& block : floor.blocks)
-        samples += block.data.size() / 2;
-    if (decodedFrames(encode()) != samples / (Bench::SpeechFloor::RATE / 50))
-        throw std::runtime_error("the encoder lost frames");
-    Bench::report("speex", Bench::ratioOf([&] { benchmark::DoNotOptimize(encode()); }, floor), 1.1);
+            samples += block.data.size() / 2;
+        if (decodedFrames(encode()) != samples / (Bench::SpeechFloor::RATE / 50))
+            throw std::runtime_error("the encoder lost frames");
+        Bench::report(name, Bench::ratioOf([&] { benchmark::DoNotOptimize(encode()); }, floor, utterances > 1 ? 5 : 15),
+                      TARGET);
+    }
 }
