@@ -4,6 +4,7 @@
 #include "pal/core/Types.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Orvik::Manager::Disk::Core {
@@ -17,6 +18,9 @@ int64_t blockOffsetInFile(BlockNumber block)
     return static_cast<int64_t>(MasterFileRecord::SIZE + (block - uint64_t{1}) * BLOCK_SIZE);
 }
 
+/// The record is compared, and written, in stretches of this many bytes: a byte at a time, finding the changes would
+/// cost more than writing the whole record.
+constexpr size_t RECORD_STRETCH_BYTES = 256;
 /// Changes closer than this are written together: one call costs more than rewriting a page of unchanged bytes.
 constexpr size_t RECORD_GAP_WORTH_A_WRITE = 4096;
 
@@ -29,20 +33,14 @@ struct Run {
 std::vector<Run> changedRuns(std::span<const uint8_t> image, std::span<const uint8_t> onDisk)
 {
     std::vector<Run> runs;
-    for (size_t at = 0; at < image.size();) {
-        const auto differs = std::mismatch(image.begin() + static_cast<ptrdiff_t>(at), image.end(),
-                                           onDisk.begin() + static_cast<ptrdiff_t>(at));
-        const auto first = static_cast<size_t>(differs.first - image.begin());
-        if (first == image.size())
-            break;
-        size_t end = first + 1;
-        while (end < image.size() && image[end] != onDisk[end])
-            ++end;
+    for (size_t first = 0; first < image.size(); first += RECORD_STRETCH_BYTES) {
+        const size_t end = std::min(first + RECORD_STRETCH_BYTES, image.size());
+        if (std::memcmp(&image[first], &onDisk[first], end - first) == 0)
+            continue;
         if (!runs.empty() && first - runs.back().end < RECORD_GAP_WORTH_A_WRITE)
             runs.back().end = end;
         else
             runs.push_back({first, end});
-        at = end;
     }
     return runs;
 }
