@@ -15,7 +15,6 @@ namespace {
 using Testing::Picture;
 
 constexpr int TILE_PIXELS = 256;
-constexpr int TILES_OF_EACH_KIND = 12;
 
 struct File {
     IO::Bytes bytes;
@@ -80,13 +79,11 @@ void decodeWithLibjpeg(IO::ByteSpan file, unsigned char* pixels)
     jpeg_destroy_decompress(&jpeg);
 }
 
-} // namespace
-
-int main()
+void measure(const char* name, int tilesOfEachKind, int rounds)
 {
     using enum Image::ImageFormat;
     std::vector<File> files;
-    for (int seed = 0; seed < TILES_OF_EACH_KIND; ++seed) {
+    for (int seed = 0; seed < tilesOfEachKind; ++seed) {
         files.push_back({drawnMap(seed).png(Picture::Png::PALETTED), PNG});
         files.push_back({drawnMap(seed).png(Picture::Png::RGB), PNG});
         files.push_back({photograph(seed).jpeg(), JPEG});
@@ -103,5 +100,13 @@ int main()
         for (const File& file : files)
             (file.format == PNG ? decodeWithLibpng : decodeWithLibjpeg)(file.bytes, pixels.data());
     };
-    Bench::report("decode", Bench::ratioOf(engine, floor, 40), 1.15);
+    Bench::report(name, Bench::ratioOf(engine, floor, rounds), 1.15);
+}
+
+} // namespace
+
+int main()
+{
+    measure("decode", 12, 40);
+    measure("decode-tenfold", 120, 10);
 }

@@ -92,4 +92,7 @@ int main()
         return EXIT_FAILURE;
     }
     Bench::report("frame", Bench::ratioOf(engine, floor, 100), 1.15);
+    // The software rasteriser fills on threads of its own, so this thread's time is what it costs to issue the frame.
+    Bench::report("frame-cpu", Bench::ratioOf(engine, floor, 100, Bench::NothingToTidy{}, Bench::Clock::THREAD_CPU),
+                  1.1);
 }

@@ -1,4 +1,4 @@
-// GzipInputStream over 8 MB of XML, against zlib inflating into a buffer of the right size.
+// GzipInputStream over 8 MB of XML, and over 80, against zlib inflating into a buffer of the right size.
 
 #include "bench/Ratio.h"
 #include "common/src/io/Gzip.h"
@@ -6,10 +6,12 @@
 #include <zlib.h>
 
 #include <random>
+#include <stdexcept>
 
 namespace {
 
-constexpr Pal::SizeCap CAP{"sample", 64 * Pal::MIB};
+/// Above the tenfold sample, which is larger than any real reply.
+constexpr Pal::SizeCap CAP{"sample", 1024 * Pal::MIB};
 
 std::string sampleXml(size_t size)
 {
@@ -38,18 +40,30 @@ void inflateInto(IO::Bytes& packed, IO::Bytes& output)
     inflateEnd(&stream);
 }
 
-} // namespace
-
-int main()
+void measure(const char* name, size_t size, int rounds)
 {
-    const std::string xml = sampleXml(8'000'000);
+    const std::string xml = sampleXml(size);
     IO::Bytes packed = IO::Zip::gzip(IO::asBytes(xml));
     IO::Bytes output(xml.size());
 
+    IO::ByteArrayInputStream whole(packed);
+    if (IO::Zip::GzipInputStream(&whole, CAP).readAll() != IO::Bytes(xml.begin(), xml.end()))
+        throw std::runtime_error("the engine inflates other bytes");
     const auto engine = [&] {
         IO::ByteArrayInputStream source(packed);
         if (IO::Zip::GzipInputStream(&source, CAP).available() != std::ssize(xml))
             std::abort();
     };
-    Bench::report("gunzip", Bench::ratioOf(engine, [&] { inflateInto(packed, output); }), 1.3);
+    Bench::report(name,
+                  Bench::ratioOf(
+                      engine, [&] { inflateInto(packed, output); }, rounds),
+                  1.3);
+}
+
+} // namespace
+
+int main()
+{
+    measure("gunzip", 8'000'000, 15);
+    measure("gunzip-tenfold", 80'000'000, 5);
 }

@@ -3,8 +3,6 @@
 #include "pal/core/Text.h"
 #include "tests/common/ext/orvik/vmapsml/Markup.h"
 
-#include <tinyxml.h>
-
 namespace Bench {
 
 /// A widget layer of named, styled lines of twelve positions, each with a balloon.
@@ -28,13 +26,6 @@ inline std::string largeLayer(int objectCount)
                                        anyMetaData(tag("action", "open") + tag("balloon", tag("title", name))));
     }
     return document(representation(styles) + collection(objects));
-}
-
-/// The floor of both markup measurements.
-inline void parseXmlOnly(const std::string& text)
-{
-    TiXmlDocument tree;
-    tree.Parse(text.c_str());
 }
 
 } // namespace Bench

@@ -1,12 +1,12 @@
 #include "bench/LargeLayer.h"
-#include "bench/Ratio.h"
+#include "bench/XmlFloors.h"
 #include "common/ext/widgets/WidgetVMapsMLDelegate.h"
 
 #include <stdexcept>
 
 namespace {
 
-void measure(const char* name, int objectCount, int rounds)
+void measure(const std::string& size, int objectCount, int rounds)
 {
     const std::string text = Bench::largeLayer(objectCount);
     const auto delegate =
@@ -16,16 +16,14 @@ void measure(const char* name, int objectCount, int rounds)
         if (!parse.result)
             throw std::runtime_error(parse.error());
     };
-    Bench::report(name,
-                  Bench::ratioOf(
-                      parseLayer, [&] { Bench::parseXmlOnly(text); }, rounds),
-                  2.5);
+    parseLayer();
+    Bench::reportAgainstParsers("markup", size, parseLayer, text, rounds);
 }
 
 } // namespace
 
 int main()
 {
-    measure("markup", 5'000, 15);
-    measure("markup-tenfold", 50'000, 5);
+    measure("", 5'000, 15);
+    measure("-tenfold", 50'000, 5);
 }

@@ -8,26 +8,78 @@
 
 #include <malloc.h>
 
-// A large archive through the download job, against a bare connection whose chunks are written straight to a file.
-// The second line is the most that the native heap grew during a download, as a share of the archive.
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+// A large archive through the download job, against a bare connection whose chunks a thread of their own writes to a
+// file beside the transfer, as the job's worker does. The memory line is the most that the native heap grew during a
+// download, as a share of the archive.
 
 namespace {
 
 using namespace CacheDownload;
 using namespace Network;
 
-constexpr std::size_t ARCHIVE_BYTES = 200'000'000;
+constexpr std::size_t ARCHIVE_BYTES = 20'000'000;
 constexpr const char* PATH = "/data/archive.zip";
 
-struct Copy {
-    void onChunk(vboost::shared_ptr<HttpConnection>, vboost::shared_ptr<DataChunk> chunk)
+/// Writes the chunks that it is given on a thread of its own, in their order.
+class Copy {
+public:
+    explicit Copy(const char* path) : writer_([this, path] { write(path); }) {}
+
+    ~Copy()
     {
-        file.writeBytes(chunk->bytes);
+        give(nullptr);
+        writer_.join();
     }
+
+    void onChunk(vboost::shared_ptr<HttpConnection>, vboost::shared_ptr<DataChunk> chunk) { give(std::move(chunk)); }
     void onFinished(vboost::shared_ptr<HttpConnection>, int status) { finished = status == 0; }
 
-    IO::FileOutputStream file;
     bool finished = false;
+
+private:
+    void give(vboost::shared_ptr<DataChunk> chunk)
+    {
+        const std::lock_guard lock(mutex_);
+        chunks_.push_back(std::move(chunk));
+        more_.notify_one();
+    }
+
+    void write(const char* path)
+    {
+        IO::FileOutputStream file;
+        file.init(path);
+        std::deque<vboost::shared_ptr<DataChunk>> taken;
+        std::vector<unsigned char> block;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                more_.wait(lock, [this] { return !chunks_.empty(); });
+                taken.swap(chunks_);
+            }
+            // One write for what came meanwhile, as the job writes blocks rather than chunks.
+            block.clear();
+            bool last = false;
+            for (const auto& chunk : taken) {
+                last = last || !chunk;
+                if (chunk)
+                    block.insert(block.end(), chunk->bytes.begin(), chunk->bytes.end());
+            }
+            file.writeBytes(block);
+            if (last)
+                return;
+            taken.clear();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable more_;
+    std::deque<vboost::shared_ptr<DataChunk>> chunks_;
+    std::thread writer_;
 };
 
 double heapBytes()
@@ -36,46 +88,65 @@ double heapBytes()
     return static_cast<double>(heap.uordblks + heap.hblkhd);
 }
 
+double ratioFor(Testing::Host& host, const Worker& worker, size_t bytes)
+{
+    const Testing::Service service;
+    const std::string url = serveArchive(service, Testing::noise(bytes));
+    const std::filesystem::path file = host.folder() / (PATH + 1);
+
+    const auto complete = [&](const bool& finished, const std::function<void()>& close) {
+        if (!host.runUntil([&] { return finished; }))
+            throw std::runtime_error("the download failed");
+        close();
+        if (std::filesystem::file_size(file) != bytes)
+            throw std::runtime_error("the download is incomplete");
+        kdRemove(PATH);
+    };
+    const auto download = [&] {
+        bool finished = false;
+        const auto job = vboost::make_shared<PausableDownloadJob>(url, PATH, bytes, worker, [&](auto event, int64_t) {
+            finished = event == PausableDownloadJob::Event::FINISHED;
+        });
+        job->resume();
+        complete(finished, [] {});
+    };
+    const auto bare = [&] {
+        auto copy = std::make_unique<Copy>(PATH);
+        // The same request as the job's, which asks Java for the connection of a resumable download.
+        const auto request = HttpRequest::create(url, "GET", HttpRequest::DEFAULT_TIMEOUT_MS, true);
+        const auto connection =
+            vboost::make_shared<HttpConnection>(request, vboost::weak_ptr<NetworkSpeedCollector>(), 0);
+        connection->setOnBodyDataReceivedCallback(vboost::bind<&Copy::onChunk>(copy.get()), false);
+        connection->setOnFinishedCallback(vboost::bind<&Copy::onFinished>(copy.get()));
+        connection->start();
+        complete(copy->finished, [&] { copy.reset(); });
+    };
+    return Bench::ratioOf(download, bare, 5);
+}
+
 } // namespace
 
 int main()
 {
     Testing::Host host(Testing::Host::Start::AT_ONCE, Testing::Host::Checks::OFF);
-    const Testing::Service service;
-    const std::string url = serveArchive(service, Testing::noise(ARCHIVE_BYTES));
     const Worker worker = Tasking::TaskManager::create();
     NetworkManager::getInstance();
+    constexpr double TARGET = 1.15;
+    Bench::report("download", ratioFor(host, worker, ARCHIVE_BYTES), TARGET);
+    Bench::report("download-tenfold", ratioFor(host, worker, 10 * ARCHIVE_BYTES), TARGET);
 
-    const auto complete = [&](const bool& finished) {
-        if (!host.runUntil([&] { return finished; }) ||
-            std::filesystem::file_size(host.folder() / (PATH + 1)) != ARCHIVE_BYTES)
-            throw std::runtime_error("the download failed");
-        kdRemove(PATH);
-    };
-    const auto download = [&](const std::function<void()>& onEvent) {
-        bool finished = false;
-        const auto job =
-            vboost::make_shared<PausableDownloadJob>(url, PATH, ARCHIVE_BYTES, worker, [&](auto event, int64_t) {
-                finished = event == PausableDownloadJob::Event::FINISHED;
-                onEvent();
-            });
-        job->resume();
-        complete(finished);
-    };
-    const auto bare = [&] {
-        Copy copy;
-        copy.file.init(PATH);
-        const auto connection =
-            vboost::make_shared<HttpConnection>(HttpRequest::get(url), vboost::weak_ptr<NetworkSpeedCollector>(), 0);
-        connection->setOnBodyDataReceivedCallback(vboost::bind<&Copy::onChunk>(&copy), false);
-        connection->setOnFinishedCallback(vboost::bind<&Copy::onFinished>(&copy));
-        connection->start();
-        complete(copy.finished);
-    };
-    Bench::report("download", Bench::ratioOf([&] { download([] {}); }, bare, 5), 1.5);
-
+    const Testing::Service service;
+    const std::string url = serveArchive(service, Testing::noise(10 * ARCHIVE_BYTES));
     const double before = heapBytes();
     double peak = before;
-    download([&] { peak = std::max(peak, heapBytes()); });
-    Bench::report("download-memory", (peak - before) / ARCHIVE_BYTES, 0.15);
+    bool finished = false;
+    const auto job =
+        vboost::make_shared<PausableDownloadJob>(url, PATH, 10 * ARCHIVE_BYTES, worker, [&](auto event, int64_t) {
+            finished = event == PausableDownloadJob::Event::FINISHED;
+            peak = std::max(peak, heapBytes());
+        });
+    job->resume();
+    if (!host.runUntil([&] { return finished; }))
+        throw std::runtime_error("the download failed");
+    Bench::report("download-memory", (peak - before) / (10 * ARCHIVE_BYTES), 0.15);
 }

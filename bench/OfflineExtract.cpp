@@ -8,7 +8,8 @@
 #include <unistd.h>
 #include <unzip.h>
 
-// An archive of many small entries through the extractor, against one pass of minizip that writes the same files.
+// An archive of many small entries through the extractor, against one pass of minizip that writes the same files, each
+// under a temporary name that is then renamed, and removes the archive.
 
 namespace {
 
@@ -16,7 +17,6 @@ namespace fs = std::filesystem;
 using namespace CacheDownload;
 
 constexpr int FOLDERS = 50;
-constexpr int ROUNDS = 5;
 
 std::string archiveOf(int entries)
 {
@@ -39,23 +39,29 @@ void unzip(const fs::path& archive, const fs::path& folder)
         unz_file_info info;
         unzGetCurrentFileInfo(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
         unzOpenCurrentFile(zip);
-        const int file = open((folder / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        // A file is whole under its own name, or not there.
+        const fs::path path = folder / name;
+        const std::string temporary = path.string() + ".tmp";
+        const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         while (const int size = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()))) {
             if (size < 0 || write(file, buffer.data(), size) != size)
                 throw std::runtime_error("the floor failed");
         }
-        close(file);
+        if (close(file) != 0 || rename(temporary.c_str(), path.c_str()) != 0)
+            throw std::runtime_error("the floor failed");
         unzCloseCurrentFile(zip);
     }
     unzClose(zip);
+    fs::remove(archive);
 }
 
-double ratioFor(Testing::Host& host, int entries)
+double ratioFor(Testing::Host& host, int entries, int rounds)
 {
     const fs::path data = host.folder() / "data";
     Testing::writeFile(data / "kept.zip", archiveOf(entries));
     const Worker worker = Tasking::TaskManager::create();
     int run = 0;
+    int extracted = 0;
     const auto freshFolder = [&] { return Text::format("%d-%d/", entries, ++run); };
 
     const auto extract = [&] {
@@ -68,8 +74,16 @@ double ratioFor(Testing::Host& host, int entries)
         if (!host.runUntil([&] { return finished; }))
             throw std::runtime_error("the extraction failed");
     };
-    return Bench::ratioOf(
-        extract, [&] { unzip(data / "kept.zip", data / freshFolder()); }, ROUNDS);
+    const auto floor = [&] {
+        fs::create_hard_link(data / "kept.zip", data / "map.zip");
+        unzip(data / "map.zip", data / freshFolder());
+    };
+    extract();
+    for (const auto& entry : fs::recursive_directory_iterator(data / Text::format("%d-%d", entries, run)))
+        extracted += entry.is_regular_file();
+    if (extracted != entries || fs::exists(data / "map.zip"))
+        throw std::runtime_error("the extractor left other files than the archive's");
+    return Bench::ratioOf(extract, floor, rounds);
 }
 
 } // namespace
@@ -77,6 +91,7 @@ double ratioFor(Testing::Host& host, int entries)
 int main()
 {
     Testing::Host host(Testing::Host::Start::AT_ONCE, Testing::Host::Checks::OFF);
-    Bench::report("extract", ratioFor(host, 5000), 2);
-    Bench::report("extract-fourfold", ratioFor(host, 20'000), 2);
+    constexpr double TARGET = 1.1;
+    Bench::report("extract", ratioFor(host, 5000, 5), TARGET);
+    Bench::report("extract-tenfold", ratioFor(host, 50'000, 3), TARGET);
 }

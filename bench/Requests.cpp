@@ -5,17 +5,20 @@
 #include "tests/support/Host.h"
 #include "tests/support/Service.h"
 
-// Small requests through the network manager, against the same requests on bare connections, four at a time.
+#include <tuple>
+
+// A thousand small requests through the network manager, and ten thousand, against the same requests on bare
+// connections, four at a time.
 
 namespace {
 
 using namespace Network;
 
-constexpr int REQUESTS = 1000;
 constexpr int AT_A_TIME = 4;
 
 struct Tally {
     std::string url;
+    int requests = 0;
     int started = 0;
     int answered = 0;
 };
@@ -40,7 +43,7 @@ public:
     void start(Tally& tally)
     {
         tally_ = &tally;
-        if (tally.started++ >= REQUESTS)
+        if (tally.started++ >= tally.requests)
             return;
         connection_ = vboost::make_shared<HttpConnection>(HttpRequest::get(tally.url),
                                                           vboost::weak_ptr<NetworkSpeedCollector>(), 0);
@@ -70,21 +73,23 @@ int main()
     NetworkManager& manager = *NetworkManager::getInstance();
 
     const auto runUntilAnswered = [&](const Tally& tally) {
-        if (!host.runUntil([&] { return tally.answered == REQUESTS; }))
+        if (!host.runUntil([&] { return tally.answered == tally.requests; }))
             throw std::runtime_error("requests failed");
     };
-    const auto managed = [&] {
-        Tally tally{service.url("small")};
-        for (int i = 0; i < REQUESTS; ++i)
-            manager.submit(vboost::make_shared<Task>(tally));
-        runUntilAnswered(tally);
-    };
-    const auto bare = [&] {
-        Tally tally{service.url("small")};
-        std::array<Lane, AT_A_TIME> lanes;
-        for (Lane& lane : lanes)
-            lane.start(tally);
-        runUntilAnswered(tally);
-    };
-    Bench::report("requests", Bench::ratioOf(managed, bare, 25), 1.2);
+    for (const auto& [name, requests, rounds] : {std::tuple{"requests", 1000, 25}, {"requests-tenfold", 10'000, 5}}) {
+        const auto managed = [&] {
+            Tally tally{service.url("small"), requests};
+            for (int i = 0; i < requests; ++i)
+                manager.submit(vboost::make_shared<Task>(tally));
+            runUntilAnswered(tally);
+        };
+        const auto bare = [&] {
+            Tally tally{service.url("small"), requests};
+            std::array<Lane, AT_A_TIME> lanes;
+            for (Lane& lane : lanes)
+                lane.start(tally);
+            runUntilAnswered(tally);
+        };
+        Bench::report(name, Bench::ratioOf(managed, bare, rounds), 1.2);
+    }
 }

@@ -1,5 +1,5 @@
-// Three vehicle routes from the reply's bytes to the model, against parsing the same messages and projecting each point
-// to degrees and back, as the model holds both.
+// Three vehicle routes from the reply's bytes to the model, against parsing the same messages on an arena and
+// projecting each point to degrees and back, as the model holds both.
 
 #include "bench/Ratio.h"
 #include "common/ext/orvik/routing/formats/ProtobufRouteConverter.h"
@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int POINTS_PER_PART = 50;
-constexpr double TARGET = 2;
+constexpr double TARGET = 1.1;
 
 std::string replyWith(int pointsPerRoute)
 {
@@ -25,18 +25,26 @@ std::string replyWith(int pointsPerRoute)
     return Testing::replyOf({sections.encode(), sections.encode(), sections.encode()});
 }
 
+template <class Message>
+Message* onArena(google::protobuf::Arena& arena)
+{
+    return google::protobuf::Arena::CreateMessage<Message>(&arena);
+}
+
 void parseAndProject(const std::string& reply)
 {
-    proto::Message message;
-    if (!message.ParseFromString(reply))
+    google::protobuf::Arena arena;
+    auto* message = onArena<proto::Message>(arena);
+    if (!message->ParseFromString(reply))
         std::abort();
-    for (const auto& route : message.route()) {
-        Testing::RouteSections sections;
+    for (const auto& route : message->route()) {
+        auto* geometry = onArena<proto::v4::SectionGeometry>(arena);
         int next = 0;
         for (auto* content : std::initializer_list<google::protobuf::MessageLite*>{
-                 &sections.meta, &sections.geometry, &sections.attributes, &sections.visibility, &sections.labels})
+                 onArena<proto::v4::SectionMeta>(arena), geometry, onArena<proto::v4::SectionBaseAttr>(arena),
+                 onArena<proto::v4::SectionVisibility>(arena), onArena<proto::v4::SectionLabels>(arena)})
             content->ParseFromString(route.section(next++).data());
-        for (const auto& part : sections.geometry.part()) {
+        for (const auto& part : geometry->part()) {
             for (const auto& point : part.point())
                 benchmark::DoNotOptimize(CoordConversion::toXY(CoordConversion::toLL({point.x(), point.y()})));
         }

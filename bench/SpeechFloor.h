@@ -26,6 +26,16 @@ public:
         const std::vector<uint8_t> pcm = Testing::utterance(RATE, SPEECH_SECONDS, NOISE_LEVEL);
         for (auto at = pcm.begin(); pcm.end() - at >= BLOCK_BYTES; at += BLOCK_BYTES)
             blocks.push_back(Sound::SoundDataBuffer::mono16(RATE, {at, at + BLOCK_BYTES}));
+        blocksPerUtterance = blocks.size();
+    }
+
+    /// The same speech and pauses, said some times over.
+    [[nodiscard]] SpeechFloor repeated(int utterances) const
+    {
+        SpeechFloor longer(*this);
+        for (int more = 1; more < utterances; ++more)
+            longer.blocks.insert(longer.blocks.end(), blocks.begin(), blocks.end());
+        return longer;
     }
 
     void operator()() const
@@ -50,6 +60,7 @@ public:
 
     /// A tenth of a second each, as the recorder delivers them.
     std::vector<Sound::SoundDataBuffer> blocks;
+    size_t blocksPerUtterance = 0;
 };
 
 } // namespace Bench

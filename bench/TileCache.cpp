@@ -7,16 +7,23 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <stdexcept>
 
+// The block-chain cache writing and reading a screenful of tiles after another, against the least that keeps the same
+// bytes: one flat file written once with the same fsync points, and read back with pread. Beside them, a tuned SQLite
+// and a directory of a file a tile.
+
 namespace {
 
+namespace fs = std::filesystem;
 using namespace Orvik::Manager;
 using Operation = Testing::ObservedFileSystem::Operation;
 
+/// The tiles of one cache file make a square of this side.
 constexpr int SIDE = 128;
 constexpr int ZOOM = 15;
 constexpr size_t TILE_BYTES = 8192;
@@ -30,8 +37,9 @@ void require(bool condition, const char* what)
         throw std::runtime_error(what);
 }
 
-/// One file's tiles, screen by screen, and on each screen by their distance from its middle, as the map asks for them.
-std::vector<Orvik::TileID> viewOrder()
+/// The tiles of some files side by side, screen by screen, and on each screen by their distance from its middle, as the
+/// map asks for them.
+std::vector<Orvik::TileID> viewOrder(int files)
 {
     std::vector<std::pair<int, int>> view;
     for (int i = 0; i < VIEW_COLUMNS * VIEW_ROWS; ++i)
@@ -43,7 +51,7 @@ std::vector<Orvik::TileID> viewOrder()
 
     std::vector<Orvik::TileID> tiles;
     for (int top = 0; top < SIDE; top += VIEW_ROWS) {
-        for (int left = 0; left < SIDE; left += VIEW_COLUMNS) {
+        for (int left = 0; left < SIDE * files; left += VIEW_COLUMNS) {
             for (const auto& [x, y] : view)
                 tiles.push_back({.x = left + x, .y = top + y, .zoom = ZOOM, .layer = Orvik::TL_MAP});
         }
@@ -56,14 +64,20 @@ auto openCache(const std::string& name)
     return Disk::Core::DiskTileStorageFactory::createStorage({.rootPath = "/data/" + name});
 }
 
-void writeCache(const std::string& name, const DiskTileWriteRequests& tiles)
+/// In batches, as the tile pipeline hands them over. Calls `afterBatch` after each, and once more after closing.
+template <class AfterBatch>
+void writeCache(const std::string& name, const DiskTileWriteRequests& tiles, AfterBatch&& afterBatch)
 {
-    const auto cache = openCache(name);
-    for (auto first = tiles.begin(); first != tiles.end();) {
-        const auto last = first + std::min<ptrdiff_t>(BATCH, tiles.end() - first);
-        cache->writeTiles({first, last});
-        first = last;
+    {
+        const auto cache = openCache(name);
+        for (auto first = tiles.begin(); first != tiles.end();) {
+            const auto last = first + std::min<ptrdiff_t>(BATCH, tiles.end() - first);
+            cache->writeTiles({first, last});
+            first = last;
+            afterBatch();
+        }
     }
+    afterBatch();
 }
 
 void readCache(Disk::Core::AbstractDiskTileStorage& cache, const DiskTileWriteRequests& tiles)
@@ -78,28 +92,93 @@ void readCache(Disk::Core::AbstractDiskTileStorage& cache, const DiskTileWriteRe
     }
 }
 
+/// The same bytes that the engine wrote, in one file, and an fsync wherever the engine had one.
+void writeFlat(const fs::path& path, const DiskTileWriteRequests& tiles, const std::vector<int>& flushesAfterBatch)
+{
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    require(file >= 0, "no flat file");
+    int flushed = 0;
+    for (size_t batch = 0; batch < flushesAfterBatch.size(); ++batch) {
+        for (size_t i = batch * BATCH; i < std::min((batch + 1) * BATCH, tiles.size()); ++i) {
+            const auto& tile = *tiles[i]->result;
+            require(write(file, tile.rawBytes(), tile.rawLength()) == static_cast<ssize_t>(tile.rawLength()),
+                    "write failed");
+        }
+        for (; flushed < flushesAfterBatch[batch]; ++flushed)
+            fsync(file);
+    }
+    close(file);
+}
+
+void readFlat(const fs::path& path, size_t tileCount)
+{
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    for (size_t i = 0; i < tileCount; ++i) {
+        Testing::Blob tile(TILE_BYTES);
+        require(pread(file, tile.data(), TILE_BYTES, static_cast<off_t>(i * TILE_BYTES)) == TILE_BYTES, "short read");
+        benchmark::DoNotOptimize(tile.data());
+    }
+    close(file);
+}
+
+fs::path fileOf(const fs::path& folder, const Orvik::TileID& id)
+{
+    return folder / std::to_string(id.x) / std::to_string(id.y);
+}
+
+void writeFiles(const fs::path& folder, const DiskTileWriteRequests& tiles)
+{
+    for (const auto& tile : tiles) {
+        const fs::path path = fileOf(folder, tile->id);
+        fs::create_directories(path.parent_path());
+        const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        require(write(file, tile->result->rawBytes(), tile->result->rawLength()) ==
+                    static_cast<ssize_t>(tile->result->rawLength()),
+                "write failed");
+        close(file);
+    }
+}
+
+void readFiles(const fs::path& folder, const DiskTileWriteRequests& tiles)
+{
+    for (const auto& tile : tiles) {
+        const int file = open(fileOf(folder, tile->id).c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat status {};
+        require(file >= 0 && fstat(file, &status) == 0, "a file is missing");
+        Testing::Blob bytes(static_cast<size_t>(status.st_size));
+        require(read(file, bytes.data(), bytes.size()) == status.st_size, "short read");
+        benchmark::DoNotOptimize(bytes.data());
+        close(file);
+    }
+}
+
+/// SQLite as a tile store is best set up: one integer key, pages of 64 KiB, and the file mapped into memory.
 class Database {
 public:
-    Database(const std::filesystem::path& path, const DiskTileWriteRequests& tiles)
+    Database(const fs::path& path, const DiskTileWriteRequests& tiles)
     {
         require(sqlite3_open(path.c_str(), &database_) == SQLITE_OK, "no database");
-        run("CREATE TABLE tiles (zoom, x, y, data); CREATE UNIQUE INDEX place ON tiles (zoom, x, y); BEGIN");
-        const Statement insert = prepare("INSERT INTO tiles VALUES (?, ?, ?, ?)");
+        run("PRAGMA page_size = 65536; PRAGMA mmap_size = 4294967296; PRAGMA journal_mode = OFF");
+        run("CREATE TABLE tiles (place INTEGER PRIMARY KEY, data BLOB); BEGIN");
+        const Statement insert = prepare("INSERT INTO tiles VALUES (?, ?)");
         for (const auto& tile : tiles) {
             bind(insert, tile->id);
-            sqlite3_bind_blob(insert.get(), 4, tile->result->rawBytes(), tile->result->rawLength(), SQLITE_STATIC);
+            sqlite3_bind_blob(insert.get(), 2, tile->result->rawBytes(), static_cast<int>(tile->result->rawLength()),
+                              SQLITE_STATIC);
             require(sqlite3_step(insert.get()) == SQLITE_DONE, "insert failed");
         }
         run("COMMIT");
     }
 
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
     ~Database() { sqlite3_close(database_); }
 
     void read(const DiskTileWriteRequests& tiles)
     {
         // One transaction, or SQLite would lock the file again for each tile.
         run("BEGIN");
-        const Statement select = prepare("SELECT data FROM tiles WHERE zoom = ? AND x = ? AND y = ?");
+        const Statement select = prepare("SELECT data FROM tiles WHERE place = ?");
         for (const auto& tile : tiles) {
             bind(select, tile->id);
             require(sqlite3_step(select.get()) == SQLITE_ROW, "a row is missing");
@@ -126,62 +205,91 @@ private:
     static void bind(const Statement& statement, const Orvik::TileID& id)
     {
         sqlite3_reset(statement.get());
-        sqlite3_bind_int(statement.get(), 1, id.zoom);
-        sqlite3_bind_int(statement.get(), 2, id.x);
-        sqlite3_bind_int(statement.get(), 3, id.y);
+        sqlite3_bind_int64(statement.get(), 1, int64_t{id.zoom} << 48 | int64_t{id.x} << 24 | id.y);
     }
 
     sqlite3* database_ = nullptr;
 };
 
-struct Step {
-    Operation operation;
-    int64_t offset;
-    size_t size;
+struct Written {
+    DiskTileWriteRequests tiles;
+    /// How many times the engine had flushed when it had taken each batch, and after closing.
+    std::vector<int> flushesAfterBatch;
 };
 
-void replay(const std::filesystem::path& path, const std::vector<Step>& steps)
+/// The engine's first writing of the tiles into the cache "first", watched; and a check that it reads them all back.
+Written writeWatched(const fs::path& folder, int files)
 {
-    const Testing::Blob data = Testing::blobOf(Disk::Core::MasterFileRecord::SIZE, 1);
-    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    for (const auto& [operation, offset, size] : steps) {
-        if (operation == Operation::WRITE)
-            require(pwrite(file, data.data(), size, offset) == static_cast<ssize_t>(size), "write failed");
-        else if (operation == Operation::FLUSH)
-            fsync(file);
+    Written written;
+    for (const Orvik::TileID& id : viewOrder(files)) {
+        const auto seed = static_cast<uint32_t>(written.tiles.size());
+        written.tiles.push_back(Testing::writeRequest(id, Testing::blobOf(TILE_BYTES, seed)));
     }
-    close(file);
+    int flushes = 0;
+    const auto recorder = std::make_shared<Testing::ObservedFileSystem>(folder.string());
+    recorder->allow = [&](Operation operation, int64_t, size_t) {
+        flushes += operation == Operation::FLUSH;
+        return true;
+    };
+    rootFs().rfsMount(PALMountPoint::DATA, recorder);
+    writeCache("first", written.tiles, [&] { written.flushesAfterBatch.push_back(flushes); });
+    rootFs().rfsMount(PALMountPoint::DATA, std::make_shared<POSIXFileSystem>(folder.string()));
+    readCache(*openCache("first"), written.tiles);
+    return written;
+}
+
+void measureWriting(const char* name, const fs::path& folder, const Written& written, int rounds)
+{
+    const auto tidy = [&] {
+        fs::remove_all(folder / "again");
+        fs::remove(folder / "flat");
+    };
+    const double ratio =
+        Bench::ratioOf([&] { writeCache("again", written.tiles, [] {}); },
+                       [&] { writeFlat(folder / "flat", written.tiles, written.flushesAfterBatch); }, rounds, tidy);
+    Bench::report(name, ratio, 1.5);
+}
+
+void measureReading(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
+{
+    const auto cache = openCache("first");
+    const auto engine = [&] { readCache(*cache, written.tiles); };
+    writeFlat(folder / "flat", written.tiles, written.flushesAfterBatch);
+    Bench::report(("cache-read-pread" + tenfold).c_str(),
+                  Bench::ratioOf(
+                      engine, [&] { readFlat(folder / "flat", written.tiles.size()); }, rounds),
+                  1.15);
+    fs::remove(folder / "flat");
+    {
+        Database database(folder / "tiles.db", written.tiles);
+        Bench::report(("cache-read-sqlite" + tenfold).c_str(),
+                      Bench::ratioOf(
+                          engine, [&] { database.read(written.tiles); }, rounds),
+                      1);
+    }
+    fs::remove(folder / "tiles.db");
+    writeFiles(folder / "files", written.tiles);
+    Bench::report(("cache-read-files" + tenfold).c_str(),
+                  Bench::ratioOf(
+                      engine, [&] { readFiles(folder / "files", written.tiles); }, rounds),
+                  1);
+    fs::remove_all(folder / "files");
 }
 
 } // namespace
 
 int main(int, char** arguments)
 {
-    DiskTileWriteRequests tiles;
-    for (const Orvik::TileID& id : viewOrder())
-        tiles.push_back(Testing::writeRequest(id, Testing::blobOf(TILE_BYTES, static_cast<uint32_t>(tiles.size()))));
-
-    const Testing::TemporaryFolder folder;
-    std::vector<Step> steps;
-    const auto recorder = std::make_shared<Testing::ObservedFileSystem>(folder.path().string());
-    recorder->allow = [&](Operation operation, int64_t offset, size_t size) {
-        steps.push_back({operation, offset, size});
-        return true;
-    };
-    rootFs().rfsMount(PALMountPoint::DATA, recorder);
-    writeCache("first", tiles);
-    rootFs().rfsMount(PALMountPoint::DATA, std::make_shared<POSIXFileSystem>(folder.path().string()));
-
+    constexpr int TENFOLD_FILES = 10;
     // Both benchmarks are this program, under their own names.
-    if (std::string_view(arguments[0]).ends_with("read")) {
-        const auto cache = openCache("first");
-        Database database(folder.path() / "tiles.db", tiles);
-        Bench::report("cache-read", Bench::ratioOf([&] { readCache(*cache, tiles); }, [&] { database.read(tiles); }),
-                      0.8);
-    } else {
-        int round = 0;
-        const double ratio = Bench::ratioOf([&] { writeCache(std::to_string(++round), tiles); },
-                                            [&] { replay(folder.path() / std::to_string(++round), steps); }, 3);
-        Bench::report("cache-write", ratio, 1.3);
+    const bool reading = std::string_view(arguments[0]).ends_with("read");
+    for (const int files : {1, TENFOLD_FILES}) {
+        const Testing::TemporaryFolder folder;
+        const Written written = writeWatched(folder.path(), files);
+        const std::string tenfold = files > 1 ? "-tenfold" : "";
+        if (reading)
+            measureReading(tenfold, folder.path(), written, files > 1 ? 5 : 15);
+        else
+            measureWriting(("cache-write" + tenfold).c_str(), folder.path(), written, 3);
     }
 }

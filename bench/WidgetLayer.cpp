@@ -2,10 +2,12 @@
 
 #include "android/bridge/ByteBufferOutputStream.h"
 #include "bench/LargeLayer.h"
-#include "bench/Ratio.h"
+#include "bench/XmlFloors.h"
 #include "common/ext/widgets/WidgetProvider.h"
 #include "common/src/io/FileManager.h"
 #include "tests/support/Host.h"
+
+#include <tuple>
 
 using namespace Widget;
 
@@ -33,9 +35,6 @@ struct RecordMaker : WidgetHandler {
 int main()
 {
     Testing::Host host(Testing::Host::Start::AT_ONCE, Testing::Host::Checks::OFF);
-    const std::string text = Bench::largeLayer(5'000);
-    IO::FileManager::replaceFile("/data/layer.xml", IO::asBytes(text));
-
     const auto maker = vboost::make_shared<RecordMaker>();
     const auto provider = vboost::make_shared<WidgetProvider>(maker, 1.0F);
     const auto fetchLayer = [&] {
@@ -44,5 +43,10 @@ int main()
         if (!host.runUntil([&] { return maker->isMade; }))
             throw std::runtime_error("the layer did not arrive");
     };
-    Bench::report("widget-layer", Bench::ratioOf(fetchLayer, [&] { Bench::parseXmlOnly(text); }), 3);
+    for (const auto& [size, objects, rounds] : {std::tuple{"", 5'000, 15}, {"-tenfold", 50'000, 5}}) {
+        const std::string text = Bench::largeLayer(objects);
+        IO::FileManager::replaceFile("/data/layer.xml", IO::asBytes(text));
+        fetchLayer();
+        Bench::reportAgainstParsers("widget-layer", size, fetchLayer, text, rounds);
+    }
 }

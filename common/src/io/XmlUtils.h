@@ -18,6 +18,8 @@ class InputStream;
 
 namespace Util {
 
+class XmlGuard;
+
 /// Receives the walk of XmlUtils::parseTagCollections; any false ends it with false.
 class TagCollectionHandler {
 public:
@@ -51,6 +53,9 @@ bool load(IO::InputStream* stream, TiXmlDocument& document);
 
 /// Gzipped bytes are unpacked first, and fail when that makes more than the cap; plain ones fail beyond it.
 bool load(IO::ByteSpan bytes, bool gzipped, const Pal::SizeCap& cap, TiXmlDocument& document);
+
+/// Parses text that the guard has found safe, for a caller that reports the guard's refusal in its own way.
+void parse(const XmlGuard& guard, TiXmlDocument& document);
 
 /// The first child element, or the next sibling element, of that name; of any name when it is null.
 const TiXmlElement* child(const TiXmlNode* parent, const char* name = nullptr);

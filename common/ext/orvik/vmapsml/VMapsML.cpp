@@ -6,6 +6,7 @@
 #include "common/ext/orvik/vmapsml/VMapsXMLNamespacesResolver.h"
 #include "common/src/io/InputStream.h"
 #include "common/src/io/XmlGuard.h"
+#include "common/src/io/XmlUtils.h"
 #include "pal/core/Arithmetic.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ VMapsML::SharedPtr VMapsML::processVMapsML(const Util::XmlGuard& guard, const VM
         return nullptr;
     }
     TiXmlDocument document;
-    document.Parse(guard.paddedText());
+    Util::XmlUtils::parse(guard, document);
     return processVMapsML(document, delegate, errors);
 }
 

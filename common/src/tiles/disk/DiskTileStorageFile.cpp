@@ -4,6 +4,8 @@
 #include "pal/core/Types.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace Orvik::Manager::Disk::Core {
 
@@ -14,6 +16,33 @@ constexpr size_t CHAINS_KEPT_IN_MEMORY = 8;
 int64_t blockOffsetInFile(BlockNumber block)
 {
     return static_cast<int64_t>(MasterFileRecord::SIZE + (block - uint64_t{1}) * BLOCK_SIZE);
+}
+
+/// The record is compared, and written, in stretches of this many bytes: a byte at a time, finding the changes would
+/// cost more than writing the whole record.
+constexpr size_t RECORD_STRETCH_BYTES = 256;
+/// Changes closer than this are written together: one call costs more than rewriting a page of unchanged bytes.
+constexpr size_t RECORD_GAP_WORTH_A_WRITE = 4096;
+
+struct Run {
+    size_t first;
+    size_t end;
+};
+
+/// The stretches of the record that differ from what the file holds, in the file's order.
+std::vector<Run> changedRuns(std::span<const uint8_t> image, std::span<const uint8_t> onDisk)
+{
+    std::vector<Run> runs;
+    for (size_t first = 0; first < image.size(); first += RECORD_STRETCH_BYTES) {
+        const size_t end = std::min(first + RECORD_STRETCH_BYTES, image.size());
+        if (std::memcmp(&image[first], &onDisk[first], end - first) == 0)
+            continue;
+        if (!runs.empty() && first - runs.back().end < RECORD_GAP_WORTH_A_WRITE)
+            runs.back().end = end;
+        else
+            runs.push_back({first, end});
+    }
+    return runs;
 }
 
 bool isMissing(const std::string& path)
@@ -142,7 +171,7 @@ Status DiskTileStorageFile::writeBlockChain(BlockChain& chain)
     for (size_t entry = 0; entry < chain.tileCount(); ++entry)
         masterRecord_.setBlockIsUsedByTile(chain.tileHash(entry), lead);
     commitMasterRecord();
-    return kdFflush(file_.get()) == 0 ? Status::OK : Status::WRITE_FAILED;
+    return flushFile() ? Status::OK : Status::WRITE_FAILED;
 }
 
 Status DiskTileStorageFile::writeResidualBlock(BlockChain& chain)
@@ -187,8 +216,14 @@ Status DiskTileStorageFile::createNewFile(const std::string& path, const FileTag
 
 Status DiskTileStorageFile::readMasterRecord()
 {
-    if (readAt(0, masterRecord_.data()))
-        return masterRecord_.areVersionMagicAndChecksumValid() ? Status::OK : Status::NOT_A_CACHE_FILE;
+    recordOnDisk_.reset();
+    if (readAt(0, masterRecord_.data())) {
+        if (!masterRecord_.areVersionMagicAndChecksumValid())
+            return Status::NOT_A_CACHE_FILE;
+        recordOnDisk_.emplace();
+        std::copy_n(masterRecord_.data().begin(), MasterFileRecord::SIZE, recordOnDisk_->begin());
+        return Status::OK;
+    }
 
     Logger::log(Logger::LEVEL_WARNING, "WARN Failed to read master file record.");
     KDStat stat;
@@ -199,7 +234,24 @@ Status DiskTileStorageFile::readMasterRecord()
 Status DiskTileStorageFile::commitMasterRecord()
 {
     masterRecord_.updateChecksum();
-    return writeAt(0, masterRecord_.data()) ? Status::OK : Status::WRITE_FAILED;
+    const std::span<const uint8_t> image = masterRecord_.data();
+    if (!recordOnDisk_) {
+        if (!writeAt(0, image))
+            return Status::WRITE_FAILED;
+        recordOnDisk_.emplace();
+        std::copy(image.begin(), image.end(), recordOnDisk_->begin());
+        return Status::OK;
+    }
+    // Backwards, from the tile table to the bitmap: a commit cut short leaves unnamed blocks marked as used, never free
+    // blocks that the table still names, and the residual block holds its tiles before its flag says so.
+    const std::vector<Run> runs = changedRuns(image, *recordOnDisk_);
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const auto changed = image.subspan(run->first, run->end - run->first);
+        if (!writeAt(static_cast<int64_t>(run->first), changed))
+            return Status::WRITE_FAILED;
+        std::copy(changed.begin(), changed.end(), recordOnDisk_->begin() + static_cast<ptrdiff_t>(run->first));
+    }
+    return Status::OK;
 }
 
 void DiskTileStorageFile::readFromResidualBlock()
@@ -217,7 +269,18 @@ bool DiskTileStorageFile::readAt(int64_t offset, std::span<uint8_t> buffer)
 
 bool DiskTileStorageFile::writeAt(int64_t offset, std::span<const uint8_t> data)
 {
-    return kdFseek(file_.get(), offset, KD_SEEK_SET) == 0 && kdFwrite(data.data(), data.size(), 1, file_.get()) == 1;
+    if (kdFseek(file_.get(), offset, KD_SEEK_SET) == 0 && kdFwrite(data.data(), data.size(), 1, file_.get()) == 1)
+        return true;
+    recordOnDisk_.reset();
+    return false;
+}
+
+bool DiskTileStorageFile::flushFile()
+{
+    if (kdFflush(file_.get()) == 0)
+        return true;
+    recordOnDisk_.reset();
+    return false;
 }
 
 } // namespace Orvik::Manager::Disk::Core

@@ -5,7 +5,9 @@
 #include "common/src/tiles/disk/WriteBuffer.h"
 #include "pal/fs/File.h"
 
+#include <array>
 #include <map>
+#include <optional>
 
 namespace Orvik::Manager::Disk::Core {
 
@@ -45,10 +47,15 @@ private:
     TileBlob readTile(TileIndex index);
 
     bool readAt(int64_t offset, std::span<uint8_t> buffer);
+    /// A failure of either forgets what the record on disk holds.
     bool writeAt(int64_t offset, std::span<const uint8_t> data);
+    bool flushFile();
 
     KDFilePtr file_;
     MasterFileRecord masterRecord_;
+    /// The record as the file holds it, so that a commit writes only what changed. Empty while unknown: before a new
+    /// file's first write, and after a failed write, which may have left any part of the record behind.
+    std::optional<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
     ReadBuffer readBuffer_;
     /// Last, because its destructor still uses the other members.
     WriteBuffer writeBuffer_;

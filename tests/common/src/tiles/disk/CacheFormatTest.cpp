@@ -152,6 +152,25 @@ TEST_F(CacheFormat, ReplacingATileRewritesItsNeighboursIntoTheFreedBlocks)
     EXPECT_EQ(get(tile(3)), blobOf(20000, 3));
 }
 
+TEST_F(CacheFormat, AWriteRewritesOnlyTheStretchesOfTheIndexThatChanged)
+{
+    constexpr size_t PAGE = 4096;
+    put(tile(0), blobOf(40000, 1));
+    reopen();
+    ASSERT_EQ(get(tile(0)), blobOf(40000, 1));
+    size_t indexBytes = 0;
+    disk->allow = [&](Operation operation, int64_t offset, size_t size) {
+        indexBytes += operation == Operation::WRITE && offset < static_cast<int64_t>(MASTER) ? size : 0;
+        return true;
+    };
+    put(tile(5, 3), blobOf(40000, 2));
+    reopen();
+    EXPECT_LE(indexBytes, 3 * PAGE) << "the bitmap, the residual flag and one entry of the table";
+    EXPECT_EQ(get(tile(0)), blobOf(40000, 1));
+    EXPECT_EQ(get(tile(5, 3)), blobOf(40000, 2));
+    EXPECT_EQ(leadBlockOf(5 + 3 * 128), 3);
+}
+
 TEST_F(CacheFormat, TheWriterStaysWithinWhatTheReaderAccepts)
 {
     config.writeBufferSize = 64 << 20;
