@@ -202,8 +202,15 @@ TEST_F(JamsControllerTest, JamsThatUnpackBeyondTheirCapAreNotShown)
     EXPECT_EQ(controller->getJams(16), nullptr);
 
     service.answer(JAMS, packedToSize(cap));
+    const int asked = service.requestCount(JAMS);
     controller->invalidate();
-    load(16);
+    // The log line comes from the worker, before the failed decoding ends on the main thread; until then a frame
+    // asks for nothing.
+    ASSERT_TRUE(runUntil([&] {
+        look(16);
+        return service.requestCount(JAMS) > asked;
+    }));
+    ASSERT_TRUE(runUntil([&] { return controller->getJams(16) != nullptr; }));
 }
 
 TEST_F(JamsControllerTest, OnlyLeavingTheAreaAZoomChangeOrExpiryAsksAgain)
