@@ -89,7 +89,7 @@ void RecognizeRequest::writeBodyStart()
 
     std::string head;
     for (const auto& [name, value] : fields)
-        head += framing_.startField(name, false, false, {}) + value + framing_.endField();
+        head += framing_.encodeField(name, value);
     write(IO::asBytes(head + framing_.startField(AUDIO_FIELD, false, false, type)));
 }
 

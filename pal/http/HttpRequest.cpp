@@ -171,16 +171,22 @@ vboost::shared_ptr<HttpRequest::MultipartBuilder> HttpRequest::MultipartBuilder:
 void HttpRequest::MultipartBuilder::addField(std::string_view name, std::string_view value, bool gzip, bool file,
                                              std::string_view contentType)
 {
+    content_.append(encodeField(name, value, gzip, file, contentType));
+}
+
+std::string HttpRequest::MultipartBuilder::encodeField(std::string_view name, std::string_view value, bool gzip,
+                                                       bool file, std::string_view contentType) const
+{
     // The boundary stays fixed, because servers expect it; a field that holds it would end early and the rest of its
     // value would be read as fields of its own.
     const std::string delimiter = "--" + boundary_;
     const auto holdsDelimiter = [&](std::string_view text) { return text.find(delimiter) != text.npos; };
     if (holdsDelimiter(name) || holdsDelimiter(value) || holdsDelimiter(contentType)) {
-        kdLogFormatMessage("HttpRequest::MultipartBuilder::addField()[%s holds the boundary; the field is left out]",
+        kdLogFormatMessage("HttpRequest::MultipartBuilder::encodeField()[%s holds the boundary; the field is left out]",
                            firstLineOf(name).c_str());
-        return;
+        return {};
     }
-    content_.append(startField(name, gzip, file, contentType)).append(value).append(endField());
+    return startField(name, gzip, file, contentType).append(value).append(endField());
 }
 
 std::string HttpRequest::MultipartBuilder::getEncodedContent() const

@@ -118,6 +118,10 @@ public:
     void addField(std::string_view name, std::string_view value, bool gzip = false, bool file = false,
                   std::string_view contentType = {});
 
+    /// One field, framed, for a body that is streamed: empty, with a log line, when it holds the boundary.
+    [[nodiscard]] std::string encodeField(std::string_view name, std::string_view value, bool gzip = false,
+                                          bool file = false, std::string_view contentType = {}) const;
+
     /// The fields so far, and the closing delimiter.
     [[nodiscard]] std::string getEncodedContent() const;
 

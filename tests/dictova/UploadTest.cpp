@@ -3,6 +3,9 @@
 #include "dictova/server/VorlatRecognizer.h"
 #include "dictova/sound/OggSpeexEncoder.h"
 #include "dictova/sound/TestRecorder.h"
+#include "pal/http/HttpRequest.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PythonForms.h"
 #include "tests/support/ServiceTest.h"
 #include "tests/support/Voice.h"
 
@@ -163,6 +166,27 @@ TEST_F(UploadTest, WholeOrStreamedItDecodesToTheRecordedSound)
         EXPECT_NEAR(static_cast<double>(samples.size()) / 16000, recordedSeconds, 0.11);
         EXPECT_LT(loudnessOf(std::span(samples).first(12000)), 60);
         EXPECT_GT(loudnessOf(std::span(samples).subspan(13000, 16000)), 2000);
+        settings.streaming = true;
+    }
+}
+
+TEST_F(UploadTest, WholeOrStreamedAUuidThatHoldsTheBoundaryAddsNoField)
+{
+    const std::string boundary = Network::HttpRequest::MultipartBuilder::DEFAULT_BOUNDARY;
+    settings.uuid = "7\r\n--" + boundary + "\r\nContent-Disposition: form-data; name=\"oauth_token\"\r\n\r\nforged";
+    for (const char* path : {"voice/asrgw", "voice/asrgw_chunked"}) {
+        SCOPED_TRACE(path);
+        // A real gateway would refuse a form without the uuid; what matters here is what the form holds.
+        service.answer(path, "");
+        const Testing::LogCapture log;
+        const auto recognizer = startRecognizer();
+        callHost("phone/Microphone", "recordToTheEnd", "()V");
+        ASSERT_TRUE(runUntil([&] { return !listener->endings.empty(); }));
+        listener->endings.clear();
+
+        EXPECT_THAT(Testing::formFieldsReadByPython(boundary, service.requests(path).at(0).body),
+                    ElementsAre("lang", "topic", "myll", "centerll", "Content-Type", "audio"));
+        EXPECT_TRUE(log.contains("uuid holds the boundary")) << log.text();
         settings.streaming = true;
     }
 }
