@@ -201,9 +201,12 @@ TEST_F(JamsControllerTest, JamsThatUnpackBeyondTheirCapAreNotShown)
     EXPECT_TRUE(log.contains("SizeCap::admits()[jams reply of"));
     EXPECT_EQ(controller->getJams(16), nullptr);
 
+    // The failed decoding logs on the worker, and the level stays busy until its end reaches the main thread.
     service.answer(JAMS, packedToSize(cap));
-    controller->invalidate();
-    load(16);
+    ASSERT_TRUE(runUntil([&] {
+        controller->update();
+        return controller->getJams(16) != nullptr;
+    }));
 }
 
 TEST_F(JamsControllerTest, OnlyLeavingTheAreaAZoomChangeOrExpiryAsksAgain)
