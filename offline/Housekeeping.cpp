@@ -25,6 +25,17 @@ bool onSameMount(const std::string& a, const std::string& b)
     return a.compare(0, MOUNT_PREFIX_BYTES, b, 0, MOUNT_PREFIX_BYTES) == 0;
 }
 
+/// A name beside `path` that nothing has yet. The folder may hold a file or a directory of the plain temporary name as
+/// its own, which the copy must neither overwrite nor take the place of; copies run one at a time, so a name that is
+/// free now stays free until the copy is renamed.
+std::string freeTemporaryNameFor(const std::string& path)
+{
+    std::string temporary = path + ".tmp";
+    while (IO::statOf(temporary))
+        temporary += ".tmp";
+    return temporary;
+}
+
 /// Keeps the source; creates the target's directories.
 bool copyFile(const std::string& from, const std::string& to, const Cancelled& cancelled)
 {
@@ -33,7 +44,7 @@ bool copyFile(const std::string& from, const std::string& to, const Cancelled& c
     if (!in.init(from.c_str()))
         return false;
     IO::Bytes buffer(static_cast<std::size_t>(std::min<int64_t>(in.available(), COPY_BLOCK_BYTES)));
-    return copyToFile(in, to, to + ".tmp", buffer, cancelled);
+    return copyToFile(in, to, freeTemporaryNameFor(to), buffer, cancelled);
 }
 
 /// Gives a directory a free name that no process takes for a job. Returns that path, without a final "/", or nothing

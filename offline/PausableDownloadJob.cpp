@@ -5,6 +5,7 @@
 #include "offline/CacheExtractorJob.h"
 #include "offline/Housekeeping.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace CacheDownload {
@@ -231,7 +232,9 @@ bool PausableDownloadJob::isExpectedSize(int64_t bytes) const
 
 int64_t PausableDownloadJob::maxSize() const
 {
-    return expectedSize_ != 0 ? static_cast<int64_t>(expectedSize_) : CacheExtractorJob::MAX_ARCHIVE_BYTES;
+    // A larger archive could never be extracted, whatever size the list announces for it.
+    constexpr auto LIMIT = static_cast<uint64_t>(CacheExtractorJob::MAX_ARCHIVE_BYTES);
+    return static_cast<int64_t>(expectedSize_ != 0 ? std::min(expectedSize_, LIMIT) : LIMIT);
 }
 
 void PausableDownloadJob::notify(Event event)

@@ -23,8 +23,8 @@ public:
 
     using EventCallback = std::function<void(Event, int64_t writtenBytes)>;
 
-    /// An `expectedSize` of 0 means that it is not known. A server that sends more than that size, or than
-    /// CacheExtractorJob::MAX_ARCHIVE_BYTES when it is not known, fails the job.
+    /// An `expectedSize` of 0 means that it is not known. A server that sends more than that size, or in any case more
+    /// than CacheExtractorJob::MAX_ARCHIVE_BYTES, fails the job.
     PausableDownloadJob(std::string url, std::string filePath, uint64_t expectedSize, Worker worker,
                         EventCallback onEvent);
 

@@ -125,12 +125,18 @@ TEST_F(DownloadTest, AFileThatChangesBehindTheJobFailsIt)
 TEST_F(DownloadTest, AServerThatSendsMoreThanTheArchiveCanHoldFailsTheJob)
 {
     const std::string zip = "/data/downloads/12_3_7/12_3.zip";
+    constexpr int64_t ARCHIVE_LIMIT = UINT32_MAX;
     const struct {
         const char* name;
-        std::size_t announced;
-        int64_t onDisk; ///< With no size announced: a partial archive just short of the 4 GiB that a zip can span.
-    } cases[] = {{"announced", archive.size(), 0}, {"not announced", 0, int64_t{UINT32_MAX} - 1000}};
-    for (const auto& [name, announced, onDisk] : cases) {
+        uint64_t announced;
+        int64_t onDisk; ///< Unless a small size is announced: a partial archive just short of the 4 GiB a zip spans.
+        int64_t limit;
+    } cases[] = {
+        {"announced", archive.size(), 0, std::ssize(archive)},
+        {"not announced", 0, ARCHIVE_LIMIT - 1000, ARCHIVE_LIMIT},
+        {"announced beyond what a zip spans", uint64_t{1} << 40U, ARCHIVE_LIMIT - 1000, ARCHIVE_LIMIT},
+    };
+    for (const auto& [name, announced, onDisk, limit] : cases) {
         SCOPED_TRACE(name);
         const std::string tooLong = archive + Testing::noise(3'000'000);
         service.answer(LIST, "<maplist>" + description(7, serveArchive(service, tooLong), announced) + "</maplist>");
@@ -146,7 +152,7 @@ TEST_F(DownloadTest, AServerThatSendsMoreThanTheArchiveCanHoldFailsTheJob)
         manager->resumeDownloadJob(ID);
         ASSERT_TRUE(runUntilEvent(Event::FAILED));
         EXPECT_FALSE(saw(Event::DOWNLOAD_FINISHED));
-        EXPECT_LE(mostWritten, announced != 0 ? std::ssize(archive) : int64_t{UINT32_MAX});
+        EXPECT_LE(mostWritten, limit);
         ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
     }
 }

@@ -93,14 +93,18 @@ TEST_F(OfflineManagerTest, ArchivesThatInfoZipMakesAreInstalledWhole)
         // zip -q names.zip mapinfo.xml x.tmp x y.tmp.tmp y.tmp y z.tmp/inner z, each file holding its name
         {"names.zip", named({"x.tmp", "x", "y.tmp.tmp", "y.tmp", "y", "z.tmp/inner", "z"})},
     };
-    for (const auto& [name, files] : cases) {
-        SCOPED_TRACE(name);
-        tiles = files;
-        offer(Testing::archiveFixture(name));
-        manager->resumeDownloadJob(ID);
-        expectInstallation();
-        manager->eraseDownloadedMap(ID);
-        ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
+    // From removable storage the files are copied into the cache, each through a temporary name of its own there.
+    for (const char* downloads : {"/data/downloads/", "/removable/downloads/"}) {
+        config->downloads = downloads;
+        for (const auto& [name, files] : cases) {
+            SCOPED_TRACE(std::string(name) + " in " + downloads);
+            tiles = files;
+            offer(Testing::archiveFixture(name));
+            manager->resumeDownloadJob(ID);
+            expectInstallation();
+            manager->eraseDownloadedMap(ID);
+            ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
+        }
     }
 }
 

@@ -201,16 +201,12 @@ TEST_F(JamsControllerTest, JamsThatUnpackBeyondTheirCapAreNotShown)
     EXPECT_TRUE(log.contains("SizeCap::admits()[jams reply of"));
     EXPECT_EQ(controller->getJams(16), nullptr);
 
+    // The failed decoding logs on the worker, and the level stays busy until its end reaches the main thread.
     service.answer(JAMS, packedToSize(cap));
-    const int asked = service.requestCount(JAMS);
-    controller->invalidate();
-    // The log line comes from the worker, before the failed decoding ends on the main thread; until then a frame
-    // asks for nothing.
     ASSERT_TRUE(runUntil([&] {
-        look(16);
-        return service.requestCount(JAMS) > asked;
+        controller->update();
+        return controller->getJams(16) != nullptr;
     }));
-    ASSERT_TRUE(runUntil([&] { return controller->getJams(16) != nullptr; }));
 }
 
 TEST_F(JamsControllerTest, OnlyLeavingTheAreaAZoomChangeOrExpiryAsksAgain)
