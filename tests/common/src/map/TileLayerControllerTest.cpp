@@ -204,7 +204,7 @@ TEST_F(TileLayers, AChangeOfZoomFadesTheNewTilesInOverTheOld)
     EXPECT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(13, 255)));
 }
 
-TEST_F(TileLayers, WhatWasDrawnStaysWhereNoTileCoversItUntilTheNewTileIsIn)
+TEST_F(TileLayers, WhatWasDrawnStaysAtFullStrengthWhereNoTileCoversItUntilTheNewTileIsIn)
 {
     constexpr int FRAME_MS = 100;
     constexpr int FRAMES_PAST_EVERY_FADE = 8;
@@ -240,6 +240,7 @@ TEST_F(TileLayers, WhatWasDrawnStaysWhereNoTileCoversItUntilTheNewTileIsIn)
                 for (const TileRect& rect : list->rects)
                     shown.push_back(rect.tile);
             EXPECT_THAT(shown, ElementsAre(old.lock())) << step.change << ", frame " << wait;
+            EXPECT_EQ(old.lock()->getAlpha(), Data::OPAQUE_ALPHA) << step.change << ", frame " << wait << " pales";
         }
 
         store(step.newTile);
