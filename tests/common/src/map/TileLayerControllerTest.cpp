@@ -253,6 +253,26 @@ TEST_F(TileLayers, WhatWasDrawnStaysAtFullStrengthWhereNoTileCoversItUntilTheNew
     }
 }
 
+TEST_F(TileLayers, ANewLayerFadesInAlsoWhereTheOldLayerHasNoTile)
+{
+    constexpr int FRAME_MS = 100;
+    constexpr int FRAMES_OF_THE_FADE = 5;
+    const TileID satellite = underCentre(14, TL_SATELLITE);
+    store(satellite);
+    frame(FRAME_MS);
+    ASSERT_THAT(objects.rasterLayer1.rects, IsEmpty());
+
+    settings.rasterMode.set(RasterMode::SATELLITE);
+    std::vector<int> alphas;
+    for (int wait = 0; wait < FRAMES_OF_THE_FADE; ++wait) {
+        frame(FRAME_MS);
+        alphas.push_back(cache->get(satellite)->getAlpha());
+    }
+    EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end())) << testing::PrintToString(alphas);
+    EXPECT_LT(alphas.front(), Data::OPAQUE_ALPHA / 2) << "the old layer's empty square is not kept";
+    EXPECT_EQ(alphas.back(), Data::OPAQUE_ALPHA);
+}
+
 TEST_F(TileLayers, NewGroundStaysEmptyUntilItsTileIsIn)
 {
     store(underCentre(14));
