@@ -1,6 +1,7 @@
 #include "common/src/map/TileLayerController.h"
 
 #include "common/src/map/render/RenderObjects.h"
+#include "common/src/tiles/Raster.h"
 
 #include <algorithm>
 
@@ -158,20 +159,28 @@ void TileLayerController::fillLayer(Orvik::TileVisList& list, const Switch& mode
         }
     };
 
+    // Only the squares of the picture to come are kept; a layer on its way out leaves no gap of its own.
+    const bool isComing = modeSwitch.getFinalState() == Switch::State::ON;
     list.rects.clear();
     if (zoomSwitch_.isMoving()) {
         addLevel(prevLevel_, alphaLeftOf(zoomSwitch_), false);
-        addLevel(curLevel_, alphaOf(zoomSwitch_), true);
+        addLevel(curLevel_, alphaOf(zoomSwitch_), isComing);
     } else {
-        addLevel(curLevel_, OPAQUE_ALPHA, true);
+        addLevel(curLevel_, OPAQUE_ALPHA, isComing);
     }
 }
 
 /// The stand-ins go first into the list that is drawn first, whatever layer they come from. Their textures live as
 /// long as the held picture does, which ends where the new tiles cover their squares or the view leaves them.
+/// An old tile over a gap does not fade out, since nothing would fade in there: the picture would pale away to the
+/// background before the new tile is in.
 void TileLayerController::keepPicture(RenderObjects& objects, const std::vector<Orvik::TileRect>& gaps)
 {
     const std::array drawingOrder = {&objects.rasterLayer1, &objects.rasterLayer3, &objects.rasterLayer2};
+    const auto overGap = [&](const Orvik::TileRect& rect) {
+        return std::any_of(gaps.begin(), gaps.end(), [&](const Orvik::TileRect& gap) { return overlaps(gap, rect); });
+    };
+    const auto heldAlpha = static_cast<uint8_t>(alphaOf(rasterSwitch_));
     const auto isDrawnNow = [&](const Orvik::TileRect& held) {
         return std::any_of(drawingOrder.begin(), drawingOrder.end(), [&](const Orvik::TileVisList* list) {
             return std::any_of(list->rects.begin(), list->rects.end(),
@@ -181,13 +190,17 @@ void TileLayerController::keepPicture(RenderObjects& objects, const std::vector<
 
     std::vector<Orvik::TileRect> standIns;
     for (Orvik::TileRect& held : heldPicture_) {
-        const bool fillsAGap =
-            std::any_of(gaps.begin(), gaps.end(), [&](const Orvik::TileRect& gap) { return overlaps(gap, held); });
-        if (fillsAGap && !isDrawnNow(held))
+        if (overGap(held) && !isDrawnNow(held))
             standIns.push_back(std::move(held));
     }
     auto& first = objects.rasterLayer1.rects;
     first.insert(first.begin(), standIns.begin(), standIns.end());
+    for (const Orvik::TileVisList* list : drawingOrder) {
+        for (const Orvik::TileRect& rect : list->rects) {
+            if (overGap(rect))
+                rect.tile->setLayerAlpha(heldAlpha);
+        }
+    }
 
     heldPicture_.clear();
     for (const Orvik::TileVisList* list : drawingOrder)

@@ -30,7 +30,8 @@ public:
 
     /// Fills the three raster lists. During a change of zoom the old tiles come first, and so lie underneath.
     /// Where a square in view has neither its own tile nor a coarser one, what the previous frame drew there stays,
-    /// beneath everything: the map keeps its picture through a change of zoom, layer or look until each new tile is in.
+    /// beneath everything and unfaded: the map keeps its picture through a change of zoom, layer or look until each new
+    /// tile is in.
     void fillObjects(RenderObjects* objects);
 
     /// What the metadata under a world point says; `fallback` outside the view, or until that has loaded.

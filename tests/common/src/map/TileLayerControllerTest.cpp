@@ -204,7 +204,7 @@ TEST_F(TileLayers, AChangeOfZoomFadesTheNewTilesInOverTheOld)
     EXPECT_THAT(drawn(objects.rasterLayer1), ElementsAre(std::pair(13, 255)));
 }
 
-TEST_F(TileLayers, WhatWasDrawnStaysWhereNoTileCoversItUntilTheNewTileIsIn)
+TEST_F(TileLayers, WhatWasDrawnStaysAtFullStrengthWhereNoTileCoversItUntilTheNewTileIsIn)
 {
     constexpr int FRAME_MS = 100;
     constexpr int FRAMES_PAST_EVERY_FADE = 8;
@@ -240,6 +240,7 @@ TEST_F(TileLayers, WhatWasDrawnStaysWhereNoTileCoversItUntilTheNewTileIsIn)
                 for (const TileRect& rect : list->rects)
                     shown.push_back(rect.tile);
             EXPECT_THAT(shown, ElementsAre(old.lock())) << step.change << ", frame " << wait;
+            EXPECT_EQ(old.lock()->getAlpha(), Data::OPAQUE_ALPHA) << step.change << ", frame " << wait << " pales";
         }
 
         store(step.newTile);
@@ -250,6 +251,26 @@ TEST_F(TileLayers, WhatWasDrawnStaysWhereNoTileCoversItUntilTheNewTileIsIn)
         EXPECT_EQ(newList.rects.at(0).tile->getTileID(), step.newTile) << step.change;
         EXPECT_EQ(old.expired(), !step.oldStaysInMemory) << step.change << ": the held texture is let go";
     }
+}
+
+TEST_F(TileLayers, ANewLayerFadesInAlsoWhereTheOldLayerHasNoTile)
+{
+    constexpr int FRAME_MS = 100;
+    constexpr int FRAMES_OF_THE_FADE = 5;
+    const TileID satellite = underCentre(14, TL_SATELLITE);
+    store(satellite);
+    frame(FRAME_MS);
+    ASSERT_THAT(objects.rasterLayer1.rects, IsEmpty());
+
+    settings.rasterMode.set(RasterMode::SATELLITE);
+    std::vector<int> alphas;
+    for (int wait = 0; wait < FRAMES_OF_THE_FADE; ++wait) {
+        frame(FRAME_MS);
+        alphas.push_back(cache->get(satellite)->getAlpha());
+    }
+    EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end())) << testing::PrintToString(alphas);
+    EXPECT_LT(alphas.front(), Data::OPAQUE_ALPHA / 2) << "the old layer's empty square is not kept";
+    EXPECT_EQ(alphas.back(), Data::OPAQUE_ALPHA);
 }
 
 TEST_F(TileLayers, NewGroundStaysEmptyUntilItsTileIsIn)
