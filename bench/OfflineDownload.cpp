@@ -121,6 +121,7 @@ double ratioFor(Testing::Host& host, const Worker& worker, size_t bytes)
         connection->start();
         complete(copy->finished, [&] { copy.reset(); });
     };
+    download();
     return Bench::ratioOf(download, bare, 5);
 }
 
