@@ -4,9 +4,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include <jpeglib.h>
 
@@ -89,13 +91,22 @@ void measure(const char* name, int tilesOfEachKind, int rounds)
         files.push_back({photograph(seed).jpeg(), JPEG});
     }
 
+    IO::Bytes pixels(std::size_t{TILE_PIXELS} * TILE_PIXELS * 3);
+    for (const File& file : files) {
+        const auto image = Image::createImage(file.bytes, file.format);
+        if (!image || image->getWidth() != TILE_PIXELS || image->getHeight() != TILE_PIXELS)
+            throw std::runtime_error("the engine decodes another picture");
+    }
+    // The second file of each seed is lossless RGB: the engine gives back the picture that was drawn, byte for byte.
+    if (!std::ranges::equal(Image::createImage(files[1].bytes, PNG)->getData(), drawnMap(0).raw(3)))
+        throw std::runtime_error("the engine decodes other pixels than were drawn");
+
     const auto engine = [&] {
         for (const File& file : files) {
             if (!Image::createImage(file.bytes, file.format))
                 std::abort();
         }
     };
-    IO::Bytes pixels(std::size_t{TILE_PIXELS} * TILE_PIXELS * 3);
     const auto floor = [&] {
         for (const File& file : files)
             (file.format == PNG ? decodeWithLibpng : decodeWithLibjpeg)(file.bytes, pixels.data());

@@ -1,10 +1,12 @@
-// GzipInputStream over 8 MB of XML, and over 80, against zlib inflating into a buffer of the right size.
+// GzipInputStream over 8 MB of XML, and over 80, against zlib inflating into a new buffer of the right size, as the
+// engine too hands out memory of its own for each reply.
 
 #include "bench/Ratio.h"
 #include "common/src/io/Gzip.h"
 
 #include <zlib.h>
 
+#include <memory>
 #include <random>
 #include <stdexcept>
 
@@ -27,24 +29,26 @@ std::string sampleXml(size_t size)
     return xml;
 }
 
-void inflateInto(IO::Bytes& packed, IO::Bytes& output)
+void inflateAnew(IO::Bytes& packed, size_t size)
 {
+    // Not filled first: inflating writes every byte.
+    const auto output = std::make_unique_for_overwrite<unsigned char[]>(size);
     z_stream stream{};
     inflateInit2(&stream, MAX_WBITS + 16);
     stream.next_in = packed.data();
     stream.avail_in = static_cast<uInt>(packed.size());
-    stream.next_out = output.data();
-    stream.avail_out = static_cast<uInt>(output.size());
+    stream.next_out = output.get();
+    stream.avail_out = static_cast<uInt>(size);
     if (inflate(&stream, Z_FINISH) != Z_STREAM_END)
         std::abort();
     inflateEnd(&stream);
+    benchmark::DoNotOptimize(output.get());
 }
 
 void measure(const char* name, size_t size, int rounds)
 {
     const std::string xml = sampleXml(size);
     IO::Bytes packed = IO::Zip::gzip(IO::asBytes(xml));
-    IO::Bytes output(xml.size());
 
     IO::ByteArrayInputStream whole(packed);
     if (IO::Zip::GzipInputStream(&whole, CAP).readAll() != IO::Bytes(xml.begin(), xml.end()))
@@ -56,7 +60,7 @@ void measure(const char* name, size_t size, int rounds)
     };
     Bench::report(name,
                   Bench::ratioOf(
-                      engine, [&] { inflateInto(packed, output); }, rounds),
+                      engine, [&] { inflateAnew(packed, xml.size()); }, rounds),
                   1.3);
 }
 

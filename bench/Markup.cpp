@@ -16,7 +16,9 @@ void measure(const std::string& size, int objectCount, int rounds)
         if (!parse.result)
             throw std::runtime_error(parse.error());
     };
-    parseLayer();
+    const Testing::Markup::Parse once(text, delegate);
+    if (!once.result || std::ssize(once.result->getGeoObjectCollection()->getGeoObjects()) != objectCount)
+        throw std::runtime_error("the engine read another number of lines");
     Bench::reportAgainstParsers("markup", size, parseLayer, text, rounds);
 }
 

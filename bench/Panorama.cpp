@@ -126,5 +126,9 @@ int main()
         return EXIT_FAILURE;
     }
     const auto floor = [&] { direct.draw(); };
-    Bench::report("panorama", Bench::ratioOf(engine, floor, 100), 1.3);
+    constexpr double TARGET = 1.3;
+    Bench::report("panorama", Bench::ratioOf(engine, floor, 100), TARGET);
+    // The software rasteriser fills on threads of its own, so this thread's time is what it costs to issue the frame.
+    Bench::report("panorama-cpu", Bench::ratioOf(engine, floor, 100, Bench::NothingToTidy{}, Bench::Clock::THREAD_CPU),
+                  TARGET);
 }

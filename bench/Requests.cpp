@@ -90,6 +90,7 @@ int main()
                 lane.start(tally);
             runUntilAnswered(tally);
         };
+        managed();
         Bench::report(name, Bench::ratioOf(managed, bare, rounds), 1.2);
     }
 }

@@ -6,6 +6,9 @@
 #include "common/src/math/CoordConversion.h"
 #include "tests/support/routing/RouteFixtures.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace {
 
 constexpr int POINTS_PER_PART = 50;
@@ -54,6 +57,12 @@ void parseAndProject(const std::string& reply)
 double ratioFor(int pointsPerRoute)
 {
     const std::string reply = replyWith(pointsPerRoute);
+    // The model holds each part whole, so the point where two parts meet comes twice.
+    const size_t points = static_cast<size_t>(pointsPerRoute / POINTS_PER_PART * (POINTS_PER_PART + 1));
+    const auto routes = Orvik::Routing::ProtobufRouteConverter::parseProtobuf(IO::asBytes(reply), true);
+    if (routes.size() != 3 || std::any_of(routes.begin(), routes.end(),
+                                          [&](const auto& route) { return route->getAllXYPoints().size() != points; }))
+        throw std::runtime_error("the engine read other routes than the reply's");
     return Bench::ratioOf(
         [&] {
             if (Orvik::Routing::ProtobufRouteConverter::parseProtobuf(IO::asBytes(reply), true).size() != 3)

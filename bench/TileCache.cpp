@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -80,15 +81,23 @@ void writeCache(const std::string& name, const DiskTileWriteRequests& tiles, Aft
     afterBatch();
 }
 
-void readCache(Disk::Core::AbstractDiskTileStorage& cache, const DiskTileWriteRequests& tiles)
+/// Timed, a read checks only the size of each tile; once, untimed, every byte.
+enum class Check { SIZES, BYTES };
+
+void readCache(Disk::Core::AbstractDiskTileStorage& cache, const DiskTileWriteRequests& tiles,
+               Check check = Check::SIZES)
 {
     InternalTileRequests batch;
     for (size_t first = 0; first < tiles.size(); first += BATCH, batch.clear()) {
         for (size_t i = first; i < std::min(first + BATCH, tiles.size()); ++i)
             batch.push_back(Testing::readRequest(tiles[i]->id));
         cache.readTiles(batch);
-        for (const auto& request : batch)
-            require(request->result && request->result->bytes().size() == TILE_BYTES, "a tile is missing");
+        for (size_t i = 0; i < batch.size(); ++i) {
+            const auto& found = batch[i]->result;
+            require(found && found->bytes().size() == TILE_BYTES, "a tile is missing");
+            require(check == Check::SIZES || std::ranges::equal(found->bytes(), tiles[first + i]->result->bytes()),
+                    "a tile came back changed");
+        }
     }
 }
 
@@ -234,7 +243,7 @@ Written writeWatched(const fs::path& folder, int files)
     rootFs().rfsMount(PALMountPoint::DATA, recorder);
     writeCache("first", written.tiles, [&] { written.flushesAfterBatch.push_back(flushes); });
     rootFs().rfsMount(PALMountPoint::DATA, std::make_shared<POSIXFileSystem>(folder.string()));
-    readCache(*openCache("first"), written.tiles);
+    readCache(*openCache("first"), written.tiles, Check::BYTES);
     return written;
 }
 

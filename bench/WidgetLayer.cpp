@@ -18,6 +18,8 @@ struct RecordMaker : WidgetHandler {
     void onLayerObtained(const WidgetLayer& layer, const LayerRequestActionInfo&) override
     {
         isMade = bool(recordForJava([&](IO::OutputStream& out) { layer.writeToStream(out); }));
+        lines = layer.geoObjects.size();
+        lastName = layer.geoObjects.empty() ? "" : layer.geoObjects.back().name;
     }
 
     void onPublicTransportLayerObtained(const WidgetPublicTransportLayer&, const LayerRequestActionInfo&) override {}
@@ -28,6 +30,8 @@ struct RecordMaker : WidgetHandler {
     void onError() override {}
 
     bool isMade = false;
+    size_t lines = 0;
+    std::string lastName;
 };
 
 } // namespace
@@ -47,6 +51,9 @@ int main()
         const std::string text = Bench::largeLayer(objects);
         IO::FileManager::replaceFile("/data/layer.xml", IO::asBytes(text));
         fetchLayer();
+        if (maker->lines != static_cast<size_t>(objects) ||
+            maker->lastName != "Footpath " + std::to_string(objects - 1))
+            throw std::runtime_error("the layer holds other lines than the file");
         Bench::reportAgainstParsers("widget-layer", size, fetchLayer, text, rounds);
     }
 }

@@ -52,23 +52,22 @@ inline void parseWithExpat(const std::string& text)
 }
 
 /// Prints the engine against TinyXML under `name` and `size`, and against the two other parsers with their names
-/// between. The engine may take 30 % more than TinyXML for what it builds, so its target against another parser is that
-/// much more than TinyXML's own distance to it, measured in the same run.
+/// between. Against each the engine may take 30 % more for what it builds from the parse. The target stays the same
+/// against the faster parsers, so that their lines show how far the engine is from the best parse rather than restate
+/// TinyXML's line.
 template <class Engine>
 void reportAgainstParsers(const std::string& name, const std::string& size, Engine&& engine, const std::string& text,
                           int rounds)
 {
-    constexpr double TINYXML_TARGET = 1.3;
-    const auto tinyXml = [&] { parseWithTinyXml(text); };
-    report((name + size).c_str(), ratioOf(engine, tinyXml, rounds), TINYXML_TARGET);
-    const std::pair<const char*, void (*)(const std::string&)> peers[] = {
+    constexpr double TARGET = 1.3;
+    const std::pair<const char*, void (*)(const std::string&)> parsers[] = {
+        {"", parseWithTinyXml},
         {"-pugixml", parseWithPugixml},
         {"-expat", parseWithExpat},
     };
-    for (const auto& [peer, parse] : peers) {
+    for (const auto& [peer, parse] : parsers) {
         const auto floor = [&] { parse(text); };
-        const double target = TINYXML_TARGET * ratioOf(tinyXml, floor, rounds);
-        report((name + peer + size).c_str(), ratioOf(engine, floor, rounds), target);
+        report((name + peer + size).c_str(), ratioOf(engine, floor, rounds), TARGET);
     }
 }
 
