@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -71,6 +72,47 @@ std::optional<Number> takeNumber(std::string_view& text)
     return value;
 }
 
+/// A decimal number read without the C library, and where it ends.
+struct Decimal {
+    double value;
+    const char* end;
+};
+
+/// The characters that a decimal number may hold; `from_chars` decides where among them the number ends.
+constexpr bool mayBeInDecimal(char c)
+{
+    return Text::isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+
+constexpr bool isHexPrefix(const char* text)
+{
+    return text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
+
+/// Reads a plain decimal number as `strtod` does in the "C" locale, but without its cost, which position lists pay once
+/// a coordinate. Nothing where only the C library can decide: hexadecimal, infinities and NaNs, results beyond the
+/// range or at the edge of the normal one and below it (where it may also set `errno`), and text that holds no number.
+std::optional<Decimal> readDecimal(const char* text)
+{
+    const char* sign = text;
+    while (Text::isSpace(*sign))
+        ++sign;
+    // from_chars takes a minus sign but no plus sign.
+    const char* const first = *sign == '+' ? sign + 1 : sign;
+    const char* const lead = *sign == '+' || *sign == '-' ? sign + 1 : sign;
+    if (!(Text::isDigit(*lead) || *lead == '.') || isHexPrefix(lead))
+        return std::nullopt;
+
+    const char* last = lead;
+    while (mayBeInDecimal(*last))
+        ++last;
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || (value != 0 && std::fabs(value) <= std::numeric_limits<double>::min()))
+        return std::nullopt;
+    return Decimal{value, end};
+}
+
 int refuseCopy(char* destination, std::size_t size)
 {
     if (size > 0)
@@ -108,6 +150,11 @@ float kdStrtof(const char* text, char** end)
 
 double kdStrtodVRL(const char* text, char** end)
 {
+    if (const std::optional<Decimal> decimal = readDecimal(text)) {
+        if (end)
+            *end = const_cast<char*>(decimal->end);
+        return decimal->value;
+    }
     const PlainLocale locale;
     return std::strtod(text, end);
 }

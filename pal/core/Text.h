@@ -18,6 +18,7 @@
 /// Returns the length of the text in the buffer.
 int kdLtostr(char* buffer, std::size_t size, int number);
 
+/// As `strtod` in the "C" locale, with the same end, `errno` and rounding; `kdStrtof` rounds that double to a float.
 float kdStrtof(const char* text, char** end);
 double kdStrtodVRL(const char* text, char** end);
 

@@ -87,23 +87,26 @@ Vertex2i pointOnSegment(const Jams::Track& track, size_t segment, int distance)
 
 bool Jams::initFromStream(IO::InputStream* stream)
 {
-    Wire::Outline message;
-    if (!parse(stream->readAll().value_or(IO::Bytes()), message) || std::strcmp(message.magic().c_str(), MAGIC) != 0)
+    const IO::Bytes reply = stream->readAll().value_or(IO::Bytes());
+    // On an arena the copy of each encoded track costs no allocation, and all of them go at once.
+    google::protobuf::Arena arena;
+    auto* const message = google::protobuf::Arena::CreateMessage<Wire::Outline>(&arena);
+    if (!parse(reply, *message) || std::strcmp(message->magic().c_str(), MAGIC) != 0)
         return false;
 
-    // One message serves for every track: a reply parsed whole would need an object for each of its points.
-    Wire::JamsTrack wire;
+    // One message serves for every track, so its points are made once for the longest track, not once a point.
+    auto* const wire = google::protobuf::Arena::CreateMessage<Wire::JamsTrack>(&arena);
     std::vector<Track> tracks;
-    tracks.reserve(static_cast<size_t>(message.tracks_size()));
-    for (const std::string& encoded : message.tracks()) {
-        if (!parse(IO::asBytes(encoded), wire))
+    tracks.reserve(static_cast<size_t>(message->tracks_size()));
+    for (const std::string& encoded : message->tracks()) {
+        if (!parse(IO::asBytes(encoded), *wire))
             return false;
-        if (std::optional<Track> track = toTrack(wire))
+        if (std::optional<Track> track = toTrack(*wire))
             tracks.push_back(std::move(*track));
     }
     tracks_ = std::move(tracks);
 
-    const Wire::JamsMeta& meta = message.meta();
+    const Wire::JamsMeta& meta = message->meta();
     periods_ = {.expiration = toPeriod(meta.expiration_seconds()),
                 .displayLifetime = toPeriod(meta.display_lifetime_seconds()),
                 .informerLifetime = toPeriod(meta.informer_lifetime_seconds())};
