@@ -78,10 +78,10 @@ public final class Soak implements AutoCloseable {
         }
         recover();
         checkPicture();
-
-        int frames = demo.view.frameCount();
-        Phone.advance(Duration.ofSeconds(1));
-        Demo.check(demo.view.frameCount() == frames, "no frame at rest");
+        checkRest();
+        waitOutQuietPeriods();
+        checkPicture();
+        checkRest();
         Demo.check(demo.service.refusals().isEmpty(), "no malformed request: " + demo.service.refusals());
     }
 
@@ -223,10 +223,31 @@ public final class Soak implements AutoCloseable {
         demo.map.setNorth();
         Phone.settle();
         demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);
-        // What is left in memory after this is comparable from round to round.
+        giveBackMemory();
+        demo.service.forgetRequests();
+    }
+
+    /** What is left in memory after this is comparable from round to round. */
+    private static void giveBackMemory() {
         Events.post(Events.MEMORY_WARNING);
         Phone.settle();
-        demo.service.forgetRequests();
+    }
+
+    /**
+     * A tile in view that failed in the round's last steps is drawn from what stood there until it is asked again at
+     * the end of its quiet period, and what stands in for it holds its textures until then. So the gauges are read
+     * once every such period is over, the tiles are in and the memory has been given back.
+     */
+    private void waitOutQuietPeriods() {
+        Phone.advance(RECOVERY);
+        Phone.settle();
+        giveBackMemory();
+    }
+
+    private void checkRest() {
+        int frames = demo.view.frameCount();
+        Phone.advance(Duration.ofSeconds(1));
+        Demo.check(demo.view.frameCount() == frames, "no frame at rest");
     }
 
     private void checkPicture() throws IOException {
