@@ -82,8 +82,8 @@ GLuint guideTexture(bool disc)
         for (int column = 0; column < GUIDE_TEXTURE_PIXELS; ++column) {
             const float distance = std::hypot(fromMiddle(column), fromMiddle(row));
             const int ramp = std::min({row, GUIDE_TEXTURE_PIXELS - row, RAMP_ROWS});
-            const auto alpha = static_cast<uint8_t>(disc ? 255 * std::max(1 - distance / DISC_RADIUS, 0.0F)
-                                                         : 255 * ramp / RAMP_ROWS);
+            const auto alpha =
+                static_cast<uint8_t>(disc ? 255 * std::max(1 - distance / DISC_RADIUS, 0.0F) : 255 * ramp / RAMP_ROWS);
             const uint8_t grey = disc ? 0 : 255;
             pixels.insert(pixels.end(), {grey, grey, grey, alpha});
         }
@@ -225,8 +225,8 @@ private:
         if (std::any_of(vertices.begin(), vertices.end(), [&](const auto& vertex) {
                 return StreetViewSphere::isPointOnScreen(vertex.position, {camera_});
             }))
-            tiles_.emplace_back(
-                upload(TILE_PIXELS, TILE_PIXELS, GL_RGB, pixels_.data(), GL_LINEAR), std::move(vertices));
+            tiles_.emplace_back(upload(TILE_PIXELS, TILE_PIXELS, GL_RGB, pixels_.data(), GL_LINEAR),
+                                std::move(vertices));
     }
 
     /// Each plate is three pieces, or five where its text leaves room between them; each letter is a picture of its
@@ -311,10 +311,10 @@ private:
     static void addQuad(FlatGroup& group, GLuint texture, const Vertex2f& topLeft, const Vertex2f& size)
     {
         const Vertex2f end = topLeft + size;
-        group.quads.emplace_back(texture, std::array<FlatVertex, 4>{{{topLeft, {0, 0}},
-                                                                     {{end.x, topLeft.y}, {1, 0}},
-                                                                     {{topLeft.x, end.y}, {0, 1}},
-                                                                     {end, {1, 1}}}});
+        group.quads.emplace_back(
+            texture,
+            std::array<FlatVertex, 4>{
+                {{topLeft, {0, 0}}, {{end.x, topLeft.y}, {1, 0}}, {{topLeft.x, end.y}, {0, 1}}, {end, {1, 1}}}});
     }
 
     void drawArrow(const Thoroughfare& thoroughfare) const
@@ -329,8 +329,8 @@ private:
         const ThoroughfareStyle style;
         const float lineY = ThoroughfareView::LINE_ELEVATION_Y;
 
-        const Matrix line = translation({0, lineY, lineY * std::sin(elevation)}) * scaling({style.width, 1, 1}) *
-                            rotation * anchor;
+        const Matrix line =
+            translation({0, lineY, lineY * std::sin(elevation)}) * scaling({style.width, 1, 1}) * rotation * anchor;
         glLoadMatrixf((fit * line * camera_.getViewProjection())());
         glColor4f(style.lineColor[0], style.lineColor[1], style.lineColor[2], style.lineColor[3]);
         glBindTexture(GL_TEXTURE_2D, lineTexture_);
