@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -194,13 +195,10 @@ public:
         glMatrixMode(GL_PROJECTION);
         glLoadMatrixf(camera_.getViewProjection()());
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
         glColor4f(1, 1, 1, 1);
-        for (const auto& [texture, vertices] : tiles_) {
+        for (const auto& [texture, mesh] : tiles_) {
             glBindTexture(GL_TEXTURE_2D, texture);
-            glVertexPointer(3, GL_FLOAT, sizeof(TexturedVertex), &vertices[0].position);
-            glTexCoordPointer(2, GL_FLOAT, sizeof(TexturedVertex), &vertices[0].texCoord);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+            mesh.draw();
         }
         for (const auto& thoroughfare : thoroughfares_)
             drawArrow(*thoroughfare);
@@ -224,9 +222,13 @@ private:
         }
         if (std::any_of(vertices.begin(), vertices.end(), [&](const auto& vertex) {
                 return StreetViewSphere::isPointOnScreen(vertex.position, {camera_});
-            }))
+            })) {
+            // The sphere keeps its vertices on the device, as the engine's does.
+            std::vector<uint16_t> indices(vertices.size());
+            std::iota(indices.begin(), indices.end(), uint16_t{0});
             tiles_.emplace_back(upload(TILE_PIXELS, TILE_PIXELS, GL_RGB, pixels_.data(), GL_LINEAR),
-                                std::move(vertices));
+                                DeviceMesh(vertices, indices));
+        }
     }
 
     /// Each plate is three pieces, or five where its text leaves room between them; each letter is a picture of its
@@ -380,7 +382,7 @@ private:
 
     const StreetView::Camera& camera_;
     IO::Bytes pixels_;
-    std::vector<std::pair<GLuint, std::vector<TexturedVertex>>> tiles_;
+    std::vector<std::pair<GLuint, DeviceMesh>> tiles_;
     DeviceMesh line_;
     DeviceMesh arrow_;
     DeviceMesh wallBorder_;
