@@ -51,6 +51,9 @@ public final class Microphone {
                 throw new AssertionError("the recording does not end");
             Phone.advance(STEP);
             Phone.await("the capture thread", Microphone::isDrained);
+            // The capture thread posts what it decided before it asks for more; that is handled before the
+            // microphone is looked at again, or the clock would move on past the moment the recording ended.
+            Phone.runPending();
         }
     }
 
