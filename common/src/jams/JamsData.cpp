@@ -6,6 +6,7 @@
 #include "pal/device/Device.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace {
@@ -58,8 +59,11 @@ public:
         const TrackStyles styles{.day = jams_.styles_->getStyle(drawingZoom_, track.level),
                                  .night = jams_.styles_->getStyleNightMode(jams_.zoom_, track.level)};
         jams_.trackStyles_.push_back(styles);
-        if (!styles.day || !styles.night)
+        if (!styles.day || !styles.night) {
+            ranks_.emplace_back();
             return true;
+        }
+        ranks_.push_back({.zorder = styles.day->zorder, .order = -int64_t{track.order}});
 
         const float width = std::max(styles.day->lineWidth, styles.night->lineWidth);
         const float margin = jams_.widthScale_ * unitsPerPixel_ * width / 2;
@@ -70,32 +74,63 @@ public:
     void sortTiles()
     {
         const auto rank = [this](const Run& run) {
-            return std::tuple(jams_.trackStyles_[run.track].day->zorder, -int64_t{jams_.tracks_[run.track].order},
-                              run.isArrows, run.track, run.first);
+            const Rank& track = ranks_[run.track];
+            return std::tuple(track.zorder, track.order, run.isArrows, run.track, run.first);
         };
-        for (auto& [tile, runs] : jams_.tiles_)
-            std::sort(runs.begin(), runs.end(), [&rank](const Run& a, const Run& b) { return rank(a) < rank(b); });
+        for (auto& [tile, runs] : jams_.tiles_) {
+            if (runs.size() > 1)
+                std::sort(runs.begin(), runs.end(), [&rank](const Run& a, const Run& b) { return rank(a) < rank(b); });
+        }
     }
 
 private:
+    /// What orders a track's runs in a tile.
+    struct Rank {
+        int zorder = 0;
+        int64_t order = 0;
+    };
+
+    struct RecentTile {
+        Vertex2i tile;
+        TileData* runs = nullptr;
+    };
+
+    /// A track's line mostly stays in one tile, or runs along the border of two or three, for many segments.
+    static constexpr size_t RECENT_TILES = 4;
+
     bool addLine(uint32_t track, float margin)
     {
         const std::vector<Vertex2i>& points = jams_.tracks_[track].points;
+        if (points.size() < 2)
+            return true;
+        // They were made relative to the origin from world points, so adding it back cannot overflow.
+        Vertex2i from = origin_ + points[0];
         for (uint32_t end = 1; end < points.size(); ++end) {
-            found_.clear();
-            if (!findTilesNear(points[end - 1], points[end], margin))
-                return false;
-            for (const Vertex2i& tile : found_) {
-                TileData& runs = runsOf(tile);
-                if (!runs.empty() && runs.back().track == track && runs.back().last == end - 1)
-                    runs.back().last = end;
-                else
-                    runs.push_back({.track = track, .first = end - 1, .last = end, .isArrows = false});
+            const Vertex2i to = origin_ + points[end];
+            if (const Vertex2i tile = tileOf(from);
+                tile == tileOf(to) && isClearOfBorders(from, margin) && isClearOfBorders(to, margin)) {
+                addSegmentTo(tile, track, end);
+            } else {
+                found_.clear();
+                if (!findTilesBeside(from, to, margin))
+                    return false;
+                for (const Vertex2i& found : found_)
+                    addSegmentTo(found, track, end);
             }
             if (jams_.tiles_.size() > MAX_TILES_PER_REPLY)
                 return false;
+            from = to;
         }
         return true;
+    }
+
+    void addSegmentTo(const Vertex2i& tile, uint32_t track, uint32_t end)
+    {
+        TileData& runs = runsOf(tile);
+        if (!runs.empty() && runs.back().track == track && runs.back().last == end - 1)
+            runs.back().last = end;
+        else
+            runs.push_back({.track = track, .first = end - 1, .last = end, .isArrows = false});
     }
 
     bool addArrows(uint32_t track, const JamsStyle::Arrows& style)
@@ -118,26 +153,19 @@ private:
     /// An arrow is only drawn in tiles where its line is.
     void addArrowTo(const Vertex2i& tile, uint32_t track, uint32_t arrow)
     {
-        const auto entry = jams_.tiles_.find(tile);
-        if (entry == jams_.tiles_.end() || entry->second.back().track != track)
+        TileData* runs = existingRunsOf(tile);
+        if (!runs || runs->back().track != track)
             return;
-        Run& latest = entry->second.back();
+        Run& latest = runs->back();
         if (latest.isArrows && latest.last + 1 >= arrow)
             latest.last = arrow;
         else
-            entry->second.push_back({.track = track, .first = arrow, .last = arrow, .isArrows = true});
+            runs->push_back({.track = track, .first = arrow, .last = arrow, .isArrows = true});
     }
 
     /// The tiles under a segment and under its parallels at `margin` to either side.
-    bool findTilesNear(const Vertex2i& relativeFrom, const Vertex2i& relativeTo, float margin)
+    bool findTilesBeside(const Vertex2i& from, const Vertex2i& to, float margin)
     {
-        const Vertex2i from = toWorld(relativeFrom);
-        const Vertex2i to = toWorld(relativeTo);
-        if (const Vertex2i tile = tileOf(from);
-            tile == tileOf(to) && isClearOfBorders(from, margin) && isClearOfBorders(to, margin)) {
-            found_.push_back(tile);
-            return true;
-        }
         const Vertex2f along = Math::normalized(Math::toFloat(to - from));
         const int64_t dx = Pal::saturate(-along.y * margin);
         const int64_t dy = Pal::saturate(along.x * margin);
@@ -147,9 +175,14 @@ private:
 
     bool findTilesOn(std::span<const Vertex2i> relativePolyline)
     {
+        if (relativePolyline.empty())
+            return true;
+        Vertex2i from = toWorld(relativePolyline[0]);
         for (size_t end = 1; end < relativePolyline.size(); ++end) {
-            if (!findTilesOn(toWorld(relativePolyline[end - 1]), toWorld(relativePolyline[end])))
+            const Vertex2i to = toWorld(relativePolyline[end]);
+            if (!findTilesOn(from, to))
                 return false;
+            from = to;
         }
         return true;
     }
@@ -195,15 +228,39 @@ private:
         return saturatingSum(origin_, relative.x, relative.y);
     }
 
-    /// A track stays in one tile for many segments.
+    [[nodiscard]] TileData* recentRunsOf(const Vertex2i& tile) const
+    {
+        for (const RecentTile& recent : recent_) {
+            if (recent.runs && recent.tile == tile)
+                return recent.runs;
+        }
+        return nullptr;
+    }
+
+    /// Values stay where they are in the map when it grows, so the recent ones are held by address.
+    TileData* remember(const Vertex2i& tile, TileData& runs)
+    {
+        recent_[nextRecent_] = {.tile = tile, .runs = &runs};
+        nextRecent_ = (nextRecent_ + 1) % RECENT_TILES;
+        return &runs;
+    }
+
     TileData& runsOf(const Vertex2i& tile)
     {
-        if (!recentRuns_ || tile != recentTile_) {
-            recentTile_ = tile;
-            recentRuns_ = &jams_.tiles_[tile];
-            recentRuns_->reserve(TYPICAL_RUNS_PER_TILE);
-        }
-        return *recentRuns_;
+        if (TileData* runs = recentRunsOf(tile))
+            return *runs;
+        TileData& runs = jams_.tiles_[tile];
+        runs.reserve(TYPICAL_RUNS_PER_TILE);
+        return *remember(tile, runs);
+    }
+
+    /// Null for a tile that holds nothing yet.
+    TileData* existingRunsOf(const Vertex2i& tile)
+    {
+        if (TileData* runs = recentRunsOf(tile))
+            return runs;
+        const auto entry = jams_.tiles_.find(tile);
+        return entry == jams_.tiles_.end() ? nullptr : remember(tile, entry->second);
     }
 
     JamsData& jams_;
@@ -211,10 +268,12 @@ private:
     const int drawingZoom_;
     const int tileShift_;
     const float unitsPerPixel_;
+    /// By track.
+    std::vector<Rank> ranks_;
     std::vector<Vertex2i> found_;
     size_t visits_ = 0;
-    Vertex2i recentTile_;
-    TileData* recentRuns_ = nullptr;
+    std::array<RecentTile, RECENT_TILES> recent_{};
+    size_t nextRecent_ = 0;
 };
 
 JamsData::JamsData(const Vertex2i& centre, int zoom, bool hd, vboost::shared_ptr<const JamsStyleTable> styles)
