@@ -7,7 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -73,9 +74,11 @@ public:
     /// Lower z-order first, then greater order; among equals all the lines, and the arrows over them.
     void sortTiles()
     {
-        const auto rank = [this](const Run& run) {
-            const Rank& track = ranks_[run.track];
-            return std::tuple(track.zorder, track.order, run.isArrows, run.track, run.first);
+        const std::vector<uint64_t> groups = groupsOfTracks();
+        // The group, whether arrows, and the track, in one number, so that a comparison costs two at most.
+        const auto rank = [&groups](const Run& run) {
+            return std::pair(groups[run.track] << GROUP_SHIFT | uint64_t{run.isArrows} << TRACK_BITS | run.track,
+                             run.first);
         };
         for (auto& [tile, runs] : jams_.tiles_) {
             if (runs.size() > 1)
@@ -89,6 +92,28 @@ private:
         int zorder = 0;
         int64_t order = 0;
     };
+
+    static constexpr int TRACK_BITS = 32;
+    static constexpr int GROUP_SHIFT = TRACK_BITS + 1;
+
+    /// For each track, the place of its z-order and order among those of all the tracks, ascending by rank.
+    [[nodiscard]] std::vector<uint64_t> groupsOfTracks() const
+    {
+        const auto key = [](const Rank& rank) { return std::pair(rank.zorder, rank.order); };
+        // Tracks share a few levels and orders, so these are collected first and sorted alone.
+        vboost::unordered_set<std::pair<int, int64_t>, vboost::hash<std::pair<int, int64_t>>> seen;
+        for (const Rank& rank : ranks_)
+            seen.insert(key(rank));
+        std::vector<std::pair<int, int64_t>> distinct(seen.begin(), seen.end());
+        std::sort(distinct.begin(), distinct.end());
+        std::vector<uint64_t> groups;
+        groups.reserve(ranks_.size());
+        for (const Rank& rank : ranks_) {
+            groups.push_back(
+                static_cast<uint64_t>(std::lower_bound(distinct.begin(), distinct.end(), key(rank)) - distinct.begin()));
+        }
+        return groups;
+    }
 
     struct RecentTile {
         Vertex2i tile;
@@ -140,14 +165,33 @@ private:
         if (!arrows.populateArrowsForTrack(jams_.tracks_[track], style, unitsPerPixel_, jams_.widthScale_))
             return false;
         for (; arrow < arrows.size(); ++arrow) {
-            found_.clear();
+            const std::span<const Vertex2i> body = arrows.bodyOf(arrow);
             const auto& head = arrows.headOf(arrow);
-            if (!findTilesOn(arrows.bodyOf(arrow)) || (head && !findTilesOn(*head)))
+            if (const std::optional<Vertex2i> tile = soleTileOf(body, head)) {
+                addArrowTo(*tile, track, arrow);
+                continue;
+            }
+            found_.clear();
+            if (!findTilesOn(body) || (head && !findTilesOn(*head)))
                 return false;
             for (const Vertex2i& tile : found_)
                 addArrowTo(tile, track, arrow);
         }
         return true;
+    }
+
+    /// Most arrows lie in one tile, which is then the only one that they need; a lone point lies in none.
+    [[nodiscard]] std::optional<Vertex2i> soleTileOf(std::span<const Vertex2i> body,
+                                                     const std::optional<JamsArrows::Head>& head) const
+    {
+        if (body.size() < 2)
+            return std::nullopt;
+        const Vertex2i tile = tileOf(toWorld(body.front()));
+        const auto isInTile = [&](const Vertex2i& point) { return tileOf(toWorld(point)) == tile; };
+        if (!std::all_of(body.begin() + 1, body.end(), isInTile) ||
+            (head && !std::all_of(head->begin(), head->end(), isInTile)))
+            return std::nullopt;
+        return tile;
     }
 
     /// An arrow is only drawn in tiles where its line is.
