@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <map>
+#include <random>
+#include <tuple>
 #include <climits>
 #include <thread>
 
@@ -15,6 +18,7 @@ using namespace std::chrono_literals;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
+using testing::UnorderedElementsAreArray;
 
 /// A tile of this zoom is 16384 units, or 128 to a pixel.
 constexpr int ZOOM = 16;
@@ -132,6 +136,61 @@ TEST(JamsData, ALineIsInEveryTileThatItsWidthTouches)
     EXPECT_THAT(tilesAt(SIDE - halfWidth - 1), UnorderedElementsAre(Vertex2i(0, 0), Vertex2i(1, 0), Vertex2i(2, 0)));
     EXPECT_EQ(tilesAt(SIDE - halfWidth).size(), 6U);
     EXPECT_EQ(tilesAt(SIDE + halfWidth - 1).size(), 6U);
+}
+
+struct ByColumnThenRow {
+    bool operator()(const Vertex2i& a, const Vertex2i& b) const { return std::tie(a.x, a.y) < std::tie(b.x, b.y); }
+};
+
+/// The segments of each tile, as getTilesOnLine gives them for the line and for its two edges 512 units to either side.
+std::map<Vertex2i, std::vector<uint32_t>, ByColumnThenRow> segmentsByTileOf(const std::vector<Vertex2i>& points)
+{
+    constexpr float HALF_WIDTH = 512;
+    std::map<Vertex2i, std::vector<uint32_t>, ByColumnThenRow> segments;
+    for (uint32_t end = 1; end < points.size(); ++end) {
+        const Vertex2i& from = points[end - 1];
+        const Vertex2i& to = points[end];
+        const Vertex2f along = Math::normalized(Math::toFloat(to - from));
+        const Vertex2i side(static_cast<int>(-along.y * HALF_WIDTH), static_cast<int>(along.x * HALF_WIDTH));
+        std::vector<Vertex2i> tiles;
+        for (const Vertex2i& offset : {Vertex2i(), side, -side})
+            Positionable::getTilesOnLine(ZOOM, from + offset, to + offset, tiles);
+        for (const Vertex2i& tile : tiles)
+            segments[tile].push_back(end);
+    }
+    return segments;
+}
+
+TEST(JamsData, AWindingTrackDrawsEachOfItsStretchesInEveryTileThatItsWidthTouches)
+{
+    // Round a corner of four tiles, now and then leaping over several of them.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> step(-900, 900);
+    std::vector<Vertex2i> points{{3 * SIDE, 3 * SIDE}};
+    for (int point = 0; point < 400; ++point) {
+        const int reach = point % 37 == 36 ? 3 * SIDE / 900 : 1;
+        const Vertex2i pull = (Vertex2i(3 * SIDE, 3 * SIDE) - points.back()) / 8;
+        points.push_back(points.back() + pull + Vertex2i(step(random), step(random)) * reach);
+    }
+    const auto jams = decode(withTrack(1, points));
+    ASSERT_NE(jams, nullptr);
+
+    const auto expected = segmentsByTileOf(points);
+    std::vector<Vertex2i> expectedTiles;
+    for (const auto& [tile, segments] : expected) {
+        expectedTiles.push_back(tile);
+        std::vector<std::vector<Vertex2f>> stretches;
+        for (size_t run = 0; run < segments.size(); ++run) {
+            if (run == 0 || segments[run - 1] + 1 != segments[run])
+                stretches.emplace_back(1, Math::toFloat(points[segments[run] - 1] - tile * SIDE));
+            stretches.back().push_back(Math::toFloat(points[segments[run]] - tile * SIDE));
+        }
+        std::vector<std::vector<Vertex2f>> drawn;
+        for (const auto& stroke : strokesOf(*jams, tile))
+            drawn.push_back(stroke.points);
+        EXPECT_EQ(drawn, stretches) << "tile " << tile.x << ", " << tile.y;
+    }
+    EXPECT_THAT(tilesOf(*jams), UnorderedElementsAreArray(expectedTiles));
 }
 
 TEST(JamsData, ATileDrawsOnlyTheStretchesThatTouchItInItsOwnPixels)
