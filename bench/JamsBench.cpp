@@ -89,8 +89,8 @@ void addTilesOn(const Vertex2i& from, const Vertex2i& to, std::vector<Vertex2i>&
 bool isClearOfBorders(const Vertex2i& point)
 {
     constexpr int LAST = (1 << SHIFT) - 1;
-    return static_cast<float>(std::min({point.x & LAST, point.y & LAST, LAST - (point.x & LAST),
-                                        LAST - (point.y & LAST)})) > HALF_WIDTH;
+    return static_cast<float>(std::min(
+               {point.x & LAST, point.y & LAST, LAST - (point.x & LAST), LAST - (point.y & LAST)})) > HALF_WIDTH;
 }
 
 /// The tiles under a segment's line, which is as wide as the margin to either side.
@@ -147,7 +147,8 @@ uint32_t fileArrows(Tiles& tiles, const std::vector<Vertex2i>& points, uint32_t 
         return from + direction * (distance - lengths[segment - 1]);
     };
     for (int i = 0; i < count; ++i, ++arrow) {
-        const float start = (room - static_cast<float>(count) * ARROW_PERIOD) / 2 + static_cast<float>(i) * ARROW_PERIOD;
+        const float start =
+            (room - static_cast<float>(count) * ARROW_PERIOD) / 2 + static_cast<float>(i) * ARROW_PERIOD;
         Vertex2f direction;
         const Vertex2f tail = pointAt(start, direction);
         const Vertex2f tip = pointAt(start + ARROW_DASH, direction);

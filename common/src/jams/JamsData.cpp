@@ -109,8 +109,8 @@ private:
         std::vector<uint64_t> groups;
         groups.reserve(ranks_.size());
         for (const Rank& rank : ranks_) {
-            groups.push_back(
-                static_cast<uint64_t>(std::lower_bound(distinct.begin(), distinct.end(), key(rank)) - distinct.begin()));
+            groups.push_back(static_cast<uint64_t>(std::lower_bound(distinct.begin(), distinct.end(), key(rank)) -
+                                                   distinct.begin()));
         }
         return groups;
     }

@@ -5,11 +5,11 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <climits>
 #include <map>
 #include <random>
-#include <tuple>
-#include <climits>
 #include <thread>
+#include <tuple>
 
 namespace {
 
