@@ -130,11 +130,14 @@ private:
             return true;
         // They were made relative to the origin from world points, so adding it back cannot overflow.
         Vertex2i from = origin_ + points[0];
+        Vertex2i fromTile = tileOf(from);
+        bool isFromClear = isClearOfBorders(from, margin);
         for (uint32_t end = 1; end < points.size(); ++end) {
             const Vertex2i to = origin_ + points[end];
-            if (const Vertex2i tile = tileOf(from);
-                tile == tileOf(to) && isClearOfBorders(from, margin) && isClearOfBorders(to, margin)) {
-                addSegmentTo(tile, track, end);
+            const Vertex2i toTile = tileOf(to);
+            const bool isToClear = isClearOfBorders(to, margin);
+            if (fromTile == toTile && isFromClear && isToClear) {
+                addSegmentTo(toTile, track, end);
             } else {
                 found_.clear();
                 if (!findTilesBeside(from, to, margin))
@@ -145,6 +148,8 @@ private:
             if (jams_.tiles_.size() > MAX_TILES_PER_REPLY)
                 return false;
             from = to;
+            fromTile = toTile;
+            isFromClear = isToClear;
         }
         return true;
     }
@@ -275,7 +280,7 @@ private:
     [[nodiscard]] TileData* recentRunsOf(const Vertex2i& tile) const
     {
         for (const RecentTile& recent : recent_) {
-            if (recent.runs && recent.tile == tile)
+            if (recent.tile == tile && recent.runs)
                 return recent.runs;
         }
         return nullptr;
