@@ -77,13 +77,22 @@ void PriorityManager::onAlarm(Alarm& alarm)
     if (!self)
         return;
     const std::lock_guard lock(mutex_);
-    // Each start may cancel or queue others, so the earliest allowance is looked up afresh every time.
-    for (Pal::Nanoseconds now = Pal::now(); !alarm.due.empty() && alarm.due.begin()->first <= now;) {
-        const Queue::iterator entry = waiting_.at(alarm.due.begin()->second);
-        alarm.due.erase(alarm.due.begin());
-        entry->second.alarm = nullptr;
+    // Those queued meanwhile wait for the next pump, as their own timers would have. Each start may cancel others.
+    const Pal::Nanoseconds now = Pal::now();
+    std::vector<const BaseConnection*> expired;
+    for (auto due = alarm.due.begin(); due != alarm.due.end() && due->first <= now; ++due)
+        expired.push_back(due->second);
+    for (const BaseConnection* connection : expired) {
+        const auto found = waiting_.find(connection);
+        if (found == waiting_.end())
+            continue;
+        Waiting& waiting = found->second->second;
+        if (waiting.alarm != &alarm || waiting.allowance->first > now)
+            continue;
+        alarm.due.erase(waiting.allowance);
+        waiting.alarm = nullptr;
         if (running_.size() < topLimit_)
-            promote(entry);
+            promote(found->second);
     }
     if (alarm.due.empty()) {
         // A timer's own callback may destroy it. A thread keeps no alarm while nothing that it queued waits.
