@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/src/util/ThreadCallback.h"
 #include "common/src/util/Timer.h"
 #include "pal/core/Clock.h"
 #include "pal/vboost/unordered.h"
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Network {
 
@@ -45,15 +47,31 @@ public:
     void cancel(const Connection& connection);
 
 private:
-    struct ConnectionHolder {
-        Connection connection;
-        std::unique_ptr<Util::Timer> allowance;
+    using Allowances = std::multimap<Pal::Nanoseconds, const BaseConnection*>;
+
+    /// The allowances of the connections that one thread queued, under one timer of that thread, which is armed for
+    /// the earliest of them or earlier. A platform timer for each waiting connection would cost a round trip to Java
+    /// and a place in its timer queue for every request that waits.
+    struct Alarm {
+        explicit Alarm(PriorityManager& manager) : timer([&manager, this] { manager.onAlarm(*this); }) {}
+
+        Util::ThreadCallback thread; ///< Tells whether the calling thread is the one that queued them.
+        Util::Timer timer;
+        Allowances due;
     };
-    using Queue = std::multimap<Pal::Nanoseconds, ConnectionHolder>;
+
+    struct Waiting {
+        Connection connection;
+        Alarm* alarm; ///< Null once the allowance has run out.
+        Allowances::iterator allowance;
+    };
+    using Queue = std::multimap<Pal::Nanoseconds, Waiting>;
 
     void enqueue(const Connection& connection);
-    void handleTimerFired(const BaseConnection* connection);
+    Alarm& alarmOfThisThread();
+    void onAlarm(Alarm& alarm);
     void promote(Queue::iterator entry);
+    void leaveQueue(Queue::iterator entry);
 
     std::size_t limit_;
     std::size_t topLimit_;
@@ -61,6 +79,7 @@ private:
     vboost::unordered_set<Connection> running_;
     Queue queue_;
     vboost::unordered_map<const BaseConnection*, Queue::iterator> waiting_;
+    std::vector<std::unique_ptr<Alarm>> alarms_;
 };
 
 } // namespace Network

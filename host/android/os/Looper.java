@@ -1,11 +1,15 @@
 package android.os;
 
 import java.util.ArrayDeque;
+import java.util.ArrayList;
 import java.util.Comparator;
 import java.util.Deque;
+import java.util.IdentityHashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.NavigableSet;
 import java.util.OptionalLong;
-import java.util.PriorityQueue;
-import java.util.Queue;
+import java.util.TreeSet;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.locks.LockSupport;
 import phone.Clock;
@@ -21,8 +25,10 @@ public final class Looper {
 
     private final Thread thread = Thread.currentThread();
     private final Deque<Runnable> ready = new ArrayDeque<>();
-    private final Queue<Timed> timed =
-            new PriorityQueue<>(Comparator.comparingLong(Timed::due).thenComparingLong(Timed::order));
+    private final NavigableSet<Timed> timed =
+            new TreeSet<>(Comparator.comparingLong(Timed::due).thenComparingLong(Timed::order));
+    /** The timed posts of each task, so that removing one costs the same however many others wait. */
+    private final Map<Runnable, List<Timed>> timedByTask = new IdentityHashMap<>();
     private long posts;
     private volatile boolean quitting;
 
@@ -80,7 +86,7 @@ public final class Looper {
 
     /** The time of the earliest task that is waiting for one. */
     public synchronized OptionalLong nextDue() {
-        return timed.isEmpty() ? OptionalLong.empty() : OptionalLong.of(timed.peek().due());
+        return timed.isEmpty() ? OptionalLong.empty() : OptionalLong.of(timed.first().due());
     }
 
     synchronized void post(Runnable task) {
@@ -89,19 +95,29 @@ public final class Looper {
     }
 
     synchronized void postAt(Runnable task, long due) {
-        timed.add(new Timed(due, posts++, task));
+        Timed post = new Timed(due, posts++, task);
+        timed.add(post);
+        timedByTask.computeIfAbsent(task, key -> new ArrayList<>(1)).add(post);
         LockSupport.unpark(thread);
     }
 
     synchronized void remove(Runnable task) {
         ready.removeIf(other -> other == task);
-        timed.removeIf(other -> other.task() == task);
+        List<Timed> ofTask = timedByTask.remove(task);
+        if (ofTask != null)
+            ofTask.forEach(timed::remove);
     }
 
     private synchronized int collectDue() {
         long now = Clock.now();
-        while (!timed.isEmpty() && timed.peek().due() <= now)
-            ready.add(timed.remove().task());
+        while (!timed.isEmpty() && timed.first().due() <= now) {
+            Timed post = timed.pollFirst();
+            List<Timed> ofTask = timedByTask.get(post.task());
+            ofTask.remove(post);
+            if (ofTask.isEmpty())
+                timedByTask.remove(post.task());
+            ready.add(post.task());
+        }
         return ready.size();
     }
 

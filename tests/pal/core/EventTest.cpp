@@ -7,6 +7,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <atomic>
+#include <deque>
 #include <thread>
 
 namespace {
@@ -218,6 +219,36 @@ TEST_F(Events, TimersFireOnScheduleWithTheirWholeUserptr)
     advance(5s);
     EXPECT_EQ(std::pair(a, minimum), std::pair(5, 5));
     EXPECT_EQ(globalReferenceCount(), references);
+}
+
+TEST_F(Events, TimersDueTogetherFireInTheirOrderWhenOthersAreCancelled)
+{
+    constexpr int TIMERS = 24;
+    constexpr int DISTINCT_DUES = 3;
+    std::vector<int> userptrs(TIMERS);
+    std::vector<int> fired;
+    std::deque<EventSubscription> subscriptions;
+    for (int& userptr : userptrs)
+        subscriptions.emplace_back(KD_EVENT_TIMER, &userptr, [&, i = &userptr - userptrs.data()](const KDEvent&) {
+            fired.push_back(static_cast<int>(i));
+        });
+    stopClock();
+    std::vector<KDTimer*> timers;
+    for (int i = 0; i < TIMERS; ++i)
+        timers.push_back(kdSetTimer((i % DISTINCT_DUES + 1) * 1'000'000'000LL, KD_TIMER_ONESHOT, &userptrs[i]));
+    std::vector<int> expected;
+    for (int due = 0; due < DISTINCT_DUES; ++due) {
+        for (int i = due; i < TIMERS; i += DISTINCT_DUES) {
+            if (i % 4 == 1)
+                EXPECT_EQ(kdCancelTimer(timers[i]), 0);
+            else
+                expected.push_back(i);
+        }
+    }
+    advance(std::chrono::seconds(DISTINCT_DUES));
+    EXPECT_EQ(fired, expected);
+    for (const int i : expected)
+        kdCancelTimer(timers[static_cast<size_t>(i)]);
 }
 
 TEST_F(Events, AThreadHasItsOwnRecordAndEndsWithAResult)

@@ -162,6 +162,55 @@ TEST_F(NetworkManagerTest, SlotsGoByDeadlineAndAnExpiredAllowanceForcesAStart)
     EXPECT_THAT(running[0]->endings, ElementsAre());
 }
 
+TEST_F(NetworkManagerTest, EachWaitingTaskIsForcedWhenItsOwnAllowanceRunsOutWhateverLeftTheQueueBefore)
+{
+    // Queued at the second given, each is forced at that second plus the allowance of its priority: 20 s for low,
+    // 10 s for normal, 5 s for high. The last low one comes to its time when eight run, and so waits for a slot.
+    constexpr int NEVER = INT_MAX;
+    struct Queued {
+        int at;
+        int priority;
+        bool cancelled;
+        int forcedAt;
+    };
+    const std::array table = {
+        Queued{0, PRIORITY_LOW, false, 20}, Queued{0, PRIORITY_NORMAL, false, 10}, Queued{1, PRIORITY_HIGH, true, 0},
+        Queued{2, PRIORITY_HIGH, false, 7}, Queued{3, PRIORITY_LOW, false, NEVER}, Queued{3, PRIORITY_NORMAL, true, 0},
+        Queued{4, PRIORITY_HIGH, false, 9},
+    };
+    const auto running = submitSlow(4);
+    std::vector<TaskPtr> tasks;
+    for (int second = 0; second <= 4; ++second) {
+        for (const Queued& queued : table) {
+            if (queued.at == second)
+                tasks.push_back(submit("slow", queued.priority));
+        }
+        if (second == 4) {
+            for (std::size_t i = 0; i < table.size(); ++i) {
+                if (table[i].cancelled)
+                    manager.cancel(tasks[i]);
+            }
+        }
+        advance(1s);
+    }
+    for (int second = 5; second <= 25; ++second) {
+        std::vector<std::size_t> started;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (tasks[i]->attempts > 0)
+                started.push_back(i);
+        }
+        std::vector<std::size_t> expected;
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (!table[i].cancelled && table[i].forcedAt <= second)
+                expected.push_back(i);
+        }
+        EXPECT_EQ(started, expected) << "at " << second << " s";
+        advance(1s);
+    }
+    manager.cancel(running[0]);
+    EXPECT_EQ(tasks[4]->attempts, 1);
+}
+
 TEST_F(NetworkManagerTest, AServerErrorGetsSixAttemptsASecondApartAndItsBodyIsDropped)
 {
     service.answer("busy", "sorry", 503);
