@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace GeoSearch {
 namespace {
@@ -20,13 +21,14 @@ constexpr int MAX_ZOOM = 17;
 /// An attribute of the form "latitude,longitude". A half that is no number reads as 0.
 std::optional<Vertex2i> parseLL(const TiXmlElement* element, const char* attribute)
 {
-    const std::string text = getStringAttr(element, attribute);
-    if (const size_t comma = text.find(','); comma != std::string::npos) {
-        const LatLon point{kdStrtof(text.c_str(), nullptr), kdStrtof(text.c_str() + comma + 1, nullptr)};
+    // The value is read where TinyXML holds it, up to its zero byte; a reply has thousands of them.
+    const char* text = findAttr(element, attribute).value_or("").data();
+    if (const char* comma = std::strchr(text, ',')) {
+        const LatLon point{kdStrtof(text, nullptr), kdStrtof(comma + 1, nullptr)};
         if (!std::isnan(point.lat) && !std::isnan(point.lon))
             return CoordConversion::toXY(point);
     }
-    refuse("GeoSearchParser. parseLL()[Could not parse ll: %s]", text.c_str());
+    refuse("GeoSearchParser. parseLL()[Could not parse ll: %s]", text);
     return std::nullopt;
 }
 

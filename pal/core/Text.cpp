@@ -6,6 +6,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -78,10 +79,18 @@ struct Decimal {
     const char* end;
 };
 
-/// The characters that a decimal number may hold; `from_chars` decides where among them the number ends.
+/// The characters that a decimal number may hold; `from_chars` decides where among them the number ends. A table,
+/// because a position list looks up every character of its coordinates.
+constexpr std::array<bool, 256> DECIMAL_CHARACTERS = [] {
+    std::array<bool, 256> characters{};
+    for (const char c : std::string_view("0123456789.eE+-"))
+        characters[static_cast<unsigned char>(c)] = true;
+    return characters;
+}();
+
 constexpr bool mayBeInDecimal(char c)
 {
-    return Text::isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
+    return DECIMAL_CHARACTERS[static_cast<unsigned char>(c)];
 }
 
 constexpr bool isHexPrefix(const char* text)

@@ -152,6 +152,12 @@ Bytes gzip(ByteSpan data)
 
 std::optional<Unpacked> unpack(ByteSpan data, const Pal::SizeCap& cap)
 {
+    // Plain data passes through without being offered to zlib, which would refuse its first two bytes. It may begin
+    // like a zlib header by chance, but what carries one or the gzip magic and does not inflate is damaged, and must
+    // not be taken for its own compressed bytes.
+    if (data.size() >= 2 && !isGzip(data) && !hasZlibHeader(data))
+        return cap.admits(data.size()) ? std::optional(Inflater::copyOf(data)) : std::nullopt;
+
     Inflater inflater(cap.bytes);
     const int result = inflater.run(data);
     if (result == Z_STREAM_END && !inflater.isOverCap())
@@ -160,11 +166,6 @@ std::optional<Unpacked> unpack(ByteSpan data, const Pal::SizeCap& cap)
         (void)cap.admits(cap.bytes + 1);
         return std::nullopt;
     }
-
-    // Plain data passes through. It may begin like a zlib header by chance, but what carries one or the gzip magic
-    // and does not inflate is damaged, and must not be taken for its own compressed bytes.
-    if (result == Z_DATA_ERROR && !isGzip(data) && !hasZlibHeader(data))
-        return cap.admits(data.size()) ? std::optional(Inflater::copyOf(data)) : std::nullopt;
 
     Logger::log(Logger::LEVEL_ERROR, "GzipInputStream::read error %d", result);
     return std::nullopt;

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace Util {
@@ -24,6 +25,22 @@ bool startsWithInAnyCase(const char* text, std::string_view prefix)
 bool startsName(char character)
 {
     return Text::isLetter(character) || character == '_' || static_cast<unsigned char>(character) >= 0x7F;
+}
+
+/// The bytes that a scan of text or of a start tag may step over without a second look: none of them ends a run,
+/// opens a quote or a reference, counts an attribute or leads a UTF-8 sequence. Most of a document is made of them.
+constexpr std::array<bool, 256> PLAIN_BYTES = [] {
+    std::array<bool, 256> plain{};
+    for (unsigned byte = 1; byte < 0x80; ++byte)
+        plain[byte] = std::string_view("<>&\"'=").find(static_cast<char>(byte)) == std::string_view::npos;
+    return plain;
+}();
+
+const char* skipPlainBytes(const char* at)
+{
+    while (PLAIN_BYTES[static_cast<unsigned char>(*at)])
+        ++at;
+    return at;
 }
 
 int sequenceLength(char lead)
@@ -76,7 +93,7 @@ private:
         if (depth_ == XmlGuard::MAX_DEPTH)
             problem_ = "too deep";
         int attributes = 0;
-        while (*at_ && *at_ != '>') {
+        for (at_ = skipPlainBytes(at_); *at_ && *at_ != '>'; at_ = skipPlainBytes(at_)) {
             const char character = *at_++;
             if (character == '"' || character == '\'') {
                 skipCharacters(character);
@@ -107,20 +124,21 @@ private:
 
     void skipEnclosed(std::string_view opening, std::string_view closing)
     {
-        for (at_ += opening.size(); *at_; ++at_) {
-            if (*at_ == closing[0] && startsWith(at_, closing)) {
+        for (at_ += opening.size(); (at_ = std::strchr(at_, closing[0])); ++at_) {
+            if (startsWith(at_, closing)) {
                 at_ += closing.size();
                 return;
             }
         }
+        at_ = "";
     }
 
     /// Text or an attribute value. The parser takes a UTF-8 sequence at the length of its first byte, whatever follows.
     void skipCharacters(char terminator)
     {
         const bool utf8 = encoding_ == TIXML_ENCODING_UTF8;
-        const char* at = at_;
-        while (*at && *at != terminator) {
+        const char* at = skipPlainBytes(at_);
+        for (; *at && *at != terminator; at = skipPlainBytes(at)) {
             if (*at == '&' && at[1] == '#' && !isNumberedCharacter(at))
                 problem_ = "a character reference that runs over markup";
             if (utf8 && (*at & 0x80))

@@ -50,6 +50,8 @@ private:
         renameAttibutesNames(element);
         renameTagNameName(element);
         visitChildren(element, depth);
+        if (declared_.size() > outerCount)
+            resolved_.clear();
         for (; declared_.size() > outerCount; declared_.pop_back())
             declared_.back()->pop_back();
     }
@@ -83,6 +85,7 @@ private:
     {
         if (namespaceName == XMLNS_NAMESPACE)
             return errors_.raise<VMapsMLInvalidFormatError>();
+        resolved_.clear();
         declared_.push_back(&bindings_[prefix]);
         declared_.back()->push_back({namespaceName, {}});
     }
@@ -126,6 +129,17 @@ private:
     /// Empty when `prefix` is bound to no namespace.
     std::string_view resolvePrefix(std::string_view prefix)
     {
+        for (const Resolved& known : resolved_) {
+            if (known.prefix == prefix)
+                return known.canonical;
+        }
+        const std::string_view canonical = lookUpPrefix(prefix);
+        resolved_.push_back({std::string(prefix), canonical});
+        return canonical;
+    }
+
+    std::string_view lookUpPrefix(std::string_view prefix)
+    {
         const auto found = bindings_.find(prefix);
         if (found == bindings_.end() || found->second.empty())
             return {};
@@ -144,6 +158,13 @@ private:
     std::map<std::string, Bindings, std::less<>> bindings_;
     /// Where the open elements have added a binding, in order.
     std::vector<Bindings*> declared_;
+    /// The prefixes looked up since the bindings last changed. Every element and attribute name is looked up, and a
+    /// document uses only a few prefixes, so a short list answers faster than the map.
+    struct Resolved {
+        std::string prefix;
+        std::string_view canonical;
+    };
+    std::vector<Resolved> resolved_;
     int generatedPrefixCount_ = 0;
 };
 

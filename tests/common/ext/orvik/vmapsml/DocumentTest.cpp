@@ -270,6 +270,19 @@ TEST(MarkupNamespaces, ScopesNestAndUnknownNamespacesAreNumberedByFirstUse)
     EXPECT_TRUE(errors->hasError());
 }
 
+TEST(MarkupNamespaces, APrefixTakesItsOuterNamespaceBackWhenAnInnerDeclarationCloses)
+{
+    TiXmlDocument tree;
+    tree.Parse("<r xmlns:p='urn:outer'><p:a p:x='1'><p:b xmlns:p='urn:inner' p:y='2'/><p:c/></p:a><p:d/></r>");
+    StringToStringMap prefixes = {{"urn:outer", "o"}, {"urn:inner", "i"}};
+    const auto errors = vboost::make_shared<VMapsMLErrorCollector>();
+    VMapsXMLNamespacesResolver::resolveXMLNamespaces(&tree, errors, &prefixes);
+
+    ASSERT_FALSE(errors->hasError());
+    EXPECT_THAT(Util::XmlUtils::print(tree, Util::XmlUtils::Layout::COMPACT),
+                HasSubstr(R"(<o:a o:x="1"><i:b i:y="2" /><o:c /></o:a><o:d /></r>)"));
+}
+
 TEST(MarkupNamespaces, FurtherTopLevelElementsDoNotMultiplyTheDeclarations)
 {
     TiXmlDocument tree;

@@ -14,7 +14,7 @@ VMapsMLGeoPoint::SharedPtr VMapsMLGeoPoint::createWithTag(const TiXmlElement* el
     const TagReader tag(element, delegate, errors);
     const auto base = VMapsMLGeoObjectBase::createWithTag(element, styles, delegate, errors);
     const auto point = VMapsMLPoint::createWithTag(tag.required(GML_POINT).child(GML_POS), delegate, errors);
-    return tag.failed() ? nullptr : vboost::make_shared<VMapsMLGeoPoint>(*base, *point);
+    return tag.failed() ? nullptr : vboost::make_shared<VMapsMLGeoPoint>(std::move(*base), *point);
 }
 
 void VMapsMLGeoPoint::serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,
@@ -45,7 +45,7 @@ VMapsMLLineString::SharedPtr VMapsMLLineString::createWithTag(const TiXmlElement
     }
     if (points.size() < 2)
         line.fail<VMapsMLInvalidFormatError>();
-    return tag.failed() ? nullptr : vboost::make_shared<VMapsMLLineString>(*base, std::move(points));
+    return tag.failed() ? nullptr : vboost::make_shared<VMapsMLLineString>(std::move(*base), std::move(points));
 }
 
 void VMapsMLLineString::serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,

@@ -2,6 +2,8 @@
 
 #include "common/ext/orvik/vmapsml/GeoObjectCollection/GeoObject/VMapsMLGeoObjectBase.h"
 
+#include <utility>
+
 /// The leaves of a document. Each reads and writes a whole `vmaps:GeoObject` element.
 namespace Orvik {
 
@@ -9,7 +11,10 @@ class VMapsMLGeoPoint : public VMapsMLGeoObjectBase {
 public:
     using SharedPtr = vboost::shared_ptr<VMapsMLGeoPoint>;
 
-    VMapsMLGeoPoint(const VMapsMLGeoObjectBase& base, VMapsMLPoint point) : VMapsMLGeoObjectBase(base), point_(point) {}
+    VMapsMLGeoPoint(VMapsMLGeoObjectBase&& base, VMapsMLPoint point)
+        : VMapsMLGeoObjectBase(std::move(base))
+        , point_(point)
+    {}
 
     static SharedPtr createWithTag(const TiXmlElement* element, const VMapsMLStyles::SharedPtr& styles,
                                    const VMapsMLDelegate::SharedPtr& delegate,
@@ -30,8 +35,8 @@ class VMapsMLLineString : public VMapsMLGeoObjectBase {
 public:
     using SharedPtr = vboost::shared_ptr<VMapsMLLineString>;
 
-    VMapsMLLineString(const VMapsMLGeoObjectBase& base, std::vector<VMapsMLPoint> points)
-        : VMapsMLGeoObjectBase(base)
+    VMapsMLLineString(VMapsMLGeoObjectBase&& base, std::vector<VMapsMLPoint> points)
+        : VMapsMLGeoObjectBase(std::move(base))
         , points_(std::move(points))
     {}
 

@@ -49,6 +49,7 @@ public:
 
 protected:
     VMapsMLGeoObjectBase(const VMapsMLGeoObjectBase&) = default;
+    VMapsMLGeoObjectBase(VMapsMLGeoObjectBase&&) = default;
 
 private:
     std::string id_;
