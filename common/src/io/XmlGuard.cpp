@@ -124,13 +124,14 @@ private:
 
     void skipEnclosed(std::string_view opening, std::string_view closing)
     {
-        for (at_ += opening.size(); (at_ = std::strchr(at_, closing[0])); ++at_) {
-            if (startsWith(at_, closing)) {
-                at_ += closing.size();
+        at_ += opening.size();
+        for (const char* found; (found = std::strchr(at_, closing[0])); at_ = found + 1) {
+            if (startsWith(found, closing)) {
+                at_ = found + closing.size();
                 return;
             }
         }
-        at_ = "";
+        at_ += std::strlen(at_);
     }
 
     /// Text or an attribute value. The parser takes a UTF-8 sequence at the length of its first byte, whatever follows.
