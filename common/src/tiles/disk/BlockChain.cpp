@@ -39,6 +39,18 @@ BlockChain::BlockChain(BlockNumber leadNumber, size_t furtherBlocks)
     , leadNumber_(leadNumber)
 {}
 
+void BlockChain::fitToLeadBlock()
+{
+    const size_t named = image_[BLOCK_COUNT_OFFSET];
+    if (named > count_) {
+        auto larger = std::make_unique_for_overwrite<uint8_t[]>((named + 1) * BLOCK_SIZE);
+        std::copy_n(image_.get(), BLOCK_SIZE, larger.get());
+        image_ = std::move(larger);
+    }
+    // Fewer leave some room unused.
+    count_ = named;
+}
+
 vboost::shared_ptr<BlockChain> BlockChain::build(const TileMap& tiles, const Allocator& allocate)
 {
     const size_t furtherBlocks = furtherBlocksFor(tiles.size(), dataSizeOf(tiles));
@@ -56,11 +68,6 @@ void BlockChain::writeHeader(uint8_t* block, bool lead)
     std::fill_n(block, BLOCK_HEADER_SIZE, 0);
     std::copy(MAGIC_AND_VERSION.begin(), MAGIC_AND_VERSION.end(), block);
     block[FLAGS_OFFSET] = flagsOf(lead);
-}
-
-size_t BlockChain::furtherBlocksIn(std::span<const uint8_t, BLOCK_HEADER_SIZE> leadHeader)
-{
-    return leadHeader[BLOCK_COUNT_OFFSET];
 }
 
 size_t BlockChain::furtherBlocksFor(size_t tileCount, size_t dataSize)

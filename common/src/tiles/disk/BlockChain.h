@@ -18,12 +18,15 @@ public:
     /// Room to read a chain into; its bytes are undefined until then.
     BlockChain(BlockNumber leadNumber, size_t furtherBlocks);
 
+    /// Once the lead block has been read into a chain made with room for some guessed number of further blocks:
+    /// makes room for as many as the lead block names, keeping the lead block.
+    void fitToLeadBlock();
+
     /// The tiles must be within the limits of one chain. Null when no blocks are to be had.
     static vboost::shared_ptr<BlockChain> build(const TileMap& tiles, const Allocator& allocate);
 
     /// Fills in the header of a block, with counts of zero.
     static void writeHeader(uint8_t* block, bool lead);
-    static size_t furtherBlocksIn(std::span<const uint8_t, BLOCK_HEADER_SIZE> leadHeader);
 
     static size_t furtherBlocksFor(size_t tileCount, size_t dataSize);
     static size_t freeSpaceInLeadBlock(size_t furtherBlocks, size_t tileCount);
@@ -35,7 +38,12 @@ public:
     /// These count and index the further blocks.
     [[nodiscard]] size_t blockCount() const { return count_; }
     [[nodiscard]] BlockNumber blockNumber(size_t block) const;
-    [[nodiscard]] std::span<uint8_t> blockData(size_t block) { return {&image_[(block + 1) * BLOCK_SIZE], BLOCK_SIZE}; }
+    [[nodiscard]] std::span<uint8_t> blockData(size_t block) { return furtherBlocks(block, 1); }
+    /// The further blocks from `first` on, which follow each other in the image.
+    [[nodiscard]] std::span<uint8_t> furtherBlocks(size_t first, size_t count)
+    {
+        return {&image_[(first + 1) * BLOCK_SIZE], count * BLOCK_SIZE};
+    }
 
     [[nodiscard]] size_t tileCount() const;
     [[nodiscard]] TileIndex tileHash(size_t entry) const;

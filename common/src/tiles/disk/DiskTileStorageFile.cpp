@@ -12,6 +12,8 @@ namespace Orvik::Manager::Disk::Core {
 namespace {
 
 constexpr size_t CHAINS_KEPT_IN_MEMORY = 8;
+/// Chains are packed into one block or two; a chain read is made with room for that much before its lead block says.
+constexpr size_t FURTHER_BLOCKS_EXPECTED = 1;
 
 int64_t blockOffsetInFile(BlockNumber block)
 {
@@ -100,16 +102,21 @@ TileBlob DiskTileStorageFile::readTile(TileIndex index)
 
 vboost::shared_ptr<BlockChain> DiskTileStorageFile::readBlockChain(BlockNumber lead)
 {
-    std::array<uint8_t, BLOCK_HEADER_SIZE> header{};
-    if (!readAt(blockOffsetInFile(lead), header))
+    auto chain = vboost::make_shared<BlockChain>(lead, FURTHER_BLOCKS_EXPECTED);
+    if (!readAt(blockOffsetInFile(lead), chain->leadBlock()))
         return nullptr;
-
-    auto chain = vboost::make_shared<BlockChain>(lead, BlockChain::furtherBlocksIn(header));
-    if (!readAt(blockOffsetInFile(lead), chain->leadBlock()) || !chain->isHeaderValid())
+    chain->fitToLeadBlock();
+    if (!chain->isHeaderValid())
         return nullptr;
-    for (size_t block = 0; block < chain->blockCount(); ++block) {
-        const BlockNumber number = chain->blockNumber(block);
-        if (number == NO_BLOCK || !readAt(blockOffsetInFile(number), chain->blockData(block)))
+    // Blocks are given out first fit, so the further blocks of a chain mostly follow each other: each such run is read
+    // at once.
+    for (size_t first = 0, end = 0; first < chain->blockCount(); first = end) {
+        const BlockNumber number = chain->blockNumber(first);
+        if (number == NO_BLOCK)
+            return nullptr;
+        for (end = first + 1; end < chain->blockCount() && chain->blockNumber(end) == number + (end - first);)
+            ++end;
+        if (!readAt(blockOffsetInFile(number), chain->furtherBlocks(first, end - first)))
             return nullptr;
     }
     return chain->isValid() ? chain : nullptr;

@@ -1,6 +1,8 @@
 #include "common/src/tiles/disk/FileNameGenerator.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace Orvik::Manager::Disk::Core {
 
@@ -10,6 +12,8 @@ constexpr int MAX_ZOOM = 23;
 constexpr size_t MAX_PATH_LENGTH = 255;
 constexpr unsigned SQUARE_BITS = 8;
 constexpr unsigned DIGIT_BITS = 4;
+/// What follows the root: a layer and a zoom of any int, at most four digit pairs and the quadrant.
+constexpr size_t TAIL_CAPACITY = 64;
 
 /// How many hexadecimal digits number the 256 x 256 squares along one side of a zoom.
 unsigned squareDigits(int zoom)
@@ -34,17 +38,27 @@ std::optional<TileFileNameAndHash> FileNameGenerator::hashAndNameForTile(const T
     if ((x | y) >> (SQUARE_BITS + DIGIT_BITS * digits) != 0)
         return std::nullopt;
 
-    std::string name;
-    name.reserve(MAX_PATH_LENGTH);
-    name.append(root_).append(1, '/').append(std::to_string(id.layer)).append(1, '/').append(std::to_string(id.zoom));
+    // Built in place, since this runs for every tile read or written.
+    std::array<char, TAIL_CAPACITY> tail;
+    char* end = tail.data();
+    const auto appendNumber = [&end, &tail](int value) {
+        *end++ = '/';
+        end = std::to_chars(end, tail.data() + tail.size(), value).ptr;
+    };
+    appendNumber(id.layer);
+    appendNumber(id.zoom);
     for (unsigned digit = std::max(digits, 1U); digit-- > 0;) {
         const unsigned shift = SQUARE_BITS + DIGIT_BITS * digit;
-        name += {'/', hexDigit(x >> shift), hexDigit(y >> shift)};
+        end = std::copy_n(std::array{'/', hexDigit(x >> shift), hexDigit(y >> shift)}.begin(), 3, end);
     }
     const unsigned quadrant = (x >> FILE_SIDE_BITS & 1) << 1 | (y >> FILE_SIDE_BITS & 1);
-    name += hexDigit(quadrant);
-    if (name.size() > MAX_PATH_LENGTH)
+    *end++ = hexDigit(quadrant);
+    const auto tailLength = static_cast<size_t>(end - tail.data());
+    if (root_.size() + tailLength > MAX_PATH_LENGTH)
         return std::nullopt;
+    std::string name;
+    name.reserve(root_.size() + tailLength);
+    name.append(root_).append(tail.data(), tailLength);
 
     constexpr unsigned SIDE_MASK = (1U << FILE_SIDE_BITS) - 1;
     const auto index = static_cast<TileIndex>((x & SIDE_MASK) | (y & SIDE_MASK) << FILE_SIDE_BITS);
