@@ -63,11 +63,40 @@ GLuint upload(int width, int height, GLenum format, const void* pixels, GLint mi
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, minFilter == GL_NEAREST ? GL_NEAREST : GL_LINEAR);
-    if (minFilter == GL_LINEAR_MIPMAP_LINEAR)
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    return texture;
+}
+
+/// A square RGBA picture and each of its halvings down to one pixel, a level each. Mesa draws with a texture whose
+/// levels GL_GENERATE_MIPMAP made at a cost on every frame in some processes and not in others (the drawing thread then
+/// wakes the fill threads in the middle of the frame), so the levels are averaged here, once.
+GLuint uploadWithLevels(int side, IO::Bytes pixels)
+{
+    constexpr size_t CHANNELS = 4;
+    const GLuint texture = upload(side, side, GL_RGBA, pixels.data(), GL_LINEAR_MIPMAP_LINEAR);
+    for (GLint level = 1; side > 1; ++level) {
+        const int half = side / 2;
+        IO::Bytes smaller(CHANNELS * half * half);
+        const auto at = [&](int column, int row, size_t channel) {
+            return unsigned{pixels[(static_cast<size_t>(row) * side + column) * CHANNELS + channel]};
+        };
+        for (int row = 0; row < half; ++row) {
+            for (int column = 0; column < half; ++column) {
+                for (size_t channel = 0; channel < CHANNELS; ++channel) {
+                    const unsigned sum = at(2 * column, 2 * row, channel) + at(2 * column + 1, 2 * row, channel) +
+                                         at(2 * column, 2 * row + 1, channel) +
+                                         at(2 * column + 1, 2 * row + 1, channel);
+                    smaller[(static_cast<size_t>(row) * half + column) * CHANNELS + channel] =
+                        static_cast<uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, half, half, 0, GL_RGBA, GL_UNSIGNED_BYTE, smaller.data());
+        pixels = std::move(smaller);
+        side = half;
+    }
     return texture;
 }
 
@@ -89,7 +118,7 @@ GLuint guideTexture(bool disc)
             pixels.insert(pixels.end(), {grey, grey, grey, alpha});
         }
     }
-    return upload(GUIDE_TEXTURE_PIXELS, GUIDE_TEXTURE_PIXELS, GL_RGBA, pixels.data(), GL_LINEAR_MIPMAP_LINEAR);
+    return uploadWithLevels(GUIDE_TEXTURE_PIXELS, std::move(pixels));
 }
 
 /// Triangles in buffers of the device.

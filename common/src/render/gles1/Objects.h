@@ -57,6 +57,7 @@ public:
 
 private:
     GLenum format_;
+    bool mipmapped_;
     GLuint name_ = 0;
 };
 

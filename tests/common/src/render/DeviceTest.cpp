@@ -99,6 +99,31 @@ TEST_F(Device, ATextureWithoutAnImageDrawsNothing)
     EXPECT_TRUE(log.contains("Image already been accessed"));
 }
 
+TEST_F(Device, AMipmappedTextureDrawnSmallShowsTheMeanOfItsPixelsAlsoAfterAnUpdate)
+{
+    // Four pixels down to one: the smallest level, whose pixel is the mean of the whole picture.
+    constexpr QuadCorners ONE_PIXEL = cornersOf({0, 0}, {1, 1});
+    const Picture checkerboard(4, 4, [](int x, int y) { return (x + y) % 2 ? Color::white : Color::black; });
+    const Picture halves(4, 2, [](int x, int) { return x < 2 ? Color::red : Color::blue; });
+    const struct {
+        const Picture& picture;
+        Color mean;
+    } cases[] = {{checkerboard, {128, 128, 128}}, {halves, {128, 0, 128}}};
+    for (const auto& [picture, mean] : cases) {
+        const Texture texture{
+            Accessor::createRawBytesAccessor(false, picture.raw(3), picture.width(), picture.height(), 24),
+            TextureFilter::MIPMAP, TextureWrap::CLAMP, TextureWrap::CLAMP};
+        const DeviceTexture& uploaded = texture.getDeviceTexture(manager);
+        uploaded.drawQuad(*device, ONE_PIXEL);
+        EXPECT_LE(Testing::colorDistance(Picture::of(surface).at(0, 0), mean), 1) << picture.width();
+
+        const IO::Bytes white(size_t{3} * picture.width() * picture.height(), 255);
+        uploaded.get()->setSubData(white.data(), 0, 0, picture.width(), picture.height());
+        uploaded.drawQuad(*device, ONE_PIXEL);
+        EXPECT_EQ(Picture::of(surface).at(0, 0), Color::white) << picture.width();
+    }
+}
+
 TEST_F(Device, IndexedBuffersDrawTheirRangeAlsoAfterALostContext)
 {
     const VertexBufferObject vertices(WHOLE_SURFACE.data(), sizeof(WHOLE_SURFACE));
