@@ -2,10 +2,8 @@
 
 #include "common/src/render/Image.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
-#include <vector>
 
 namespace Render::API::GLES1 {
 
@@ -19,52 +17,8 @@ void setFilter(TextureFilter filter)
     const bool mipmapped = filter == TextureFilter::MIPMAP;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : magnifying);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnifying);
-}
-
-std::size_t bytesPerPixel(GLenum format)
-{
-    return format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 1;
-}
-
-/// Uploads each halving of the bound texture's first level down to one pixel, every pixel the mean of the two by two
-/// that it covers. Done here rather than through GL_GENERATE_MIPMAP because Mesa then made every frame that sampled
-/// such a texture wake its fill threads in the middle of the frame, in some processes.
-void uploadSmallerLevels(int width, int height, GLenum format, const std::uint8_t* pixels)
-{
-    const std::size_t channels = bytesPerPixel(format);
-    std::vector<std::uint8_t> larger;
-    std::vector<std::uint8_t> smaller;
-    for (GLint level = 1; width > 1 || height > 1; ++level) {
-        const int halfWidth = std::max(width / 2, 1);
-        const int halfHeight = std::max(height / 2, 1);
-        if (pixels) {
-            const auto at = [&](int column, int row, std::size_t channel) {
-                const auto offset = (static_cast<std::size_t>(std::min(row, height - 1)) * width +
-                                     static_cast<std::size_t>(std::min(column, width - 1))) *
-                                        channels +
-                                    channel;
-                return unsigned{pixels[offset]};
-            };
-            smaller.resize(channels * halfWidth * halfHeight);
-            auto* out = smaller.data();
-            for (int row = 0; row < halfHeight; ++row) {
-                for (int column = 0; column < halfWidth; ++column) {
-                    for (std::size_t channel = 0; channel < channels; ++channel) {
-                        const unsigned sum = at(2 * column, 2 * row, channel) + at(2 * column + 1, 2 * row, channel) +
-                                             at(2 * column, 2 * row + 1, channel) +
-                                             at(2 * column + 1, 2 * row + 1, channel);
-                        *out++ = static_cast<std::uint8_t>((sum + 2) / 4);
-                    }
-                }
-            }
-            larger.swap(smaller);
-            pixels = larger.data();
-        }
-        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(format), halfWidth, halfHeight, 0, format,
-                     GL_UNSIGNED_BYTE, pixels);
-        width = halfWidth;
-        height = halfHeight;
-    }
+    if (mipmapped)
+        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
 }
 
 void setWrap(GLenum axis, TextureWrap wrap)
@@ -112,7 +66,6 @@ void IndexBufferImpl::setIndices(const std::uint16_t* indices, unsigned firstInd
 Texture2DImpl::Texture2DImpl(int width, int height, TextureFormat format, TextureFilter filter, TextureWrap wrapS,
                              TextureWrap wrapT, const void* pixels)
     : format_(TEXTURE_FORMAT[static_cast<std::size_t>(format)])
-    , mipmapped_(filter == TextureFilter::MIPMAP)
 {
     glGenTextures(1, &name_);
     bind();
@@ -120,15 +73,11 @@ Texture2DImpl::Texture2DImpl(int width, int height, TextureFormat format, Textur
     setWrap(GL_TEXTURE_WRAP_S, wrapS);
     setWrap(GL_TEXTURE_WRAP_T, wrapT);
     if (format == TextureFormat::PALETTED) {
-        if (mipmapped_)
-            glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
         glCompressedTexImage2D(GL_TEXTURE_2D, 0, format_, width, height, 0, Image::PALETTE_BYTES + width * height,
                                pixels);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format_), width, height, 0, format_, GL_UNSIGNED_BYTE,
                      pixels);
-        if (mipmapped_)
-            uploadSmallerLevels(width, height, format_, static_cast<const std::uint8_t*>(pixels));
     }
     glBindTexture(GL_TEXTURE_2D, 0);
 }
@@ -142,9 +91,6 @@ void Texture2DImpl::release()
 void Texture2DImpl::setSubData(const void* pixels, int x, int y, int width, int height)
 {
     bind();
-    // Only a part is known here, so GL makes the smaller levels again.
-    if (mipmapped_)
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format_, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, 0);
 }

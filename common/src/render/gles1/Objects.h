@@ -57,7 +57,6 @@ public:
 
 private:
     GLenum format_;
-    bool mipmapped_;
     GLuint name_ = 0;
 };
 
