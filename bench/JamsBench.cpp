@@ -10,6 +10,8 @@
 #include <random>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -162,7 +164,7 @@ uint32_t fileArrows(Tiles& tiles, const std::vector<Vertex2i>& points, uint32_t 
 
 /// The floor: the parse, each segment filed under the tiles that its line's width touches, and the arrows of the
 /// tracks that have them filed where the line is; with no styles, no sorting and no geometry kept for drawing.
-size_t parseAndFile(const std::string& reply)
+Tiles parseAndFile(const std::string& reply)
 {
     google::protobuf::Arena arena;
     auto* message = google::protobuf::Arena::CreateMessage<Testing::JamsMessage>(&arena);
@@ -185,7 +187,14 @@ size_t parseAndFile(const std::string& reply)
         if (wire.level() == LEVEL_WITH_ARROWS)
             arrow = fileArrows(tiles, points, track, arrow);
     }
-    return tiles.size();
+    return tiles;
+}
+
+std::vector<Vertex2i> sorted(std::vector<Vertex2i> tiles)
+{
+    std::sort(tiles.begin(), tiles.end(),
+              [](const Vertex2i& a, const Vertex2i& b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
+    return tiles;
 }
 
 double ratioFor(int segments)
@@ -196,14 +205,17 @@ double ratioFor(int segments)
     std::vector<Vertex2i> tiles;
     if (decoded)
         decoded->getAllTilesWithTracks(tiles);
-    if (tiles.size() != parseAndFile(reply))
+    std::vector<Vertex2i> filed;
+    for (const auto& [tile, runs] : parseAndFile(reply))
+        filed.push_back(tile);
+    if (sorted(tiles) != sorted(filed))
         throw std::runtime_error("the engine and the floor filed the jams under different tiles");
     return Bench::ratioOf(
         [&] {
             if (!Testing::decodeJams(IO::asBytes(reply), CENTRE, ZOOM, styles))
                 std::abort();
         },
-        [&] { benchmark::DoNotOptimize(parseAndFile(reply)); });
+        [&] { benchmark::DoNotOptimize(parseAndFile(reply).size()); });
 }
 
 } // namespace
