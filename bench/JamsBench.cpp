@@ -166,8 +166,11 @@ uint32_t fileArrows(Tiles& tiles, const std::vector<Vertex2i>& points, uint32_t 
 /// tracks that have them filed where the line is; with no styles, no sorting and no geometry kept for drawing.
 Tiles parseAndFile(const std::string& reply)
 {
+    // The tracks are read one at a time into one message, as the engine reads them, so that the points of the whole
+    // reply are not each made a message of their own.
     google::protobuf::Arena arena;
-    auto* message = google::protobuf::Arena::CreateMessage<Testing::JamsMessage>(&arena);
+    auto* message = google::protobuf::Arena::CreateMessage<proto::jams::v2::Outline>(&arena);
+    auto* wire = google::protobuf::Arena::CreateMessage<proto::jams::v2::JamsTrack>(&arena);
     if (!message->ParseFromString(reply))
         std::abort();
     Tiles tiles;
@@ -175,16 +178,17 @@ Tiles parseAndFile(const std::string& reply)
     std::vector<Vertex2i> found;
     uint32_t arrow = 0;
     for (uint32_t track = 0; track < static_cast<uint32_t>(message->tracks_size()); ++track) {
-        const auto& wire = message->tracks(static_cast<int>(track));
+        if (!wire->ParseFromString(message->tracks(static_cast<int>(track))))
+            std::abort();
         points.clear();
-        for (const auto& point : wire.points())
+        for (const auto& point : wire->points())
             points.emplace_back(point.x(), point.y());
         for (uint32_t end = 1; end < points.size(); ++end) {
             findTilesBeside(points[end - 1], points[end], found);
             for (const Vertex2i& tile : found)
                 fileSegment(tiles, tile, track, end - 1);
         }
-        if (wire.level() == LEVEL_WITH_ARROWS)
+        if (wire->level() == LEVEL_WITH_ARROWS)
             arrow = fileArrows(tiles, points, track, arrow);
     }
     return tiles;
