@@ -10,6 +10,8 @@
 #include <random>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -162,10 +164,13 @@ uint32_t fileArrows(Tiles& tiles, const std::vector<Vertex2i>& points, uint32_t 
 
 /// The floor: the parse, each segment filed under the tiles that its line's width touches, and the arrows of the
 /// tracks that have them filed where the line is; with no styles, no sorting and no geometry kept for drawing.
-size_t parseAndFile(const std::string& reply)
+Tiles parseAndFile(const std::string& reply)
 {
+    // The tracks are read one at a time into one message, as the engine reads them, so that the points of the whole
+    // reply are not each made a message of their own.
     google::protobuf::Arena arena;
-    auto* message = google::protobuf::Arena::CreateMessage<Testing::JamsMessage>(&arena);
+    auto* message = google::protobuf::Arena::CreateMessage<proto::jams::v2::Outline>(&arena);
+    auto* wire = google::protobuf::Arena::CreateMessage<proto::jams::v2::JamsTrack>(&arena);
     if (!message->ParseFromString(reply))
         std::abort();
     Tiles tiles;
@@ -173,19 +178,27 @@ size_t parseAndFile(const std::string& reply)
     std::vector<Vertex2i> found;
     uint32_t arrow = 0;
     for (uint32_t track = 0; track < static_cast<uint32_t>(message->tracks_size()); ++track) {
-        const auto& wire = message->tracks(static_cast<int>(track));
+        if (!wire->ParseFromString(message->tracks(static_cast<int>(track))))
+            std::abort();
         points.clear();
-        for (const auto& point : wire.points())
+        for (const auto& point : wire->points())
             points.emplace_back(point.x(), point.y());
         for (uint32_t end = 1; end < points.size(); ++end) {
             findTilesBeside(points[end - 1], points[end], found);
             for (const Vertex2i& tile : found)
                 fileSegment(tiles, tile, track, end - 1);
         }
-        if (wire.level() == LEVEL_WITH_ARROWS)
+        if (wire->level() == LEVEL_WITH_ARROWS)
             arrow = fileArrows(tiles, points, track, arrow);
     }
-    return tiles.size();
+    return tiles;
+}
+
+std::vector<Vertex2i> sorted(std::vector<Vertex2i> tiles)
+{
+    std::sort(tiles.begin(), tiles.end(),
+              [](const Vertex2i& a, const Vertex2i& b) { return std::pair(a.x, a.y) < std::pair(b.x, b.y); });
+    return tiles;
 }
 
 double ratioFor(int segments)
@@ -196,14 +209,17 @@ double ratioFor(int segments)
     std::vector<Vertex2i> tiles;
     if (decoded)
         decoded->getAllTilesWithTracks(tiles);
-    if (tiles.size() != parseAndFile(reply))
+    std::vector<Vertex2i> filed;
+    for (const auto& [tile, runs] : parseAndFile(reply))
+        filed.push_back(tile);
+    if (sorted(tiles) != sorted(filed))
         throw std::runtime_error("the engine and the floor filed the jams under different tiles");
     return Bench::ratioOf(
         [&] {
             if (!Testing::decodeJams(IO::asBytes(reply), CENTRE, ZOOM, styles))
                 std::abort();
         },
-        [&] { benchmark::DoNotOptimize(parseAndFile(reply)); });
+        [&] { benchmark::DoNotOptimize(parseAndFile(reply).size()); });
 }
 
 } // namespace
