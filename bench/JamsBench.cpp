@@ -1,6 +1,6 @@
-// Decoding jams and cutting them into tiles, against parsing the same reply, filing each segment under the tiles that
-// its line's width touches, keeping each arrow's points and filing it where its line is, and sorting each tile's runs
-// into drawing order.
+// Decoding jams and cutting them into tiles, against parsing the same reply, keeping the points of the lines and
+// arrows, filing each segment under the tiles that its line's width touches and each arrow where its line is, and
+// sorting each tile's runs into drawing order.
 
 #include "bench/Ratio.h"
 #include "common/src/map/overlay/SurfaceOverlay.h"
@@ -159,6 +159,7 @@ void findTilesOfArrow(std::span<const Vertex2i> arrow, std::vector<Vertex2i>& fo
         found.push_back(tile);
         return;
     }
+    // The body and the head are two polylines, with nothing drawn between them.
     const size_t head = arrow.size() - Arrows::HEAD_POINTS;
     for (size_t end = 1; end < arrow.size(); ++end) {
         if (end != head)
@@ -248,11 +249,18 @@ void fileArrows(Tiles& tiles, Arrows& arrows, std::span<const Vertex2i> points, 
     }
 }
 
-/// Ascending z-order, which is the fixture's level, then descending order; among equals all the lines, and the
-/// arrows over them. The few distinct ranks are numbered first, so that comparing two runs costs two comparisons.
+constexpr int TRACK_BITS = 32;
+
+/// Ascending z-order, which is the fixture's level, then descending order, in one number.
+uint64_t rankOf(const proto::jams::v2::JamsTrack& track)
+{
+    return uint64_t{track.level()} << TRACK_BITS | (UINT32_MAX - track.order());
+}
+
+/// By the tracks' ranks; among equals all the lines, and the arrows over them. The few distinct ranks are numbered
+/// first, so that comparing two runs costs two comparisons.
 void sortIntoDrawingOrder(Tiles& tiles, const std::vector<uint64_t>& ranks)
 {
-    constexpr int TRACK_BITS = 32;
     std::vector<uint64_t> distinct = ranks;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
@@ -299,7 +307,7 @@ Filed parseAndFile(const std::string& reply)
     for (uint32_t track = 0; track < static_cast<uint32_t>(message->tracks_size()); ++track) {
         if (!wire->ParseFromString(message->tracks(static_cast<int>(track))))
             std::abort();
-        ranks.push_back(uint64_t{wire->level()} << 32 | (UINT32_MAX - wire->order()));
+        ranks.push_back(rankOf(*wire));
         filed.trackBegins.push_back(static_cast<uint32_t>(filed.trackPoints.size()));
         for (const auto& point : wire->points())
             filed.trackPoints.emplace_back(point.x(), point.y());
