@@ -66,6 +66,7 @@ Orvik::VMapsML::SharedPtr parseLayer(IO::InputStream& stream, const Orvik::VMaps
         // The guard's zero bytes go after the text that was read, usually into room that the read left over, so that
         // a layer of megabytes is not copied once more only to be padded.
         const size_t length = bytes->size();
+        bytes->reserve(length + Util::XmlGuard::PADDING_BYTES);
         bytes->resize(length + Util::XmlGuard::PADDING_BYTES);
         return Orvik::VMapsML::processVMapsML(
             Util::XmlGuard::overPadded(IO::asText(IO::ByteSpan(*bytes).first(length))), delegate, errors);
