@@ -59,9 +59,18 @@ private:
 Orvik::VMapsML::SharedPtr parseLayer(IO::InputStream& stream, const Orvik::VMapsMLDelegate::SharedPtr& delegate,
                                      const Orvik::VMapsMLErrorCollector::SharedPtr& errors)
 {
-    const std::optional<IO::Bytes> bytes = stream.readAll();
-    if (!bytes || !IO::Zip::isGzip(*bytes))
-        return Orvik::VMapsML::processVMapsML(IO::asText(bytes.value_or(IO::Bytes())), delegate, errors);
+    std::optional<IO::Bytes> bytes = stream.readAll();
+    if (!bytes)
+        return Orvik::VMapsML::processVMapsML(Util::XmlGuard(""), delegate, errors);
+    if (!IO::Zip::isGzip(*bytes)) {
+        // The guard's zero bytes go after the text that was read, usually into room that the read left over, so that
+        // a layer of megabytes is not copied once more only to be padded.
+        const size_t length = bytes->size();
+        bytes->reserve(length + Util::XmlGuard::PADDING_BYTES);
+        bytes->resize(length + Util::XmlGuard::PADDING_BYTES);
+        return Orvik::VMapsML::processVMapsML(
+            Util::XmlGuard::overPadded(IO::asText(IO::ByteSpan(*bytes).first(length))), delegate, errors);
+    }
     const std::optional<IO::Zip::Unpacked> unpacked = IO::Zip::unpack(*bytes, LayerProviderTask::LAYER_CAP);
     return Orvik::VMapsML::processVMapsML(unpacked ? Util::XmlGuard::overPadded(unpacked->text()) : Util::XmlGuard(""),
                                           delegate, errors);
