@@ -49,7 +49,9 @@ public final class Microphone {
         for (long steps = PATIENCE.dividedBy(STEP); isOpen() && !condition.getAsBoolean(); steps--) {
             if (steps == 0)
                 throw new AssertionError("the recording does not end");
-            Phone.advance(STEP);
+            // The engine collects the sound on a timer of the main thread: the capture thread stores what is due
+            // before that timer runs, or the timer would find it only a step later.
+            Phone.advance(STEP, "the capture thread", Microphone::isDrained);
             Phone.await("the capture thread", Microphone::isDrained);
             // The capture thread posts what it decided before it asks for more; that is handled before the
             // microphone is looked at again, or the clock would move on past the moment the recording ended.

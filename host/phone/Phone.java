@@ -5,6 +5,7 @@ import android.os.Looper;
 import java.nio.file.Path;
 import java.time.Duration;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.locks.LockSupport;
 import java.util.function.BooleanSupplier;
 import vorlat.core.CoreApplication;
 
@@ -79,13 +80,31 @@ public final class Phone {
     }
 
     public static void advance(long nanos) {
+        advance(Duration.ofNanos(nanos), "nothing", () -> true);
+    }
+
+    /**
+     * As {@link #advance(Duration)}, but at each stop the main thread's timers run only once the condition holds, so
+     * that a thread that follows the clock, and whose work those timers collect, has caught up with it first.
+     */
+    public static void advance(Duration duration, String what, BooleanSupplier caughtUp) {
         withClockStopped(() -> {
-            long end = Clock.now() + nanos;
+            long end = Clock.now() + duration.toNanos();
             for (drain(); Clock.now() < end; drain()) {
                 long next = Looper.getMainLooper().nextDue().orElse(end);
                 Clock.set(Math.max(Clock.now(), Math.min(next, end)));
+                awaitWithoutRunning(what, caughtUp);
             }
         });
+    }
+
+    private static void awaitWithoutRunning(String what, BooleanSupplier condition) {
+        long deadline = System.nanoTime() + PATIENCE.toNanos();
+        while (!condition.getAsBoolean()) {
+            if (System.nanoTime() > deadline)
+                throw new AssertionError("waited in vain for " + what);
+            LockSupport.parkNanos(BRIEF_SLEEP_NANOS);
+        }
     }
 
     /**
