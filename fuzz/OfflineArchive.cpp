@@ -15,12 +15,11 @@ int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
     static const Worker worker = Tasking::TaskManager::create();
 
     IO::FileManager::replaceFile("/data/job/map.zip", {data, size});
-    std::optional<CacheExtractorJob::Event> last;
-    const auto job = vboost::make_shared<CacheExtractorJob>("/data/job/map.zip", "/data/job/extract/", worker,
-                                                            [&](auto event, int64_t) { last = event; });
+    const auto job =
+        vboost::make_shared<CacheExtractorJob>("/data/job/map.zip", "/data/job/extract/", worker, [](auto, int64_t) {});
     if (job->isValid()) {
         job->resume();
-        if (!host.runUntil([&] { return last && last != CacheExtractorJob::Event::ENTRY_EXTRACTED; }))
+        if (!host.runUntil([&] { return !job->isRunning(); }))
             std::abort();
         CacheApplierJob::apply({.extractFolder = "/data/job/extract/", .manifestFileName = "/data/job/files.dat"},
                                "/data/cache/", false);

@@ -144,7 +144,7 @@ void CacheExtractorJob::scheduleRemainingEntries()
     for (std::size_t first = entriesDone_; first < entries_.size();) {
         const std::size_t end = endOfRun(first);
         work_.run([this, first, end](const Cancelled& cancelled) { return extractRun(first, end, cancelled); },
-                  [this, end](std::size_t reached) { onRunCompleted(reached, end); });
+                  [this, end](const std::vector<bool>& placed) { onRunCompleted(placed, end); });
         first = end;
     }
 }
@@ -158,30 +158,33 @@ std::size_t CacheExtractorJob::endOfRun(std::size_t first) const
     return end;
 }
 
-std::size_t CacheExtractorJob::extractRun(std::size_t first, std::size_t end, const Cancelled& cancelled)
+std::vector<bool> CacheExtractorJob::extractRun(std::size_t first, std::size_t end, const Cancelled& cancelled)
 {
-    while (first < end && !cancelled &&
-           extract(*zipFile_, entries_[first], temporaryNames_[first], destDir_, buffer_, cancelled))
-        ++first;
-    return first;
+    std::vector<bool> placed;
+    for (; first < end && !cancelled; ++first) {
+        const bool extracted =
+            extract(*zipFile_, entries_[first], temporaryNames_[first], destDir_, buffer_, cancelled);
+        // A copy cut short by a pause has not failed; the entry is done again on the next resume.
+        if (cancelled)
+            break;
+        placed.push_back(extracted);
+    }
+    return placed;
 }
 
-void CacheExtractorJob::onRunCompleted(std::size_t reached, std::size_t end)
+void CacheExtractorJob::onRunCompleted(const std::vector<bool>& placed, std::size_t end)
 {
     const auto self = shared_from_this();
     const unsigned schedule = schedule_;
-    while (entriesDone_ < reached) {
-        onEvent_(Event::ENTRY_EXTRACTED, entries_[entriesDone_++].uncompressedSize);
+    for (const bool extracted : placed) {
+        const ZipEntry& entry = entries_[entriesDone_++];
+        entryFailed_ = entryFailed_ || !extracted;
+        onEvent_(extracted ? Event::ENTRY_EXTRACTED : Event::FAILED, extracted ? entry.uncompressedSize : 0);
         // The callback has paused the job, or moved it: the rest of this run belongs to other tasks now.
         if (entriesDone_ < end && (!running_ || schedule != schedule_))
             return;
     }
-    if (reached == end) {
-        finishIfComplete();
-    } else {
-        pause();
-        onEvent_(Event::FAILED, 0);
-    }
+    finishIfComplete();
 }
 
 void CacheExtractorJob::finishIfComplete()
@@ -190,6 +193,8 @@ void CacheExtractorJob::finishIfComplete()
         return;
     running_ = false;
     zipFile_.reset();
+    if (entryFailed_)
+        return;
     kdRemove(zipPath_.c_str());
     onEvent_(Event::FINISHED, 0);
 }

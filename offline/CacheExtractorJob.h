@@ -14,7 +14,8 @@ class CacheExtractorJob final : public vboost::enable_shared_from_this<CacheExtr
 public:
     enum class Event { ENTRY_EXTRACTED, FINISHED, FAILED };
 
-    /// `bytes` is the size of an extracted entry. Nothing more is reported after a failure.
+    /// Each entry is reported once, in the archive's order: ENTRY_EXTRACTED with its size, or FAILED with 0 when it
+    /// could not be placed, and the others go on. FINISHED follows the last one only when every entry is there.
     using EventCallback = std::function<void(Event, int64_t bytes)>;
 
     /// Entries are found only where offsets of 32 bits reach, so no archive is taken beyond that.
@@ -30,6 +31,10 @@ public:
     void resume();
     void pause();
 
+    /// False while paused, and once every entry has been reported. An entry that failed is not tried again: the
+    /// archive stays, and a new job extracts it all.
+    [[nodiscard]] bool isRunning() const { return running_; }
+
     /// The caller has queued the move of the files on the same worker; the remaining entries follow it.
     void onCacheBaseDirChanged(std::string zipPath, std::string destDir);
 
@@ -38,9 +43,9 @@ private:
     void scheduleRemainingEntries();
     [[nodiscard]] std::size_t endOfRun(std::size_t first) const;
 
-    /// On the worker. Returns the first entry that it did not extract.
-    std::size_t extractRun(std::size_t first, std::size_t end, const Cancelled& cancelled);
-    void onRunCompleted(std::size_t reached, std::size_t end);
+    /// On the worker. Whether each entry that it came to was placed, in order.
+    std::vector<bool> extractRun(std::size_t first, std::size_t end, const Cancelled& cancelled);
+    void onRunCompleted(const std::vector<bool>& placed, std::size_t end);
     void finishIfComplete();
 
     std::string zipPath_;
@@ -50,6 +55,7 @@ private:
     std::vector<IO::Zip::ZipEntry> entries_;
     std::vector<std::string> temporaryNames_; ///< An entry's, in the folder: a name that no entry needs.
     std::size_t entriesDone_ = 0;
+    bool entryFailed_ = false;
     unsigned schedule_ = 0; ///< Changes whenever the remaining entries are scheduled anew.
     bool valid_;
     bool running_ = false;

@@ -126,15 +126,59 @@ TEST_F(OfflineManagerTest, AKillAfterAFailedEntryLeavesNoFinishedExtraction)
     bool failed = false;
     const auto extractor = vboost::make_shared<CacheExtractorJob>(
         "/data/downloads/12_3_7/12_3.zip", "/data/downloads/12_3_7/extract", Tasking::TaskManager::create(),
-        [&](CacheExtractorJob::Event event, int64_t) { failed = event == CacheExtractorJob::Event::FAILED; });
+        [&](CacheExtractorJob::Event event, int64_t) { failed = failed || event == CacheExtractorJob::Event::FAILED; });
     extractor->resume();
-    ASSERT_TRUE(runUntil([&] { return failed; }));
+    ASSERT_TRUE(runUntil([&] { return !extractor->isRunning(); }));
+    ASSERT_TRUE(failed);
 
     restart();
     EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTION_PAUSED);
     manager->resumeCacheExtractingJob(ID);
     ASSERT_TRUE(runUntilEvent(Event::FAILED));
     EXPECT_THAT(filesUnder(config->cache), IsEmpty());
+}
+
+TEST_F(OfflineManagerTest, EachEntryThatCannotBePlacedIsReportedAndTheOthersAreExtracted)
+{
+    // Stored entries whose bytes no longer match their checksums, one in each run of entries that a task extracts.
+    const std::string large = Testing::noise(300'000);
+    std::string bytes = PackageWriter()
+                            .add("mapinfo.xml", description(7))
+                            .add("1/a", "first")
+                            .add("1/b", "damaged early", PackageWriter::Method::STORED)
+                            .add("1/c", large)
+                            .add("2/d", "damaged late", PackageWriter::Method::STORED)
+                            .add("2/e", "last")
+                            .finish();
+    for (const char* damaged : {"damaged early", "damaged late"})
+        bytes[bytes.find(damaged)] = 'D';
+    Testing::writeFile(real("/data/job/map.zip"), bytes);
+
+    using Extraction = CacheExtractorJob::Event;
+    using Report = std::pair<Extraction, int64_t>;
+    std::vector<Report> reports;
+    const auto extractor = vboost::make_shared<CacheExtractorJob>(
+        "/data/job/map.zip", "/data/job/extract", Tasking::TaskManager::create(),
+        [&](Extraction event, int64_t entryBytes) { reports.emplace_back(event, entryBytes); });
+    extractor->resume();
+    ASSERT_TRUE(runUntil([&] { return !extractor->isRunning(); }));
+    EXPECT_THAT(reports, ElementsAre(Report(Extraction::ENTRY_EXTRACTED, std::ssize(description(7))),
+                                     Report(Extraction::ENTRY_EXTRACTED, 5), Report(Extraction::FAILED, 0),
+                                     Report(Extraction::ENTRY_EXTRACTED, 300'000), Report(Extraction::FAILED, 0),
+                                     Report(Extraction::ENTRY_EXTRACTED, 4)));
+    EXPECT_TRUE(filesUnder("/data/job/extract/") ==
+                Files({{"mapinfo.xml", description(7)}, {"1/a", "first"}, {"1/c", large}, {"2/e", "last"}}));
+    EXPECT_TRUE(Testing::readFile(real("/data/job/map.zip")) == bytes) << "the archive is to stay";
+
+    // The manager gives up the job at the first report, and nothing follows it.
+    int failures = 0;
+    onEvent = [&](const Event& event) { failures += event.code == Event::FAILED; };
+    offer(bytes);
+    manager->resumeDownloadJob(ID);
+    ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+    ASSERT_TRUE(runUntil([&] { return namesIn(config->downloads) == std::vector{"state.dat"s}; }));
+    EXPECT_EQ(failures, 1);
+    EXPECT_THAT(std::vector(codes.end() - 2, codes.end()), ElementsAre(Event::JOB_ERASED, Event::FAILED));
 }
 
 TEST_F(OfflineManagerTest, TheMoveToScaleDirectoriesLosesNoFileWhateverFails)
