@@ -123,6 +123,7 @@ void Manager::onMapListRequestReady(MapListRequest::Response response)
 {
     const auto self = keepAlive();
     mapListTask_.onFinished();
+    // Only a new list is stored with its date: after a 304 or a failure the next request asks about the stored one.
     if (response.status == MapListStatus::UPDATED) {
         Hierarchy::Index index = response.list.indexMapList();
         mergeNewMaplist(index);

@@ -52,12 +52,14 @@ void MapListRequest::onResponseRecieved(vboost::shared_ptr<Network::HttpResponse
 
 void MapListRequest::onFinished(int status)
 {
-    if (status == Network::HTTP_NOT_MODIFIED)
-        onReady_({.status = MapListStatus::UNCHANGED});
-    else if (auto list = status == Network::HTTP_OK ? parse(body_) : std::nullopt)
-        onReady_({MapListStatus::UPDATED, std::move(*list), replyDate_});
-    else
-        onReady_({});
+    Response response{.lastModified = replyDate_};
+    if (status == Network::HTTP_NOT_MODIFIED) {
+        response.status = MapListStatus::UNCHANGED;
+    } else if (auto list = status == Network::HTTP_OK ? parse(body_) : std::nullopt) {
+        response.status = MapListStatus::UPDATED;
+        response.list = std::move(*list);
+    }
+    onReady_(std::move(response));
 }
 
 } // namespace CacheDownload

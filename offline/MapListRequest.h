@@ -17,7 +17,7 @@ public:
     struct Response {
         MapListStatus status = MapListStatus::FAILED;
         Hierarchy::MapList list;
-        std::string lastModified;
+        std::string lastModified; ///< The reply's, whatever its status; empty when it had none.
     };
 
     MapListRequest(vboost::shared_ptr<AbstractConfig> config, std::string lastModified,

@@ -450,6 +450,37 @@ TEST_F(OfflineManagerTest, TheListRequestSendsAnyTextAsOneValueAndLeavesOutHeade
     }
 }
 
+TEST_F(OfflineManagerTest, EveryListReplyBringsItsDateAndOnlyANewListIsStoredWithIt)
+{
+    const std::string stored = "Sat, 20 Jul 2013 12:00:00 GMT";
+    const std::string later = "Sun, 21 Jul 2013 12:00:00 GMT";
+    service.script(LIST, Testing::Fault::reply(200, "<maplist/>", {{"Last-Modified", stored}}), 1);
+    ASSERT_EQ(updateList(), MapListStatus::UPDATED);
+
+    const std::tuple<int, const char*, MapListStatus> replies[] = {
+        {304, "", MapListStatus::UNCHANGED},
+        {200, "<html>Sign in</html>", MapListStatus::FAILED},
+        {404, "", MapListStatus::FAILED},
+    };
+    for (const auto& [status, body, expected] : replies) {
+        SCOPED_TRACE(status);
+        service.clearFaults(LIST);
+        service.script(LIST, Testing::Fault::reply(status, body, {{"Last-Modified", later}}));
+
+        std::optional<MapListRequest::Response> reply;
+        Network::NetworkManager::getInstance()->submit(vboost::make_shared<MapListRequest>(
+            config, stored, [&](MapListRequest::Response response) { reply = std::move(response); }));
+        ASSERT_TRUE(runUntil([&] { return reply.has_value(); }));
+        EXPECT_EQ(reply->status, expected);
+        EXPECT_EQ(reply->lastModified, later);
+
+        EXPECT_EQ(updateList(), expected);
+        EXPECT_EQ(service.requests(LIST).back().header("if-modified-since"), stored);
+        const auto file = Testing::readFile(real(config->downloads + "state.dat"));
+        EXPECT_EQ(ManagerState::parse(IO::asBytes(file)).lastModified, stored);
+    }
+}
+
 TEST_F(OfflineManagerTest, AListThatUnpacksBeyondItsCapFailsAndTheKnownOneStays)
 {
     offer(package().finish());

@@ -50,10 +50,14 @@ SeenRequest copyOf(Jni::Ref<> request)
     return seen;
 }
 
-Jni::LocalRef<> responseOf(int status, std::string_view body)
+Jni::LocalRef<> responseOf(int status, std::string_view body, const std::map<std::string, std::string>& headers = {})
 {
     const auto bytes = Jni::newArray(kdGetJNIEnvVRL(), std::vector<std::uint8_t>(body.begin(), body.end()));
-    return callHost<jobject>("service/Response", "of", "(I[B)Lservice/Response;", jint{status}, bytes);
+    auto response = callHost<jobject>("service/Response", "of", "(I[B)Lservice/Response;", jint{status}, bytes);
+    for (const auto& [name, value] : headers)
+        response = Jni::call<jobject>(response, "withHeader",
+                                      "(Ljava/lang/String;Ljava/lang/String;)Lservice/Response;", name, value);
+    return response;
 }
 
 std::string valueOrAbsent(const std::map<std::string, std::string>& values, const std::string& name)
@@ -78,9 +82,10 @@ Fault Fault::status(int status)
     return reply(status, "");
 }
 
-Fault Fault::reply(int status, std::string_view body)
+Fault Fault::reply(int status, std::string_view body, const std::map<std::string, std::string>& headers)
 {
-    return Fault(callHost<jobject>(FAULT, "reply", "(Lservice/Response;)Lservice/Fault;", responseOf(status, body)));
+    return Fault(
+        callHost<jobject>(FAULT, "reply", "(Lservice/Response;)Lservice/Fault;", responseOf(status, body, headers)));
 }
 
 Fault Fault::cutBody(int bytes)

@@ -27,7 +27,7 @@ struct SeenRequest {
 class Fault {
 public:
     static Fault status(int status);
-    static Fault reply(int status, std::string_view body);
+    static Fault reply(int status, std::string_view body, const std::map<std::string, std::string>& headers = {});
     static Fault cutBody(int bytes);
     static Fault garbage();
     static Fault redirect(const std::string& location);
