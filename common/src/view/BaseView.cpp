@@ -34,6 +34,7 @@ bool BaseView::init()
 void BaseView::shutdown()
 {
     Lifecycle::PauseResumeHandler::getInstance()->removeListener(this);
+    resourceManager_->releaseAll();
     resourceManager_.reset();
 }
 
