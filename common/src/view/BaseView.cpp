@@ -34,7 +34,8 @@ bool BaseView::init()
 void BaseView::shutdown()
 {
     Lifecycle::PauseResumeHandler::getInstance()->removeListener(this);
-    resourceManager_->releaseAll();
+    if (resourceManager_)
+        resourceManager_->releaseAll();
     resourceManager_.reset();
 }
 
