@@ -80,6 +80,8 @@ void WayvexView::shutdown()
     storage_.setResourceManager(nullptr);
 
     renderer = nullptr;
+    // The renderer takes its device away from the manager, which needs it to release what the view uploaded.
+    getResourceManager()->releaseAll();
     renderer_->onContextLost();
     BaseView::shutdown();
 }

@@ -41,6 +41,13 @@ void ResourceManager::invalidate()
         std::exchange(removed_, {}).clear();
 }
 
+void ResourceManager::releaseAll()
+{
+    while (!registered_.empty())
+        removeDesc(**registered_.begin());
+    releaseRemoved();
+}
+
 void ResourceManager::insertDesc(const ResourceDesc& desc, State state)
 {
     registered_.insert(&desc);

@@ -33,6 +33,11 @@ public:
     /// After the context is lost: forgets every device object. Each is made again when it is next drawn.
     void invalidate();
 
+    /// At the end of the view, while its context is still current: releases the device object of every resource,
+    /// living or dead, and every description leaves the manager. The context may well outlive the view, and the
+    /// destructor cannot tell.
+    void releaseAll();
+
 private:
     friend class ResourceDesc;
     using State = ResourceDesc::State;

@@ -176,6 +176,8 @@ void SimpleTileManager::issueReady(const StatePtr& state, TileLoadingResult resu
         return;
 
     if (result != TileLoadingResult::OUTDATED) {
+        // Queued again while its tile was worked on, it would be started once more and answered twice.
+        loadingQueue_.removeFromLoadingQueue(state->request);
         states_.erase(request.id);
         return;
     }
@@ -216,6 +218,9 @@ void SimpleTileManager::onReady(const InternalTileRequests& results)
 void SimpleTileManager::onDiskResult(const StatePtr& state)
 {
     const InternalTileRequest& internal = *state->internal;
+    // An unanswered read says nothing about the disk's copy: the state waits for an answer.
+    if (internal.status == TileStatus::PENDING)
+        return;
     const TileHeader header = internal.result ? internal.result->getHeader() : TileHeader{};
     if (internal.status != TileStatus::FOUND || !(internal.onlyCheck || TileHeader::check(header))) {
         proceedBeyondDisk(state);

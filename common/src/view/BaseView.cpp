@@ -34,6 +34,8 @@ bool BaseView::init()
 void BaseView::shutdown()
 {
     Lifecycle::PauseResumeHandler::getInstance()->removeListener(this);
+    if (resourceManager_)
+        resourceManager_->releaseAll();
     resourceManager_.reset();
 }
 

@@ -20,6 +20,7 @@ public:
     ~BaseView() override;
 
     virtual bool init();
+    /// Releases what the view has on the GPU, in the context that is current: it may outlive the view.
     virtual void shutdown();
 
     bool onPaused() override { return false; }

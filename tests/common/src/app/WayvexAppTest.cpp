@@ -7,6 +7,7 @@
 #include "panoramas/StreetApplication.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RunningMap.h"
+#include "tests/support/graphics/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,25 @@ TEST(WayvexApp, ViewListenersHearTheMapOpenAndCloseWhileItExistsAndAClosedMapHea
     map.host().stop();
     EXPECT_EQ(watcher->heard,
               (std::vector<std::string>{"shutdown with view", "inited with view", "shutdown with view"}));
+}
+
+TEST(WayvexApp, AMapRestartedOnAContextThatStaysAliveHoldsTheTexturesOfOneRunOnly)
+{
+    Testing::RunningMap map(SIDE, SIDE);
+    Testing::RunningMap::settle();
+    const int oneRun = Testing::liveTextureCount();
+    ASSERT_GT(oneRun, 0);
+
+    for (int restart = 1; restart <= 3; ++restart) {
+        // As a phone switches jobs when the view keeps its context: no context-lost event.
+        map.host().postEvent({KD_EVENT_VIEW_PAUSED_VRL});
+        map.host().runPending();
+        kdStopJobVRL(WayvexApp::JOB_MAP);
+        kdStartJobVRL(WayvexApp::JOB_MAP);
+        map.host().postEvent({KD_EVENT_VIEW_RESUMED_VRL});
+        Testing::RunningMap::settle();
+        EXPECT_EQ(Testing::liveTextureCount(), oneRun) << "restart " << restart;
+    }
 }
 
 TEST(WayvexApp, OnlyAMasterBuildWithoutDebugKeepsToTheProductionStartupHost)

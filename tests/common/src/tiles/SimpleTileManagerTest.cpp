@@ -130,6 +130,7 @@ TEST_F(TileManagerTest, EachRoadEndsInItsResults)
         {"newer on disk", found({.version = VERSION + 1}), {}, {loaded}, 0},
         {"downloaded", missing, {found()}, {loaded}, 1},
         {"disk error", error, {found()}, {loaded}, 1},
+        {"unanswered by the disk", {TileStatus::PENDING}, {}, {}, 0},
         {"found without a blob", {TileStatus::FOUND}, {found()}, {loaded}, 1},
         {"found with half a header", {TileStatus::FOUND, {'V', 'T', 'L', 'D'}}, {found()}, {loaded}, 1},
         {"garbled on disk", garbled, {found()}, {loaded}, 1},
@@ -237,6 +238,17 @@ TEST_F(TileManagerTest, ASupersededRequestLeavesEveryStageAndIsNeverReported)
     EXPECT_EQ(first->result, Result::NONE);
     EXPECT_EQ(second->result, Result::NONE);
     EXPECT_EQ(third->result, Result::LOADED);
+}
+
+TEST_F(TileManagerTest, ARequestQueuedAgainWhileItsTileIsWorkedOnIsAnsweredOnce)
+{
+    completeStartup();
+    const auto asked = request();
+    manager->addToLoadingQueue(asked);
+    answerAndDecode(*disk, found());
+    manager->flushLoadingQueue();
+    EXPECT_THAT(disk->queued, IsEmpty());
+    EXPECT_THAT(reports, ElementsAre(Report(Result::LOADED, true)));
 }
 
 TEST_F(TileManagerTest, ADownloadThatWasCancelledOnItsWayIsStoredButNotReported)

@@ -1,8 +1,12 @@
 #include "common/src/view/BaseApp.h"
 
+#include "common/src/render/ResourceManager.h"
+#include "common/src/render/Texture.h"
 #include "common/src/view/BaseView.h"
 #include "common/src/view/Redraw.h"
+#include "host/egl/EglSurface.h"
 #include "tests/support/HostTest.h"
+#include "tests/support/graphics/Picture.h"
 
 #include <gmock/gmock.h>
 
@@ -120,6 +124,21 @@ TEST_F(Shell, ATouchEndsWhenItsViewLeavesTheTop)
     pointer(KD_INPUT_POINTER_SELECT, 1, 4, 4);
     EXPECT_EQ(view->calls, (Calls{"press 1 1", "release 1 1", "press 4 4"}));
     EXPECT_EQ(top->calls, (Calls{"press 3 3", "release 3 3"}));
+}
+
+TEST_F(Shell, AHiddenViewReleasesItsTexturesFromTheContextThatOutlivesIt)
+{
+    using Render::Texture;
+    const Phone::EglSurface surface(1, 1);
+    Render::ResourceManager& resources = *view->getResourceManager();
+    resources.setDevice(Render::API::GraphicsDevice::create());
+    const Texture texture(Texture::Accessor::createRawBytesAccessor(false, IO::Bytes(4, 0xFF), 1, 1, 32),
+                          Texture::Filter::NEAREST, Texture::WrapMode::CLAMP, Texture::WrapMode::CLAMP);
+    texture.getDeviceTexture(resources);
+    ASSERT_EQ(Testing::liveTextureCount(), 1);
+
+    app.hideView(view);
+    EXPECT_EQ(Testing::liveTextureCount(), 0);
 }
 
 TEST_F(Shell, GesturesThatChangeNothingAreDropped)
