@@ -27,18 +27,26 @@ public final class Phone {
 
     private Phone() {}
 
-    /** Makes the calling thread the main thread. All state is kept under the folder. */
+    /** Makes the calling thread the main thread, with a looper. All state is kept under the folder. */
     public static void prepare(String stateFolder) {
         folder = Path.of(stateFolder).toAbsolutePath();
         Looper.prepareMainLooper();
     }
 
+    /** Everything but {@link #prepare} needs it first: the engine's main thread, its storage and its identity. */
+    public static void checkPrepared() {
+        if (folder == null)
+            throw new IllegalStateException("the phone is not prepared: call Phone.prepare first, on the main thread");
+    }
+
     public static Path folder() {
+        checkPrepared();
         return folder;
     }
 
     /** Starts the engine, which is paused until it is told to resume. */
     public static void start() {
+        checkPrepared();
         CoreApplication.init(SYSTEM_LEVEL, "vorlatmaps", null, null, null, null);
         running = true;
     }

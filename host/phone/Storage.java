@@ -88,7 +88,10 @@ public final class Storage {
 
     private static Path applicationPackage() {
         if (applicationPackage == null) {
-            Path built = Path.of(System.getProperty("vorlat.build"), RESOURCES);
+            String buildFolder = System.getProperty("vorlat.build");
+            if (buildFolder == null)
+                throw new IllegalStateException("-Dvorlat.build must name the build folder, which holds " + RESOURCES);
+            Path built = Path.of(buildFolder, RESOURCES);
             try {
                 addAsset(RESOURCES, 0, (int) Files.size(built));
             } catch (IOException missing) {

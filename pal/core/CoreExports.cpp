@@ -42,8 +42,7 @@ extern "C" JNIEXPORT jint JNICALL Java_vorlat_core_CoreApplication_init(JNIEnv* 
         storeApplicationStrings(env, {appId, version, build, commit, date});
         if (Pal::wantsCrashHandlers(systemLevel, kdGetStringVRL(KD_STRING_BUILD_VRL)))
             Pal::installCrashHandlers();
-        palStart();
-        return true;
+        return palStart();
     });
     if (started)
         return 0;

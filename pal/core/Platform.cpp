@@ -118,17 +118,22 @@ bool palHasStarted()
     return state != State::LOADED;
 }
 
-void palStart()
+bool palStart()
 {
     if (!changeState(State::LOADED, State::RUNNING))
-        return;
-    palThreadGlobalInit();
+        return false;
+    if (!palThreadGlobalInit()) {
+        // The stop hooks must not run when the start hooks have not.
+        state = State::SHUT_DOWN;
+        return false;
+    }
     palSignalInit();
     std::atexit([] {
         // A Java VM exits on a thread of its own, and has frozen ours by then: waiting for them would never end.
         if (kdGetJNIEnvVRL())
             palShutdown();
     });
+    return true;
 }
 
 void palShutdown()

@@ -35,8 +35,9 @@ const char* kdGetStringVRL(int slot);
 /// A text of 128 bytes or more empties the slot and gives KD_ENOSPC.
 int kdSetStringVRL(int slot, const char* text);
 
-/// Makes the calling thread the main thread and runs the start hooks, once in the life of the process.
-void palStart();
+/// Makes the calling thread the main thread and runs the start hooks, once in the life of the process. False, with no
+/// hook run and the platform down for good, when Java gives the main thread no Handler (a thread without a looper).
+bool palStart();
 bool palHasStarted();
 
 /// Runs the stop hooks and releases the main thread; later calls do nothing.

@@ -31,10 +31,12 @@ struct ThreadExit {
     void* result;
 };
 
-void palThreadPlatformDataInit()
+/// False when Java gives the thread no Handler. The engine's own threads wait for their events and need none.
+bool palThreadPlatformDataInit()
 {
     const auto handler = Pal::callCore<jobject>("createHandlerForCurrentThread", "()Landroid/os/Handler;");
     ownRecord->queue->setHandler(Jni::GlobalRef<>(handler));
+    return static_cast<bool>(handler);
 }
 
 void palThreadPlatformDataDone()
@@ -307,10 +309,13 @@ void kdUnregisterCurrentPlatformThreadAsMainVRL()
     palFakeCurrentThread = nullptr;
 }
 
-void palThreadGlobalInit()
+bool palThreadGlobalInit()
 {
     palMainThread = ownRecord = new KDThread;
-    palThreadPlatformDataInit();
+    if (palThreadPlatformDataInit())
+        return true;
+    palThreadGlobalDone();
+    return false;
 }
 
 void palThreadGlobalDone()

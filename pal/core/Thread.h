@@ -59,5 +59,7 @@ void kdRegisterCurrentPlatformThreadAsMainVRL();
 void kdUnregisterCurrentPlatformThreadAsMainVRL();
 
 /// Give the calling thread the main record, and release it; steps of the platform's start and shutdown.
-void palThreadGlobalInit();
+/// The main thread's events are delivered only through its Java Handler: without one, the record is released again and
+/// the result is false.
+bool palThreadGlobalInit();
 void palThreadGlobalDone();

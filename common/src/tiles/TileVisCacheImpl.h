@@ -26,7 +26,7 @@ public:
     explicit TileVisCacheImpl(const vboost::shared_ptr<TileManager>& manager);
     TileVisCacheImpl(const TileVisCacheImpl&) = delete;
     TileVisCacheImpl& operator=(const TileVisCacheImpl&) = delete;
-    ~TileVisCacheImpl();
+    ~TileVisCacheImpl() override;
 
     [[nodiscard]] bool contains(const TileID& id) const override;
     vboost::shared_ptr<Tile> get(const TileID& id) override;

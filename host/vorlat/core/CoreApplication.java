@@ -8,6 +8,7 @@ import java.util.concurrent.atomic.AtomicInteger;
 import phone.Clock;
 import phone.Display;
 import phone.Gps;
+import phone.Phone;
 import phone.Profile;
 import phone.Radio;
 import phone.Storage;
@@ -98,7 +99,9 @@ public final class CoreApplication {
         new Handler().post(stopJobListener);
     }
 
+    /** The engine's own threads have no looper; their Handler drops what is posted, since they wait for events. */
     static Handler createHandlerForCurrentThread() {
+        Phone.checkPrepared();
         return new Handler();
     }
 
