@@ -21,12 +21,13 @@ bool RecorderAL::init()
         return false;
     const auto bufferFrames = static_cast<int>(bufferMs * sampleRate / MS_PER_SECOND);
 
-    // The session is consulted only while the device opens.
-    const std::unique_ptr<Audio::CaptureSession, decltype(&Audio::alDestroyCaptureSessionVRL)> session(
-        Audio::alCreateCaptureSessionVRL(mode == MODE_VOICE_RECOGNITION ? Audio::CaptureMode::VOICE_RECOGNITION
-                                                                        : Audio::CaptureMode::MICROPHONE),
-        Audio::alDestroyCaptureSessionVRL);
+    // Destroying a session leaves none current, so an earlier one must go before the new one is made.
+    session_.reset();
+    session_.reset(Audio::alCreateCaptureSessionVRL(
+        mode == MODE_VOICE_RECOGNITION ? Audio::CaptureMode::VOICE_RECOGNITION : Audio::CaptureMode::MICROPHONE));
     device_.reset(Audio::alcCaptureOpenDevice(nullptr, sampleRate, AL_FORMAT_MONO16, bufferFrames));
+    if (!device_)
+        session_.reset();
     return device_ != nullptr;
 }
 
@@ -39,6 +40,7 @@ void RecorderAL::startRecording()
 void RecorderAL::stopRecording()
 {
     Audio::alcCaptureStop(device_.get());
+    session_.reset();
     timer_.cancel();
 }
 

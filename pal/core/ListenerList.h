@@ -15,6 +15,7 @@ namespace detail {
 template <class Entry>
 struct ListenerTraits {
     using Key = Entry;
+    static constexpr bool TELLS_IF_ALIVE = false;
     static const Entry& hold(const Entry& entry) { return entry; }
     static const Key& keyOf(const Entry& entry) { return entry; }
     static bool isExpired(const Entry&) { return false; }
@@ -23,6 +24,7 @@ struct ListenerTraits {
 template <class Listener>
 struct ListenerTraits<vboost::weak_ptr<Listener>> {
     using Key = const Listener*;
+    static constexpr bool TELLS_IF_ALIVE = true;
     static vboost::shared_ptr<Listener> hold(const vboost::weak_ptr<Listener>& entry) { return entry.lock(); }
     static Key keyOf(const vboost::weak_ptr<Listener>& entry) { return entry.lock().get(); }
     static bool isExpired(const vboost::weak_ptr<Listener>& entry) { return entry.expired(); }
@@ -30,12 +32,22 @@ struct ListenerTraits<vboost::weak_ptr<Listener>> {
 
 } // namespace detail
 
+/// Whom a pass calls when listeners are removed during it.
+enum class PassOver {
+    /// The list as it is at each turn: a listener removed during the pass is not called any more.
+    CURRENT_LIST,
+    /// The list as it was when the pass began: a listener removed during the pass is still called while it is alive.
+    /// For weak pointers only, which alone can tell whether their listener is alive.
+    SNAPSHOT,
+};
+
 /// Listeners in order of registration: plain pointers, weak pointers (dropped once expired) or `vboost::callback`s.
-/// A listener may change or destroy the list while it is called: one added is called from the next pass, and one
-/// removed is not called any more. For one thread at a time.
-template <class Entry>
+/// A listener may change or destroy the list while it is called: one added is called from the next pass, one removed
+/// is called or not as `PASS` says, and destroying the list ends the pass. For one thread at a time.
+template <class Entry, PassOver PASS = PassOver::CURRENT_LIST>
 class ListenerList {
     using Traits = detail::ListenerTraits<Entry>;
+    static_assert(PASS == PassOver::CURRENT_LIST || Traits::TELLS_IF_ALIVE);
 
 public:
     /// The listener's address, or the callback itself.
@@ -99,8 +111,10 @@ public:
     void forEach(Visit&& visit) const
     {
         const std::shared_ptr<const Slots> pass = slots_;
+        const std::weak_ptr<const bool> list = life_;
         for (const auto& slot : *pass) {
-            if (const auto& held = Traits::hold(slot->entry); held && !slot->removed)
+            const bool called = PASS == PassOver::SNAPSHOT ? !list.expired() : !slot->removed;
+            if (const auto& held = Traits::hold(slot->entry); held && called)
                 visit(held);
         }
     }
@@ -139,10 +153,18 @@ private:
     }
 
     std::shared_ptr<const Slots> slots_ = std::make_shared<Slots>();
+
+    // The destructor cannot reach the slots removed during a pass, so a snapshot's pass learns from this that the list
+    // is gone.
+    std::shared_ptr<const bool> life_ = PASS == PassOver::SNAPSHOT ? std::make_shared<const bool>(true) : nullptr;
 };
 
 template <class Listener>
 using WeakListenerList = ListenerList<vboost::weak_ptr<Listener>>;
+
+/// For those whose passes call everyone who was listening when the pass began.
+template <class Listener>
+using SnapshotWeakListenerList = ListenerList<vboost::weak_ptr<Listener>, PassOver::SNAPSHOT>;
 
 template <class Signature>
 using CallbackList = ListenerList<vboost::callback<Signature>>;

@@ -43,6 +43,7 @@ public:
     /// True until the first resume.
     [[nodiscard]] bool getIsAppPaused() const { return isAppPaused_; }
 
+    /// Each event goes to the listeners that were registered when it arrived and are still alive at their turn.
     void addListener(const vboost::weak_ptr<PauseResumeListener>& listener) { listeners_.add(listener); }
     void removeListener(const PauseResumeListener* listener) { listeners_.remove(listener); }
 
@@ -50,7 +51,7 @@ private:
     static void eventCallbackWrapper(const KDEvent* event);
     void eventCallback(const KDEvent* event);
 
-    Pal::WeakListenerList<PauseResumeListener> listeners_;
+    Pal::SnapshotWeakListenerList<PauseResumeListener> listeners_;
     bool isAppPaused_ = true;
 };
 

@@ -3,6 +3,7 @@
 #include "dictova/server/VorlatRecognizer.h"
 #include "dictova/sound/OggSpeexEncoder.h"
 #include "dictova/sound/TestRecorder.h"
+#include "pal/AL/Capture.h"
 #include "pal/http/HttpRequest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PythonForms.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace Dictova {
 namespace {
@@ -205,6 +207,29 @@ TEST_F(UploadTest, AnAnswerInTheMiddleOfAStreamEndsTheRecording)
     recognizer->stop();
     advance(30s);
     EXPECT_THAT(listener->endings, ElementsAre("results"));
+}
+
+TEST_F(UploadTest, TheCaptureSessionIsCurrentForAsLongAsTheRecognizerRecords)
+{
+    namespace Audio = Pal::Audio;
+    const auto currentMode = []() -> std::optional<Audio::CaptureMode> {
+        if (const Audio::CaptureSession* session = Audio::alGetCurrentCaptureSessionVRL())
+            return Audio::alGetCaptureSessionModeVRL(session);
+        return std::nullopt;
+    };
+    auto recognizer = startRecognizer();
+    advance(300ms);
+    EXPECT_EQ(currentMode(), Audio::CaptureMode::VOICE_RECOGNITION);
+    callHost("phone/Microphone", "recordToTheEnd", "()V");
+    ASSERT_TRUE(runUntil([&] { return !listener->endings.empty(); }));
+    EXPECT_EQ(currentMode(), std::nullopt);
+
+    settings.sessionMode = DictovaSettings::SESSION_MODE_GENERAL;
+    recognizer = startRecognizer();
+    advance(300ms);
+    EXPECT_EQ(currentMode(), Audio::CaptureMode::MICROPHONE);
+    recognizer->cancel();
+    EXPECT_EQ(currentMode(), std::nullopt);
 }
 
 TEST_F(UploadTest, TheTestRecorderPlaysItsFileAndThenSilence)

@@ -50,8 +50,7 @@ std::string clientLocale()
 void WidgetProvider::requestWidgetDescription(const WidgetInfo& info)
 {
     const auto read = [info, locale = clientLocale()] { return getDescription(info, locale); };
-    scheduleTask(
-        vboost::make_shared<DescriptionProviderTask>(weak_from_this(), &WidgetHandler::onDescriptionObtained, read));
+    scheduleTask(vboost::make_shared<DescriptionProviderTask>(weakSelf(), &WidgetHandler::onDescriptionObtained, read));
 }
 
 void WidgetProvider::requestWidgetDescriptions(std::vector<WidgetInfo> infos)
@@ -61,25 +60,30 @@ void WidgetProvider::requestWidgetDescriptions(std::vector<WidgetInfo> infos)
         return descriptions.empty() ? std::nullopt : std::optional(std::move(descriptions));
     };
     scheduleTask(
-        vboost::make_shared<DescriptionsProviderTask>(weak_from_this(), &WidgetHandler::onDescriptionsObtained, read));
+        vboost::make_shared<DescriptionsProviderTask>(weakSelf(), &WidgetHandler::onDescriptionsObtained, read));
 }
 
 void WidgetProvider::requestCustomWidgetDescriptions()
 {
     const auto read = [locale = clientLocale()] { return getDescriptions(scanCustomWidgets(), locale); };
-    scheduleTask(vboost::make_shared<DescriptionsProviderTask>(weak_from_this(),
-                                                               &WidgetHandler::onCustomDescriptionsObtained, read));
+    scheduleTask(
+        vboost::make_shared<DescriptionsProviderTask>(weakSelf(), &WidgetHandler::onCustomDescriptionsObtained, read));
 }
 
 void WidgetProvider::requestWidgetConfig(const WidgetInfo& info)
 {
     const auto read = [info] { return getConfig(info); };
-    scheduleTask(vboost::make_shared<ConfigProviderTask>(weak_from_this(), &WidgetHandler::onConfigObtained, read));
+    scheduleTask(vboost::make_shared<ConfigProviderTask>(weakSelf(), &WidgetHandler::onConfigObtained, read));
 }
 
 void WidgetProvider::requestWidgetLayer(const WidgetInfo& info, const LayerRequestActionInfo& action)
 {
-    scheduleTask(vboost::make_shared<LayerProviderTask>(weak_from_this(), info, action, retryTimeoutSeconds_));
+    scheduleTask(vboost::make_shared<LayerProviderTask>(weakSelf(), info, action, retryTimeoutSeconds_));
+}
+
+vboost::weak_ptr<WidgetProvider> WidgetProvider::weakSelf()
+{
+    return shared_from_this();
 }
 
 void WidgetProvider::cancelAll()

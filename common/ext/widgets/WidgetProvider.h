@@ -10,8 +10,8 @@ namespace Widget {
 class WidgetProviderTask;
 
 /// The front of the widget engine: reads packages and layers, one request at a time and in the order asked. A request
-/// that fails before any work starts is answered from inside the call. Must be owned by a shared pointer; releasing it
-/// cancels everything. Main thread only.
+/// that fails before any work starts is answered from inside the call. Must be owned by a shared pointer, or each
+/// request throws `vboost::bad_weak_ptr`; releasing it cancels everything. Main thread only.
 class WidgetProvider : public vboost::enable_shared_from_this<WidgetProvider> {
 public:
     WidgetProvider(vboost::shared_ptr<WidgetHandler> handler, float scale) : handler_(std::move(handler)), scale_(scale)
@@ -36,6 +36,8 @@ private:
 
     static constexpr uint32_t FIRST_RETRY_TIMEOUT_S = 5;
 
+    /// Throws `vboost::bad_weak_ptr` when no shared pointer owns the provider, which could then answer nothing.
+    [[nodiscard]] vboost::weak_ptr<WidgetProvider> weakSelf();
     void scheduleTask(const vboost::shared_ptr<WidgetProviderTask>& task);
     void onTaskFinished();
     void startCurrentTask();

@@ -43,7 +43,8 @@ public:
     /// Scratch for conversions: it sees what `other` sees, but stands still and has no listeners.
     Camera(const Camera& other);
 
-    [[nodiscard]] Pal::WeakListenerList<Maps::CameraListener>& getListeners() { return listeners_; }
+    /// A notification calls each listener that was on the list when it began and is still alive at its turn.
+    [[nodiscard]] Pal::SnapshotWeakListenerList<Maps::CameraListener>& getListeners() { return listeners_; }
 
     /// Also resets the centre borders to the whole view, and picks up a change of the HD setting.
     void setSize(int width, int height);
@@ -298,7 +299,7 @@ private:
     void activate();
 
     const Settings& settings_;
-    Pal::WeakListenerList<Maps::CameraListener> listeners_;
+    Pal::SnapshotWeakListenerList<Maps::CameraListener> listeners_;
     bool stateRestored_ = false;
 
     int width_ = 0;

@@ -23,6 +23,11 @@ int NetworkTaskBasicRetryPolicy::retriesFromServer(int count)
     return std::clamp(count, 0, MAX_SERVER_RETRIES);
 }
 
+std::chrono::seconds NetworkTaskBasicRetryPolicy::retryTimeFromServer(int seconds)
+{
+    return std::clamp(std::chrono::seconds(seconds), std::chrono::seconds::zero(), MAX_SERVER_RETRY_TIME);
+}
+
 void NetworkTaskBasicRetryPolicy::onSubmit(Callback onTimeout)
 {
     if (!taskTimeout_ || maxRetries_ == ENDLESS_RETRIES)

@@ -47,6 +47,10 @@ public:
     /// An hour's worth at the shortest delay: the most retries that a server may ask for.
     static constexpr int MAX_SERVER_RETRIES = 3600;
 
+    /// The same hour, for a server that says how long to go on retrying instead of how often.
+    static constexpr std::chrono::seconds MAX_SERVER_RETRY_TIME =
+        std::chrono::duration_cast<std::chrono::seconds>(MAX_SERVER_RETRIES * std::chrono::milliseconds(MIN_DELAY_MS));
+
     /// With `taskTimeout` the submission is limited to `maxRetries` times the delay and the request timeout.
     NetworkTaskBasicRetryPolicy(int retryDelayMs, int maxRetries, bool taskTimeout = false);
     ~NetworkTaskBasicRetryPolicy() override;
@@ -54,6 +58,10 @@ public:
     /// A count of retries that a server sets, for the constructor: a negative one, which would retry without end,
     /// means none, and a count above MAX_SERVER_RETRIES is cut to it.
     [[nodiscard]] static int retriesFromServer(int count);
+
+    /// A time for retrying that a server sets: a negative one means none, and one above MAX_SERVER_RETRY_TIME is cut
+    /// to it.
+    [[nodiscard]] static std::chrono::seconds retryTimeFromServer(int seconds);
 
     void onSubmit(Callback onTimeout) override;
     void onStatusCodeRecieved(int status) override { status_ = status; }

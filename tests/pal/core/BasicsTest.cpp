@@ -94,6 +94,27 @@ TEST(ListenerList, ListenersMayChangeOrDestroyItDuringAPass)
                      "ac");
 }
 
+TEST(ListenerList, ASnapshotPassCallsEachListenerItBeganWithThatIsStillAlive)
+{
+    const auto named = [](char name) { return vboost::make_shared<Listener>(Listener{name}); };
+    auto a = named('a'), b = named('b'), c = named('c'), d = named('d'), e = named('e');
+    auto list = std::make_unique<Pal::SnapshotWeakListenerList<Listener>>();
+    for (const auto& listener : {a, b, c})
+        list->add(listener);
+    a->reaction = [&] {
+        list->remove(b.get());
+        list->add(d);
+        c.reset();
+    };
+    std::string heard;
+    list->notify(&Listener::hear, &heard);
+    list->add(e);
+    d->reaction = [&] { list.reset(); };
+    list->notify(&Listener::hear, &heard);
+    EXPECT_EQ(heard, "ab"
+                     "ad");
+}
+
 TEST(ListenerList, TellsCallbacksApartByObjectAndDropsExpiredListeners)
 {
     auto a = vboost::make_shared<Listener>(Listener{'a'});

@@ -81,4 +81,37 @@ TEST(PauseResume, ListenersHearEachEventBeforeJavasCallReturns)
     EXPECT_EQ(calls, "rwvp");
 }
 
+TEST(PauseResume, AnEventReachesEachListenerRegisteredWhenItCameThatIsStillAlive)
+{
+    struct Listener : Lifecycle::PauseResumeListener {
+        explicit Listener(char name) : name(name) {}
+
+        bool onResumed() override
+        {
+            calls += name;
+            if (reaction)
+                std::exchange(reaction, nullptr)();
+            return true;
+        }
+
+        char name;
+        std::function<void()> reaction;
+    };
+    Host host;
+    Lifecycle::PauseResumeHandler& hub = *Lifecycle::PauseResumeHandler::getInstance();
+    auto a = vboost::make_shared<Listener>('a'), b = vboost::make_shared<Listener>('b');
+    auto c = vboost::make_shared<Listener>('c'), d = vboost::make_shared<Listener>('d');
+    for (const auto& listener : {a, b, c})
+        hub.addListener(listener);
+    a->reaction = [&] {
+        hub.removeListener(b.get());
+        hub.addListener(d);
+        c.reset();
+    };
+    host.postEvent({46});
+    host.postEvent({46});
+    EXPECT_EQ(calls, "ab"
+                     "ad");
+}
+
 } // namespace

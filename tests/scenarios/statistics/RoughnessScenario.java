@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.time.Duration;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
@@ -62,6 +63,30 @@ class RoughnessScenario extends CollectorFixture {
         assertEquals(1, requestCount());
         pass(6);
         assertEquals(3, requestCount());
+    }
+
+    @Test
+    void aFailingUploadIsRetriedForAnHourAtMostWhateverTheReplySays() {
+        service.script(RoughnessEndpoint.PATH, Fault.status(500));
+        for (int errorTimeout : new int[] {-3, Integer.MAX_VALUE}) {
+            int before = requestCount();
+            offerCycle("error_timeout", errorTimeout);
+            BumpsCollector.enableByUser(true);
+            resume();
+            Gps.report(52.5, 20.25, 10, 90, 5);
+            pass(2);
+            shake(1);
+            pass(3);
+            assertEquals(before + 1, requestCount(), "the upload");
+
+            Phone.advance(Duration.ofHours(2));
+            Phone.settle();
+            int attempts = requestCount() - before;
+            pass(5);
+            assertEquals(attempts, requestCount() - before, "attempts after the hour, for " + errorTimeout);
+            if (errorTimeout < 0)
+                assertEquals(1, attempts);
+        }
     }
 
     @Test

@@ -20,7 +20,8 @@ std::optional<Manager::DutyCycle> Manager::DutyCycle::read(const TiXmlDocument& 
     };
     const DutyCycle cycle{.scanFrequencyHz = required("scan_frequency"),
                           .sendTimeout = seconds(required("send_timeout")),
-                          .errorTimeout = seconds(required("error_timeout")),
+                          .errorTimeout =
+                              Network::NetworkTaskBasicRetryPolicy::retryTimeFromServer(required("error_timeout")),
                           .workTime = seconds(required("work_time")),
                           .sleepTime = seconds(std::max(required("sleep_time"), 0)),
                           .startTime = seconds(std::max(required("start_time"), 0))};

@@ -172,6 +172,22 @@ TEST_F(Provider, ReleasedFromAnAnswerItSaysNothingMore)
     EXPECT_EQ(recorder.use_count(), 1);
 }
 
+TEST_F(Provider, OneThatNoSharedPointerOwnsRefusesEachRequestAtOnce)
+{
+    WidgetProvider unowned(recorder, 1.0F);
+    const std::function<void()> requests[] = {
+        [&] { unowned.requestWidgetDescription(PACKAGE); },
+        [&] { unowned.requestWidgetDescriptions({PACKAGE}); },
+        [&] { unowned.requestCustomWidgetDescriptions(); },
+        [&] { unowned.requestWidgetConfig(PACKAGE); },
+        [&] { unowned.requestWidgetLayer(PACKAGE, BROKEN_ACTION); },
+    };
+    for (size_t i = 0; i < std::size(requests); ++i)
+        EXPECT_THROW(requests[i](), vboost::bad_weak_ptr) << "request " << i;
+    runPending();
+    EXPECT_THAT(recorder->answers, testing::IsEmpty());
+}
+
 TEST_F(Provider, DownloadThatFoundNoNetworkIsAnsweredOnce)
 {
     Phone::connect(Phone::Network::NONE);

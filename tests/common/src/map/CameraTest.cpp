@@ -109,6 +109,38 @@ TEST_F(CameraTest, ZoomAndAzimuthStayInRangeWhateverIsSet)
     EXPECT_EQ(camera.calcZoomToFitSegment(4LL * INT_MAX), 0);
 }
 
+TEST_F(CameraTest, ANotificationReachesEachListenerItBeganWithThatIsStillAlive)
+{
+    struct Zooms : Maps::CameraListener {
+        explicit Zooms(std::string* heard, char name) : heard(heard), name(name) {}
+
+        void onCameraZoomChanged(float) override
+        {
+            *heard += name;
+            if (reaction)
+                std::exchange(reaction, nullptr)();
+        }
+
+        std::string* heard;
+        char name;
+        std::function<void()> reaction;
+    };
+    std::string heard;
+    auto a = vboost::make_shared<Zooms>(&heard, 'a'), b = vboost::make_shared<Zooms>(&heard, 'b');
+    auto c = vboost::make_shared<Zooms>(&heard, 'c'), d = vboost::make_shared<Zooms>(&heard, 'd');
+    for (const auto& listener : {a, b, c})
+        camera.getListeners().add(listener);
+    a->reaction = [&] {
+        camera.getListeners().remove(b.get());
+        camera.getListeners().add(d);
+        c.reset();
+    };
+    camera.setZoom(12);
+    camera.setZoom(13);
+    EXPECT_EQ(heard, "ab"
+                     "ad");
+}
+
 TEST_F(CameraTest, AQueryAtAnotherZoomChangesNothing)
 {
     Vertex2i world;
