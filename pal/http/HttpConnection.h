@@ -13,8 +13,10 @@ public:
     template <class Argument>
     using Callback = vboost::callback<void(vboost::shared_ptr<HttpConnection>, Argument)>;
 
-    /// How the transfer finishes when its body, announced or received, is beyond the cap. Java never gives it.
-    static constexpr int STATUS_BODY_TOO_LARGE = -3;
+    /// How the transfer finishes when its body, announced or received, is beyond the cap. Java never gives it: it lies
+    /// beside the network task's own endings, apart from the transport's failures, which are retried, because a reply
+    /// that came too large would come too large again.
+    static constexpr int STATUS_BODY_TOO_LARGE = -0x40000003;
 
     HttpConnection(vboost::shared_ptr<HttpRequest> request, vboost::weak_ptr<NetworkSpeedCollector> collector,
                    int requestId);

@@ -7,6 +7,7 @@
 #include "tests/support/FaultyStorage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TransferWatch.h"
 
 #include <algorithm>
 #include <fstream>
@@ -493,6 +494,26 @@ TEST_F(OfflineManagerTest, AListThatUnpacksBeyondItsCapFailsAndTheKnownOneStays)
 
     service.answer(LIST, Testing::gzippedToSize(list, MapListRequest::REPLY_CAP.bytes));
     EXPECT_EQ(updateList(), MapListStatus::UPDATED);
+}
+
+TEST_F(OfflineManagerTest, AListThatTricklesFailsEachAttemptWithinItsTimeoutAndIsReportedWithinMinutes)
+{
+    // The first and the default policy's five retries, each cut a timeout after its reply began.
+    constexpr int ATTEMPTS = 6;
+    constexpr auto TIMEOUT = std::chrono::seconds(30);
+    constexpr auto RETRY_DELAY = std::chrono::seconds(1);
+    const auto watch = Testing::TransferWatch::start();
+    service.script(LIST, Testing::Fault::trickle("<maplist/>"));
+    manager->updateMapList();
+    for (int attempt = 1; attempt <= ATTEMPTS; ++attempt) {
+        ASSERT_TRUE(runUntil([&] { return watch->started() == attempt && watch->bytes() > 0; })) << attempt;
+        advance(TIMEOUT);
+        ASSERT_EQ(watch->ended(), attempt);
+        EXPECT_EQ(listStatus.has_value(), attempt == ATTEMPTS) << attempt;
+        advance(RETRY_DELAY);
+    }
+    EXPECT_EQ(listStatus, MapListStatus::FAILED);
+    EXPECT_EQ(service.requestCount(LIST), ATTEMPTS);
 }
 
 TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)

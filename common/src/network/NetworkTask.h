@@ -9,7 +9,8 @@ namespace Network {
 
 class NetworkTaskWriter;
 
-/// The two endings of a task that are neither an HTTP status code nor an ordinary (negative) transport error.
+/// The two endings of a task that are neither an HTTP status code nor an ordinary (negative) transport error. The
+/// connection adds a third, HttpConnection::STATUS_BODY_TOO_LARGE.
 constexpr int STATUS_NO_CONNECTIVITY = -0x40000001;
 constexpr int STATUS_TASK_TIMED_OUT = -0x40000002;
 
@@ -61,7 +62,8 @@ public:
     [[nodiscard]] virtual bool needToGatherStatistics() const { return true; }
 
     /// The most bytes that the body of an attempt may have: beyond it the transfer is cut off, and the attempt fails
-    /// with HttpConnection::STATUS_BODY_TOO_LARGE. Each kind of reply names its own, far above its real size.
+    /// with HttpConnection::STATUS_BODY_TOO_LARGE, which is not retried. Each kind of reply names its own, far above
+    /// its real size.
     [[nodiscard]] virtual Pal::SizeCap getReplyCap() const = 0;
 
     /// When false the body comes in one piece, just before the attempt ends: also the body of one that was cut short.

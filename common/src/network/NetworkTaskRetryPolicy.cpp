@@ -1,6 +1,7 @@
 #include "common/src/network/NetworkTaskRetryPolicy.h"
 
 #include "common/src/network/NetworkTask.h"
+#include "pal/http/HttpConnection.h"
 
 #include <algorithm>
 #include <utility>
@@ -38,7 +39,8 @@ void NetworkTaskBasicRetryPolicy::onSubmit(Callback onTimeout)
 
 bool NetworkTaskBasicRetryPolicy::isRetryCondition() const
 {
-    if (status_ == STATUS_NO_CONNECTIVITY || status_ == 0)
+    // A reply beyond its cap would come as large again.
+    if (status_ == STATUS_NO_CONNECTIVITY || status_ == 0 || status_ == HttpConnection::STATUS_BODY_TOO_LARGE)
         return false;
     return status_ == HTTP_REQUEST_TIMEOUT || status_ < HTTP_OK || status_ >= HTTP_INTERNAL_SERVER_ERROR;
 }

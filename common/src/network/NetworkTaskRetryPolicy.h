@@ -31,7 +31,8 @@ public:
     virtual void performRetry(Callback onRetry) = 0;
 };
 
-/// Retries server errors and transport errors after a fixed delay or, without a network, as soon as there is one.
+/// Retries server errors and transport errors, but not a reply beyond its cap, after a fixed delay or, without a
+/// network, as soon as there is one.
 class NetworkTaskBasicRetryPolicy : public NetworkTaskRetryPolicy {
 public:
     static constexpr int DEFAULT_DELAY_MS = 1000;

@@ -12,9 +12,10 @@ import phone.Clock;
 
 /**
  * The engine's side of one transfer. A subclass blocks on a worker thread; this class carries its reports to the
- * thread that created the connection, and owns the native record, which it releases after {@link #cancel}. An
- * exchange that is still going at its deadline, on the phone's clock, fails as one that timed out; every mebibyte that
- * it brings moves the deadline on, so that a large download at any usable speed is never cut.
+ * thread that created the connection, and owns the native record, which it releases after {@link #cancel}. Two rules,
+ * on the phone's clock, make an exchange fail as one that timed out: a reply that brings too little in a window as
+ * long as its request's timeout, and an exchange that is still going at its deadline. Every mebibyte moves the deadline
+ * on, so that a large download at any usable speed is never cut.
  */
 abstract class AbstractSyncConnection {
     private static final int COMPLETED = 0;
@@ -34,21 +35,35 @@ abstract class AbstractSyncConnection {
     /** What an exchange must bring for each further {@link #DEADLINE_NANOS}; a trickle never does. */
     private static final long BYTES_PER_DEADLINE = 1 << 20;
 
+    /**
+     * The least that a reply must bring in each window as long as its request's timeout. Each read of a trickle ends
+     * within the timeout, so the read timeout never ends it; the slowest line that a map is used over brings this in a
+     * second or two, and a trickle of a byte a second not in an hour.
+     */
+    private static final long LOW_SPEED_BYTES = 4 * 1024;
+
     private final long record;
     private final Handler owner = new Handler();
     private final Semaphore chunkSlots = new Semaphore(CHUNKS_IN_FLIGHT);
-    private final Runnable deadline = this::onDeadline;
+    private final Runnable deadline = this::timeOut;
+    private final Runnable lowSpeedCheck = this::onLowSpeedCheck;
+    /** 0 for a request without a timeout, which has no window either. */
+    private final long lowSpeedWindowNanos;
     private volatile boolean cancelled;
     private boolean ended;
     private boolean finishReported;
     private long deadlineAt;
     private long bytesTowardsNextDeadline;
+    private long windowEndsAt;
+    private long bytesInWindow;
     private Future<?> work;
     private byte[] offered;
     private boolean bodyClosed;
 
-    AbstractSyncConnection(long record) {
+    /** @param timeoutMs the request's own, which also sets the length of the window of {@link #LOW_SPEED_BYTES} */
+    AbstractSyncConnection(long record, int timeoutMs) {
         this.record = record;
+        lowSpeedWindowNanos = TimeUnit.MILLISECONDS.toNanos(Math.max(0, timeoutMs));
         HttpEngine.RECORDS_HELD.incrementAndGet();
     }
 
@@ -68,7 +83,7 @@ abstract class AbstractSyncConnection {
         if (cancelled)
             return;
         cancelled = true;
-        owner.removeCallbacks(deadline);
+        stopTimers();
         if (work != null && !ended)
             stopWork();
         owner.post(() -> {
@@ -105,7 +120,10 @@ abstract class AbstractSyncConnection {
     final void reportResponse(int status, long contentLength, Map<String, String> headers) {
         String[] names = headers.keySet().toArray(String[] ::new);
         String[] values = headers.values().toArray(String[] ::new);
-        report(() -> didReceiveResponse(record, status, contentLength, names, values));
+        report(() -> {
+            openLowSpeedWindow();
+            didReceiveResponse(record, status, contentLength, names, values);
+        });
     }
 
     /** Takes the buffer over. */
@@ -113,7 +131,7 @@ abstract class AbstractSyncConnection {
         chunkSlots.acquire();
         report(() -> {
             chunkSlots.release();
-            moveDeadlineFor(length);
+            countArrived(length);
             didReceiveBodyData(record, buffer, 0, length);
         });
     }
@@ -123,7 +141,7 @@ abstract class AbstractSyncConnection {
         if (ended)
             return false;
         ended = true;
-        owner.removeCallbacks(deadline);
+        stopTimers();
         owner.post(() -> {
             if (!cancelled) {
                 finishReported = true;
@@ -133,8 +151,37 @@ abstract class AbstractSyncConnection {
         return true;
     }
 
-    /** On the owner's thread, as the deadline itself. */
-    private synchronized void moveDeadlineFor(int arrived) {
+    private void stopTimers() {
+        owner.removeCallbacks(deadline);
+        owner.removeCallbacks(lowSpeedCheck);
+    }
+
+    /**
+     * On the owner's thread. The windows start with the reply: before it, the read timeout waits for the server, and a
+     * request body may take long to send while nothing arrives.
+     */
+    private synchronized void openLowSpeedWindow() {
+        if (ended || lowSpeedWindowNanos == 0)
+            return;
+        bytesInWindow = 0;
+        windowEndsAt = Clock.now() + lowSpeedWindowNanos;
+        owner.removeCallbacks(lowSpeedCheck);
+        owner.postAtTime(lowSpeedCheck, windowEndsAt);
+    }
+
+    private synchronized void onLowSpeedCheck() {
+        if (bytesInWindow < LOW_SPEED_BYTES) {
+            timeOut();
+        } else if (!cancelled && !ended) {
+            bytesInWindow = 0;
+            windowEndsAt += lowSpeedWindowNanos;
+            owner.postAtTime(lowSpeedCheck, windowEndsAt);
+        }
+    }
+
+    /** On the owner's thread, as both timers. */
+    private synchronized void countArrived(int arrived) {
+        bytesInWindow += arrived;
         bytesTowardsNextDeadline += arrived;
         if (ended || bytesTowardsNextDeadline < BYTES_PER_DEADLINE)
             return;
@@ -144,7 +191,7 @@ abstract class AbstractSyncConnection {
         owner.postAtTime(deadline, deadlineAt);
     }
 
-    private synchronized void onDeadline() {
+    private synchronized void timeOut() {
         if (!cancelled && end(TIMED_OUT))
             stopWork();
     }

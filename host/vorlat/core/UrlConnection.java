@@ -31,7 +31,7 @@ final class UrlConnection extends AbstractSyncConnection {
     private volatile HttpURLConnection http;
 
     UrlConnection(long record, Request request) {
-        super(record);
+        super(record, request.timeoutMs);
         this.request = request;
     }
 

@@ -222,7 +222,7 @@ TEST_F(HttpConnectionTest, ARedirectIsFollowedOnlyToTheSameSchemeHostAndPort)
     EXPECT_LE(service.requestCount("loop"), 10);
 }
 
-TEST_F(HttpConnectionTest, AReplyThatTricklesOnFailsAtTheDeadlineOnThePhonesClockAsATimeoutWould)
+TEST_F(HttpConnectionTest, AReplyThatBringsTooLittleInAWindowAsLongAsItsTimeoutFailsAsATimeoutWould)
 {
     stopClock();
     service.script("silent", Fault::stall());
@@ -230,21 +230,38 @@ TEST_F(HttpConnectionTest, AReplyThatTricklesOnFailsAtTheDeadlineOnThePhonesCloc
     const int timedOut = finish();
     EXPECT_LT(timedOut, 0);
 
-    service.script("slow", Fault::trickle(pattern(100'000)));
-    open(HttpRequest::get(service.url("slow")), false);
-    ASSERT_TRUE(runUntil([&] { return pieces.size() >= 2; }));
-    advance(std::chrono::minutes(2));
-    runPending();
-    EXPECT_EQ(status, std::nullopt) << "a slow reply that keeps coming may take minutes";
+    // A trickle brings too little in its first window; a reply that stalls after a good start, in its second.
+    constexpr int TIMEOUT_MS = 30'000;
+    constexpr std::size_t GOOD_START_BYTES = 100'000;
+    const std::string reply = pattern(2 * GOOD_START_BYTES);
+    const struct {
+        const char* path;
+        Fault fault;
+        std::size_t awaited;
+        int windows;
+    } replies[] = {
+        {"trickle", Fault::trickle(reply), 1, 1},
+        {"stalled", Fault::stallAfter(GOOD_START_BYTES, reply), GOOD_START_BYTES, 2},
+    };
+    for (const auto& [path, fault, awaited, windows] : replies) {
+        service.script(path, fault);
+        pieces.clear();
+        open(HttpRequest::create(service.url(path), "GET", TIMEOUT_MS, false), false);
+        ASSERT_TRUE(runUntil([&] { return received() >= awaited; })) << path;
+        advance(windows * std::chrono::milliseconds(TIMEOUT_MS) - std::chrono::milliseconds(1));
+        runPending();
+        EXPECT_EQ(status, std::nullopt) << path;
+        advance(std::chrono::milliseconds(1));
+        EXPECT_EQ(status, timedOut) << path;
 
-    advance(std::chrono::hours(1));
-    EXPECT_EQ(status, timedOut);
-    ASSERT_TRUE(runUntil([] { return recordsHeld() == 1; }));
-    const std::size_t arrived = pieces.size();
-    connection.reset();
-    ASSERT_TRUE(runUntil([] { return recordsHeld() == 0; }));
-    runPending();
-    EXPECT_EQ(pieces.size(), arrived) << "nothing follows the finish";
+        ASSERT_TRUE(runUntil([] { return recordsHeld() == 1; }));
+        const std::size_t arrived = pieces.size();
+        connection.reset();
+        ASSERT_TRUE(runUntil([] { return recordsHeld() == 0; }));
+        runPending();
+        EXPECT_EQ(pieces.size(), arrived) << path << ": nothing follows the finish";
+    }
+    replies[1].fault.release();
 }
 
 TEST_F(HttpConnectionTest, EachMebibyteThatArrivesMovesTheDeadlineOnByItsLength)
@@ -254,7 +271,8 @@ TEST_F(HttpConnectionTest, EachMebibyteThatArrivesMovesTheDeadlineOnByItsLength)
     const std::string reply = pattern(3 * mebibyte);
     const Fault stall = Fault::stallAfter(5 * mebibyte / 2, reply);
     service.script("large", stall);
-    open(HttpRequest::get(service.url("large")), false);
+    // A timeout longer than the stall, so that only the deadline may end it.
+    open(HttpRequest::create(service.url("large"), "GET", 3'600'000, false), false);
     ASSERT_TRUE(runUntil([&] { return stall.waiting() == 1 && received() >= 5 * mebibyte / 2; }));
 
     // Ten minutes, and ten more for each of the two mebibytes that came.

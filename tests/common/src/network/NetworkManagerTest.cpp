@@ -236,6 +236,7 @@ TEST(RetryPolicy, RetriesOnlyWhatMayPass)
     NetworkTaskBasicRetryPolicy once(1000, NetworkTaskBasicRetryPolicy::NO_RETRIES);
     for (const auto& [status, retried] : std::map<int, bool>{{STATUS_NO_CONNECTIVITY, false},
                                                              {-3, true},
+                                                             {HttpConnection::STATUS_BODY_TOO_LARGE, false},
                                                              {0, false},
                                                              {199, true},
                                                              {200, false},
@@ -275,6 +276,24 @@ TEST_F(NetworkManagerTest, ABodyBeyondItsCapFailsTheAttemptAndIsNotKept)
         }
     }
     EXPECT_TRUE(log.contains("SizeCap::admits()[capped reply of 204801 bytes"));
+}
+
+TEST_F(NetworkManagerTest, AReplyBeyondItsCapIsNotAskedForAgainByATaskThatRetriesWithoutEnd)
+{
+    constexpr std::size_t CAP_BYTES = 200 * 1024;
+    service.script("endless", Fault::endlessBody());
+    service.answer("announced", std::string(CAP_BYTES + 1, 'x'));
+    for (const std::string path : {"endless", "announced"}) {
+        const TaskPtr task = make(path);
+        task->cap = {"capped reply", CAP_BYTES};
+        manager.submit(
+            task, vboost::make_shared<NetworkTaskBasicRetryPolicy>(1000, NetworkTaskBasicRetryPolicy::ENDLESS_RETRIES));
+        runUntilIdle();
+        advance(1min);
+        runUntilIdle();
+        EXPECT_THAT(task->endings, ElementsAre(HttpConnection::STATUS_BODY_TOO_LARGE)) << path;
+        EXPECT_EQ(std::pair(task->retries, service.requestCount(path)), std::pair(0, 1)) << path;
+    }
 }
 
 TEST_F(NetworkManagerTest, ARetriedUploadStartsAgainFromItsFirstByte)

@@ -2,6 +2,7 @@
 #include "common/src/startup/OrvikStartupData.h"
 #include "common/src/tiles/NetworkTileSource.h"
 #include "common/src/tiles/TilesRequest.h"
+#include "tests/support/TransferWatch.h"
 #include "tests/support/online/OnlineTest.h"
 #include "tests/support/tiles/TileFixtures.h"
 
@@ -182,6 +183,25 @@ TEST_F(TileDownload, AFailureIsReportedAndNotRetried)
     source->addToLoadingQueue(Download::tilesOf(".")[0]);
     source->flushLoadingQueue();
     ASSERT_TRUE(runUntil([&] { return !statuses.empty(); }));
+    EXPECT_THAT(statuses, ElementsAre(FAILED));
+    EXPECT_EQ(service.requestCount(TILES), 1);
+}
+
+TEST_F(TileDownload, ATrickleFailsItsTilesWithinTheRequestsTimeout)
+{
+    constexpr auto TIMEOUT = std::chrono::seconds(30);
+    stopClock();
+    const auto watch = TransferWatch::start();
+    constexpr uint32_t BLOB_OFFSET = 4 + 10; // after the count and one entry
+    const IO::Bytes blob = tileBlob(IO::asBytes("slow"));
+    service.script(TILES,
+                   Fault::trickle(IO::asText(replyOf({{200, static_cast<uint32_t>(blob.size()), BLOB_OFFSET}}, blob))));
+    source->addToLoadingQueue(Download::tilesOf(".")[0]);
+    source->flushLoadingQueue();
+    ASSERT_TRUE(runUntil([&] { return watch->bytes() > 0; }));
+    advance(TIMEOUT - std::chrono::milliseconds(1));
+    EXPECT_THAT(statuses, ElementsAre());
+    advance(std::chrono::milliseconds(1));
     EXPECT_THAT(statuses, ElementsAre(FAILED));
     EXPECT_EQ(service.requestCount(TILES), 1);
 }
