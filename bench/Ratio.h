@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Bench {
 
@@ -39,24 +41,53 @@ struct NothingToTidy {
     void operator()() const {}
 };
 
-/// The engine's best time over the floor's best time. The two take turns, so both meet the same machine.
+/// The best and the median of a series of times, in seconds.
+struct Spread {
+    double best;
+    double median;
+};
+
+inline Spread spreadOf(std::vector<double> seconds)
+{
+    std::sort(seconds.begin(), seconds.end());
+    return {.best = seconds.front(), .median = seconds[seconds.size() / 2]};
+}
+
+/// The times of the engine and of its floor over the same rounds.
+struct Turns {
+    Spread engine;
+    Spread floor;
+
+    [[nodiscard]] double ratio() const { return engine.best / floor.best; }
+};
+
+/// The two take turns, so both meet the same machine.
+template <class Engine, class Floor, class Tidy = NothingToTidy>
+Turns turnsOf(Engine&& engine, Floor&& floor, int rounds = 15, Tidy&& tidy = {}, Clock clock = Clock::WALL)
+{
+    std::vector<double> engineSeconds;
+    std::vector<double> floorSeconds;
+    for (int round = 0; round < rounds; ++round) {
+        floorSeconds.push_back(secondsOf(floor, clock));
+        tidy();
+        engineSeconds.push_back(secondsOf(engine, clock));
+        tidy();
+    }
+    return {.engine = spreadOf(std::move(engineSeconds)), .floor = spreadOf(std::move(floorSeconds))};
+}
+
+/// The engine's best time over the floor's best time.
 template <class Engine, class Floor, class Tidy = NothingToTidy>
 double ratioOf(Engine&& engine, Floor&& floor, int rounds = 15, Tidy&& tidy = {}, Clock clock = Clock::WALL)
 {
-    double bestEngine = std::numeric_limits<double>::infinity();
-    double bestFloor = bestEngine;
-    for (int round = 0; round < rounds; ++round) {
-        bestFloor = std::min(bestFloor, secondsOf(floor, clock));
-        tidy();
-        bestEngine = std::min(bestEngine, secondsOf(engine, clock));
-        tidy();
-    }
-    return bestEngine / bestFloor;
+    return turnsOf(engine, floor, rounds, tidy, clock).ratio();
 }
 
-inline void report(const char* name, double ratio, double target)
+/// `detail`, when there is one, follows on the same line.
+inline void report(const char* name, double ratio, double target, const std::string& detail = {})
 {
-    std::puts(Text::format("%s ratio %.3g target %.3g", name, ratio, target).c_str());
+    const std::string line = Text::format("%s ratio %.3g target %.3g", name, ratio, target);
+    std::puts((detail.empty() ? line : line + " " + detail).c_str());
     std::fflush(stdout);
 }
 

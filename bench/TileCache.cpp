@@ -8,15 +8,18 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <stdexcept>
 
 // The block-chain cache writing and reading a screenful of tiles after another, against the least that keeps the same
 // bytes: one flat file written once with the same fsync points, and read back with pread. Beside them, a tuned SQLite
-// and a directory of a file a tile.
+// and a directory of a file a tile. A reading line also gives the best and the median time of a tile.
 
 namespace {
 
@@ -84,6 +87,15 @@ void writeCache(const std::string& name, const DiskTileWriteRequests& tiles, Aft
 /// Timed, a read checks only the size of each tile; once, untimed, every byte.
 enum class Check { SIZES, BYTES };
 
+/// What a floor reads a tile into: memory of the tile's own, as the engine hands out, which the read fills without its
+/// being cleared first.
+using TileBuffer = std::unique_ptr<uint8_t[]>;
+
+TileBuffer tileBuffer(size_t size)
+{
+    return std::make_unique_for_overwrite<uint8_t[]>(size);
+}
+
 void readCache(Disk::Core::AbstractDiskTileStorage& cache, const DiskTileWriteRequests& tiles,
                Check check = Check::SIZES)
 {
@@ -123,9 +135,9 @@ void readFlat(const fs::path& path, size_t tileCount)
 {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     for (size_t i = 0; i < tileCount; ++i) {
-        Testing::Blob tile(TILE_BYTES);
-        require(pread(file, tile.data(), TILE_BYTES, static_cast<off_t>(i * TILE_BYTES)) == TILE_BYTES, "short read");
-        benchmark::DoNotOptimize(tile.data());
+        const TileBuffer tile = tileBuffer(TILE_BYTES);
+        require(pread(file, tile.get(), TILE_BYTES, static_cast<off_t>(i * TILE_BYTES)) == TILE_BYTES, "short read");
+        benchmark::DoNotOptimize(tile.get());
     }
     close(file);
 }
@@ -154,70 +166,130 @@ void readFiles(const fs::path& folder, const DiskTileWriteRequests& tiles)
         const int file = open(fileOf(folder, tile->id).c_str(), O_RDONLY | O_CLOEXEC);
         struct stat status {};
         require(file >= 0 && fstat(file, &status) == 0, "a file is missing");
-        Testing::Blob bytes(static_cast<size_t>(status.st_size));
-        require(read(file, bytes.data(), bytes.size()) == status.st_size, "short read");
-        benchmark::DoNotOptimize(bytes.data());
+        const TileBuffer bytes = tileBuffer(static_cast<size_t>(status.st_size));
+        require(read(file, bytes.get(), static_cast<size_t>(status.st_size)) == status.st_size, "short read");
+        benchmark::DoNotOptimize(bytes.get());
         close(file);
     }
 }
 
-/// SQLite as a tile store is best set up: one integer key, pages of 64 KiB, and the file mapped into memory.
+/// The two ways in which one keeps SQLite's reads of a database in memory.
+enum class Tuning { MEMORY_MAP, PAGE_CACHE };
+
+std::string nameOf(Tuning tuning)
+{
+    return tuning == Tuning::MEMORY_MAP ? "memory map" : "page cache";
+}
+
+/// SQLite as a tile store is best set up: one integer key and pages of 64 KiB, in a database written afresh for the
+/// tuning that reads it. A tile is read through the blob interface, which copies it once, from its page into the
+/// tile's own memory; a query's column would first copy it into a buffer of SQLite's, and how fast the second copy
+/// went would depend on where the two buffers happened to lie.
 class Database {
 public:
-    Database(const fs::path& path, const DiskTileWriteRequests& tiles)
+    Database(const fs::path& path, const DiskTileWriteRequests& tiles, Tuning tuning)
     {
-        require(sqlite3_open(path.c_str(), &database_) == SQLITE_OK, "no database");
-        run("PRAGMA page_size = 65536; PRAGMA mmap_size = 4294967296; PRAGMA journal_mode = OFF");
-        run("CREATE TABLE tiles (place INTEGER PRIMARY KEY, data BLOB); BEGIN");
-        const Statement insert = prepare("INSERT INTO tiles VALUES (?, ?)");
-        for (const auto& tile : tiles) {
-            bind(insert, tile->id);
-            sqlite3_bind_blob(insert.get(), 2, tile->result->rawBytes(), static_cast<int>(tile->result->rawLength()),
-                              SQLITE_STATIC);
-            require(sqlite3_step(insert.get()) == SQLITE_DONE, "insert failed");
+        fs::remove(path);
+        {
+            const Connection writer(path);
+            writer.run("PRAGMA page_size = 65536; PRAGMA journal_mode = OFF");
+            writer.run("CREATE TABLE tiles (place INTEGER PRIMARY KEY, data BLOB); BEGIN");
+            const Statement insert = writer.prepare("INSERT INTO tiles VALUES (?, ?)");
+            for (const auto& tile : tiles) {
+                sqlite3_reset(insert.get());
+                sqlite3_bind_int64(insert.get(), 1, keyOf(tile->id));
+                sqlite3_bind_blob(insert.get(), 2, tile->result->rawBytes(), tile->result->rawLength(), SQLITE_STATIC);
+                require(sqlite3_step(insert.get()) == SQLITE_DONE, "insert failed");
+            }
+            writer.run("COMMIT");
         }
-        run("COMMIT");
+        reader_.emplace(path);
+        if (tuning == Tuning::MEMORY_MAP) {
+            const auto size = static_cast<int64_t>(fs::file_size(path));
+            require(reader_->number(("PRAGMA mmap_size = " + std::to_string(size)).c_str()) >= size,
+                    "SQLite cannot map the whole database");
+        } else {
+            reader_->run("PRAGMA mmap_size = 0");
+            const int64_t pages = reader_->number("PRAGMA page_count");
+            reader_->run(("PRAGMA cache_size = " + std::to_string(pages)).c_str());
+        }
     }
 
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
-    ~Database() { sqlite3_close(database_); }
-
-    void read(const DiskTileWriteRequests& tiles)
+    void read(const DiskTileWriteRequests& tiles, Check check = Check::SIZES)
     {
         // One transaction, or SQLite would lock the file again for each tile.
-        run("BEGIN");
-        const Statement select = prepare("SELECT data FROM tiles WHERE place = ?");
+        reader_->run("BEGIN");
+        Blob blob(nullptr, sqlite3_blob_close);
         for (const auto& tile : tiles) {
-            bind(select, tile->id);
-            require(sqlite3_step(select.get()) == SQLITE_ROW, "a row is missing");
-            const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(select.get(), 0));
-            const Testing::Blob copy(data, data + sqlite3_column_bytes(select.get(), 0));
-            benchmark::DoNotOptimize(copy.data());
+            require(moveTo(blob, keyOf(tile->id)), "a row is missing");
+            const auto size = static_cast<size_t>(sqlite3_blob_bytes(blob.get()));
+            require(size == TILE_BYTES, "a tile is missing");
+            const TileBuffer bytes = tileBuffer(size);
+            require(sqlite3_blob_read(blob.get(), bytes.get(), static_cast<int>(size), 0) == SQLITE_OK,
+                    "a read failed");
+            benchmark::DoNotOptimize(bytes.get());
+            require(check == Check::SIZES || std::ranges::equal(std::span(bytes.get(), size), tile->result->bytes()),
+                    "a tile came back changed");
         }
-        sqlite3_reset(select.get());
-        run("COMMIT");
+        blob.reset();
+        reader_->run("COMMIT");
     }
 
 private:
     using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
+    using Blob = std::unique_ptr<sqlite3_blob, decltype(&sqlite3_blob_close)>;
 
-    void run(const char* sql) { require(sqlite3_exec(database_, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql); }
+    class Connection {
+    public:
+        explicit Connection(const fs::path& path)
+        {
+            require(sqlite3_open(path.c_str(), &database_) == SQLITE_OK, "no database");
+        }
 
-    Statement prepare(const char* sql)
+        Connection(const Connection&) = delete;
+        Connection& operator=(const Connection&) = delete;
+        ~Connection() { sqlite3_close(database_); }
+
+        [[nodiscard]] sqlite3* get() const { return database_; }
+
+        void run(const char* sql) const
+        {
+            require(sqlite3_exec(database_, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
+        }
+
+        [[nodiscard]] Statement prepare(const char* sql) const
+        {
+            sqlite3_stmt* statement = nullptr;
+            require(sqlite3_prepare_v2(database_, sql, -1, &statement, nullptr) == SQLITE_OK, sql);
+            return {statement, sqlite3_finalize};
+        }
+
+        /// The one number that a statement gives.
+        [[nodiscard]] int64_t number(const char* sql) const
+        {
+            const Statement statement = prepare(sql);
+            require(sqlite3_step(statement.get()) == SQLITE_ROW, sql);
+            return sqlite3_column_int64(statement.get(), 0);
+        }
+
+    private:
+        sqlite3* database_ = nullptr;
+    };
+
+    static int64_t keyOf(const Orvik::TileID& id) { return int64_t{id.zoom} << 48 | int64_t{id.x} << 24 | id.y; }
+
+    /// Points the handle at the row of that key; the first time, it opens it.
+    bool moveTo(Blob& blob, int64_t key) const
     {
-        sqlite3_stmt* statement = nullptr;
-        require(sqlite3_prepare_v2(database_, sql, -1, &statement, nullptr) == SQLITE_OK, sql);
-        return {statement, sqlite3_finalize};
+        if (blob)
+            return sqlite3_blob_reopen(blob.get(), key) == SQLITE_OK;
+        sqlite3_blob* opened = nullptr;
+        const int status = sqlite3_blob_open(reader_->get(), "main", "tiles", "data", key, 0, &opened);
+        blob.reset(opened);
+        return status == SQLITE_OK;
     }
 
-    static void bind(const Statement& statement, const Orvik::TileID& id)
-    {
-        sqlite3_reset(statement.get());
-        sqlite3_bind_int64(statement.get(), 1, int64_t{id.zoom} << 48 | int64_t{id.x} << 24 | id.y);
-    }
-
-    sqlite3* database_ = nullptr;
+    std::optional<Connection> reader_;
 };
 
 struct Written {
@@ -259,30 +331,135 @@ void measureWriting(const char* name, const fs::path& folder, const Written& wri
     Bench::report(name, ratio, 1.5);
 }
 
+/// Microseconds a tile, the best and the median.
+std::string perTile(const Bench::Spread& spread, size_t tiles)
+{
+    const double scale = 1e6 / static_cast<double>(tiles);
+    return Text::format("%.2f/%.2f", spread.best * scale, spread.median * scale);
+}
+
+void reportReading(const std::string& name, const Bench::Turns& turns, double target, size_t tiles,
+                   const std::string& floors)
+{
+    Bench::report(name.c_str(), turns.ratio(), target,
+                  "(us a tile, best/median: engine " + perTile(turns.engine, tiles) + ", " + floors + ")");
+}
+
+/// A copy of this process that runs a round of some work whenever it is told to. It starts from the state that writing
+/// the tiles left, whatever ran since: how fast a tile is copied depends on where the heap happens to put the copy and
+/// its source, so the engine and each floor get a heap of their own, which nothing else changes.
+class Apart {
+public:
+    /// `prepare` runs in the copy, once, and gives what a round does there.
+    template <class Prepare>
+    explicit Apart(Prepare&& prepare)
+    {
+        int orders[2];
+        int answers[2];
+        require(pipe(orders) == 0 && pipe(answers) == 0, "no pipe");
+        std::fflush(stdout);
+        child_ = fork();
+        require(child_ >= 0, "no process");
+        if (child_ == 0) {
+            close(orders[1]);
+            close(answers[0]);
+            serve(orders[0], answers[1], prepare);
+        }
+        close(orders[0]);
+        close(answers[1]);
+        orders_ = orders[1];
+        answers_ = answers[0];
+        require(answered(), "a measurement could not begin");
+    }
+
+    Apart(const Apart&) = delete;
+    Apart& operator=(const Apart&) = delete;
+
+    /// A copy made later holds this one's pipe too: destroy them in the reverse order of making them.
+    ~Apart()
+    {
+        close(orders_);
+        close(answers_);
+        waitpid(child_, nullptr, 0);
+    }
+
+    void operator()()
+    {
+        const char order = 1;
+        require(write(orders_, &order, 1) == 1 && answered(), "a measurement failed");
+    }
+
+private:
+    template <class Prepare>
+    [[noreturn]] static void serve(int orders, int answers, Prepare& prepare)
+    {
+        try {
+            auto round = prepare();
+            const char done = 1;
+            for (char order = 0; write(answers, &done, 1) == 1 && read(orders, &order, 1) == 1;)
+                round();
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+        }
+        // Without destructors, which would remove the parent's files.
+        _exit(0);
+    }
+
+    bool answered() const
+    {
+        char done = 0;
+        return read(answers_, &done, 1) == 1;
+    }
+
+    pid_t child_;
+    int orders_;
+    int answers_;
+};
+
+/// The engine reads in turns with a floor, which `prepare` makes, each in a copy of this process.
+template <class Prepare>
+Bench::Turns engineAgainst(const Written& written, int rounds, Prepare&& prepare)
+{
+    Apart floor(prepare);
+    Apart engine([&] {
+        std::shared_ptr cache = openCache("first");
+        return [&, cache] { readCache(*cache, written.tiles); };
+    });
+    return Bench::turnsOf(engine, floor, rounds);
+}
+
 void measureReading(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
 {
-    const auto cache = openCache("first");
-    const auto engine = [&] { readCache(*cache, written.tiles); };
-    writeFlat(folder / "flat", written.tiles, written.flushesAfterBatch);
-    Bench::report(("cache-read-pread" + tenfold).c_str(),
-                  Bench::ratioOf(
-                      engine, [&] { readFlat(folder / "flat", written.tiles.size()); }, rounds),
-                  1.15);
+    const size_t tiles = written.tiles.size();
+    const Bench::Turns flat = engineAgainst(written, rounds, [&] {
+        writeFlat(folder / "flat", written.tiles, written.flushesAfterBatch);
+        return [&] { readFlat(folder / "flat", tiles); };
+    });
     fs::remove(folder / "flat");
-    {
-        Database database(folder / "tiles.db", written.tiles);
-        Bench::report(("cache-read-sqlite" + tenfold).c_str(),
-                      Bench::ratioOf(
-                          engine, [&] { database.read(written.tiles); }, rounds),
-                      1);
+    reportReading("cache-read-pread" + tenfold, flat, 1.15, tiles, "pread " + perTile(flat.floor, tiles));
+
+    // Each tuning reads a database of its own, and the faster one is the floor.
+    std::optional<Bench::Turns> fastest;
+    std::string floors;
+    for (const Tuning tuning : {Tuning::MEMORY_MAP, Tuning::PAGE_CACHE}) {
+        const Bench::Turns turns = engineAgainst(written, rounds, [&] {
+            auto database = std::make_shared<Database>(folder / "tiles.db", written.tiles, tuning);
+            database->read(written.tiles, Check::BYTES);
+            return [&, database] { database->read(written.tiles); };
+        });
+        floors += (floors.empty() ? "" : ", ") + nameOf(tuning) + " " + perTile(turns.floor, tiles);
+        if (!fastest || turns.floor.best < fastest->floor.best)
+            fastest = turns;
     }
     fs::remove(folder / "tiles.db");
-    writeFiles(folder / "files", written.tiles);
-    Bench::report(("cache-read-files" + tenfold).c_str(),
-                  Bench::ratioOf(
-                      engine, [&] { readFiles(folder / "files", written.tiles); }, rounds),
-                  1);
+    reportReading("cache-read-sqlite" + tenfold, *fastest, 1, tiles, floors);
+
+    const Bench::Turns files = engineAgainst(written, rounds, [&] {
+        writeFiles(folder / "files", written.tiles);
+        return [&] { readFiles(folder / "files", written.tiles); };
+    });
     fs::remove_all(folder / "files");
+    reportReading("cache-read-files" + tenfold, files, 1, tiles, "a file a tile " + perTile(files.floor, tiles));
 }
 
 } // namespace

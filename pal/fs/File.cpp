@@ -25,6 +25,16 @@ int nothingToClose()
 
 } // namespace
 
+size_t KDFile::fReadAt(void* buffer, size_t size, size_t count, int64_t offset)
+{
+    const int64_t position = fTell();
+    if (position < 0 || fSeek(offset, KD_SEEK_SET) != 0)
+        return 0;
+    const size_t items = fRead(buffer, size, count);
+    fSeek(position, KD_SEEK_SET);
+    return items;
+}
+
 KDFile* kdFopen(const char* path, const char* mode)
 {
     return onPath(&PALFileSystem::fsOpenFile, path, mode).release();
@@ -38,6 +48,11 @@ int kdFclose(KDFile* file)
 size_t kdFread(void* buffer, size_t size, size_t count, KDFile* file)
 {
     return file->fRead(buffer, size, count);
+}
+
+size_t kdFreadAtVRL(void* buffer, size_t size, size_t count, int64_t offset, KDFile* file)
+{
+    return file->fReadAt(buffer, size, count, offset);
 }
 
 size_t kdFwrite(const void* buffer, size_t size, size_t count, KDFile* file)

@@ -47,6 +47,10 @@ int kdFclose(KDFile* file);
 size_t kdFread(void* buffer, size_t size, size_t count, KDFile* file);
 size_t kdFwrite(const void* buffer, size_t size, size_t count, KDFile* file);
 
+/// Reads as kdFread does from that offset, and leaves the file's position where it was: for a file that is read in
+/// places, one system call where a seek and a read would take two.
+size_t kdFreadAtVRL(void* buffer, size_t size, size_t count, int64_t offset, KDFile* file);
+
 /// These three work on assets only; on other files they do nothing and give 0.
 int kdGetc(KDFile* file);
 int kdPutc(int character, KDFile* file);

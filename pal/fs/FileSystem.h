@@ -22,9 +22,14 @@ public:
     virtual int64_t fTell() = 0;
     virtual int fFlush() = 0;
     virtual int fStat(KDStat* stat) = 0;
+
+    /// Reads as fRead does, from the offset, and leaves the position where it was. A file that cannot read in place
+    /// seeks there and back, which clears its end-of-file flag as any seek does.
+    virtual size_t fReadAt(void* buffer, size_t size, size_t count, int64_t offset);
 };
 
-/// Passes every operation to a file that it owns: the base of files that change only a few of them.
+/// Passes every operation to a file that it owns: the base of files that change only a few of them. A read at an
+/// offset is not passed on but made of its own fTell, fSeek and fRead, so that it follows whatever they change.
 class ForwardingFile : public KDFile {
 public:
     explicit ForwardingFile(std::unique_ptr<KDFile> file) : file_(std::move(file)) {}

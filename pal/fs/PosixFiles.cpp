@@ -77,6 +77,11 @@ public:
         return itemsIn(uninterrupted([&] { return read(descriptor_, buffer, size * count); }), size, count);
     }
 
+    size_t fReadAt(void* buffer, size_t size, size_t count, int64_t offset) override
+    {
+        return itemsIn(uninterrupted([&] { return pread64(descriptor_, buffer, size * count, offset); }), size, count);
+    }
+
     size_t fWrite(const void* buffer, size_t size, size_t count) override
     {
         return itemsIn(uninterrupted([&] { return write(descriptor_, buffer, size * count); }), size, count);

@@ -62,6 +62,35 @@ TEST_F(Files, AShortReadGivesWholeItemsAndMarksTheEndUntilASeek)
     EXPECT_EQ(kdFtell(file.get()), BEYOND_4_GIB);
 }
 
+TEST_F(Files, AReadAtAnOffsetGivesWhatAReadThereGivesAndLeavesThePosition)
+{
+    put("/data/f", "0123456789");
+    setResourcePackage("0123456789", 3);
+    for (const char* path : {"/data/f", "/res/vorlatmaps.pak"}) {
+        SCOPED_TRACE(path);
+        const KDFilePtr file(kdFopen(path, "rb"));
+        ASSERT_TRUE(file);
+        char buffer[8] = {};
+        ASSERT_EQ(kdFread(buffer, 1, 2, file.get()), 2u);
+
+        EXPECT_EQ(kdFreadAtVRL(buffer, 1, 3, 5, file.get()), 3u);
+        EXPECT_EQ(std::string_view(buffer, 3), "567");
+        EXPECT_EQ(kdFreadAtVRL(buffer, 2, 4, 7, file.get()), 1u);
+        EXPECT_EQ(std::string_view(buffer, 2), "78");
+        EXPECT_EQ(kdFreadAtVRL(buffer, 1, 1, 10, file.get()), 0u);
+
+        EXPECT_EQ(kdFtell(file.get()), 2);
+        ASSERT_EQ(kdFread(buffer, 1, 2, file.get()), 2u);
+        EXPECT_EQ(std::string_view(buffer, 2), "23");
+    }
+
+    const KDFilePtr writeOnly(kdFopen("/data/f", "a"));
+    char byte = 0;
+    EXPECT_EQ(kdFreadAtVRL(&byte, 1, 1, 0, writeOnly.get()), 0u);
+    EXPECT_EQ(kdGetError(), KD_EBADF);
+    EXPECT_EQ(kdFerror(writeOnly.get()), KD_EBADF);
+}
+
 TEST_F(Files, OnlyTheFirstFourCharactersChooseTheMount)
 {
     put("/data/f", "abc");

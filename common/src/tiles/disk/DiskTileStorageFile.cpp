@@ -271,7 +271,7 @@ void DiskTileStorageFile::readFromResidualBlock()
 
 bool DiskTileStorageFile::readAt(int64_t offset, std::span<uint8_t> buffer)
 {
-    return kdFseek(file_.get(), offset, KD_SEEK_SET) == 0 && kdFread(buffer.data(), buffer.size(), 1, file_.get()) == 1;
+    return kdFreadAtVRL(buffer.data(), buffer.size(), 1, offset, file_.get()) == 1;
 }
 
 bool DiskTileStorageFile::writeAt(int64_t offset, std::span<const uint8_t> data)
