@@ -1,5 +1,6 @@
 #include "common/src/view/BaseApp.h"
 
+#include "common/src/render/ResourceManager.h"
 #include "common/src/util/Logger.h"
 #include "common/src/view/BaseView.h"
 #include "common/src/view/Redraw.h"
@@ -57,12 +58,16 @@ bool BaseApp::init()
             withCurrentView([&](BaseView& view) { inputRouter_.route(event, view); });
         });
     }
-    for (const int type : {KD_EVENT_MEMORY_WARNING_VRL, KD_EVENT_ORIENTATION, KD_EVENT_CONTEXT_LOST_VRL,
-                           KD_EVENT_VIEW_PAUSED_VRL, KD_EVENT_VIEW_RESUMED_VRL}) {
+    for (const int type :
+         {KD_EVENT_MEMORY_WARNING_VRL, KD_EVENT_ORIENTATION, KD_EVENT_VIEW_PAUSED_VRL, KD_EVENT_VIEW_RESUMED_VRL}) {
         subscriptions_.emplace_back(type, nullptr, [this](const KDEvent& event) {
             withCurrentView([&](BaseView& view) { view.handleEvent(event); });
         });
     }
+    subscriptions_.emplace_back(KD_EVENT_CONTEXT_LOST_VRL, nullptr, [this](const KDEvent& event) {
+        forgetCoveredDeviceObjects();
+        withCurrentView([&](BaseView& view) { view.handleEvent(event); });
+    });
     subscriptions_.emplace_back(KD_EVENT_FS_WILL_BE_UNMOUNTED_VRL, nullptr,
                                 [this](const KDEvent&) { mountDispatcher_.onFileSystemUmountEvent(); });
     subscriptions_.emplace_back(KD_EVENT_FS_MOUNTED_VRL, nullptr,
@@ -71,6 +76,17 @@ bool BaseApp::init()
     redrawManager_ = std::make_unique<Redraw::RedrawManager>(
         [this] { withCurrentView([](BaseView& view) { view.handleUpdate(); }); });
     return true;
+}
+
+void BaseApp::forgetCoveredDeviceObjects() const
+{
+    // Every view draws in the one context, so its loss takes the covered views' objects too. Their names are given
+    // out again in the new context: released later, they would free the top view's objects.
+    for (const auto& view : views_) {
+        Render::ResourceManager* resources = view->getResourceManager();
+        if (view.get() != getCurrentView() && resources)
+            resources->invalidate();
+    }
 }
 
 void BaseApp::shutdown()

@@ -14,7 +14,8 @@ namespace Redraw {
 class RedrawManager;
 }
 
-/// The application's shell: a stack of views, of which the top one gets the input, the view events and the frames.
+/// The application's shell: a stack of views, of which the top one gets the input, the view events and the frames. A
+/// lost context also makes the covered views forget their device objects.
 /// There is at most one, from the platform's start to its stop. Main thread only.
 class BaseApp {
 public:
@@ -45,6 +46,9 @@ public:
 private:
     template <class Action>
     void withCurrentView(Action action) const;
+
+    /// After the context is lost. The top view hears of it itself.
+    void forgetCoveredDeviceObjects() const;
 
     FileSystemMountEventDispatcher mountDispatcher_;
     std::vector<vboost::shared_ptr<BaseView>> views_;

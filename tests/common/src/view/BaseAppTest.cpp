@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -63,6 +64,19 @@ protected:
     void pointer(int index, int select, int x, int y)
     {
         send(KD_EVENT_INPUT_POINTER, {.inputpointer = {index, select, x, y}});
+    }
+
+    /// A one-pixel texture that the view's resources hold in the current context.
+    static std::unique_ptr<Render::Texture> uploadTexture(BaseView& owner)
+    {
+        using Render::Texture;
+        Render::ResourceManager& resources = *owner.getResourceManager();
+        resources.setDevice(Render::API::GraphicsDevice::create());
+        auto texture =
+            std::make_unique<Texture>(Texture::Accessor::createRawBytesAccessor(false, IO::Bytes(4, 0xFF), 1, 1, 32),
+                                      Texture::Filter::NEAREST, Texture::WrapMode::CLAMP, Texture::WrapMode::CLAMP);
+        texture->getDeviceTexture(resources);
+        return texture;
     }
 
     BaseApp app;
@@ -128,17 +142,28 @@ TEST_F(Shell, ATouchEndsWhenItsViewLeavesTheTop)
 
 TEST_F(Shell, AHiddenViewReleasesItsTexturesFromTheContextThatOutlivesIt)
 {
-    using Render::Texture;
     const Phone::EglSurface surface(1, 1);
-    Render::ResourceManager& resources = *view->getResourceManager();
-    resources.setDevice(Render::API::GraphicsDevice::create());
-    const Texture texture(Texture::Accessor::createRawBytesAccessor(false, IO::Bytes(4, 0xFF), 1, 1, 32),
-                          Texture::Filter::NEAREST, Texture::WrapMode::CLAMP, Texture::WrapMode::CLAMP);
-    texture.getDeviceTexture(resources);
+    const auto texture = uploadTexture(*view);
     ASSERT_EQ(Testing::liveTextureCount(), 1);
 
     app.hideView(view);
     EXPECT_EQ(Testing::liveTextureCount(), 0);
+}
+
+TEST_F(Shell, AViewStoppedUnderAnotherLeavesTheTexturesOfTheContextThatReplacedItsOwn)
+{
+    Phone::EglSurface surface(1, 1);
+    const auto below = uploadTexture(*view);
+    const auto top = vboost::make_shared<RecordingView>();
+    app.showView(top);
+    // The lost context is announced to the top view only; the new one gives out the same names again.
+    surface.replaceContext();
+    send(KD_EVENT_CONTEXT_LOST_VRL);
+    const auto above = uploadTexture(*top);
+    ASSERT_EQ(Testing::liveTextureCount(), 1);
+
+    app.hideView(view);
+    EXPECT_EQ(Testing::liveTextureCount(), 1);
 }
 
 TEST_F(Shell, GesturesThatChangeNothingAreDropped)
