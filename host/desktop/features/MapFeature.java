@@ -35,6 +35,8 @@ final class MapFeature implements Feature, MapListener {
 
     MapFeature(Demo demo) {
         this.demo = demo;
+        // Night may have been left on when the application last closed.
+        wantsNight = OrvikSettings.load().nightMode == OrvikSettings.NIGHT_ALWAYS;
         UserMarker.showOn(demo.map);
         demo.map.addListener(this);
     }
