@@ -54,6 +54,8 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatorvik_OrvikSettings_doStore(
     withApp([&](WayvexApp& app) {
         RecordFromJava record(env, buffer);
         forEachExchangedValue(app.getSettings(), [&](auto& value) { readValue(record, value); });
-        app.getSettings().save();
+        // The values are in force all the same; Java hears that they last only as long as the process.
+        if (!app.getSettings().save())
+            env->ThrowNew(Jni::findClass("java/io/IOException").get(), "the settings could not be saved");
     });
 }

@@ -72,7 +72,8 @@ public final class Demo implements AutoCloseable {
         reporter.accept(text);
     }
 
-    void setReporter(Consumer<String> reporter) {
+    /** Hears what {@link #say} tells, on the main thread. */
+    public void setReporter(Consumer<String> reporter) {
         this.reporter = reporter;
     }
 

@@ -39,8 +39,9 @@ final class Endpoints {
         table.put(JamsEndpoint.PATH, new JamsEndpoint());
         table.put(PositioningEndpoint.PATH, new PositioningEndpoint());
         table.put(RouterEndpoint.PATH, new RouterEndpoint());
-        putAll(table, SearchEndpoint.PATHS, new SearchEndpoint());
-        putAll(table, ReviewEndpoint.PATHS, new ReviewEndpoint());
+        ReviewEndpoint reviews = new ReviewEndpoint();
+        putAll(table, SearchEndpoint.PATHS, new SearchEndpoint(reviews));
+        putAll(table, ReviewEndpoint.PATHS, reviews);
         table.put(StyleEndpoint.PATH, new StyleEndpoint());
         table.put(TownLayers.SHOPS_PATH, TownLayers::shops);
         table.put(TownLayers.BUSES_PATH, TownLayers::buses);

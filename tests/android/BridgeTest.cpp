@@ -2,9 +2,18 @@
 #include "android/bridge/JniInputStream.h"
 #include "android/map/AndroidContext.h"
 #include "android/map/MapGeometry.h"
+#include "common/src/app/WayvexApp.h"
+#include "common/src/settings/Settings.h"
+#include "tests/support/FaultyStorage.h"
 #include "tests/support/HostTest.h"
 
 #include <climits>
+#include <cstring>
+
+extern "C" {
+jobject Java_vorlat_vorlatorvik_OrvikSettings_doLoad(JNIEnv*, jobject);
+void Java_vorlat_vorlatorvik_OrvikSettings_doStore(JNIEnv*, jobject, jobject record);
+}
 
 namespace {
 
@@ -90,6 +99,48 @@ TEST_F(Bridge, AContextDrawsPremultipliedPixelsOnABitmapThatStartsEmpty)
     EXPECT_EQ(second(30, 24), Color::green);
     EXPECT_EQ(second(12, 1), nothing);
     EXPECT_EQ(second(20, 4), nothing);
+}
+
+TEST_F(Bridge, ASettingsStoreThatCannotBeSavedThrowsAndTheFileKeepsTheEarlierValues)
+{
+    start();
+    // Java's record: two flags, then the night mode.
+    constexpr size_t NIGHT_MODE_OFFSET = 2;
+    const auto store = [&](NightMode mode) -> std::string {
+        const Jni::LocalRef<> record(env, Java_vorlat_vorlatorvik_OrvikSettings_doLoad(env, nullptr));
+        const auto value = static_cast<std::int32_t>(mode);
+        std::memcpy(static_cast<char*>(env->GetDirectBufferAddress(record.get())) + NIGHT_MODE_OFFSET, &value,
+                    sizeof value);
+        Java_vorlat_vorlatorvik_OrvikSettings_doStore(env, nullptr, record.get());
+        const Jni::LocalRef<> thrown(env, env->ExceptionOccurred());
+        env->ExceptionClear();
+        return thrown ? Jni::call<std::string>(thrown, "toString", "()Ljava/lang/String;") : "saved";
+    };
+    const auto saved = [] {
+        Settings settings;
+        settings.load();
+        return settings.nightMode.get();
+    };
+
+    int faults = 0;
+    for (int passing = 0;; ++passing) {
+        ASSERT_EQ(store(NightMode::NEVER), "saved");
+        {
+            Testing::FaultyStorage storage(PALMountPoint::DATA);
+            storage.failOnce(passing);
+            const std::string outcome = store(NightMode::ALWAYS);
+            if (!storage.hasFailed()) {
+                EXPECT_EQ(outcome, "saved");
+                break;
+            }
+            EXPECT_EQ(outcome, "java.io.IOException: the settings could not be saved") << "fault " << passing;
+        }
+        ++faults;
+        EXPECT_EQ(saved(), NightMode::NEVER) << "fault " << passing;
+        EXPECT_EQ(WayvexApp::get()->getSettings().nightMode.get(), NightMode::ALWAYS) << "fault " << passing;
+    }
+    EXPECT_EQ(faults, 5) << "opening, writing, flushing, closing and renaming";
+    EXPECT_EQ(saved(), NightMode::ALWAYS);
 }
 
 TEST(MapGeometry, RegionsAndRectanglesReachTheWorldsEdgeWithoutOverflow)

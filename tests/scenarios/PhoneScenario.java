@@ -33,7 +33,12 @@ public abstract class PhoneScenario {
      * The engine starts once in a process, so this is how it gets an earlier life, or one that can be killed.
      */
     protected final OtherLife startInAnotherProcess(String method) throws IOException {
-        List<String> command = new ArrayList<>();
+        return startInAnotherProcess(List.of(), method);
+    }
+
+    /** The same, through a command that runs the rest of its arguments, as one that sets up the process's world. */
+    protected final OtherLife startInAnotherProcess(List<String> wrapper, String method) throws IOException {
+        List<String> command = new ArrayList<>(wrapper);
         command.add(ProcessHandle.current().info().command().orElseThrow());
         command.addAll(ManagementFactory.getRuntimeMXBean().getInputArguments());
         command.add("-Djava.class.path=" + System.getProperty("java.class.path"));

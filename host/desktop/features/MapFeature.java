@@ -5,8 +5,10 @@ import desktop.Feature;
 import java.awt.Color;
 import java.awt.geom.Point2D;
 import java.awt.image.BufferedImage;
+import java.io.UncheckedIOException;
 import java.util.Arrays;
 import java.util.List;
+import java.util.function.Consumer;
 import phone.Phone;
 import service.town.Point;
 import service.town.Town;
@@ -35,6 +37,8 @@ final class MapFeature implements Feature, MapListener {
 
     MapFeature(Demo demo) {
         this.demo = demo;
+        // Night may have been left on when the application last closed.
+        wantsNight = OrvikSettings.load().nightMode == OrvikSettings.NIGHT_ALWAYS;
         UserMarker.showOn(demo.map);
         demo.map.addListener(this);
     }
@@ -56,7 +60,7 @@ final class MapFeature implements Feature, MapListener {
     @Override
     public void putAway() {
         wantsNight = false;
-        OrvikSettings.change(settings -> {
+        changeSettings(settings -> {
             settings.camera2D = true;
             settings.nightMode = OrvikSettings.NIGHT_NEVER;
             settings.rasterMode = OrvikSettings.RASTER_MAP;
@@ -79,7 +83,7 @@ final class MapFeature implements Feature, MapListener {
     }
 
     private void toggleTilt() {
-        OrvikSettings.change(settings -> settings.camera2D ^= true);
+        changeSettings(settings -> settings.camera2D ^= true);
         demo.say(OrvikSettings.load().camera2D ? "flat" : "tilted");
     }
 
@@ -88,7 +92,7 @@ final class MapFeature implements Feature, MapListener {
     }
 
     private void showLayer(int rasterMode) {
-        OrvikSettings.change(settings -> settings.rasterMode = rasterMode);
+        changeSettings(settings -> settings.rasterMode = rasterMode);
         applyNight();
         demo.say(LAYER_NAMES[rasterMode] + (wantsNight && !allowsNight() ? ", by day: it has no night colours" : ""));
     }
@@ -110,8 +114,16 @@ final class MapFeature implements Feature, MapListener {
 
     private void applyNight() {
         boolean night = wantsNight && allowsNight();
-        OrvikSettings.change(
-                settings -> settings.nightMode = night ? OrvikSettings.NIGHT_ALWAYS : OrvikSettings.NIGHT_NEVER);
+        changeSettings(settings -> settings.nightMode = night ? OrvikSettings.NIGHT_ALWAYS : OrvikSettings.NIGHT_NEVER);
+    }
+
+    /** A change that cannot be saved is in force all the same, until the window closes; the user hears which. */
+    private void changeSettings(Consumer<OrvikSettings> change) {
+        try {
+            OrvikSettings.change(change);
+        } catch (UncheckedIOException notSaved) {
+            demo.say(notSaved.getCause().getMessage() + ": the change lasts only until the window closes");
+        }
     }
 
     /** As the start-up reply describes the layer that is shown; a layer that it does not list keeps the day. */
@@ -134,7 +146,7 @@ final class MapFeature implements Feature, MapListener {
 
     private void tilt() {
         demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM + 1);
-        OrvikSettings.change(settings -> settings.camera2D = false);
+        changeSettings(settings -> settings.camera2D = false);
         demo.fingers.rotate(demo.view.width() / 2F, demo.view.height() / 2F, 30);
         Phone.settle();
         Demo.check(groundAcross(0) > 1.2 * groundAcross(demo.view.height() - 1), "more ground at the top of the view");
@@ -143,7 +155,7 @@ final class MapFeature implements Feature, MapListener {
     }
 
     private void level() {
-        OrvikSettings.change(settings -> settings.camera2D = true);
+        changeSettings(settings -> settings.camera2D = true);
         demo.map.setNorth();
         Phone.settle();
         demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);

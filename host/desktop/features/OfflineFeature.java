@@ -39,20 +39,26 @@ final class OfflineFeature implements Feature, Manager.Listener {
     private boolean showsProgress;
     private long progressStep = -1;
     private boolean erasing;
+    /** The user was told that the list waits for a network, and is told again when it comes. */
+    private boolean listWaitsForNetwork;
+    /** The engine gave up asking, as it does when it finds no network: the list is asked for again when one is back. */
+    private boolean asksWhenOnline;
 
     OfflineFeature(Demo demo) {
         this.demo = demo;
+        Radio.NETWORK_CHANGES.add(this::onNetworkChanged);
+        // Its workers would outlive the engine otherwise.
+        demo.beforeClose(() -> {
+            if (manager != null)
+                manager.close();
+            manager = null;
+        });
     }
 
     @Override
     public List<Button> buttons() {
-        return List.of(
-                Button.anywhere("Download map", "Downloads the town's map and installs it for use without a network",
-                        () -> {
-                            showsProgress = true;
-                            demo.say("asking for the list of maps");
-                            download();
-                        }),
+        return List.of(Button.anywhere("Download map",
+                               "Downloads the town's map and installs it for use without a network", this::askForList),
                 Button.anywhere("Pause download", "Pauses the town's download", this::pause),
                 Button.anywhere("Resume download", "Goes on with a paused download where it stopped", this::resume),
                 Button.anywhere("Delete map", "Cancels the town's download, or deletes the installed map and its tiles",
@@ -68,9 +74,20 @@ final class OfflineFeature implements Feature, Manager.Listener {
 
     @Override
     public void onMapListUpdated(Manager.ListStatus status) {
-        if (status == Manager.ListStatus.FAILED)
+        if (status == Manager.ListStatus.FAILED && isOffline()) {
+            asksWhenOnline = true;
+            tellListWaits();
+            return;
+        }
+        if (status == Manager.ListStatus.FAILED) {
             demo.say("no list of maps");
-        else if (manager.activeJobs().stream().allMatch(job -> job.stage() == Job.Stage.DOWNLOAD_PAUSED))
+            return;
+        }
+        if (listWaitsForNetwork)
+            demo.say("the network is back, and so is the list of maps");
+        listWaitsForNetwork = false;
+        asksWhenOnline = false;
+        if (manager.activeJobs().stream().allMatch(job -> job.stage() == Job.Stage.DOWNLOAD_PAUSED))
             manager.resumeDownload(manager.availableMaps().get(0).jobId());
     }
 
@@ -119,6 +136,33 @@ final class OfflineFeature implements Feature, Manager.Listener {
     @Override
     public void onInstalledMapListCleared() {
         demo.say("the installed map is deleted");
+    }
+
+    /** Without a network the engine keeps the request until there is one again, or gives it up at once. */
+    private void askForList() {
+        showsProgress = true;
+        if (isOffline())
+            tellListWaits();
+        else
+            demo.say("asking for the list of maps");
+        download();
+    }
+
+    private void tellListWaits() {
+        if (!listWaitsForNetwork)
+            demo.say("the list of maps waits for a network");
+        listWaitsForNetwork = true;
+    }
+
+    private void onNetworkChanged(Radio.Network network) {
+        if (network == Radio.Network.NONE || !asksWhenOnline || manager == null)
+            return;
+        asksWhenOnline = false;
+        manager.updateMapList();
+    }
+
+    private static boolean isOffline() {
+        return Radio.network() == Radio.Network.NONE;
     }
 
     private Optional<Job> jobIn(Job.Stage... stages) {
@@ -179,7 +223,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
     }
 
     private void toggleFlightMode() {
-        boolean wasOn = Radio.network() == Radio.Network.NONE;
+        boolean wasOn = isOffline();
         Radio.connect(wasOn ? Radio.Network.WIFI : Radio.Network.NONE);
         demo.say(wasOn ? "on wifi" : "no network");
     }

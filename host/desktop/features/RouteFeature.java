@@ -40,6 +40,8 @@ public final class RouteFeature implements Feature, MapListener {
     /** Room around a fitted route, as a share of its extent on each side. */
     private static final double FIT_MARGIN = 0.15;
     private static final Duration DRIVING_STEP = Duration.ofSeconds(1);
+    /** How long guidance leaves a driver alone after it starts, before it first looks whether they left the route. */
+    private static final Duration REROUTE_GRACE = Duration.ofSeconds(15);
 
     /** A disk that refuses the routes must not keep the application from closing. */
     private static final Duration STORING_PATIENCE = Duration.ofSeconds(5);
@@ -221,22 +223,32 @@ public final class RouteFeature implements Feature, MapListener {
         timers.removeCallbacks(driveOn);
     }
 
-    /** Guidance begins at home, and finds the driver somewhere else when it first looks. */
+    /**
+     * Guidance begins anew at home, and finds the driver somewhere else when it first looks: it leaves a driver alone
+     * for the first 15 s, and then looks every 5 s. Guidance that had run longer would look sooner, so it is restarted.
+     */
     private void takeWrongTurn() {
         if (held == null || !held.parameters().assist()) {
             demo.say("there is no drive to stray from");
+            return;
+        }
+        // A new route may begin just where the driver turns up, and guidance would see nothing wrong.
+        if (held.parameters().rebuild()) {
+            demo.say("this route was found on the way: press Drive for a drive to stray from");
             return;
         }
         stopDriving();
         // The other ways to work may lead right past the place where the driver turns up.
         if (shown != 0)
             show(0);
+        routes.doStopAssisting();
         Demo.reportFix(HOME, 0, 0);
         Phone.post(() -> {
             routes.doStartAssisting();
             Demo.reportFix(ASTRAY, SPEED, ASTRAY.bearingTo(WORK));
         });
-        demo.say("off the route; a new one is due in 15 s");
+        demo.say("off the route: guidance starts again, looks after " + REROUTE_GRACE.toSeconds()
+                 + " s and then asks for a new route");
     }
 
     /**
@@ -298,7 +310,7 @@ public final class RouteFeature implements Feature, MapListener {
         awaitRoutes(this::drive);
         takeWrongTurn();
         Phone.settle();
-        Phone.advance(Duration.ofSeconds(16));
+        Phone.advance(REROUTE_GRACE.plusSeconds(1));
         Phone.await("the new route", () -> held.parameters().rebuild());
         fitView(routes.pointsOf(0));
         Demo.check(placeOf(routes.pointsOf(0).get(0)).distanceTo(ASTRAY) < 5, "it to start where the driver is");

@@ -57,7 +57,8 @@ public final class Cards {
         return card;
     }
 
-    static Xml of(Shop shop, boolean withAdvertisement) {
+    /** A shop's card; without a rating when {@code rating} is null. */
+    static Xml of(Shop shop, boolean withAdvertisement, Xml rating) {
         String site = "https://" + shop.name().toLowerCase(Locale.ROOT).replace(' ', '-') + ".example/";
         Xml card = Xml.of("object").attr("id", oidOf(shop)).attr("ll", latLon(shop.position()));
         card.attr("zoomid", HOUSE_ZOOM).add("name", shop.name());
@@ -65,10 +66,8 @@ public final class Cards {
         card.child("urls").add("url", site);
         card.child("categories").add("category", shop.category().title());
         card.child("phones").child("phone").attr("type", "phone").attr("info", "").text("555 " + oidOf(shop));
-        card.child("rating")
-                .add("ratings", 12 + shop.id() % 40)
-                .add("reviews", ReviewEndpoint.FIRST_REVIEWS)
-                .add("score", 3 + shop.id() % 5 / 2.0);
+        if (rating != null)
+            card.add(rating);
         card.child("links").child("link").attr("aref", "#" + SOURCE_ID).attr("kind", "provider").attr("href", site);
         if (withAdvertisement && shop.id() % ADVERTISER_EVERY == 0)
             card.child("advert").add("title", shop.name()).add("text", "A tenth off on Mondays").add("url", site);

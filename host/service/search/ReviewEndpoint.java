@@ -2,6 +2,7 @@ package service.search;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Objects;
 import java.util.Optional;
 import java.util.function.Predicate;
 import service.BadRequest;
@@ -27,6 +28,8 @@ public final class ReviewEndpoint implements Endpoint {
     public static final int FIRST_REVIEWS = 3;
 
     private static final String TOKEN_PREFIX = "token-of-";
+    /** A score has one decimal. */
+    private static final int SCORE_STEPS = 10;
     private static final String[] FIRST_AUTHORS = {"edith", "owen", "martha"};
     private static final String[] FIRST_TEXTS = {
             "Friendly people, and never a queue.", "Hard to find, but worth the walk.", "Not what it used to be."};
@@ -45,8 +48,7 @@ public final class ReviewEndpoint implements Endpoint {
         query.uuid();
         query.lang();
         query.oneOf("ver", "1");
-        if (lastId == 0)
-            Town.get().shops().forEach(this::addFirstReviews);
+        addFirstReviewsOnce();
 
         String token = query.text("oauth_token", "");
         String login = token.startsWith(TOKEN_PREFIX) ? token.substring(TOKEN_PREFIX.length()) : null;
@@ -62,6 +64,28 @@ public final class ReviewEndpoint implements Endpoint {
             case VOTE -> vote(query, login);
             default -> list(query, login);
         };
+    }
+
+    /**
+     * The rating that a shop's card gives, from the reviews that its list holds, the user's own among them; null while
+     * none of them rates the shop.
+     */
+    public synchronized Xml ratingOf(String oid) {
+        addFirstReviewsOnce();
+        List<StoredReview> all = reviews.stream().filter(review -> review.oid.equals(oid)).toList();
+        List<Integer> ratings = all.stream().map(review -> review.rating).filter(Objects::nonNull).toList();
+        if (ratings.isEmpty())
+            return null;
+        double mean = ratings.stream().mapToInt(Integer::intValue).average().orElseThrow();
+        return Xml.of("rating")
+                .add("ratings", ratings.size())
+                .add("reviews", all.size())
+                .add("score", Math.round(mean * SCORE_STEPS) / (double) SCORE_STEPS);
+    }
+
+    private void addFirstReviewsOnce() {
+        if (lastId == 0)
+            Town.get().shops().forEach(this::addFirstReviews);
     }
 
     private void addFirstReviews(Shop shop) {

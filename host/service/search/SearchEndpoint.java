@@ -26,6 +26,13 @@ public final class SearchEndpoint implements Endpoint {
     /** Something that was found; its card is made only if it falls on the page. */
     private record Hit(Point place, int zoom, Supplier<Xml> card) {}
 
+    private final ReviewEndpoint reviews;
+
+    /** The cards of shops rate them by the reviews that {@code reviews} keeps. */
+    public SearchEndpoint(ReviewEndpoint reviews) {
+        this.reviews = reviews;
+    }
+
     @Override
     public Response handle(Request request) {
         Parameters query = request.expectGet();
@@ -43,7 +50,7 @@ public final class SearchEndpoint implements Endpoint {
                 Response.xml(result);
             }
 
-            private static Xml search(Parameters query) {
+            private Xml search(Parameters query) {
                 query.oneOf("sort", "uniform");
                 query.oneOf("utf", "1");
                 query.integer("zoom");
@@ -71,10 +78,10 @@ public final class SearchEndpoint implements Endpoint {
                 return result;
             }
 
-            private static Xml describe(Parameters query) {
+            private Xml describe(Parameters query) {
                 middleOfRectangle(query);
                 List<Xml> cards =
-                        Directory.shopOf(query.nonEmpty("oid")).stream().map(shop -> Cards.of(shop, true)).toList();
+                        Directory.shopOf(query.nonEmpty("oid")).stream().map(shop -> cardOf(shop, true)).toList();
                 return Xml.of("result", Cards.attribution(), Cards.list("organizations", cards, cards.size(), 0));
             }
 
@@ -102,8 +109,12 @@ public final class SearchEndpoint implements Endpoint {
                 return new Hit(house.centre(), Cards.HOUSE_ZOOM, () -> Cards.of(house));
             }
 
-            private static Hit hit(Shop shop, boolean withAdvertisement) {
-                return new Hit(shop.position(), Cards.HOUSE_ZOOM, () -> Cards.of(shop, withAdvertisement));
+            private Hit hit(Shop shop, boolean withAdvertisement) {
+                return new Hit(shop.position(), Cards.HOUSE_ZOOM, () -> cardOf(shop, withAdvertisement));
+            }
+
+            private Xml cardOf(Shop shop, boolean withAdvertisement) {
+                return Cards.of(shop, withAdvertisement, reviews.ratingOf(Cards.oidOf(shop)));
             }
 
             private static Xml meta(List<Hit> hits, Point centre, boolean withShowPoint) {

@@ -1,5 +1,7 @@
 package vorlat.vorlatorvik;
 
+import java.io.IOException;
+import java.io.UncheckedIOException;
 import java.nio.ByteBuffer;
 import java.util.function.Consumer;
 import vorlat.core.RecordReader;
@@ -51,13 +53,22 @@ public final class OrvikSettings {
 
     public static native ByteBuffer doLoad();
 
-    /** Applies the values that differ, and saves the settings. */
-    public static native void doStore(ByteBuffer record);
+    /**
+     * Applies the values that differ, and saves the settings.
+     *
+     * @throws IOException when the settings could not be saved; the values apply all the same, until the engine stops
+     */
+    public static native void doStore(ByteBuffer record) throws IOException;
 
     public static OrvikSettings load() {
         return RecordReader.readWhole(doLoad(), OrvikSettings::new);
     }
 
+    /**
+     * Changes the values, which then apply at once, and saves them.
+     *
+     * @throws UncheckedIOException when they could not be saved, and so last only until the engine stops
+     */
     public static void change(Consumer<OrvikSettings> change) {
         OrvikSettings settings = load();
         change.accept(settings);
@@ -73,6 +84,10 @@ public final class OrvikSettings {
                 .writeBool(production)
                 .writeBool(ownSecondFlag);
         out.writeBool(hd).writeString(language).writeString(startupHost).writeBool(thinRoute).writeBool(rotation3D);
-        doStore(out.toBuffer());
+        try {
+            doStore(out.toBuffer());
+        } catch (IOException notSaved) {
+            throw new UncheckedIOException(notSaved);
+        }
     }
 }

@@ -22,6 +22,7 @@ import service.Request;
 import service.Response;
 import service.Stall;
 import service.search.Cards;
+import service.search.ReviewEndpoint;
 import service.search.SearchEndpoint;
 import service.town.House;
 import service.town.Point;
@@ -35,6 +36,8 @@ import vorlat.vorlatmaps.search.protocol.GeoSearcher;
 import vorlat.vorlatmaps.search.protocol.Hours;
 import vorlat.vorlatmaps.search.protocol.Organization;
 import vorlat.vorlatmaps.search.protocol.ReverseGeoCoder;
+import vorlat.vorlatmaps.search.protocol.Review;
+import vorlat.vorlatmaps.search.protocol.ReviewController;
 import vorlat.vorlatmaps.search.protocol.SearchContext;
 import vorlat.vorlatmaps.search.protocol.SearchResult;
 import vorlat.vorlatorvik.OrvikSettings;
@@ -70,7 +73,7 @@ class SearchScenario extends ServiceScenario implements GeoSearcher.Listener, Re
         assertEquals(List.of(shop.category().title()), found.categories());
         assertEquals("555 " + Cards.oidOf(shop), found.phones().get(0).number());
         assertEquals("A tenth off on Mondays", found.advertisement().text());
-        assertEquals(3, found.rating().score());
+        assertEquals(new Organization.Rating(3, 3, 4), found.rating(), "the first reviews rate it 5, 4 and 3");
         assertEquals(List.of(List.of(new Organization.Value("cash", "Cash"), new Organization.Value("card", "Card")),
                              new Organization.Value("", "1900"), false),
                 found.features().stream().map(Organization.Feature::value).toList());
@@ -82,6 +85,22 @@ class SearchScenario extends ServiceScenario implements GeoSearcher.Listener, Re
         assertEquals(GeoSearcher.MODE_OBJECT_BY_OID, searcher.mode());
         searcher.clear();
         assertEquals(GeoSearcher.MODE_NONE, searcher.mode());
+    }
+
+    /** The card counts the reviews that the list holds, the user's own among them, and rates by theirs. */
+    @Test
+    void aShopIsRatedByTheReviewsOfItsList() {
+        Shop shop = Town.get().shops().get(1);
+        ReviewController reviews = new ReviewController(ReviewEndpoint.tokenOf("ann"));
+        Review own = new Review(Cards.oidOf(shop));
+        own.rating = 2;
+        assertEquals(ReviewController.Outcome.HANDLED, answerTo(reviews.send(own)).outcome());
+
+        GeoSearcher searcher = new GeoSearcher(this);
+        searcher.search(shop.name(), TOWN, GeoSearcher.MODE_QUERY);
+        Organization found = next(SearchResult.class).organizations().get(0);
+        assertEquals(new Organization.Rating(4, 4, 3.5F), found.rating(), "rated 5, 4, 3 and 2");
+        assertEquals(found.rating().reviews(), answerTo(reviews.list(found.id(), 1, 10)).totalItems());
     }
 
     @Test
@@ -208,6 +227,11 @@ class SearchScenario extends ServiceScenario implements GeoSearcher.Listener, Re
     private Parameters lastQuery() {
         List<Request> requests = service.requests(SearchEndpoint.SEARCH);
         return requests.get(requests.size() - 1).query();
+    }
+
+    private static ReviewController.Answer answerTo(ReviewController.Call call) {
+        Phone.await("an answer", call::isDone);
+        return call.join();
     }
 
     private static void assertNear(Point expected, WorldPoint actual) {

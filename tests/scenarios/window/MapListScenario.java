@@ -1,0 +1,36 @@
+package scenarios.window;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+
+import java.util.List;
+import org.junit.jupiter.api.Test;
+import phone.Phone;
+import service.offline.MapListEndpoint;
+
+/** The list of maps that the town's download starts from. */
+class MapListScenario extends WindowScenario {
+    private static final String WAITS = "the list of maps waits for a network";
+
+    /**
+     * The first request finds no network and is given up; the second is held back until there is one. Either way
+     * the user hears at once, and again when the list comes.
+     */
+    @Test
+    void withoutANetworkTheListWaitsForOneAndSaysSoTwice() {
+        open();
+        press("Flight mode");
+        press("Download map");
+        assertEquals(WAITS, lastTold());
+        Phone.settle();
+        press("Download map");
+        Phone.settle();
+        assertEquals(List.of(WAITS), told.stream().filter(line -> line.contains("list of maps")).toList());
+        assertFalse(hasTold("no list"));
+        assertEquals(List.of(), demo.service.requests(MapListEndpoint.PATH));
+
+        press("Flight mode");
+        Phone.await("the list", () -> hasTold("the network is back, and so is the list of maps"));
+        Phone.await("the installed town", () -> lastTold().endsWith("is installed"));
+    }
+}

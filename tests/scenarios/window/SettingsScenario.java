@@ -1,0 +1,87 @@
+package scenarios.window;
+
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+
+import java.io.IOException;
+import java.io.OutputStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import org.junit.jupiter.api.Test;
+import phone.Storage;
+import vorlat.vorlatorvik.OrvikSettings;
+
+/** The window's map settings, which the engine keeps between lives. */
+class SettingsScenario extends WindowScenario {
+    private static final String SMALL_FILE_SYSTEM = "1m";
+    private static final int FILL_BLOCK_BYTES = 4096;
+
+    @Test
+    void nightLeftOnStaysOnThroughTheLayersAndGoesOffAtOnePress() throws IOException, InterruptedException {
+        runInAnotherProcess("turnNightOnAndClose");
+        open();
+        List<String> layers = new ArrayList<>();
+        for (int i = 0; i < 3; i++) {
+            press("Next layer");
+            layers.add(lastTold());
+        }
+        String byDay = ", by day: it has no night colours";
+        assertEquals(List.of("Satellite" + byDay, "Hybrid" + byDay, "Map"), layers);
+        assertEquals(OrvikSettings.NIGHT_ALWAYS, OrvikSettings.load().nightMode);
+        assertEquals(List.of("day"), toldBy("Night"));
+        assertEquals(OrvikSettings.NIGHT_NEVER, OrvikSettings.load().nightMode);
+    }
+
+    void turnNightOnAndClose() {
+        open();
+        try {
+            press("Night");
+            assertEquals(OrvikSettings.NIGHT_ALWAYS, OrvikSettings.load().nightMode);
+        } finally {
+            close();
+        }
+    }
+
+    /**
+     * The phone's data folder is a small file system of the other process's own. That process is root in a user
+     * namespace of its own, so the test needs no privilege.
+     */
+    @Test
+    void aChangeThatCannotBeSavedOnAFullDiskIsToldAndTheFileKeepsTheEarlierValues()
+            throws IOException, InterruptedException {
+        Path data = Files.createDirectories(Storage.folderOf(Storage.Root.DATA));
+        String mountThenRun = "mount -t tmpfs -o size=" + SMALL_FILE_SYSTEM + " tmpfs \"$0\" && exec \"$@\"";
+        List<String> onSmallFileSystem =
+                List.of("unshare", "--user", "--map-root-user", "--mount", "sh", "-c", mountThenRun, data.toString());
+        assertEquals(0, startInAnotherProcess(onSmallFileSystem, "turnNightOnWithTheDiskFull").waitFor());
+    }
+
+    void turnNightOnWithTheDiskFull() throws IOException {
+        open();
+        try {
+            Path settings = Storage.folderOf(Storage.Root.DATA).resolve("settings");
+            byte[] saved = Files.readAllBytes(settings);
+            fill(settings.getParent());
+            assertEquals(0, Files.getFileStore(settings).getUsableSpace(), "a full disk");
+            assertEquals(
+                    List.of("the settings could not be saved: the change lasts only until the window closes", "night"),
+                    toldBy("Night"));
+            assertEquals(OrvikSettings.NIGHT_ALWAYS, OrvikSettings.load().nightMode);
+            assertArrayEquals(saved, Files.readAllBytes(settings));
+        } finally {
+            close();
+        }
+    }
+
+    private static void fill(Path folder) {
+        byte[] block = new byte[FILL_BLOCK_BYTES];
+        try (OutputStream out = Files.newOutputStream(folder.resolve("filler"))) {
+            while (true)
+                out.write(block);
+        } catch (IOException full) {
+            // Nothing more fits.
+        }
+    }
+}

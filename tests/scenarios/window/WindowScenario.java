@@ -1,0 +1,64 @@
+package scenarios.window;
+
+import desktop.Demo;
+import desktop.Feature;
+import desktop.features.Features;
+import java.util.List;
+import java.util.concurrent.CopyOnWriteArrayList;
+import org.junit.jupiter.api.AfterEach;
+import phone.Phone;
+import scenarios.PhoneScenario;
+
+/**
+ * The application as the window runs it, on the phone's folder, whose buttons a scenario presses and whose messages
+ * it reads. Another life on the same folder finds what this one left.
+ */
+abstract class WindowScenario extends PhoneScenario {
+    private static final int WIDTH = 480;
+    private static final int HEIGHT = 640;
+
+    /** What the window has told, the newest last. */
+    protected final List<String> told = new CopyOnWriteArrayList<>();
+    protected Demo demo;
+    private List<Feature.Button> buttons;
+
+    /** Waits until the map has come to rest. */
+    protected final void open() {
+        demo = new Demo(Phone.folder().toString(), WIDTH, HEIGHT);
+        demo.setReporter(told::add);
+        buttons = Features.of(demo).stream().flatMap(feature -> feature.buttons().stream()).toList();
+        Phone.settle();
+    }
+
+    /** As the window does, on the main thread, with the map on the screen. */
+    protected final void press(String label) {
+        buttons.stream()
+                .filter(button -> button.label().equals(label))
+                .findFirst()
+                .orElseThrow(() -> new AssertionError("no button " + label))
+                .action()
+                .run();
+    }
+
+    /** What the window tells while it handles the button. */
+    protected final List<String> toldBy(String label) {
+        int before = told.size();
+        press(label);
+        return List.copyOf(told.subList(before, told.size()));
+    }
+
+    protected final String lastTold() {
+        return told.isEmpty() ? "" : told.get(told.size() - 1);
+    }
+
+    protected final boolean hasTold(String part) {
+        return told.stream().anyMatch(line -> line.contains(part));
+    }
+
+    @AfterEach
+    protected final void close() {
+        if (demo != null)
+            demo.close();
+        demo = null;
+    }
+}
