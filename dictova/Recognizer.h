@@ -60,7 +60,7 @@ protected:
 private:
     Dictova& sdk_;
     const RecognizerSettings settings_;
-    Pal::WeakListenerList<RecognizerListener> listeners_;
+    Pal::SnapshotWeakListenerList<RecognizerListener> listeners_;
 };
 
 /// Stands in where the policy allows no recognition: every call is answered with an error at once.

@@ -43,7 +43,7 @@ public:
     /// The recording is over. Results or an error follow; a second call does nothing.
     void sendRequest();
 
-    Pal::WeakListenerList<RecognizeProtocolListener> listeners;
+    Pal::SnapshotWeakListenerList<RecognizeProtocolListener> listeners;
 
 protected:
     /// Called before the first block is appended.

@@ -32,7 +32,7 @@ public:
     virtual void startRecording() = 0;
     virtual void stopRecording() = 0;
 
-    Pal::WeakListenerList<RecorderListener> listeners;
+    Pal::SnapshotWeakListenerList<RecorderListener> listeners;
 
     // To be set before `init`.
     int sampleRate = 8000;

@@ -33,7 +33,7 @@ public:
         virtual void onBalloonImageReady(vboost::shared_ptr<IO::InputStream> image, RequestId id, bool ok) = 0;
     };
 
-    Pal::WeakListenerList<Listener> listeners;
+    Pal::SnapshotWeakListenerList<Listener> listeners;
 
     RequestId requestNodeIdByLocation(const LatLon& position);
     RequestId requestBallonImageByNodeId(const std::string& nodeId);

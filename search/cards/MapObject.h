@@ -118,7 +118,7 @@ private:
     void announce();
     void readRecords(IO::InputStream& in);
 
-    Pal::WeakListenerList<MapObjectListener> listeners_;
+    Pal::SnapshotWeakListenerList<MapObjectListener> listeners_;
     Vertex2i position_;
     std::vector<std::pair<FieldType, std::string>> fields_;
     std::string title_;

@@ -86,7 +86,7 @@ public:
     {
         return *trafficCollector_;
     }
-    [[nodiscard]] Pal::WeakListenerList<WayvexViewListener>& getViewListeners() { return viewListeners_; }
+    [[nodiscard]] Pal::SnapshotWeakListenerList<WayvexViewListener>& getViewListeners() { return viewListeners_; }
 
 private:
     static int startWayvex(int job);
@@ -118,5 +118,5 @@ private:
     vboost::shared_ptr<BaseView> panoramaView_;
     vboost::shared_ptr<WayvexView> mapView_;
     bool stoppingMap_ = false; ///< Java may stop the job again from inside the notification.
-    Pal::WeakListenerList<WayvexViewListener> viewListeners_;
+    Pal::SnapshotWeakListenerList<WayvexViewListener> viewListeners_;
 };

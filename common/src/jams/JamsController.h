@@ -48,7 +48,10 @@ public:
     [[nodiscard]] int getInformerValue() const;
     [[nodiscard]] Jams::InformerColor getInformerColor() const;
 
-    [[nodiscard]] Pal::WeakListenerList<InformerChangedListener>& getInformerListeners() { return informerListeners_; }
+    [[nodiscard]] Pal::SnapshotWeakListenerList<InformerChangedListener>& getInformerListeners()
+    {
+        return informerListeners_;
+    }
 
 private:
     struct InformerState {
@@ -78,7 +81,7 @@ private:
     JamsStyles styles_;
     vboost::shared_ptr<Overlay::SurfaceOverlayController> overlays_;
     vboost::shared_ptr<Overlay::JamsOverlay> overlay_;
-    Pal::WeakListenerList<InformerChangedListener> informerListeners_;
+    Pal::SnapshotWeakListenerList<InformerChangedListener> informerListeners_;
     InformerState reported_;
 };
 

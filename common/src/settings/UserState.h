@@ -26,5 +26,5 @@ public:
     void write(IO::OutputStream& out) const override;
 
 private:
-    Pal::WeakListenerList<UserStateOwner> owners_;
+    Pal::SnapshotWeakListenerList<UserStateOwner> owners_;
 };

@@ -35,7 +35,7 @@ private:
     void onStartupReady(const TiXmlDocument& reply);
 
     std::vector<vboost::shared_ptr<StartupListener>> builtInListeners_;
-    Pal::WeakListenerList<StartupListener> listeners_;
+    Pal::SnapshotWeakListenerList<StartupListener> listeners_;
     int pendingCollectors_ = 0;
     Params collectedParams_;
     bool sentWithoutUuid_ = true;

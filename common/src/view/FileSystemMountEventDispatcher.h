@@ -21,5 +21,5 @@ public:
     void onFileSystemMountEvent() const { handlers_.notify(&FileSystemMountEventHandler::onFileSystemMountEvent); }
 
 private:
-    Pal::WeakListenerList<FileSystemMountEventHandler> handlers_;
+    Pal::SnapshotWeakListenerList<FileSystemMountEventHandler> handlers_;
 };
