@@ -8,18 +8,21 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <span>
 #include <stdexcept>
 
 // The block-chain cache writing and reading a screenful of tiles after another, against the least that keeps the same
-// bytes: one flat file written once with the same fsync points, and read back with pread. Beside them, a tuned SQLite
-// and a directory of a file a tile. A reading line also gives the best and the median time of a tile.
+// bytes: one flat file written once with the same fsync points, and read back with one positioned read for each batch
+// that the cache is asked for. Beside them, a tuned SQLite and a directory of a file a tile. A reading line also gives
+// the best and the median time of a tile.
 
 namespace {
 
@@ -131,13 +134,22 @@ void writeFlat(const fs::path& path, const DiskTileWriteRequests& tiles, const s
     close(file);
 }
 
+/// A batch's tiles lie side by side, so one call reads them all, each into memory of its own.
 void readFlat(const fs::path& path, size_t tileCount)
 {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    for (size_t i = 0; i < tileCount; ++i) {
-        const TileBuffer tile = tileBuffer(TILE_BYTES);
-        require(pread(file, tile.get(), TILE_BYTES, static_cast<off_t>(i * TILE_BYTES)) == TILE_BYTES, "short read");
-        benchmark::DoNotOptimize(tile.get());
+    std::array<TileBuffer, BATCH> batch;
+    std::array<iovec, BATCH> pieces{};
+    for (size_t first = 0; first < tileCount; first += BATCH) {
+        const size_t count = std::min(BATCH, tileCount - first);
+        for (size_t i = 0; i < count; ++i) {
+            batch[i] = tileBuffer(TILE_BYTES);
+            pieces[i] = {.iov_base = batch[i].get(), .iov_len = TILE_BYTES};
+        }
+        require(preadv(file, pieces.data(), static_cast<int>(count), static_cast<off_t>(first * TILE_BYTES)) ==
+                    static_cast<ssize_t>(count * TILE_BYTES),
+                "short read");
+        benchmark::DoNotOptimize(pieces.data());
     }
     close(file);
 }
