@@ -2,7 +2,10 @@ package scenarios.window;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import desktop.Demo;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.nio.file.Files;
@@ -10,6 +13,7 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.Test;
+import phone.Phone;
 import phone.Storage;
 import vorlat.vorlatorvik.OrvikSettings;
 
@@ -17,6 +21,7 @@ import vorlat.vorlatorvik.OrvikSettings;
 class SettingsScenario extends WindowScenario {
     private static final String SMALL_FILE_SYSTEM = "1m";
     private static final int FILL_BLOCK_BYTES = 4096;
+    private static final double TILTED_GROUND_RATIO = 1.2;
 
     @Test
     void nightLeftOnStaysOnThroughTheLayersAndGoesOffAtOnePress() throws IOException, InterruptedException {
@@ -42,6 +47,36 @@ class SettingsScenario extends WindowScenario {
         } finally {
             close();
         }
+    }
+
+    @Test
+    void aTiltLeftOnIsThereAfterARestartAndGoesAtOnePress() throws IOException, InterruptedException {
+        runInAnotherProcess("tiltAndClose");
+        open();
+        assertTrue(isTilted(), "the map tilted as it was left");
+        assertEquals(List.of("flat"), toldBy("Tilt"));
+        Phone.settle();
+        assertFalse(isTilted(), "a flat map");
+    }
+
+    void tiltAndClose() {
+        open();
+        try {
+            assertEquals(List.of("tilted"), toldBy("Tilt"));
+        } finally {
+            close();
+        }
+    }
+
+    /** More ground across the top of the view than across its bottom. */
+    private boolean isTilted() {
+        return groundAcross(0) > TILTED_GROUND_RATIO * groundAcross(demo.view.height() - 1);
+    }
+
+    /** In metres. */
+    private double groundAcross(int row) {
+        return Demo.placeOf(demo.map.toWorld(0, row))
+                .distanceTo(Demo.placeOf(demo.map.toWorld(demo.view.width(), row)));
     }
 
     /**
