@@ -90,7 +90,9 @@ class SettingsScenario extends WindowScenario {
         String mountThenRun = "mount -t tmpfs -o size=" + SMALL_FILE_SYSTEM + " tmpfs \"$0\" && exec \"$@\"";
         List<String> onSmallFileSystem =
                 List.of("unshare", "--user", "--map-root-user", "--mount", "sh", "-c", mountThenRun, data.toString());
-        assertEquals(0, startInAnotherProcess(onSmallFileSystem, "turnNightOnWithTheDiskFull").waitFor());
+        // A machine that refuses the namespace fails here, after the refusal that unshare printed.
+        assertEquals(0, startInAnotherProcess(onSmallFileSystem, "turnNightOnWithTheDiskFull").waitFor(),
+                "exit status of turnNightOnWithTheDiskFull on a small file system");
     }
 
     void turnNightOnWithTheDiskFull() throws IOException {
