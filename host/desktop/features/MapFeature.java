@@ -39,6 +39,7 @@ final class MapFeature implements Feature, MapListener {
         this.demo = demo;
         // Night may have been left on when the application last closed.
         wantsNight = OrvikSettings.load().nightMode == OrvikSettings.NIGHT_ALWAYS;
+        putBackTilt();
         UserMarker.showOn(demo.map);
         demo.map.addListener(this);
     }
@@ -80,6 +81,18 @@ final class MapFeature implements Feature, MapListener {
             return;
         turnsWithUser = mode != 0;
         demo.say(turnsWithUser ? "The map turns with you until you press Find me again." : "The map no longer turns.");
+    }
+
+    /** The engine opens every map flat, whatever its settings keep; a tilt that was left on is put back. */
+    private void putBackTilt() {
+        if (OrvikSettings.load().camera2D)
+            return;
+        try {
+            OrvikSettings.change(settings -> settings.camera2D = true);
+            OrvikSettings.change(settings -> settings.camera2D = false);
+        } catch (UncheckedIOException notSaved) {
+            // The map and the values in force agree all the same; the file only keeps the tilt or not.
+        }
     }
 
     private void toggleTilt() {

@@ -3,6 +3,7 @@ package desktop.features;
 import desktop.Demo;
 import desktop.Feature;
 import java.awt.geom.Point2D;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.Locale;
 import java.util.Optional;
@@ -39,10 +40,22 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
 
     private final Demo demo;
     private final GeoSearcher searcher = new GeoSearcher(this);
+    /** Asks again for a card whose rating a review has changed; apart, so that the cafes found stay as they are. */
+    private final GeoSearcher cards = new GeoSearcher(new GeoSearcher.Listener() {
+        @Override
+        public void onResult(SearchResult result) {
+            result.organizations().forEach(SearchFeature.this::refresh);
+        }
+
+        @Override
+        public void onError() {
+            demo.say("the cafe's card did not load");
+        }
+    });
     private final ReverseGeoCoder geoCoder = new ReverseGeoCoder(this);
     private final ReviewController reviews = new ReviewController(ReviewEndpoint.tokenOf("visitor"));
     private SearchPins pins;
-    private List<Organization> found = List.of();
+    private List<Organization> found = new ArrayList<>();
     private Organization chosen;
     private Card address;
     private boolean failed;
@@ -76,7 +89,8 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
 
     @Override
     public void onResult(SearchResult result) {
-        found = result.organizations();
+        // Mutable, so that a card asked for again takes the place of the old one, also under the pins.
+        found = new ArrayList<>(result.organizations());
         if (found.isEmpty()) {
             demo.say("no cafes here");
             return;
@@ -125,7 +139,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         if (pins != null) {
             pins.close();
             pins = null;
-            found = List.of();
+            found = new ArrayList<>();
             chosen = null;
             demo.say("the cafes' pins are gone");
         } else if (isOffline()) {
@@ -180,8 +194,10 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
                 demo.say("the reviews of " + place.name() + " did not load");
                 return;
             }
-            demo.say(place.name() + ", " + ratingOf(place) + ": " + answer.totalItems() + " reviews");
-            for (Review review : answer.reviews().stream().limit(REVIEWS_TOLD).toList())
+            List<Review> told = answer.reviews().stream().limit(REVIEWS_TOLD).toList();
+            String newest = told.size() < answer.totalItems() ? ", the newest " + told.size() + ":" : ":";
+            demo.say(place.name() + ", " + ratingOf(place) + ": " + answer.totalItems() + " reviews" + newest);
+            for (Review review : told)
                 demo.say(review.author.name() + " (" + review.rating + " of 5): " + review.description);
         });
     }
@@ -196,11 +212,24 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
             Review review = own.reviews().isEmpty() ? new Review(place.id()) : own.reviews().get(0);
             review.rating = OWN_RATING;
             review.description = OWN_TEXT;
-            reviews.send(review).thenAccept(answer
-                    -> demo.say(answer.outcome() == Outcome.HANDLED
-                                        ? "your review of " + place.name() + " is published"
-                                        : "your review of " + place.name() + " was not taken: " + answer.outcome()));
+            reviews.send(review).thenAccept(answer -> {
+                if (answer.outcome() != Outcome.HANDLED) {
+                    demo.say("your review of " + place.name() + " was not taken: " + answer.outcome());
+                    return;
+                }
+                demo.say("your review of " + place.name() + " is published");
+                Point at = Demo.placeOf(place.card().position());
+                cards.searchById(place.id(), SearchContext.around(at.lat(), at.lon(), WINDOW_DEGREES, RESULT_ZOOM));
+            });
         });
+    }
+
+    /** A card asked for again replaces the one that the search found, and the user hears its new rating. */
+    private void refresh(Organization card) {
+        found.replaceAll(place -> place.id().equals(card.id()) ? card : place);
+        if (chosen != null && chosen.id().equals(card.id()))
+            chosen = card;
+        demo.say(card.name() + " is now " + ratingOf(card));
     }
 
     private void findCafes() {

@@ -2,7 +2,10 @@ package scenarios.window;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import desktop.Demo;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.nio.file.Files;
@@ -10,6 +13,7 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.Test;
+import phone.Phone;
 import phone.Storage;
 import vorlat.vorlatorvik.OrvikSettings;
 
@@ -17,6 +21,7 @@ import vorlat.vorlatorvik.OrvikSettings;
 class SettingsScenario extends WindowScenario {
     private static final String SMALL_FILE_SYSTEM = "1m";
     private static final int FILL_BLOCK_BYTES = 4096;
+    private static final double TILTED_GROUND_RATIO = 1.2;
 
     @Test
     void nightLeftOnStaysOnThroughTheLayersAndGoesOffAtOnePress() throws IOException, InterruptedException {
@@ -44,6 +49,36 @@ class SettingsScenario extends WindowScenario {
         }
     }
 
+    @Test
+    void aTiltLeftOnIsThereAfterARestartAndGoesAtOnePress() throws IOException, InterruptedException {
+        runInAnotherProcess("tiltAndClose");
+        open();
+        assertTrue(isTilted(), "the map tilted as it was left");
+        assertEquals(List.of("flat"), toldBy("Tilt"));
+        Phone.settle();
+        assertFalse(isTilted(), "a flat map");
+    }
+
+    void tiltAndClose() {
+        open();
+        try {
+            assertEquals(List.of("tilted"), toldBy("Tilt"));
+        } finally {
+            close();
+        }
+    }
+
+    /** More ground across the top of the view than across its bottom. */
+    private boolean isTilted() {
+        return groundAcross(0) > TILTED_GROUND_RATIO * groundAcross(demo.view.height() - 1);
+    }
+
+    /** In metres. */
+    private double groundAcross(int row) {
+        return Demo.placeOf(demo.map.toWorld(0, row))
+                .distanceTo(Demo.placeOf(demo.map.toWorld(demo.view.width(), row)));
+    }
+
     /**
      * The phone's data folder is a small file system of the other process's own. That process is root in a user
      * namespace of its own, so the test needs no privilege.
@@ -55,7 +90,9 @@ class SettingsScenario extends WindowScenario {
         String mountThenRun = "mount -t tmpfs -o size=" + SMALL_FILE_SYSTEM + " tmpfs \"$0\" && exec \"$@\"";
         List<String> onSmallFileSystem =
                 List.of("unshare", "--user", "--map-root-user", "--mount", "sh", "-c", mountThenRun, data.toString());
-        assertEquals(0, startInAnotherProcess(onSmallFileSystem, "turnNightOnWithTheDiskFull").waitFor());
+        // A machine that refuses the namespace fails here, after the refusal that unshare printed.
+        assertEquals(0, startInAnotherProcess(onSmallFileSystem, "turnNightOnWithTheDiskFull").waitFor(),
+                "exit status of turnNightOnWithTheDiskFull on a small file system");
     }
 
     void turnNightOnWithTheDiskFull() throws IOException {

@@ -1,0 +1,40 @@
+package scenarios.window;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+
+import java.util.List;
+import org.junit.jupiter.api.Test;
+import phone.Phone;
+
+/** The reviews of the cafe that the user chose, which the user reads and adds to. */
+class CafeReviewsScenario extends WindowScenario {
+    /** Every cafe starts with reviews that rate it 5, 4 and 3; the window's own rates it 4. */
+    @Test
+    void aPublishedReviewCountsAtOnceInTheRatingThatTheReviewsAreToldWith() {
+        open();
+        press("Cafes");
+        Phone.await("the cafes", () -> hasTold("the nearest is"));
+        assertEquals(List.of("rated 4.0 of 5 by 3: 3 reviews, the newest 2:"), countsAfter("Reviews"));
+
+        press("Write a review");
+        Phone.await("the new rating", () -> hasTold(" is now "));
+        assertEquals("is now rated 4.0 of 5 by 4", lastTold().substring(lastTold().indexOf("is now")));
+        assertEquals(List.of("rated 4.0 of 5 by 4: 4 reviews, the newest 2:"), countsAfter("Reviews"));
+    }
+
+    /** The line that the reviews begin with, from the rating on. */
+    private List<String> countsAfter(String label) {
+        int before = told.size();
+        press(label);
+        Phone.await("the reviews", () -> told.stream().skip(before).anyMatch(CafeReviewsScenario::isCounts));
+        return told.stream()
+                .skip(before)
+                .filter(CafeReviewsScenario::isCounts)
+                .map(line -> line.substring(line.indexOf("rated")))
+                .toList();
+    }
+
+    private static boolean isCounts(String line) {
+        return line.contains(" reviews") && line.contains("rated");
+    }
+}
