@@ -13,12 +13,14 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Random;
+import java.util.concurrent.atomic.AtomicInteger;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
 import phone.SettingsFile;
 import phone.Storage;
 import scenarios.MapScenario;
+import service.Endpoint;
 import service.MapLayer;
 import service.MapService;
 import service.tiles.TileEndpoint;
@@ -116,7 +118,19 @@ class CacheScenario extends MapScenario {
     void browse() {
         try (MapService own = new MapService()) {
             service = own;
+            Endpoint tiles = own.endpoint(TileEndpoint.class);
+            AtomicInteger answered = new AtomicInteger();
+            own.serve(TileEndpoint.PATH, request -> {
+                try {
+                    return tiles.handle(request);
+                } finally {
+                    answered.incrementAndGet();
+                }
+            });
             openByDay();
+            // On a busy machine a reply that is still being made can pass for rest, and the next life needs them all.
+            Phone.await("every download answered", () -> answered.get() == own.requests(TileEndpoint.PATH).size());
+            Phone.settle();
         }
     }
 

@@ -57,16 +57,22 @@ class DownloadScenario extends MapScenario {
     @Test
     void aTileShowsWhileTheRestOfItsReplyIsHeldBack() {
         openByDay();
-        service.script(TileEndpoint.PATH, (request, endpoint) -> {
-            List<TileQuery> asked = TileEndpoint.tilesOf(request);
-            int firstBlobEnd = 4 + 10 * asked.size() + tiles.blobOf(asked.get(0)).length;
-            return Fault.stallAfter(firstBlobEnd).apply(request, endpoint);
-        });
+        // The first downloads wait until every tile of the new layer has come from the disk and waits for one, so that
+        // the next ones are packed from the whole queue, nearest first, however fast the disk was.
+        Stall first = service.script(TileEndpoint.PATH, Fault.stall());
         // On another layer the metadata is there already, so the requests hold only pictures. The new layer has
         // another edition, so that the old picture, which stays until each new tile is in, is told apart from it.
         tiles.setContent(SECOND_EDITION);
         OrvikSettings.change(settings -> settings.rasterMode = OrvikSettings.RASTER_HYBRID);
         service.forgetRequests();
+        Phone.settle();
+        service.clearFaults(TileEndpoint.PATH);
+        service.script(TileEndpoint.PATH, (request, endpoint) -> {
+            List<TileQuery> asked = TileEndpoint.tilesOf(request);
+            int firstBlobEnd = 4 + 10 * asked.size() + tiles.blobOf(asked.get(0)).length;
+            return Fault.stallAfter(firstBlobEnd).apply(request, endpoint);
+        });
+        first.release();
         Phone.settle();
         // A request may also ask for tiles around the view, which no pixel shows.
         List<Tile> unfinished = service.requests(TileEndpoint.PATH)
