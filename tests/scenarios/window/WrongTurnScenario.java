@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 
 import java.time.Duration;
 import org.junit.jupiter.api.Test;
+import phone.Clock;
 import phone.Phone;
 
 /** A driver off the route, whom guidance puts right. */
@@ -20,7 +21,11 @@ class WrongTurnScenario extends WindowScenario {
         press("Wrong turn");
         assertEquals(
                 "off the route: guidance starts again, looks after 15 s and then asks for a new route", lastTold());
-        Phone.advance(Duration.ofSeconds(14));
+        long turnedAt = Clock.now();
+        // The map follows the driver there and plays in the new place's tiles on the phone's clock, for as long as they
+        // take to arrive. That comes first, within the 14 s, so the settle before the check has nothing left to play.
+        Phone.settle();
+        Phone.advance(Duration.ofNanos(turnedAt - Clock.now()).plusSeconds(14));
         Phone.settle();
         assertFalse(hasTold("rerouted"), "a new route before guidance looked");
         Phone.advance(Duration.ofSeconds(1));
