@@ -74,8 +74,9 @@ bool playRound(const Jni::GlobalRef<>& soak, std::vector<Gauge>& gauges)
 
 bool judge(const std::vector<Gauge>& gauges)
 {
-    if (gauges.front().readings.size() < ROUNDS_TO_JUDGE) {
-        std::puts("too few rounds to judge growth");
+    const std::size_t rounds = gauges.front().readings.size();
+    if (rounds < ROUNDS_TO_JUDGE) {
+        std::printf("passed: %zu rounds played, too few to judge growth\n", rounds);
         return true;
     }
     bool steady = true;
@@ -84,6 +85,12 @@ bool judge(const std::vector<Gauge>& gauges)
             std::printf("FAILED: %s grew\n", gauge.name);
             steady = false;
         }
+    }
+    if (steady) {
+        std::printf("passed: %zu rounds played, and none of these grew:", rounds);
+        for (const Gauge& gauge : gauges)
+            std::printf("%s %s", &gauge == &gauges.front() ? "" : ",", gauge.name);
+        std::printf("\n");
     }
     return steady;
 }
@@ -97,15 +104,20 @@ int main(int argc, char** argv)
     if (!minutes || !seed)
         return 2;
     std::printf("seed %s\n", argv[2]);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(*minutes);
 
     Testing::Host host(Testing::Host::Start::MANUAL);
     const Jni::GlobalRef<> soak(Jni::newObject(Jni::findClass("desktop/soak/Soak"), "(Ljava/lang/String;J)V",
                                                host.folder().string(), jlong{*seed}));
+    // The minutes are the rounds', and begin once the soak has warmed up.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(*minutes);
     std::vector<Gauge> gauges = gaugesOf(host, soak);
     bool sound = playRound(soak, gauges);
     while (sound && std::chrono::steady_clock::now() < end)
         sound = playRound(soak, gauges);
     Jni::call(soak, "close", "()V");
-    return sound && judge(gauges) ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (!sound) {
+        std::printf("FAILED: round %zu stopped on the exception above\n", gauges.front().readings.size() + 1);
+        return EXIT_FAILURE;
+    }
+    return judge(gauges) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -48,6 +48,9 @@ public final class Soak implements AutoCloseable {
     private static final Duration JAMS_PERIODS =
             Duration.ofSeconds(Math.max(JamsEndpoint.EXPIRATION_SECONDS, JamsEndpoint.LIFETIME_SECONDS) + 1);
 
+    /** Long enough for a step's frames and replies; some steps leave the map animating for good. */
+    private static final Duration PLAY_OUT = Duration.ofSeconds(1);
+
     private final Demo demo;
     private final List<Feature> features;
     private final Random random;
@@ -64,7 +67,7 @@ public final class Soak implements AutoCloseable {
         collectStatistics();
         addUses();
         addDisruptions();
-        recover();
+        warmUp();
         rightPicture = pixels();
     }
 
@@ -155,6 +158,38 @@ public final class Soak implements AutoCloseable {
                 ()
                         -> Events.post(Events.MEMORY_WARNING),
                 () -> demo.view.resize(WIDTH + random.nextInt(-60, 60), HEIGHT + random.nextInt(-60, 60)));
+    }
+
+    /**
+     * Some of what the engine and the JDK keep for the life of the process is made on first use: a bitmap for each size
+     * of tile that Java draws the jams and routes on, a thread and its Handler, font and raster objects. So before the
+     * first round, on each tile size, each step is taken once and the jams and a route are drawn; then the rounds
+     * measure growth and nothing else.
+     */
+    private void warmUp() {
+        for (boolean hd : new boolean[] {true, false}) {
+            for (Runnable step : steps) {
+                OrvikSettings.change(settings -> settings.hd = hd);
+                step.run();
+                Phone.advance(PLAY_OUT);
+            }
+            recover();
+            OrvikSettings.change(settings -> settings.hd = hd);
+            press("Jams");
+            press("Drive");
+            Phone.settle();
+            recover();
+        }
+    }
+
+    private void press(String label) {
+        features.stream()
+                .flatMap(feature -> feature.buttons().stream())
+                .filter(button -> button.label().equals(label))
+                .findFirst()
+                .orElseThrow()
+                .action()
+                .run();
     }
 
     /** The panorama viewer would draw all the while. */
