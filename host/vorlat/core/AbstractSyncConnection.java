@@ -73,12 +73,14 @@ abstract class AbstractSyncConnection {
     /** Makes a running {@link #transfer} fail. Called on another worker thread. */
     abstract void abort();
 
+    @CalledByEngine
     synchronized void start() {
         deadlineAt = Clock.now() + DEADLINE_NANOS;
         owner.postAtTime(deadline, deadlineAt);
         work = HttpEngine.WORKERS.submit(() -> end(run()));
     }
 
+    @CalledByEngine
     synchronized void cancel() {
         if (cancelled)
             return;
@@ -93,6 +95,7 @@ abstract class AbstractSyncConnection {
     }
 
     /** Returns how many of the bytes were taken: none while the last ones are still waiting to be sent. */
+    @CalledByEngine
     synchronized int writeToBody(byte[] bytes) {
         if (offered != null)
             return 0;
@@ -101,6 +104,7 @@ abstract class AbstractSyncConnection {
         return offered.length;
     }
 
+    @CalledByEngine
     synchronized void closeWrite() {
         bodyClosed = true;
         notifyAll();

@@ -10,14 +10,17 @@ final class Accelerometer extends Subscription<Sensors.Acceleration> {
         this.owner = owner;
     }
 
+    @CalledByEngine
     void enable() {
         start();
     }
 
+    @CalledByEngine
     void disable() {
         cancel();
     }
 
+    @CalledByEngine
     void setUpdateInterval(int micros) {
         Sensors.setAccelerometerIntervalMicros(micros);
     }

@@ -67,163 +67,205 @@ public final class CoreApplication {
         return WAKE_UPS.get();
     }
 
+    @CalledByEngine
     static String getString(int slot) {
         return slot < PLATFORM_STRINGS.length ? PLATFORM_STRINGS[slot] : null;
     }
 
+    @CalledByEngine
     static String getRootForFileSystem(int mountPoint) {
         return Storage.pathOfMountPoint(mountPoint);
     }
 
+    @CalledByEngine
     static int[] getAssetOffsetAndLength(String name) {
         return Storage.extentOfAsset(name);
     }
 
+    @CalledByEngine
     static Context getApplicationContext() {
         return new Context();
     }
 
+    @CalledByEngine
     static ByteBuffer getClockControl() {
         return Clock.control();
     }
 
+    @CalledByEngine
     static void onNativeCrashed() {
         System.err.println("The engine has crashed.");
     }
 
+    @CalledByEngine
     static void onNativeAssertionFailed(String expression, String file, int line) {
         System.err.println(file + ":" + line + ": assertion failed: " + expression);
     }
 
+    @CalledByEngine
     static void onStopJobRequired() {
         new Handler().post(stopJobListener);
     }
 
     /** The engine's own threads have no looper; their Handler drops what is posted, since they wait for events. */
+    @CalledByEngine
     static Handler createHandlerForCurrentThread() {
         Phone.checkPrepared();
         return new Handler();
     }
 
+    @CalledByEngine
     static void signalThreadWithNativeEventLoop(Handler handler) {
         WAKE_UPS.incrementAndGet();
         handler.post(CoreApplication::deliverEvents);
     }
 
+    @CalledByEngine
     static void runEventLoop() {
         Looper.loop();
     }
 
+    @CalledByEngine
     static void quitEventLoop() {
         Looper.myLooper().quit();
     }
 
+    @CalledByEngine
     static KDTimer kdSetTimer(long intervalNanos, int mode, long userptr, long thread) {
         return new KDTimer(
                 intervalNanos, mode == KDTimer.PERIODIC_AVERAGE || mode == KDTimer.PERIODIC_MINIMUM, userptr);
     }
 
+    @CalledByEngine
     static int kdCancelTimer(KDTimer timer) {
         return timer != null && timer.cancel() ? 0 : -1;
     }
 
+    @CalledByEngine
     static Object createCompass(long handle) {
         return new Compass(handle);
     }
 
+    @CalledByEngine
     static Object createNetworkReachabilityListener(long handle) {
         return new NetworkReachabilityListener(handle);
     }
 
+    @CalledByEngine
     static Object createTelephonyNetworkInfoRequest(long handle) {
         return new TelephonyNetworkInfoRequest(handle);
     }
 
+    @CalledByEngine
     static Object createSignalStrengthRequest(long handle) {
         return new SignalStrengthRequest(handle);
     }
 
+    @CalledByEngine
     static Object createWifiScanRequest(long handle) {
         return new WifiScanRequest(handle);
     }
 
+    @CalledByEngine
     static Object createProximityListener(long handle) {
         return new ProximityListener(handle);
     }
 
+    @CalledByEngine
     static Object createAccelerometer(long owner) {
         return new Accelerometer(owner);
     }
 
+    @CalledByEngine
     static void startListeningCurrentTelephonyNetwork() {
         TelephonyListener.INSTANCE.start();
     }
 
+    @CalledByEngine
     static void stopListeningCurrentTelephonyNetwork() {
         TelephonyListener.INSTANCE.cancel();
     }
 
+    @CalledByEngine
     static void startListeningTelephonySignalStrength() {
         SignalStrengthListener.INSTANCE.start();
     }
 
+    @CalledByEngine
     static void stopListeningTelephonySignalStrength() {
         SignalStrengthListener.INSTANCE.cancel();
     }
 
+    @CalledByEngine
     static int getNetworkReachabilityStatus() {
         return Radio.network().ordinal();
     }
 
+    @CalledByEngine
     static void startGPS() {
         Gps.setOn(true);
     }
 
+    @CalledByEngine
     static void stopGPS() {
         Gps.setOn(false);
     }
 
+    @CalledByEngine
     static int getDPI() {
         return Display.dpi();
     }
 
+    @CalledByEngine
     static boolean getIsDeviceIdSupported() {
         return true;
     }
 
+    @CalledByEngine
     static String getDeviceId() {
         return Profile.deviceId();
     }
 
+    @CalledByEngine
     static void setDeviceId(String id) {
         Profile.setDeviceId(id);
     }
 
+    @CalledByEngine
     static String[] getAuthPair() {
         return Profile.authPair();
     }
 
+    @CalledByEngine
     static String getLanguage() {
         return Profile.language();
     }
 
+    @CalledByEngine
     static String getRegion() {
         return Profile.region();
     }
 
+    @CalledByEngine
     static void kdGFXRequestRedraw() {
         Display.requestRedraw();
     }
 
+    @CalledByEngine
     static int kdGFXQueryMainContextVRL(int value) {
         return value == CONTEXT_WIDTH ? Display.width() : value == CONTEXT_HEIGHT ? Display.height() : -1;
     }
 
     // Textures are uploaded on the main thread, so there is no loader context to manage.
+    @CalledByEngine
     static void kdGFXInitLoaderVRL() {}
+    @CalledByEngine
     static void kdGFXShutdownLoaderVRL() {}
+    @CalledByEngine
     static void kdGFXEnterLoaderVRL() {}
+    @CalledByEngine
     static void kdGFXLeaveLoaderVRL() {}
+    @CalledByEngine
     static void kdGFXChangeLoaderVRL(boolean flag) {}
 
     /** Fires on the thread that set it; any thread may cancel it. */

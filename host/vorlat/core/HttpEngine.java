@@ -19,6 +19,7 @@ public final class HttpEngine {
     private HttpEngine() {}
 
     /** Called by the engine before its first connection. */
+    @CalledByEngine
     static void init() {
         uploadWindow = DEFAULT_UPLOAD_WINDOW;
     }

@@ -8,6 +8,7 @@ abstract class Query {
 
     abstract void answer();
 
+    @CalledByEngine
     final void start() {
         Phone.post(() -> {
             if (!cancelled)
@@ -15,6 +16,7 @@ abstract class Query {
         });
     }
 
+    @CalledByEngine
     final void cancel() {
         cancelled = true;
     }

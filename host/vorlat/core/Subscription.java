@@ -11,10 +11,12 @@ abstract class Subscription<T> implements Consumer<T> {
         this.channel = channel;
     }
 
+    @CalledByEngine
     void start() {
         channel.add(this);
     }
 
+    @CalledByEngine
     void cancel() {
         channel.remove(this);
     }

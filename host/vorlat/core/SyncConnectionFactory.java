@@ -9,6 +9,7 @@ final class SyncConnectionFactory {
     private SyncConnectionFactory() {}
 
     /** Called by the engine, on the thread that is to get the callbacks. Parameters are appended to the query. */
+    @CalledByEngine
     static AbstractSyncConnection create(long record, long createdAtNs, int reserved, int timeoutMs, String method,
             String url, boolean streamed, boolean resumable, byte[] body, String[] parameterNames,
             String[] parameterValues, String[] headerNames, String[] headerValues) {

@@ -13,6 +13,7 @@ final class WifiScanRequest extends Subscription<List<AccessPoint>> {
     }
 
     @Override
+    @CalledByEngine
     void start() {
         super.start();
         Radio.scan();

@@ -1,6 +1,7 @@
 package vorlat.feedback;
 
 import java.nio.ByteBuffer;
+import vorlat.core.CalledByEngine;
 
 /** Sends the user's reports, one at a time. */
 public final class FeedbackCollector implements AutoCloseable {
@@ -30,6 +31,7 @@ public final class FeedbackCollector implements AutoCloseable {
     }
 
     /** Called by the engine. */
+    @CalledByEngine
     private void onSendTaskDone(boolean success, boolean queueEmpty) {
         listener.onReportDone(success, queueEmpty);
     }

@@ -10,6 +10,7 @@ import java.awt.font.FontRenderContext;
 import java.awt.image.BufferedImage;
 import java.nio.ByteBuffer;
 import phone.Display;
+import vorlat.core.CalledByEngine;
 import vorlat.core.RecordWriter;
 
 /**
@@ -32,6 +33,7 @@ public final class FontManager {
     }
 
     /** A count, then for each code point: the x and y of the pen, the picture's width and height, and its top. */
+    @CalledByEngine
     static ByteBuffer measureText(int size, boolean outlined, String text) {
         Font font = font(size);
         int[] codePoints = text.codePoints().toArray();
@@ -50,6 +52,7 @@ public final class FontManager {
     }
 
     /** RGBA rows from the top, not premultiplied. */
+    @CalledByEngine
     static byte[] createImageFromLetter(String letter, int size, boolean outlined, int[] sizeOut, float[] advanceOut) {
         lettersDrawn++;
         Font font = font(size);

@@ -2,6 +2,7 @@ package vorlat.streetview;
 
 import java.util.function.Consumer;
 import phone.Phone;
+import vorlat.core.CalledByEngine;
 import vorlat.core.CoreApplication;
 import vorlat.core.EngineView;
 
@@ -27,14 +28,17 @@ public final class STVActivity {
         view.startJob(CoreApplication.PANORAMA_JOB);
     }
 
+    @CalledByEngine
     static boolean is16() {
         return false;
     }
 
+    @CalledByEngine
     static void showErrorMessageAndClose() {
         closeWith(Failure.ERROR);
     }
 
+    @CalledByEngine
     static void showPanoramsNotAvailableMessageAndClose() {
         closeWith(Failure.NOT_AVAILABLE);
     }

@@ -2,6 +2,7 @@ package vorlat.streetview;
 
 import java.util.HashMap;
 import java.util.Map;
+import vorlat.core.CalledByEngine;
 
 /**
  * Finds the panorama nearest to a place, and its preview, for a map balloon. Each question returns an id, under which
@@ -42,11 +43,13 @@ public final class StreetViewService {
         return previews.remove(requestId);
     }
 
+    @CalledByEngine
     void nodeIdReady(
             double askedLat, double askedLon, double lat, double lon, double direction, String id, long requestId) {
         nodes.put(requestId, new NearestNode(askedLat, askedLon, lat, lon, direction, id));
     }
 
+    @CalledByEngine
     void nodeImageReady(byte[] image, long requestId) {
         previews.put(requestId, image);
     }

@@ -6,6 +6,7 @@ import java.nio.ByteBuffer;
 import java.util.List;
 import java.util.Map;
 import java.util.concurrent.CopyOnWriteArrayList;
+import vorlat.core.CalledByEngine;
 import vorlat.core.RecordReader;
 import vorlat.core.RecordWriter;
 import vorlat.vorlatorvik.map.route.RouteSet;
@@ -16,10 +17,12 @@ import vorlat.vorlatorvik.map.route.RouteSet;
  */
 public final class MapController {
     public interface CacheSizeCallback {
+        @CalledByEngine
         void onCacheSizeCalculated(long bytes);
     }
 
     public interface CacheClearedCallback {
+        @CalledByEngine
         void onCacheCleared();
     }
 
@@ -130,6 +133,7 @@ public final class MapController {
 
     // The engine calls the rest by name.
 
+    @CalledByEngine
     private ByteBuffer getDefaultMapPositionAndZoom() {
         return new RecordWriter()
                 .writeInt(defaultPosition.x())
@@ -138,69 +142,85 @@ public final class MapController {
                 .toBuffer();
     }
 
+    @CalledByEngine
     private void onNativeViewInited() {
         listeners.forEach(MapListener::onViewInited);
     }
 
+    @CalledByEngine
     private void onNativeViewShutdown() {
         listeners.forEach(MapListener::onViewShutdown);
     }
 
+    @CalledByEngine
     private void onStartupReady(byte[] reply) {
         listeners.forEach(listener -> listener.onStartupReady(reply));
     }
 
+    @CalledByEngine
     private void onMapEvent(int event, float x, float y) {
         listeners.forEach(listener -> listener.onMapEvent(event, x, y));
     }
 
+    @CalledByEngine
     private void onCameraCenterStateChanged(boolean centered) {
         listeners.forEach(listener -> listener.onCenterStateChanged(centered));
     }
 
+    @CalledByEngine
     private void onCameraRotateModeChanged(int mode) {
         listeners.forEach(listener -> listener.onRotateModeChanged(mode));
     }
 
+    @CalledByEngine
     private void onCameraAzimuthChanged(float degrees) {
         listeners.forEach(listener -> listener.onAzimuthChanged(degrees));
     }
 
+    @CalledByEngine
     private void hideBalloon() {
         listeners.forEach(MapListener::onHideBalloon);
     }
 
+    @CalledByEngine
     private void onInformerChanged(boolean available, int colour, int level) {
         listeners.forEach(listener -> listener.onInformerChanged(available, colour, level));
     }
 
+    @CalledByEngine
     private void onRouteRequestFinished(ByteBuffer routes, ByteBuffer parameters) {
         RouteSet set = RouteSet.read(routes, parameters);
         listeners.forEach(listener -> listener.onRoutesBuilt(set));
     }
 
+    @CalledByEngine
     private void onRouteRestored(ByteBuffer routes, ByteBuffer parameters) {
         RouteSet set = RouteSet.read(routes, parameters);
         listeners.forEach(listener -> listener.onRoutesRestored(set));
     }
 
+    @CalledByEngine
     private void onRouteRequestFailed(int error) {
         listeners.forEach(listener -> listener.onRouteRequestFailed(error));
     }
 
+    @CalledByEngine
     private boolean onRouteHasReachedDestination() {
         return listeners.stream().anyMatch(MapListener::onDestinationReached);
     }
 
+    @CalledByEngine
     private Object getRenderList() {
         return overlays.isEmpty() ? null : overlays.toArray(Overlay[] ::new);
     }
 
+    @CalledByEngine
     private void paintRenderList(Object list) {
         for (Overlay overlay : (Overlay[]) list)
             overlay.paint(this);
     }
 
+    @CalledByEngine
     private boolean onDown(float x, float y) {
         touched = NOBODY;
         for (int i = overlays.size() - 1; i >= 0 && touched == NOBODY; i--) {
@@ -211,22 +231,27 @@ public final class MapController {
         return touched != NOBODY;
     }
 
+    @CalledByEngine
     private boolean onScroll(float dx, float dy, float x, float y) {
         return touched.onScroll(dx, dy, x, y);
     }
 
+    @CalledByEngine
     private boolean onUp(float x, float y) {
         return touched.onUp(x, y);
     }
 
+    @CalledByEngine
     private boolean onSingleTapUp(float x, float y) {
         return touched.onSingleTapUp(x, y);
     }
 
+    @CalledByEngine
     private boolean onDoubleTap(float x, float y) {
         return touched.onDoubleTap(x, y);
     }
 
+    @CalledByEngine
     private boolean onLongPress(float x, float y) {
         return touched.onLongPress(x, y);
     }

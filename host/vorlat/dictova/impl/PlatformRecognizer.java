@@ -4,6 +4,7 @@ import android.os.Bundle;
 import java.util.ArrayList;
 import phone.Dictation;
 import phone.Phone;
+import vorlat.core.CalledByEngine;
 
 /**
  * The engine's end of a recognition by the phone itself. The engine makes it, and hears nothing after cancelling it.
@@ -14,6 +15,7 @@ final class PlatformRecognizer implements Dictation.Listener {
     /** 0 once it is cancelled. */
     private long handle;
 
+    @CalledByEngine
     PlatformRecognizer(long handle, Bundle settings) {
         this.handle = handle;
         language = settings.getString("language");
@@ -21,25 +23,31 @@ final class PlatformRecognizer implements Dictation.Listener {
             throw new IllegalArgumentException("the phone does not know the language " + language);
     }
 
+    @CalledByEngine
     static ArrayList<String> getAvailableLanguages() {
         return new ArrayList<>(Dictation.LANGUAGES);
     }
 
+    @CalledByEngine
     void start() {
         Phone.post(() -> Dictation.recognise(this));
     }
 
     /** A script runs to its own end. */
+    @CalledByEngine
     void stop() {}
 
+    @CalledByEngine
     void cancel() {
         handle = 0;
     }
 
+    @CalledByEngine
     String getSource() {
         return Dictation.SOURCE;
     }
 
+    @CalledByEngine
     String getLanguagePreference() {
         return language;
     }

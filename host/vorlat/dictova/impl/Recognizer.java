@@ -3,6 +3,7 @@ package vorlat.dictova.impl;
 import android.os.Bundle;
 import java.util.List;
 import java.util.stream.IntStream;
+import vorlat.core.CalledByEngine;
 import vorlat.dictova.Recognition;
 import vorlat.dictova.Recognition.Hypothesis;
 import vorlat.dictova.RecognizerListener;
@@ -38,32 +39,39 @@ public final class Recognizer implements AutoCloseable {
         releaseRecognizer(released);
     }
 
+    @CalledByEngine
     private void onRecordingBegin() {
         listener.onRecordingBegin();
     }
 
+    @CalledByEngine
     private void onSpeakingBegin() {
         listener.onSpeakingBegin();
     }
 
+    @CalledByEngine
     private void onRecordingDone() {
         listener.onRecordingDone();
     }
 
+    @CalledByEngine
     private void onBufferReceived(byte[] pcm) {
         listener.onBufferReceived(pcm);
     }
 
+    @CalledByEngine
     private void onPowerChanged(float decibels) {
         listener.onPowerChanged(decibels);
     }
 
+    @CalledByEngine
     private void onResults(int outcome, String[] texts, float[] confidences) {
         List<Hypothesis> hypotheses =
                 IntStream.range(0, texts.length).mapToObj(i -> new Hypothesis(texts[i], confidences[i])).toList();
         listener.onResults(new Recognition(Recognition.Outcome.values()[outcome], hypotheses));
     }
 
+    @CalledByEngine
     private void onError(int code) {
         listener.onError(SpeechError.values()[code]);
     }

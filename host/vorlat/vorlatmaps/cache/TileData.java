@@ -1,6 +1,7 @@
 package vorlat.vorlatmaps.cache;
 
 import java.nio.ByteBuffer;
+import vorlat.core.CalledByEngine;
 
 /** One tile on its way to or from the tile-storage service. The engine reads and writes the fields by name. */
 public final class TileData {
@@ -17,6 +18,7 @@ public final class TileData {
     /** Direct, or null. All of its capacity is the tile. */
     public ByteBuffer buffer;
 
+    @CalledByEngine
     public TileData(int x, int y, int z, int layer, boolean onlyCheck, int result, ByteBuffer buffer) {
         this.x = x;
         this.y = y;

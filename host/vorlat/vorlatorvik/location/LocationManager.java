@@ -1,6 +1,7 @@
 package vorlat.vorlatorvik.location;
 
 import java.nio.ByteBuffer;
+import vorlat.core.CalledByEngine;
 import vorlat.core.RecordReader;
 
 /** Hears the engine's fixes between {@link #doStart} and {@link #doStop}. Needs the map. Main thread only. */
@@ -36,10 +37,12 @@ public final class LocationManager {
     }
 
     /** The buffer is the engine's memory, and only valid during this call. */
+    @CalledByEngine
     private void onLocationChanged(ByteBuffer record) {
         listener.onFix(RecordReader.readWhole(record, Fix::read));
     }
 
+    @CalledByEngine
     private void onLocationPrecisionChanged(int previous, int current) {
         listener.onPrecisionChanged(previous, current);
     }

@@ -1,8 +1,10 @@
 package vorlat.vorlatmaps.map.cachedownload;
 
+import vorlat.core.CalledByEngine;
 import vorlat.vorlatorvik.OrvikSettings;
 
-/** The engine calls the accessors by name. The directories are the engine's own paths, and end in "/". */
+/** The directories are the engine's own paths, and end in "/". */
+@CalledByEngine
 public record Config(boolean isValid, String uuid, String lang, String mapListHost, int size, float scaleFactor,
         String cacheBaseDir, String downloadBaseDir, String userCacheBaseDir) {
     private static final int TILE_PIXELS = 128;

@@ -2,6 +2,7 @@ package vorlat.vorlatmaps.map.cachedownload;
 
 import java.nio.ByteBuffer;
 import java.util.List;
+import vorlat.core.CalledByEngine;
 import vorlat.core.RecordReader;
 
 /**
@@ -96,19 +97,23 @@ public final class Manager implements AutoCloseable {
         handle = 0;
     }
 
+    @CalledByEngine
     private void onMapListUpdated(int status) {
         listener.onMapListUpdated(ListStatus.values()[status]);
     }
 
+    @CalledByEngine
     private void onInstalledMapListUpdated(int map, int datasource) {
         listener.onInstalledMapListUpdated(new JobId(map, datasource));
     }
 
+    @CalledByEngine
     private void onInstalledMapListCleared() {
         listener.onInstalledMapListCleared();
     }
 
     /** The buffer is read first, because a listener's commands make the engine write it again. */
+    @CalledByEngine
     private void onJobStateUpdated(ByteBuffer record) {
         listener.onJobEvents(new RecordReader(record).readList(JobEvent::read));
     }

@@ -1,9 +1,12 @@
 package vorlat.vorlatmaps.routes.dialogs;
 
+import vorlat.core.CalledByEngine;
+
 /** Reports an error in the active route. */
 public final class RouteErrorDialog {
     public interface Listener {
         /** Called by the engine, unless a later report has cancelled this one. */
+        @CalledByEngine
         void onSendFeedbackDone(boolean success);
     }
 

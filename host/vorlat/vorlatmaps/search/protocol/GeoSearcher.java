@@ -1,6 +1,7 @@
 package vorlat.vorlatmaps.search.protocol;
 
 import java.nio.ByteBuffer;
+import vorlat.core.CalledByEngine;
 import vorlat.core.RecordReader;
 
 /**
@@ -18,9 +19,11 @@ public final class GeoSearcher implements AutoCloseable {
     public interface Listener {
         void onResult(SearchResult result);
 
+        @CalledByEngine
         void onError();
 
         /** What the engine calls. */
+        @CalledByEngine
         default void handleSearchResult(ByteBuffer record) {
             onResult(RecordReader.readWhole(record, SearchResult::read));
         }

@@ -1,6 +1,7 @@
 package vorlat.vorlatmaps.search.protocol;
 
 import java.nio.ByteBuffer;
+import vorlat.core.CalledByEngine;
 import vorlat.core.RecordReader;
 
 /** Finds the address at a point. Its threads are as for a {@link GeoSearcher}. */
@@ -8,11 +9,14 @@ public final class ReverseGeoCoder implements AutoCloseable {
     public interface Listener {
         void onAddress(Card address);
 
+        @CalledByEngine
         void onAddressNotFound();
 
+        @CalledByEngine
         void onError();
 
         /** What the engine calls. */
+        @CalledByEngine
         default void onAddressFound(ByteBuffer record) {
             onAddress(RecordReader.readWhole(record, ReverseGeoCoder::readAddress));
         }

@@ -3,6 +3,7 @@ package vorlat.vorlatmaps.search.protocol;
 import java.nio.ByteBuffer;
 import java.util.List;
 import java.util.concurrent.CompletableFuture;
+import vorlat.core.CalledByEngine;
 import vorlat.core.RecordReader;
 
 /**
@@ -87,39 +88,48 @@ public final class ReviewController implements AutoCloseable {
 
     /** What the engine calls. */
     private static final class Listener {
+        @CalledByEngine
         void onError(Object call) {
             end(call, Outcome.ERROR);
         }
 
+        @CalledByEngine
         void onHandled(Object call) {
             end(call, Outcome.HANDLED);
         }
 
+        @CalledByEngine
         void onWillBeHandled(Object call) {
             end(call, Outcome.WILL_BE_HANDLED);
         }
 
+        @CalledByEngine
         void onAlreadyReviewed(Object call) {
             end(call, Outcome.ALREADY_REVIEWED);
         }
 
+        @CalledByEngine
         void onEmptyReviewList(Object call) {
             end(call, Outcome.NO_REVIEWS);
         }
 
+        @CalledByEngine
         void onInvalidToken(Object call) {
             end(call, Outcome.INVALID_TOKEN);
         }
 
+        @CalledByEngine
         void onBlockedAccount(Object call) {
             end(call, Outcome.BLOCKED_ACCOUNT);
         }
 
+        @CalledByEngine
         void onReviewObtained(ByteBuffer record, Object call) {
             Review review = RecordReader.readWhole(record, Review::new);
             ((Call) call).complete(new Answer(Outcome.OBTAINED, List.of(review), 1, 1));
         }
 
+        @CalledByEngine
         void onReviewsObtained(ByteBuffer record, int totalItems, int totalPages, Object call) {
             List<Review> page = RecordReader.readWhole(record, in -> in.readList(Review::new));
             ((Call) call).complete(new Answer(Outcome.OBTAINED, page, totalItems, totalPages));

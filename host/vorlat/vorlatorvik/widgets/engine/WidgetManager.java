@@ -2,6 +2,7 @@ package vorlat.vorlatorvik.widgets.engine;
 
 import java.nio.ByteBuffer;
 import java.util.List;
+import vorlat.core.CalledByEngine;
 import vorlat.core.RecordReader;
 import vorlat.core.RecordWriter;
 import vorlat.vorlatorvik.widgets.engine.data.TransportLayer;
@@ -15,30 +16,37 @@ import vorlat.vorlatorvik.widgets.engine.data.WidgetUrl;
 public final class WidgetManager implements AutoCloseable {
     /** The engine calls these by name. */
     private record Receiver(WidgetListener listener) {
+        @CalledByEngine
         void onError() {
             listener.onError();
         }
 
+        @CalledByEngine
         void onDescriptionObtained(ByteBuffer record) {
             listener.onDescription(RecordReader.readWhole(record, WidgetDescription::read));
         }
 
+        @CalledByEngine
         void onDescriptionsObtained(ByteBuffer record) {
             listener.onDescriptions(descriptionsIn(record));
         }
 
+        @CalledByEngine
         void onCustomDescriptionsObtained(ByteBuffer record) {
             listener.onCustomDescriptions(descriptionsIn(record));
         }
 
+        @CalledByEngine
         void onConfigObtained(ByteBuffer record) {
             listener.onConfig(RecordReader.readWhole(record, WidgetConfig::read));
         }
 
+        @CalledByEngine
         void onLayerObtained(ByteBuffer record) {
             listener.onLayer(RecordReader.readWhole(record, WidgetLayer::read));
         }
 
+        @CalledByEngine
         void onPublicTransportLayerObtained(ByteBuffer record) {
             listener.onTransportLayer(RecordReader.readWhole(record, TransportLayer::read));
         }
