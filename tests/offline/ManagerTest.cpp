@@ -54,6 +54,57 @@ TEST_F(OfflineManagerTest, AMapIsDownloadedExtractedAppliedRecordedAndErased)
     EXPECT_EQ(installedListUpdates, 2);
 }
 
+TEST_F(OfflineManagerTest, ARecordCutInItsNamesKeepsTheMapAndErasesTheTilesItNames)
+{
+    // The record keeps four names and a part of the fifth, fewer bytes than its count of names.
+    constexpr std::size_t KEPT = 4;
+    tiles.clear();
+    std::size_t namesBytes = 0;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "1/" + std::to_string(i);
+        tiles[name] = "tile";
+        namesBytes += 4 + name.size();
+    }
+    offer(package().finish());
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+    const std::filesystem::path record = real(config->downloads + "12_3.version");
+    const std::string bytes = Testing::readFile(record);
+    std::size_t end = bytes.size() - namesBytes;
+    for (std::size_t name = 0; name < KEPT; ++name)
+        end += 4 + static_cast<unsigned char>(bytes.at(end));
+    Testing::writeFile(record, bytes.substr(0, end + 2));
+
+    restart();
+    ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+    EXPECT_EQ(manager->getInstalledMapList().maps[0].datasources.at(0).files.size(), KEPT);
+    manager->eraseDownloadedMap(ID);
+    ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
+    EXPECT_EQ(filesUnder(config->cache).size(), tiles.size() - KEPT);
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
+TEST_F(OfflineManagerTest, TheInstalledListShowsOnlyTheSourcesThatAreInstalled)
+{
+    const auto mapWith = [](std::initializer_list<int> sources) {
+        Hierarchy::Map map{.id = 12};
+        for (const int source : sources)
+            map.datasources.push_back({.id = source, .version = 7});
+        map.datasources.front().files = {"1/" + std::to_string(map.datasources.front().id)};
+        return map;
+    };
+    const InstalledMapListUtils records{JobFileUtils(config)};
+    ASSERT_TRUE(records.writeInstalledMapInfo({12, 3}, mapWith({3, 4, 5})));
+    ASSERT_TRUE(records.writeInstalledMapInfo({12, 5}, mapWith({5, 3, 4})));
+    manager->populateInstalledMapList();
+
+    ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+    std::vector<int> listed;
+    for (const Hierarchy::Datasource& source : manager->getInstalledMapList().maps[0].datasources)
+        listed.push_back(source.id);
+    EXPECT_THAT(listed, UnorderedElementsAre(3, 5));
+}
+
 TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
 {
     const std::string sound = package().finish();
