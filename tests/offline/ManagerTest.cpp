@@ -1,4 +1,6 @@
 #include "common/src/network/NetworkManager.h"
+#include "offline/CacheApplierJob.h"
+#include "offline/Housekeeping.h"
 #include "offline/MapListRequest.h"
 #include "offline/ScaleDirectories.h"
 #include "tests/offline/OfflineTest.h"
@@ -254,6 +256,23 @@ TEST_F(OfflineManagerTest, TheMoveToScaleDirectoriesLosesNoFileWhateverFails)
     EXPECT_THAT(namesIn("/data/old/en/"), ElementsAre("100"));
 }
 
+TEST_F(OfflineManagerTest, ACleanUpDeletesAFileOrAWholeTreeInItsPlace)
+{
+    const Worker worker = Tasking::TaskManager::create();
+    for (const char* dir : {"/data/downloads/12_3_7/", "/data/downloads/12_3_7"}) {
+        SCOPED_TRACE(dir);
+        Testing::writeFile(real("/data/downloads/12_3_7"), "a file where the job's directory belongs");
+        CleanupJob::execute(dir, worker);
+        EXPECT_THAT(namesIn("/data/downloads/"), IsEmpty());
+
+        Testing::writeFile(real("/data/downloads/12_3_7/extract/1/a"), "tile");
+        CleanupJob::execute(dir, worker);
+        EXPECT_FALSE(std::filesystem::exists(real("/data/downloads/12_3_7")));
+        EXPECT_TRUE(runUntil([&] { return namesIn("/data/downloads/").empty(); }));
+    }
+    CleanupJob::execute("/data/downloads/missing/", worker);
+}
+
 TEST_F(OfflineManagerTest, AKillAtAnyChangeNeitherInstallsHalfAMapNorFailsTheJob)
 {
     tiles = {{"1/a", Testing::noise(300'000)}, {"2/b", "second"}};
@@ -316,6 +335,27 @@ TEST_F(OfflineManagerTest, ANewProcessFindsEachStage)
 
     manager->applyJob(ID);
     expectInstallation();
+}
+
+TEST_F(OfflineManagerTest, ADescriptionInAFolderOfTheExtractionServesWhenTheTopOneDoesNot)
+{
+    const JobPaths paths = JobFileUtils(config).getJobPaths(ID, 7);
+    const Cancelled running = false;
+    for (const char* top : {"", "<map id='12'><datasource"}) {
+        SCOPED_TRACE(top);
+        std::filesystem::remove_all(real(config->downloads));
+        std::filesystem::remove_all(real(config->cache));
+        if (*top != '\0')
+            Testing::writeFile(real(paths.extractFolder + "mapinfo.xml"), top);
+        Testing::writeFile(real(paths.extractFolder + "1/a"), "tile");
+        Testing::writeFile(real(paths.extractFolder + "sub/mapinfo.xml"), description(7));
+
+        const auto map = CacheApplierJob::apply(paths, config->cache, running);
+        ASSERT_TRUE(map.has_value());
+        EXPECT_EQ(map->id, 12);
+        EXPECT_THAT(map->datasources.at(0).files, ElementsAre("1/a"));
+        EXPECT_TRUE(filesUnder(config->cache) == Files({{"1/a", "tile"}}));
+    }
 }
 
 TEST_F(OfflineManagerTest, AnInterruptedApplicationFailsIfItsFirstFilesHaveLeftTheCache)
@@ -531,6 +571,21 @@ TEST_F(OfflineManagerTest, EveryListReplyBringsItsDateAndOnlyANewListIsStoredWit
         const auto file = Testing::readFile(real(config->downloads + "state.dat"));
         EXPECT_EQ(ManagerState::parse(IO::asBytes(file)).lastModified, stored);
     }
+}
+
+TEST_F(OfflineManagerTest, AStateFileThatCannotBeReadWholeIsDeletedAndADamagedOneStays)
+{
+    const std::filesystem::path state = real(config->downloads + "state.dat");
+    Testing::writeFile(state, "");
+    std::filesystem::resize_file(state, uint64_t{1} << 31);
+    restart();
+    EXPECT_THAT(manager->getMapList().maps, IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(state));
+
+    Testing::writeFile(state, "\5\0\0\0date"s);
+    restart();
+    EXPECT_THAT(manager->getMapList().maps, IsEmpty());
+    EXPECT_TRUE(std::filesystem::exists(state));
 }
 
 TEST_F(OfflineManagerTest, AListThatUnpacksBeyondItsCapFailsAndTheKnownOneStays)
