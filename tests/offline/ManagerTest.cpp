@@ -490,6 +490,32 @@ TEST_F(OfflineManagerTest, AJobErasedAndResumedAtOnceStillCompletes)
     EXPECT_THAT(rangesAsked(), ElementsAre("(absent)", "(absent)", "(absent)"));
 }
 
+TEST_F(OfflineManagerTest, AnErasedJobIsStillListedWhileTheCallbackHearsOfIt)
+{
+    offer(package().finish());
+    manager->pauseDownloadJob(ID);
+    std::vector<JobInfo> listed;
+    int erasures = 0;
+    onEvent = [&](const Event& event) {
+        if (event.code == Event::JOB_ERASED && ++erasures == 1) {
+            listed = manager->getActiveJobs();
+            manager->eraseJob(ID);
+        }
+    };
+    manager->eraseJob(ID);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(std::pair(listed[0].id, listed[0].jobType), std::pair(ID, JobType::DOWNLOAD_PAUSED));
+    EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+    EXPECT_EQ(erasures, 1);
+}
+
+TEST_F(OfflineManagerTest, AManagerThatNoSharedPointerOwnsCannotStartOrStop)
+{
+    Manager unowned(config);
+    EXPECT_THROW(unowned.init(), vboost::bad_weak_ptr);
+    EXPECT_THROW(unowned.shutdown(), vboost::bad_weak_ptr);
+}
+
 TEST_F(OfflineManagerTest, OnlyDirectoriesOfOtherVersionsAreStale)
 {
     for (const char* path : {"12_3_6/12_3.zip", "12_3_7/12_3.zip", "12_3_8/12_3.zip", "usercache/kept.zip"})
