@@ -113,6 +113,10 @@ TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
     const std::size_t deflated = sound.find("1/5/a..b") + 20;
     const Files cases = {
         {"climbing", package().add("../../escaped", "x").finish()},
+        {"on a drive", package().add("C:\\ESCAPE-drive", "x").finish()},
+        {"on a drive with a slash", package().add("c:/escaped", "x").finish()},
+        {"from the root", package().add("//escaped", "x").finish()},
+        {"with backslashes", package().add("1\\escaped", "x").finish()},
         {"damaged deflate stream", std::string(sound).replace(deflated, 40, 40, '\xFF')},
         {"damaged stored entry", std::string(sound).replace(5000, 4, "oops")},
         {"no description", PackageWriter().add("1/a", "x").finish()},
