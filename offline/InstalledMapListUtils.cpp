@@ -24,20 +24,15 @@ auto findById(Items& items, int id)
     return std::find_if(items.begin(), items.end(), [id](const auto& item) { return item.id == id; });
 }
 
-/// Returns the files to erase. A record that also lists other data sources stays.
+/// Returns the files to erase. A record installs only its first data source; the others are what the description
+/// offers besides, so a record whose first one is erased goes.
 std::vector<std::string> withdrawRecord(const std::string& path, int datasourceId)
 {
     const auto map = readInstalledMapInfo(path);
-    if (!map) {
-        kdRemove(path.c_str());
+    if (map && map->datasources.front().id != datasourceId)
         return {};
-    }
-    const auto source = findById(map->datasources, datasourceId);
-    if (source == map->datasources.end())
-        return {};
-    if (map->datasources.size() == 1)
-        kdRemove(path.c_str());
-    return source->files;
+    kdRemove(path.c_str());
+    return map ? map->datasources.front().files : std::vector<std::string>();
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_F(OfflineManagerTest, ARecordCutInItsNamesKeepsTheMapAndErasesTheTilesItNam
     EXPECT_FALSE(std::filesystem::exists(record));
 }
 
-TEST_F(OfflineManagerTest, TheInstalledListShowsOnlyTheSourcesThatAreInstalled)
+TEST_F(OfflineManagerTest, TheInstalledListShowsOnlyTheSourcesThatAreInstalledUntilTheyAreErased)
 {
     const auto mapWith = [](std::initializer_list<int> sources) {
         Hierarchy::Map map{.id = 12};
@@ -95,16 +95,27 @@ TEST_F(OfflineManagerTest, TheInstalledListShowsOnlyTheSourcesThatAreInstalled)
         map.datasources.front().files = {"1/" + std::to_string(map.datasources.front().id)};
         return map;
     };
+    const auto listed = [&] {
+        std::vector<int> ids;
+        for (const Hierarchy::Map& map : manager->getInstalledMapList().maps) {
+            for (const Hierarchy::Datasource& source : map.datasources)
+                ids.push_back(source.id);
+        }
+        return ids;
+    };
     const InstalledMapListUtils records{JobFileUtils(config)};
     ASSERT_TRUE(records.writeInstalledMapInfo({12, 3}, mapWith({3, 4, 5})));
     ASSERT_TRUE(records.writeInstalledMapInfo({12, 5}, mapWith({5, 3, 4})));
+    Testing::writeFile(real(config->cache + "1/3"), "tile");
+    Testing::writeFile(real(config->cache + "1/5"), "tile");
     manager->populateInstalledMapList();
-
     ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
-    std::vector<int> listed;
-    for (const Hierarchy::Datasource& source : manager->getInstalledMapList().maps[0].datasources)
-        listed.push_back(source.id);
-    EXPECT_THAT(listed, UnorderedElementsAre(3, 5));
+    EXPECT_THAT(listed(), UnorderedElementsAre(3, 5));
+
+    manager->eraseDownloadedMap({12, 3});
+    ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
+    EXPECT_THAT(listed(), ElementsAre(5));
+    EXPECT_THAT(filesUnder(config->cache), ElementsAre(testing::Key("1/5")));
 }
 
 TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
