@@ -15,7 +15,7 @@ public:
         FINISHED,
         BYTES_RECEIVED,
         BYTES_WRITTEN,
-        WRITE_FAILED,   ///< The job has stopped. The size is what the file then held, after what did reach it.
+        WRITE_FAILED,   ///< The job has stopped. A BYTES_WRITTEN for what did reach the file comes first.
         REQUEST_FAILED, ///< After the retries. The job is paused.
         RESTARTED,      ///< The server sent the whole file in place of the rest.
         OVERRUN,        ///< The server sent more than the file's size or an archive's limit. The job has stopped.
