@@ -18,6 +18,23 @@ bool isDescription(const std::string& name)
     return name.substr(name.rfind('/') + 1) == Hierarchy::MAP_INFO_NAME;
 }
 
+/// The top-level description, or else the last one that a folder of the extraction holds.
+std::optional<Hierarchy::Map> readDescription(const std::string& folder, const Names& files)
+{
+    std::optional<Hierarchy::Map> found;
+    for (const std::string& name : files) {
+        if (!isDescription(name))
+            continue;
+        const auto bytes = IO::FileManager::readFile(folder + name);
+        if (auto map = bytes ? Hierarchy::Map::parse(*bytes) : std::nullopt) {
+            found = std::move(map);
+            if (name == Hierarchy::MAP_INFO_NAME)
+                break;
+        }
+    }
+    return found;
+}
+
 std::optional<Names> readManifest(const std::string& path)
 {
     const auto bytes = IO::FileManager::readFile(path);
@@ -41,9 +58,8 @@ std::optional<Names> writeManifest(const std::string& path, const Names& names)
 
 std::optional<Hierarchy::Map> apply(const JobPaths& job, const std::string& cacheDir, const Cancelled& cancelled)
 {
-    const auto description = IO::FileManager::readFile(job.extractFolder + Hierarchy::MAP_INFO_NAME);
-    auto map = description ? Hierarchy::Map::parse(*description) : std::nullopt;
     DirectoryListing waiting = listTree(job.extractFolder);
+    auto map = readDescription(job.extractFolder, waiting.files);
     if (!map || !waiting.complete)
         return std::nullopt;
     std::erase_if(waiting.files, isDescription);

@@ -34,6 +34,18 @@ std::string targetOf(const ZipEntry& entry)
     return entry.name.substr(entry.name.starts_with('/') ? 1 : 0);
 }
 
+/// An archive made elsewhere may name a file by a path that another system reads as absolute, as on a drive, or as
+/// leading out of the folder. Only plain relative names with "/" between their parts are taken; one leading "/" is
+/// dropped.
+bool isPlainRelativeName(const std::string& name)
+{
+    const std::string target = name.substr(name.starts_with('/') ? 1 : 0);
+    const bool onDrive = target.size() >= 2 && target[1] == ':' &&
+                         ((target[0] >= 'A' && target[0] <= 'Z') || (target[0] >= 'a' && target[0] <= 'z'));
+    return IO::FileManager::staysInsideDirectory(name) && !target.starts_with('/') && !onDrive &&
+           target.find('\\') == std::string::npos;
+}
+
 /// Names compared as a file system that ignores case would compare them, removable storage among them.
 std::string folded(std::string name)
 {
@@ -120,7 +132,7 @@ bool CacheExtractorJob::populateFileList()
     if (sizeOfFile(zipPath_) > MAX_ARCHIVE_BYTES || !zipFile_->init(IO::FileManager::openInput(zipPath_)))
         return false;
     for (const auto& [name, entry] : zipFile_->entries()) {
-        if (!IO::FileManager::staysInsideDirectory(name))
+        if (!isPlainRelativeName(name))
             return false;
         entries_.push_back(entry);
     }

@@ -24,8 +24,9 @@ public:
     /// `destDir` is a folder, which gets a final "/" if it lacks one.
     CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent);
 
-    /// False for an archive that does not open, has no description, has an entry that leads out of the folder, or two
-    /// entries for one file. Such a job must not be resumed.
+    /// False for an archive that does not open, has no description, has an entry that leads out of the folder or is
+    /// named as another system names a path ("C:", "//", "\\"), or two entries for one file.
+    /// Such a job must not be resumed.
     [[nodiscard]] bool isValid() const { return valid_; }
 
     void resume();

@@ -23,6 +23,13 @@ uint64_t byteCountOf(const TiXmlElement* element, const char* tag)
     return count;
 }
 
+/// A count of items that follow. Nothing when it is negative, or more than the bytes that are left.
+std::optional<int32_t> readItemCount(IO::InputStream& in)
+{
+    const int32_t count = in.readInt();
+    return count >= 0 && count <= in.available() ? std::optional(count) : std::nullopt;
+}
+
 template <class Record>
 std::vector<Record> readList(IO::InputStream& in)
 {
@@ -36,12 +43,6 @@ std::vector<Record> readList(IO::InputStream& in)
 }
 
 } // namespace
-
-std::optional<int32_t> readItemCount(IO::InputStream& in)
-{
-    const int32_t count = in.readInt();
-    return count >= 0 && count <= in.available() ? std::optional(count) : std::nullopt;
-}
 
 Datasource Datasource::createFromXml(const TiXmlElement* element, int version, const std::string& versionName)
 {

@@ -75,7 +75,4 @@ struct MapList {
     bool operator==(const MapList&) const = default;
 };
 
-/// A count of items that follow. Nothing when it is negative, or more than the bytes that are left.
-std::optional<int32_t> readItemCount(IO::InputStream& in);
-
 } // namespace CacheDownload::Hierarchy

@@ -172,9 +172,16 @@ bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, con
 
 void CleanupJob::execute(const std::string& dir, const Worker& worker)
 {
-    if (!isDirectory(dir))
+    // A file in the place of the directory goes at once; a path with a final "/" cannot be one.
+    const std::string path = dir.ends_with('/') ? dir.substr(0, dir.size() - 1) : dir;
+    const auto stat = IO::statOf(path);
+    if (!stat)
         return;
-    if (std::optional<std::string> condemned = condemn(dir))
+    if (!stat->isDirectory()) {
+        kdRemove(path.c_str());
+        return;
+    }
+    if (std::optional<std::string> condemned = condemn(path + '/'))
         deleteInBackground(std::move(*condemned), worker);
     else
         kdRmdirAllVRL(dir.c_str());

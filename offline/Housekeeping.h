@@ -42,7 +42,7 @@ bool moveJobDirectory(const JobPaths& from, const JobPaths& to, const Cancelled&
 namespace CleanupJob {
 
 /// Deletes a directory in the background. It is renamed first, so its name is free on return, and a process that is
-/// killed meanwhile leaves nothing that could be taken for a job.
+/// killed meanwhile leaves nothing that could be taken for a job. A file of that name is deleted at once.
 void execute(const std::string& dir, const Worker& worker);
 
 /// Whether a directory of this name is waiting to be deleted.

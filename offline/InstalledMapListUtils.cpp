@@ -24,20 +24,15 @@ auto findById(Items& items, int id)
     return std::find_if(items.begin(), items.end(), [id](const auto& item) { return item.id == id; });
 }
 
-/// Returns the files to erase. A record that also lists other data sources stays.
+/// Returns the files to erase. A record installs only its first data source; the others are what the description
+/// offers besides, so a record whose first one is erased goes.
 std::vector<std::string> withdrawRecord(const std::string& path, int datasourceId)
 {
     const auto map = readInstalledMapInfo(path);
-    if (!map) {
-        kdRemove(path.c_str());
+    if (map && map->datasources.front().id != datasourceId)
         return {};
-    }
-    const auto source = findById(map->datasources, datasourceId);
-    if (source == map->datasources.end())
-        return {};
-    if (map->datasources.size() == 1)
-        kdRemove(path.c_str());
-    return source->files;
+    kdRemove(path.c_str());
+    return map ? map->datasources.front().files : std::vector<std::string>();
 }
 
 } // namespace
@@ -52,10 +47,12 @@ std::optional<Hierarchy::Map> InstalledMapListUtils::parseRecord(IO::ByteSpan re
     if (in.hasFailed() || map.datasources.empty())
         return std::nullopt;
 
-    const auto count = Hierarchy::readItemCount(in);
-    if (!count)
+    // A list that ends early keeps the names before its end: the map stays installed, and those tiles can be erased.
+    // The count is not trusted further than the bytes go.
+    const int32_t count = in.readInt();
+    if (count < 0)
         return std::nullopt;
-    for (int left = *count; left > 0 && !in.hasFailed(); --left) {
+    for (int32_t left = count; left > 0 && !in.hasFailed(); --left) {
         if (std::string name = in.readString(); IO::FileManager::staysInsideDirectory(name))
             map.datasources.front().files.push_back(std::move(name));
     }
@@ -81,12 +78,15 @@ InstalledMaps InstalledMapListUtils::populateInstalledMapList() const
             kdRemove(path.c_str());
             continue;
         }
+        // The description lists every source of the map, but only the first is what this record installed.
         const Hierarchy::Datasource& source = map->datasources.front();
         installed.index[{map->id, source.id}] = source;
-        if (const auto listed = findById(maps, map->id); listed != maps.end())
+        if (const auto listed = findById(maps, map->id); listed != maps.end()) {
             listed->datasources.push_back(source);
-        else
+        } else {
             maps.push_back(*map);
+            maps.back().datasources.resize(1);
+        }
     }
     return installed;
 }

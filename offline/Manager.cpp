@@ -4,6 +4,7 @@
 #include "offline/Housekeeping.h"
 #include "pal/core/Log.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace CacheDownload {
@@ -47,12 +48,14 @@ Manager::~Manager()
 
 void Manager::init()
 {
+    const auto self = shared_from_this();
     if (BaseApp* app = BaseApp::get())
-        app->getFileSystemEventDispatcher()->addHandler(shared_from_this());
+        app->getFileSystemEventDispatcher()->addHandler(self);
 }
 
 void Manager::shutdown()
 {
+    const auto self = shared_from_this();
     if (BaseApp* app = BaseApp::get())
         app->getFileSystemEventDispatcher()->removeHandler(this);
 }
@@ -245,10 +248,18 @@ void Manager::switchJob(const JobId& id, JobType type)
 
 void Manager::eraseJob(JobId id)
 {
-    if (const Job job = findJob(id)) {
+    const auto self = keepAlive();
+    const Job job = findJob(id);
+    if (!job || std::ranges::find(erasing_, id) != erasing_.end())
+        return;
+
+    // The callback still finds the job that it is told of.
+    erasing_.push_back(id);
+    signal({Event::JOB_ERASED, id});
+    std::erase(erasing_, id);
+    if (findJob(id) == job) {
         jobs_.erase(id);
         job->erase();
-        signal({Event::JOB_ERASED, id});
     }
 }
 

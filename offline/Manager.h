@@ -38,7 +38,8 @@ public:
     explicit Manager(vboost::shared_ptr<AbstractConfig> config);
     ~Manager() override;
 
-    /// Start and stop following the application's storage events.
+    /// Start and stop following the application's storage events. Both throw vboost::bad_weak_ptr unless a shared
+    /// pointer owns the manager.
     void init();
     void shutdown();
 
@@ -63,6 +64,7 @@ public:
     void pauseCacheExtractingJob(const JobId& id) { switchJob(id, JobType::EXTRACTION_PAUSED); }
     void applyJob(const JobId& id) { switchJob(id, JobType::APPLYING); }
 
+    /// Tells the callback, which still finds the job, and then deletes the job's files.
     void eraseJob(JobId id);
     void pauseAll();
     [[nodiscard]] std::vector<JobInfo> getActiveJobs() const;
@@ -111,6 +113,7 @@ private:
     std::vector<RestoredJobState> restoredJobs_;
     std::set<std::string> sweptBases_; ///< Download bases cleared of what earlier processes condemned.
     vboost::unordered_map<JobId, Job, JobId::Hasher> jobs_;
+    std::vector<JobId> erasing_; ///< Whose callback runs: erasing one again from there does nothing.
     Network::NetworkTaskHolder mapListTask_;
 };
 

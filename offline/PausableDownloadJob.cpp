@@ -19,15 +19,14 @@ constexpr int RETRIES = 5;
 /// A connection cannot be slowed down. When this much is waiting for the disk it is dropped, and taken up again later.
 constexpr int64_t MAX_BACKLOG_BYTES = 16 * 1024 * 1024;
 
-/// Returns the new size of the file; nothing when it did not have the expected one, or the block did not fit.
-std::optional<int64_t> append(const std::string& path, int64_t expectedOffset, IO::ByteSpan block)
+/// A file that is not exactly as long as expected is left untouched, so that no byte lands at the wrong place.
+PausableDownloadJob::Appended append(const std::string& path, int64_t expectedOffset, IO::ByteSpan block)
 {
     const KDFilePtr file(kdFopen(path.c_str(), "ab"));
     if (!file || kdFseek(file.get(), 0, KD_SEEK_END) != 0 || kdFtell(file.get()) != expectedOffset)
-        return std::nullopt;
-    if (kdFwrite(block.data(), 1, block.size(), file.get()) != block.size())
-        return std::nullopt;
-    return expectedOffset + std::ssize(block);
+        return {};
+    const auto written = static_cast<int64_t>(kdFwrite(block.data(), 1, block.size(), file.get()));
+    return {.fileSize = expectedOffset + written, .written = written, .whole = written == std::ssize(block)};
 }
 
 } // namespace
@@ -193,10 +192,10 @@ void PausableDownloadJob::flushInternalBuffer()
     const int64_t offset = receivedBytes_ - std::ssize(buffer_);
     const auto block = vboost::make_shared<IO::Bytes>(std::exchange(buffer_, {}));
     fileWork_.run([path = filePath_, offset, block](const Cancelled&) { return append(path, offset, *block); },
-                  [this, block](std::optional<int64_t> fileSize) {
+                  [this, block](const Appended& appended) {
                       block->clear();
                       spareBlocks_.push_back(std::move(*block));
-                      onBlockWritten(fileSize);
+                      onBlockWritten(appended);
                   });
     if (!spareBlocks_.empty()) {
         buffer_ = std::move(spareBlocks_.back());
@@ -204,15 +203,20 @@ void PausableDownloadJob::flushInternalBuffer()
     }
 }
 
-void PausableDownloadJob::onBlockWritten(std::optional<int64_t> fileSize)
+void PausableDownloadJob::onBlockWritten(const Appended& appended)
 {
-    if (!fileSize) {
-        stop();
-        notify(Event::WRITE_FAILED);
+    const auto self = shared_from_this();
+    writtenBytes_ = appended.fileSize;
+    if (!appended.whole) {
+        // What did reach the file is told first. A callback that stopped the job wants to hear nothing more.
+        if (appended.written > 0)
+            notify(Event::BYTES_WRITTEN);
+        if (state_ != State::FINISHED) {
+            stop();
+            notify(Event::WRITE_FAILED);
+        }
         return;
     }
-    const auto self = shared_from_this();
-    writtenBytes_ = *fileSize;
     if (fileWork_.isIdle() && std::exchange(waitingForDisk_, false))
         requestRest();
     notify(Event::BYTES_WRITTEN);

@@ -15,7 +15,7 @@ public:
         FINISHED,
         BYTES_RECEIVED,
         BYTES_WRITTEN,
-        WRITE_FAILED,   ///< The job has stopped.
+        WRITE_FAILED,   ///< The job has stopped. A BYTES_WRITTEN for what did reach the file comes first.
         REQUEST_FAILED, ///< After the retries. The job is paused.
         RESTARTED,      ///< The server sent the whole file in place of the rest.
         OVERRUN,        ///< The server sent more than the file's size or an archive's limit. The job has stopped.
@@ -27,6 +27,13 @@ public:
     /// than CacheExtractorJob::MAX_ARCHIVE_BYTES, fails the job.
     PausableDownloadJob(std::string url, std::string filePath, uint64_t expectedSize, Worker worker,
                         EventCallback onEvent);
+
+    /// What became of one block. The size is 0 when the file could not be opened or did not have the expected length.
+    struct Appended {
+        int64_t fileSize = 0;
+        int64_t written = 0;
+        bool whole = false;
+    };
 
     void resume();
     void pause();
@@ -47,7 +54,7 @@ private:
     void onBytesRecieved(IO::ByteSpan bytes);
     void onFinished(int status);
     void flushInternalBuffer();
-    void onBlockWritten(std::optional<int64_t> fileSize);
+    void onBlockWritten(const Appended& appended);
     void finishIfAllWritten();
     [[nodiscard]] bool isExpectedSize(int64_t bytes) const;
     [[nodiscard]] int64_t maxSize() const;

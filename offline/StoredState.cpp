@@ -2,6 +2,7 @@
 
 #include "common/src/io/Collections.h"
 #include "common/src/io/FileManager.h"
+#include "common/src/io/FileStreams.h"
 #include "common/src/io/MemoryStreams.h"
 #include "offline/Housekeeping.h"
 #include "pal/core/Text.h"
@@ -55,7 +56,20 @@ ManagerState ManagerState::parse(IO::ByteSpan bytes)
 
 ManagerState ManagerState::restoreState(const JobFileUtils& files)
 {
-    return parse(IO::FileManager::readFile(files.getStateFileName()).value_or(IO::Bytes()));
+    const std::string path = files.getStateFileName();
+    std::optional<IO::Bytes> bytes;
+    {
+        IO::FileInputStream file;
+        if (!file.init(path.c_str()))
+            return {};
+        bytes = file.readAll();
+    }
+    if (!bytes) {
+        // Every later process would read it short again.
+        kdRemove(path.c_str());
+        return {};
+    }
+    return parse(*bytes);
 }
 
 void ManagerState::saveState(const JobFileUtils& files) const

@@ -10,6 +10,7 @@ namespace CacheDownload {
 struct ManagerState {
     /// Empty when the bytes are damaged.
     static ManagerState parse(IO::ByteSpan bytes);
+    /// Empty without a readable file. A file that cannot be read whole is deleted.
     static ManagerState restoreState(const JobFileUtils& files);
 
     /// A failure leaves the earlier file.

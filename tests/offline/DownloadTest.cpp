@@ -1,5 +1,6 @@
 #include "common/src/network/NetworkManager.h"
 #include "tests/offline/OfflineTest.h"
+#include "tests/support/FaultyStorage.h"
 
 #include <filesystem>
 
@@ -120,6 +121,56 @@ TEST_F(DownloadTest, AFileThatChangesBehindTheJobFailsIt)
     advance(2s);
     ASSERT_TRUE(runUntilEvent(Event::FAILED));
     EXPECT_THAT(codes, ElementsAre(Event::DOWNLOAD_RUNNING, Event::DOWNLOAD_PAUSED, Event::JOB_ERASED, Event::FAILED));
+}
+
+TEST_F(DownloadTest, AFailedWriteReportsWhatTheFileThenHolds)
+{
+    using Download = PausableDownloadJob::Event;
+    const std::string body = Testing::noise(900'000);
+    const std::string url = serveArchive(service, body);
+    bool cutShort = false;
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        std::filesystem::remove(real("/data/big"));
+        std::vector<std::pair<Download, int64_t>> events;
+        const Worker worker = Tasking::TaskManager::create();
+        Testing::FaultyStorage storage(PALMountPoint::DATA);
+        storage.failOnce(changes);
+        const auto job = vboost::make_shared<PausableDownloadJob>(
+            url, "/data/big", body.size(), worker,
+            [&](Download event, int64_t written) { events.emplace_back(event, written); });
+        job->resume();
+        ASSERT_TRUE(runUntil([&] {
+            return !events.empty() &&
+                   (events.back().first == Download::FINISHED || events.back().first == Download::WRITE_FAILED);
+        }));
+        if (!storage.hasFailed())
+            break;
+        if (events.back().first != Download::WRITE_FAILED)
+            continue;
+        runUntilRequestEnds();
+
+        // A file that could not be opened is reported as empty, and has gained nothing.
+        const int64_t onDisk = std::ssize(Testing::readFile(real("/data/big")));
+        const int64_t reported = events.back().second;
+        int64_t lastWritten = 0;
+        for (const auto& [event, written] : events) {
+            if (event == Download::BYTES_WRITTEN)
+                lastWritten = written;
+        }
+        if (reported == 0) {
+            EXPECT_EQ(lastWritten, onDisk);
+            continue;
+        }
+        EXPECT_EQ(reported, onDisk);
+        ASSERT_GE(events.size(), 2u);
+        const auto before = std::span(events).first(events.size() - 2);
+        if (std::ranges::none_of(before, [&](const auto& event) { return event.second == onDisk; })) {
+            cutShort = true;
+            EXPECT_EQ(events[events.size() - 2], std::pair(Download::BYTES_WRITTEN, onDisk));
+        }
+    }
+    EXPECT_TRUE(cutShort) << "no write was cut short";
 }
 
 TEST_F(DownloadTest, AServerThatSendsMoreThanTheArchiveCanHoldFailsTheJob)

@@ -68,12 +68,13 @@ TEST(ManagerState, CutAtAnyByteLosesTheDateWithTheList)
     EXPECT_EQ(ManagerState::parse(IO::asBytes("\1\0\0\0d\xFF\xFF\xFF\xFF"s)).lastModified, "");
 }
 
-TEST(InstalledRecord, NamesNothingOutsideTheCacheAndTrustsNoCount)
+TEST(InstalledRecord, NamesNothingOutsideTheCacheAndKeepsTheNamesBeforeAnEarlyEnd)
 {
     const auto map = InstalledMapListUtils::parseRecord(recordOf(5, {"1/a..b", "../settings", "", "x/../../y"}));
     EXPECT_THAT(map.value().datasources[0].files, ElementsAre("1/a..b"));
-    for (const int count : {-1, INT_MAX})
-        EXPECT_EQ(InstalledMapListUtils::parseRecord(recordOf(count, {"a"})), std::nullopt);
+    EXPECT_THAT(InstalledMapListUtils::parseRecord(recordOf(INT_MAX, {"a"})).value().datasources[0].files,
+                ElementsAre("a"));
+    EXPECT_EQ(InstalledMapListUtils::parseRecord(recordOf(-1, {"a"})), std::nullopt);
 }
 
 TEST(RestoredJobState, ANameIsThreeNumbersWithAnySeparators)

@@ -1,4 +1,6 @@
 #include "common/src/network/NetworkManager.h"
+#include "offline/CacheApplierJob.h"
+#include "offline/Housekeeping.h"
 #include "offline/MapListRequest.h"
 #include "offline/ScaleDirectories.h"
 #include "tests/offline/OfflineTest.h"
@@ -54,12 +56,78 @@ TEST_F(OfflineManagerTest, AMapIsDownloadedExtractedAppliedRecordedAndErased)
     EXPECT_EQ(installedListUpdates, 2);
 }
 
+TEST_F(OfflineManagerTest, ARecordCutInItsNamesKeepsTheMapAndErasesTheTilesItNames)
+{
+    // The record keeps four names and a part of the fifth, fewer bytes than its count of names.
+    constexpr std::size_t KEPT = 4;
+    tiles.clear();
+    std::size_t namesBytes = 0;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "1/" + std::to_string(i);
+        tiles[name] = "tile";
+        namesBytes += 4 + name.size();
+    }
+    offer(package().finish());
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+    const std::filesystem::path record = real(config->downloads + "12_3.version");
+    const std::string bytes = Testing::readFile(record);
+    std::size_t end = bytes.size() - namesBytes;
+    for (std::size_t name = 0; name < KEPT; ++name)
+        end += 4 + static_cast<unsigned char>(bytes.at(end));
+    Testing::writeFile(record, bytes.substr(0, end + 2));
+
+    restart();
+    ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+    EXPECT_EQ(manager->getInstalledMapList().maps[0].datasources.at(0).files.size(), KEPT);
+    manager->eraseDownloadedMap(ID);
+    ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
+    EXPECT_EQ(filesUnder(config->cache).size(), tiles.size() - KEPT);
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
+TEST_F(OfflineManagerTest, TheInstalledListShowsOnlyTheSourcesThatAreInstalledUntilTheyAreErased)
+{
+    const auto mapWith = [](std::initializer_list<int> sources) {
+        Hierarchy::Map map{.id = 12};
+        for (const int source : sources)
+            map.datasources.push_back({.id = source, .version = 7});
+        map.datasources.front().files = {"1/" + std::to_string(map.datasources.front().id)};
+        return map;
+    };
+    const auto listed = [&] {
+        std::vector<int> ids;
+        for (const Hierarchy::Map& map : manager->getInstalledMapList().maps) {
+            for (const Hierarchy::Datasource& source : map.datasources)
+                ids.push_back(source.id);
+        }
+        return ids;
+    };
+    const InstalledMapListUtils records{JobFileUtils(config)};
+    ASSERT_TRUE(records.writeInstalledMapInfo({12, 3}, mapWith({3, 4, 5})));
+    ASSERT_TRUE(records.writeInstalledMapInfo({12, 5}, mapWith({5, 3, 4})));
+    Testing::writeFile(real(config->cache + "1/3"), "tile");
+    Testing::writeFile(real(config->cache + "1/5"), "tile");
+    manager->populateInstalledMapList();
+    ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+    EXPECT_THAT(listed(), UnorderedElementsAre(3, 5));
+
+    manager->eraseDownloadedMap({12, 3});
+    ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
+    EXPECT_THAT(listed(), ElementsAre(5));
+    EXPECT_THAT(filesUnder(config->cache), ElementsAre(testing::Key("1/5")));
+}
+
 TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
 {
     const std::string sound = package().finish();
     const std::size_t deflated = sound.find("1/5/a..b") + 20;
     const Files cases = {
         {"climbing", package().add("../../escaped", "x").finish()},
+        {"on a drive", package().add("C:\\ESCAPE-drive", "x").finish()},
+        {"on a drive with a slash", package().add("c:/escaped", "x").finish()},
+        {"from the root", package().add("//escaped", "x").finish()},
+        {"with backslashes", package().add("1\\escaped", "x").finish()},
         {"damaged deflate stream", std::string(sound).replace(deflated, 40, 40, '\xFF')},
         {"damaged stored entry", std::string(sound).replace(5000, 4, "oops")},
         {"no description", PackageWriter().add("1/a", "x").finish()},
@@ -203,6 +271,23 @@ TEST_F(OfflineManagerTest, TheMoveToScaleDirectoriesLosesNoFileWhateverFails)
     EXPECT_THAT(namesIn("/data/old/en/"), ElementsAre("100"));
 }
 
+TEST_F(OfflineManagerTest, ACleanUpDeletesAFileOrAWholeTreeInItsPlace)
+{
+    const Worker worker = Tasking::TaskManager::create();
+    for (const char* dir : {"/data/downloads/12_3_7/", "/data/downloads/12_3_7"}) {
+        SCOPED_TRACE(dir);
+        Testing::writeFile(real("/data/downloads/12_3_7"), "a file where the job's directory belongs");
+        CleanupJob::execute(dir, worker);
+        EXPECT_THAT(namesIn("/data/downloads/"), IsEmpty());
+
+        Testing::writeFile(real("/data/downloads/12_3_7/extract/1/a"), "tile");
+        CleanupJob::execute(dir, worker);
+        EXPECT_FALSE(std::filesystem::exists(real("/data/downloads/12_3_7")));
+        EXPECT_TRUE(runUntil([&] { return namesIn("/data/downloads/").empty(); }));
+    }
+    CleanupJob::execute("/data/downloads/missing/", worker);
+}
+
 TEST_F(OfflineManagerTest, AKillAtAnyChangeNeitherInstallsHalfAMapNorFailsTheJob)
 {
     tiles = {{"1/a", Testing::noise(300'000)}, {"2/b", "second"}};
@@ -265,6 +350,27 @@ TEST_F(OfflineManagerTest, ANewProcessFindsEachStage)
 
     manager->applyJob(ID);
     expectInstallation();
+}
+
+TEST_F(OfflineManagerTest, ADescriptionInAFolderOfTheExtractionServesWhenTheTopOneDoesNot)
+{
+    const JobPaths paths = JobFileUtils(config).getJobPaths(ID, 7);
+    const Cancelled running = false;
+    for (const char* top : {"", "<map id='12'><datasource"}) {
+        SCOPED_TRACE(top);
+        std::filesystem::remove_all(real(config->downloads));
+        std::filesystem::remove_all(real(config->cache));
+        if (*top != '\0')
+            Testing::writeFile(real(paths.extractFolder + "mapinfo.xml"), top);
+        Testing::writeFile(real(paths.extractFolder + "1/a"), "tile");
+        Testing::writeFile(real(paths.extractFolder + "sub/mapinfo.xml"), description(7));
+
+        const auto map = CacheApplierJob::apply(paths, config->cache, running);
+        ASSERT_TRUE(map.has_value());
+        EXPECT_EQ(map->id, 12);
+        EXPECT_THAT(map->datasources.at(0).files, ElementsAre("1/a"));
+        EXPECT_TRUE(filesUnder(config->cache) == Files({{"1/a", "tile"}}));
+    }
 }
 
 TEST_F(OfflineManagerTest, AnInterruptedApplicationFailsIfItsFirstFilesHaveLeftTheCache)
@@ -399,6 +505,32 @@ TEST_F(OfflineManagerTest, AJobErasedAndResumedAtOnceStillCompletes)
     EXPECT_THAT(rangesAsked(), ElementsAre("(absent)", "(absent)", "(absent)"));
 }
 
+TEST_F(OfflineManagerTest, AnErasedJobIsStillListedWhileTheCallbackHearsOfIt)
+{
+    offer(package().finish());
+    manager->pauseDownloadJob(ID);
+    std::vector<JobInfo> listed;
+    int erasures = 0;
+    onEvent = [&](const Event& event) {
+        if (event.code == Event::JOB_ERASED && ++erasures == 1) {
+            listed = manager->getActiveJobs();
+            manager->eraseJob(ID);
+        }
+    };
+    manager->eraseJob(ID);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(std::pair(listed[0].id, listed[0].jobType), std::pair(ID, JobType::DOWNLOAD_PAUSED));
+    EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+    EXPECT_EQ(erasures, 1);
+}
+
+TEST_F(OfflineManagerTest, AManagerThatNoSharedPointerOwnsCannotStartOrStop)
+{
+    Manager unowned(config);
+    EXPECT_THROW(unowned.init(), vboost::bad_weak_ptr);
+    EXPECT_THROW(unowned.shutdown(), vboost::bad_weak_ptr);
+}
+
 TEST_F(OfflineManagerTest, OnlyDirectoriesOfOtherVersionsAreStale)
 {
     for (const char* path : {"12_3_6/12_3.zip", "12_3_7/12_3.zip", "12_3_8/12_3.zip", "usercache/kept.zip"})
@@ -480,6 +612,21 @@ TEST_F(OfflineManagerTest, EveryListReplyBringsItsDateAndOnlyANewListIsStoredWit
         const auto file = Testing::readFile(real(config->downloads + "state.dat"));
         EXPECT_EQ(ManagerState::parse(IO::asBytes(file)).lastModified, stored);
     }
+}
+
+TEST_F(OfflineManagerTest, AStateFileThatCannotBeReadWholeIsDeletedAndADamagedOneStays)
+{
+    const std::filesystem::path state = real(config->downloads + "state.dat");
+    Testing::writeFile(state, "");
+    std::filesystem::resize_file(state, uint64_t{1} << 31);
+    restart();
+    EXPECT_THAT(manager->getMapList().maps, IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(state));
+
+    Testing::writeFile(state, "\5\0\0\0date"s);
+    restart();
+    EXPECT_THAT(manager->getMapList().maps, IsEmpty());
+    EXPECT_TRUE(std::filesystem::exists(state));
 }
 
 TEST_F(OfflineManagerTest, AListThatUnpacksBeyondItsCapFailsAndTheKnownOneStays)
