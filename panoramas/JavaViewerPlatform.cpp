@@ -3,6 +3,10 @@
 #include "common/src/io/MemoryStreams.h"
 #include "pal/jni/Jni.h"
 
+#include <utf8.h>
+
+#include <algorithm>
+
 namespace StreetView {
 
 namespace {
@@ -18,19 +22,21 @@ std::vector<FontManager::MesuareInfo> JavaViewerPlatform::measureText(const Font
     const auto buffer =
         Jni::callStatic<jobject>(Jni::findClass(FONT_CLASS), "measureText",
                                  "(IZLjava/lang/String;)Ljava/nio/ByteBuffer;", font.size, font.outlined, text);
-    return readMeasures(Jni::bytesOf(kdGetJNIEnvVRL(), buffer.get()));
+    const auto letters = static_cast<std::size_t>(utf8::unchecked::distance(text.begin(), text.end()));
+    return readMeasures(Jni::bytesOf(kdGetJNIEnvVRL(), buffer.get()), letters);
 }
 
-std::vector<FontManager::MesuareInfo> JavaViewerPlatform::readMeasures(IO::ByteSpan bytes)
+std::vector<FontManager::MesuareInfo> JavaViewerPlatform::readMeasures(IO::ByteSpan bytes, std::size_t letters)
 {
     IO::ByteArrayInputStream record(bytes);
+    const int32_t count = record.readInt();
+    const std::size_t entries = count > 0 ? std::min(static_cast<std::size_t>(count), letters) : 0;
     std::vector<FontManager::MesuareInfo> measures;
-    for (int32_t left = record.readInt(); left > 0; --left) {
+    measures.reserve(entries);
+    while (measures.size() < entries) {
         std::array<float, 5> values{};
         for (float& value : values)
             value = record.readFloat();
-        if (record.hasFailed())
-            break;
         const auto [x, y, width, height, top] = values;
         measures.push_back({.pen = {x, y}, .top = top});
     }

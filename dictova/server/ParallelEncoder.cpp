@@ -68,8 +68,8 @@ void ParallelEncoder::finish()
     auto stream = vboost::make_shared<Sound::SoundDataBuffer>(encoder_->read(Sound::Encoder::ALL));
     if (!hasData_)
         stream->data.clear();
-    const Callback callback = outputCallback_;
-    callback(std::move(stream));
+    if (const Callback callback = outputCallback_)
+        callback(std::move(stream));
 }
 
 void ParallelEncoder::feedRequest()

@@ -19,7 +19,8 @@ public:
     /// Writes the bytes to a streamed request as they come, and closes that at the end.
     ParallelEncoder(vboost::shared_ptr<Sound::Encoder> encoder, vboost::shared_ptr<RecognizeRequest> request);
 
-    /// Hands over the whole stream at the end; no bytes if nothing was written. The callback may destroy this object.
+    /// Hands over the whole stream at the end, if there is a callback; no bytes if nothing was written. The callback
+    /// may destroy this object.
     ParallelEncoder(vboost::shared_ptr<Sound::Encoder> encoder, Callback outputCallback);
 
     void write(Sound::SoundDataBuffer::SharedPtr block);

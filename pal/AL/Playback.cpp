@@ -46,7 +46,6 @@ PlaybackDevice::~PlaybackDevice()
 ALCcontext* PlaybackDevice::reset(int frequency, int format)
 {
     stop();
-    sources_.clear();
     context_.reset();
 
     const SampleFormat folded = fold(SampleFormat::of(format));
@@ -67,12 +66,6 @@ void PlaybackDevice::stop()
     running_ = false;
     if (mixer_.joinable())
         mixer_.join();
-}
-
-void PlaybackDevice::addSource(ALuint source)
-{
-    const std::lock_guard lock(sourcesMutex_);
-    sources_.push_back(source);
 }
 
 void PlaybackDevice::mix(int frequency, SampleFormat format)
@@ -115,12 +108,20 @@ void PlaybackDevice::writeWhileRunning(Jni::Ref<> track, jint bytes, jint frames
 
 bool PlaybackDevice::aluIsSound() const
 {
-    const std::lock_guard lock(sourcesMutex_);
-    return std::any_of(sources_.begin(), sources_.end(), [](ALuint source) {
+    // The audio library lists no sources, but it names them from 1 up, each the lowest number that is free: so none
+    // lies beyond the most that the device allows at once.
+    ALCint mono = 0;
+    ALCint stereo = 0;
+    alcGetIntegerv(loopback_.get(), ALC_MONO_SOURCES, 1, &mono);
+    alcGetIntegerv(loopback_.get(), ALC_STEREO_SOURCES, 1, &stereo);
+    for (ALuint source = 1; source <= static_cast<ALuint>(mono) + static_cast<ALuint>(stereo); ++source) {
         ALint state = AL_STOPPED;
-        alGetSourcei(source, AL_SOURCE_STATE, &state);
-        return state == AL_PLAYING;
-    });
+        if (alIsSource(source) != AL_FALSE)
+            alGetSourcei(source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING)
+            return true;
+    }
+    return false;
 }
 
 } // namespace Pal::Audio

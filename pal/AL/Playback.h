@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 namespace Pal::Audio {
@@ -28,14 +27,13 @@ public:
     [[nodiscard]] ALCcontext* reset(int frequency, int format);
     void stop();
 
-    /// The audio library cannot list a context's sources, so the device hears only those it is told of.
-    void addSource(ALuint source);
-
 private:
     PlaybackDevice(Jni::GlobalRef<jclass> trackClass, ALCdevice* loopback);
 
     void mix(int frequency, SampleFormat format);
     void writeWhileRunning(Jni::Ref<> track, jint bytes, jint frames);
+
+    /// Whether a source of the context plays. On the mixer thread, where the context is current.
     [[nodiscard]] bool aluIsSound() const;
 
     const Jni::GlobalRef<jclass> trackClass_;
@@ -43,9 +41,6 @@ private:
     std::unique_ptr<ALCcontext, decltype(&alcDestroyContext)> context_{nullptr, alcDestroyContext};
     std::atomic<bool> running_ = false;
     std::thread mixer_;
-
-    mutable std::mutex sourcesMutex_;
-    std::vector<ALuint> sources_;
 };
 
 } // namespace Pal::Audio

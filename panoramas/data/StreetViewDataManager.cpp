@@ -5,12 +5,21 @@
 #include "pal/vboost/unordered.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace StreetView {
 
 namespace {
 
 constexpr unsigned MAX_TILE_WIDTH = 4096;
+
+/// An empty callback asks for no answer.
+template <class Callback, class... Args>
+void answerIfAsked(const Callback& callback, Args&&... args)
+{
+    if (callback)
+        callback(std::forward<Args>(args)...);
+}
 
 } // namespace
 
@@ -43,7 +52,7 @@ void StreetViewDataManager::requestNearestNodeIdByPosition(const LatLon& positio
     nearestNodeRequest_.submit(vboost::make_shared<NearestNodeIdByPositionRequest>(
         position, preview, [this, callback = std::move(callback)](const auto& found) {
             nearestNodeRequest_.onFinished();
-            callback(found ? *found : NodeIdData());
+            answerIfAsked(callback, found ? *found : NodeIdData());
         }));
 }
 
@@ -51,7 +60,7 @@ void StreetViewDataManager::requestNodeDataById(const std::string& id, NodeCallb
 {
     nodeDataRequest_.cancel();
     if (const auto known = nodeCache_.get(id)) {
-        callback(*known);
+        answerIfAsked(callback, *known);
         return;
     }
     nodeDataRequest_.submit(
@@ -59,7 +68,7 @@ void StreetViewDataManager::requestNodeDataById(const std::string& id, NodeCallb
             nodeDataRequest_.onFinished();
             if (node)
                 nodeCache_.put(node->id, node);
-            callback(node);
+            answerIfAsked(callback, node);
         }));
 }
 
@@ -133,7 +142,7 @@ void StreetViewDataManager::answer(ImageRequests::iterator request, Image::Share
     // Off the list first, because the callback may cancel requests or destroy this manager.
     ImageRequests answered;
     answered.splice(answered.end(), imageRequests_, request);
-    request->callback(*request->node, {.place = request->tile, .image = std::move(image)});
+    answerIfAsked(request->callback, *request->node, TileData{.place = request->tile, .image = std::move(image)});
 }
 
 } // namespace StreetView

@@ -12,8 +12,8 @@ struct TileData {
     vboost::shared_ptr<Image> image;
 };
 
-/// Where the viewer gets its nodes and pictures. Main thread only. A cancelled request never calls back.
-/// `preview` tells the server that the answer is for a map balloon.
+/// Where the viewer gets its nodes and pictures. Main thread only. A cancelled request never calls back, and nor does
+/// one whose callback is empty. `preview` tells the server that the answer is for a map balloon.
 class StreetViewDataSource {
 public:
     using NodeIdCallback = std::function<void(const NodeIdData&)>;

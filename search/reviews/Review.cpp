@@ -58,7 +58,8 @@ void Review::Votes::readFromStream(IO::InputStream& in)
 {
     positiveCount = static_cast<unsigned>(in.readInt());
     negativeCount = static_cast<unsigned>(in.readInt());
-    currentUserVote = readOptionalInt<CurrentUserVote>(in);
+    if (const auto vote = readOptionalInt<CurrentUserVote>(in))
+        currentUserVote = vote;
 }
 
 void Review::Date::writeToStream(IO::OutputStream& out) const

@@ -37,6 +37,8 @@ struct Review {
         std::optional<CurrentUserVote> currentUserVote;
 
         void writeToStream(IO::OutputStream& out) const;
+
+        /// A record without the user's vote keeps the one held. A review reads its votes afresh.
         void readFromStream(IO::InputStream& in);
     };
 

@@ -1,5 +1,6 @@
 #include "common/src/io/Bytes.h"
 #include "dictova/Dictova.h"
+#include "dictova/server/ParallelEncoder.h"
 #include "dictova/server/VorlatRecognizer.h"
 #include "dictova/sound/OggSpeexEncoder.h"
 #include "dictova/sound/TestRecorder.h"
@@ -108,6 +109,13 @@ TEST(OggSpeexEncoder, GivesTwoHeaderPagesAndThenAPacketForEachWholeFrame)
         encoder.closeWrite();
         EXPECT_TRUE(encoder.read(Sound::Encoder::ALL).data.empty());
     }
+}
+
+TEST(ParallelEncoder, WithoutACallbackClosesQuietly)
+{
+    ParallelEncoder encoder(vboost::make_shared<Sound::OggSpeexEncoder>(Sound::SoundDataInfo::mono16(16000), 8),
+                            ParallelEncoder::Callback());
+    EXPECT_NO_THROW(encoder.closeWrite());
 }
 
 struct Listener final : RecognizerListener, Sound::RecorderListener {

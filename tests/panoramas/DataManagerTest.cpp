@@ -1,5 +1,6 @@
 #include "panoramas/data/StreetViewDataManager.h"
 #include "tests/panoramas/SampleNode.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/graphics/Picture.h"
 #include "tests/support/online/OnlineTest.h"
 
@@ -85,4 +86,21 @@ TEST_F(PanoramaData, RememberedTilesCostNoTrafficAndAreCancelledByLevelNodeOrOwn
     manager.cancelAllNodeImageForDataRequests(this);
     EXPECT_EQ(nextAnswer(), "node1");
     EXPECT_EQ(service.requestCount(TILE_PATH), 4);
+}
+
+TEST_F(PanoramaData, AnEmptyCallbackAsksForNoAnswer)
+{
+    askForNode("a");
+    EXPECT_EQ(nextAnswer(), "a");
+    for (const int zoom : {3, 1}) {
+        askForTile(first, zoom);
+        EXPECT_EQ(nextAnswer(), "node" + std::to_string(zoom));
+    }
+
+    const Testing::LogCapture log;
+    EXPECT_NO_THROW(manager.requestNodeDataById("a", {}, NO_PREVIEW));
+    manager.requestNodeImageforData(first, {.zoom = 3}, nullptr, {}, NO_PREVIEW);
+    askForTile(first, 1);
+    EXPECT_EQ(nextAnswer(), "node1") << "the worker keeps their order";
+    EXPECT_EQ(log.text(), "");
 }

@@ -100,20 +100,28 @@ TEST(PanoramaLabel, DrawsEachLetterOnceAndSurvivesBadTextAndMissingMeasures)
     EXPECT_EQ(label.getFullSize(), Vertex2f());
 }
 
-TEST(PanoramaLabel, AMeasureRecordGivesOnlyTheEntriesThatItHoldsWhole)
+TEST(PanoramaLabel, AMeasureRecordGivesItsCountOfEntriesUpToTheLettersAndZeroWhereItIsShort)
 {
-    const struct {
+    struct {
         int32_t count = 1'000'000'000;
         float entries[2][5] = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
     } record;
     const IO::ByteSpan bytes(reinterpret_cast<const unsigned char*>(&record), sizeof(record));
 
-    const auto measures = JavaViewerPlatform::readMeasures(bytes);
-    ASSERT_EQ(measures.size(), 2U);
+    const auto measures = JavaViewerPlatform::readMeasures(bytes, 3);
+    ASSERT_EQ(measures.size(), 3U);
     EXPECT_EQ(measures[1].pen, Vertex2f(6, 7));
     EXPECT_EQ(measures[1].top, 10);
-    EXPECT_EQ(JavaViewerPlatform::readMeasures(bytes.first(bytes.size() - 1)).size(), 1U);
-    EXPECT_TRUE(JavaViewerPlatform::readMeasures({}).empty());
+    EXPECT_EQ(measures[2].pen, Vertex2f());
+
+    const auto cut = JavaViewerPlatform::readMeasures(bytes.first(bytes.size() - 1), 2);
+    ASSERT_EQ(cut.size(), 2U);
+    EXPECT_EQ(cut[1].pen, Vertex2f(6, 7));
+    EXPECT_EQ(cut[1].top, 0);
+
+    record.count = 1;
+    EXPECT_EQ(JavaViewerPlatform::readMeasures(bytes, 3).size(), 1U);
+    EXPECT_TRUE(JavaViewerPlatform::readMeasures({}, 3).empty());
 }
 
 TEST_F(Viewer, AsksForTheCoarseTileThatItFacesFirstWhateverTheOrigin)

@@ -84,6 +84,25 @@ TEST(Review, TheRecordFromJavaBecomesTheUpload)
               "</tags><description>a &lt; b</description><visit-date>May</visit-date></entry>");
 }
 
+TEST(Review, VotesWithoutTheUsersKeepTheOneHeldButAReviewReadsItsVotesAfresh)
+{
+    Record votes;
+    votes << 3 << 1 << false;
+    Review::Votes held{.currentUserVote = Review::CurrentUserVote::POSITIVE};
+    IO::ByteArrayInputStream in(votes.bytes);
+    held.readFromStream(in);
+    EXPECT_EQ(held.positiveCount, 3U);
+    EXPECT_EQ(held.currentUserVote, Review::CurrentUserVote::POSITIVE);
+
+    Record review;
+    review << false << "42" << false << false << true << 3 << 1 << false << false << false << 0 << false;
+    Review used;
+    used.votes = held;
+    IO::ByteArrayInputStream again(review.bytes);
+    used.readFromStream(again);
+    EXPECT_FALSE(used.votes.value().currentUserVote);
+}
+
 TEST(Review, ASenselessFeatureCountReadsNone)
 {
     for (const int count : {-1, INT32_MAX}) {

@@ -35,6 +35,9 @@ void OrvikStartupListener::parseStartup(const TiXmlDocument& reply)
 {
     const TiXmlElement* startup = Xml::child(&reply, "startup");
     data_.resetLayerData();
+    // Such a reply offers no layers, so it is no reason to change the one shown.
+    if (!startup)
+        return;
     if (const TiXmlElement* layers = Xml::child(startup, "map_layers")) {
         parseLayers(layers);
         updateMapLayersInfo(settings_.hd.get(), *layers);

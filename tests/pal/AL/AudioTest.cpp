@@ -96,12 +96,14 @@ TEST_F(AudioTest, OnlyAPlayingSourceReachesTheTrackAndSurroundIsFoldedToStereo)
     std::generate(tone.begin(), tone.end(),
                   [i = 0]() mutable { return static_cast<int16_t>(10000 * std::sin(++i * 0.06)); });
     ALuint buffer = 0;
-    ALuint source = 0;
     alGenBuffers(1, &buffer);
     alBufferData(buffer, AL_FORMAT_MONO16, tone.data(), static_cast<ALsizei>(2 * tone.size()), 44100);
-    alGenSources(1, &source);
+    // The one that plays comes after some that are gone and one that stays quiet.
+    ALuint sources[4] = {};
+    alGenSources(4, sources);
+    alDeleteSources(2, sources);
+    const ALuint source = sources[3];
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    device->addSource(source);
     ASSERT_TRUE(runUntil([&] { return format() == "44100 Hz, 2 x 16 bits"; }));
     EXPECT_TRUE(played().empty());
 
@@ -113,7 +115,7 @@ TEST_F(AudioTest, OnlyAPlayingSourceReachesTheTrackAndSurroundIsFoldedToStereo)
     EXPECT_GT(std::count_if(sound.begin(), sound.end(), [](uint8_t byte) { return byte != 0; }), std::ssize(tone));
     EXPECT_EQ(format(), "");
 
-    alDeleteSources(1, &source);
+    alDeleteSources(2, &sources[2]);
     alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
 }

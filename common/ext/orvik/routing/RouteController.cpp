@@ -145,8 +145,6 @@ void RouteController::onRouteRequestFinished(vboost::shared_ptr<RouteRequest> /*
 
 void RouteController::onRouteRequestFailed(vboost::shared_ptr<RouteRequest> request, RouteBuildingError error)
 {
-    // One that failed for lack of a network would be sent again, when the network returns, if it were still held.
-    request_.reset();
     buildParams_.reset();
     if (const auto handler = eventHandler_.lock())
         handler->onRouteRequestFailed(std::move(request), error);

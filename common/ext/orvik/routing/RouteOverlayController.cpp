@@ -33,7 +33,9 @@ RouteOverlayController::RouteOverlayController(const vboost::shared_ptr<GuidedMa
 
 RouteOverlayController::~RouteOverlayController()
 {
-    overlays_->removeOverlay(OVERLAY_ID);
+    // While the route is hidden, the id may be another's.
+    if (isVisible())
+        overlays_->removeOverlay(OVERLAY_ID);
     // A tile being drawn may be the last to hold the overlay, and the worker must not find it with work to cancel.
     overlay_->setRoute(nullptr);
 }

@@ -141,6 +141,10 @@ void RouteRequest::onFinished(int status)
     submittable_ = true;
     IO::Bytes body = std::exchange(body_, {});
     if (body.empty() || status < 0) {
+        // A failure is the submission's one outcome: the network must not park the request and send it again when it
+        // comes back, as it does with those that it could not send.
+        if (auto* network = Network::NetworkManager::existingInstance())
+            network->cancel(shared_from_this());
         fail(status == Network::HTTP_NOT_FOUND ? RouteRequestDelegate::ROUTE_BUILDING_ERROR_NOT_FOUND
                                                : RouteRequestDelegate::ROUTE_BUILDING_ERROR_FAILED);
         return;

@@ -2,6 +2,7 @@
 #include "common/src/network/NetworkManager.h"
 #include "common/src/network/ServiceTask.h"
 #include "common/src/startup/OrvikStartupData.h"
+#include "common/src/startup/OrvikStartupListener.h"
 #include "common/src/startup/StartupController.h"
 #include "common/src/startup/StartupFeature.h"
 #include "common/src/startup/StartupRequest.h"
@@ -292,6 +293,23 @@ TEST_F(StartupTest, ARasterModeWithoutALayerMovesToTheFirstThatHasOne)
     reply("<map_layers><l id='4'/><l id='2'/></map_layers>");
     EXPECT_EQ(session->settings.rasterMode.get(), RasterMode::SATELLITE);
     EXPECT_EQ(session->redrawRequests, 1);
+}
+
+TEST_F(StartupTest, AReplyOfAnotherKindForgetsTheVersionsAndKeepsTheRasterMode)
+{
+    Testing::writeFile(layerCache(), "<map_layers><l id='2' request='sat' ver='3'/></map_layers>");
+    Settings settings;
+    settings.rasterMode.set(RasterMode::HYBRID);
+    int redraws = 0;
+    OrvikStartupListener listener(layers(), settings, [&] { ++redraws; });
+    ASSERT_EQ(layers().getLayerData(2).version, 3);
+
+    TiXmlDocument other;
+    ASSERT_TRUE(Util::XmlUtils::load("<html><body>Sign in</body></html>", other));
+    listener.parseStartup(other);
+    EXPECT_EQ(layers().getLayerData(2).version, -1);
+    EXPECT_EQ(settings.rasterMode.get(), RasterMode::HYBRID);
+    EXPECT_EQ(redraws, 0);
 }
 
 TEST_F(StartupTest, AFeatureRunsOnlyWithBothSwitchesOn)

@@ -6,6 +6,8 @@
 #include "common/src/util/Formatter.h"
 #include "pal/core/Text.h"
 
+#include <utility>
+
 namespace Orvik::Routing {
 
 namespace {
@@ -88,7 +90,7 @@ std::string Route::getInfo() const
 
 std::vector<RouteStep::SharedPtr>& Route::getStepList()
 {
-    if (steps_.empty())
+    if (!std::exchange(stepsBuilt_, true))
         createSteps();
     return steps_;
 }

@@ -92,7 +92,8 @@ public:
     /// A summary in one line.
     [[nodiscard]] std::string getInfo() const;
 
-    /// A step before the start, one on each segment and, unless there is none, one at the finish.
+    /// A step before the start, one on each segment and, unless there is none, one at the finish. The first call
+    /// builds them afresh, also on a route read from a stream, so that they follow a route changed since.
     std::vector<RouteStep::SharedPtr>& getStepList();
     void createSteps();
 
@@ -140,6 +141,7 @@ private:
     uint32_t hash_ = 0;
 
     std::vector<RouteStep::SharedPtr> steps_;
+    bool stepsBuilt_ = false;
     std::optional<Points> points_;
     int lengthXY_ = 0;
 };

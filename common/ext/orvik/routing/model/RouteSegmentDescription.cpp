@@ -39,13 +39,13 @@ Math::Color readColor(IO::InputStream& in)
 
 void RouteSegmentDescription::setTransports(Transports transports)
 {
+    transportNames_.clear();
     transports_ = std::move(transports);
     initTransportMap();
 }
 
 void RouteSegmentDescription::initTransportMap()
 {
-    transportNames_.clear();
     for (const auto& transport : transports_) {
         if (const char* key = keyOf(transport->type))
             addTransport(transport->name, key);

@@ -58,6 +58,8 @@ public:
     [[nodiscard]] const TransportNames& getInternalTransports() const { return transportNames_; }
     std::vector<std::string>& getTransportNames(const std::string& key) { return transportNames_[key]; }
     void addTransport(const std::string& name, const std::string& key) { transportNames_[key].push_back(name); }
+
+    /// Adds the names of the lines to those already there; `setTransports` starts the map afresh.
     void initTransportMap();
 
     void writeToStream(IO::OutputStream& out) const;

@@ -1,4 +1,5 @@
 #include "common/ext/orvik/routing/RouteFiles.h"
+#include "common/ext/orvik/vmapsml/MetaData/VMapsMLPTTransport.h"
 #include "common/src/io/FileManager.h"
 #include "common/src/io/LittleEndian.h"
 #include "common/src/io/MemoryStreams.h"
@@ -57,6 +58,31 @@ TEST(Route, HasAStepForEachSegmentBetweenItsStartAndFinish)
     EXPECT_EQ(steps[2]->getCoordinate(), at(100, 0));
     EXPECT_EQ(steps[3]->getCoordinate(), at(100, 100));
     EXPECT_EQ(routeThrough({})->getStepList().size(), 1U);
+}
+
+TEST(Route, ReadFromAStreamBuildsItsStepsAfreshOnTheirFirstUse)
+{
+    const auto copy = routeThrough({{at(0, 0), at(100, 0)}, {at(100, 0), at(100, 100)}})->clone();
+    copy->getSegmentList().pop_back();
+    const auto& steps = copy->getStepList();
+    ASSERT_EQ(steps.size(), 3U);
+    EXPECT_EQ(steps[2]->getSegment(), copy->getSegmentList()[0]);
+}
+
+TEST(RouteSegmentDescription, AddsTheNamesOfItsLinesToThoseItHasUntilItsLinesAreSetAgain)
+{
+    using enum Orvik::VMapsMLPTTransportType;
+    using Line = Orvik::VMapsMLPTTransport;
+    const std::string buses = RouteSegmentDescription::BUS_KEY;
+    RouteSegmentDescription description;
+    description.setTransports({vboost::make_shared<Line>(BUS, "b7", "7", nullptr),
+                               vboost::make_shared<Line>(UNDERGROUND, "m1", "M1", nullptr)});
+    description.addTransport("N", buses);
+    description.initTransportMap();
+    EXPECT_THAT(description.getTransportNames(buses), ElementsAre("7", "N", "7"));
+
+    description.setTransports({});
+    EXPECT_TRUE(description.getInternalTransports().empty());
 }
 
 TEST(RouteSegment, NamesItsManoeuvreByItsActionCode)

@@ -1,9 +1,12 @@
+#include "common/ext/orvik/routing/RouteOverlayController.h"
 #include "common/ext/orvik/routing/guidance/GuidanceDelegates.h"
 #include "common/ext/orvik/routing/guidance/GuidedMap.h"
 #include "common/ext/orvik/routing/overlay/RouteOverlay.h"
 #include "common/src/location/LocationManager.h"
 #include "common/src/map/CameraController.h"
+#include "common/src/map/overlay/SurfaceOverlayController.h"
 #include "common/src/math/CoordConversion.h"
+#include "common/src/render/ResourceManager.h"
 #include "tests/common/src/map/CameraFixture.h"
 #include "tests/support/ScriptedPhone.h"
 #include "tests/support/routing/RouteFixtures.h"
@@ -32,6 +35,19 @@ struct Map : GuidedMap {
     vboost::shared_ptr<Camera> camera;
     vboost::shared_ptr<Maps::CameraController> controller;
     mutable Vertex2i askedAt;
+};
+
+/// Tells whether the surface overlay controller still has it.
+struct Probe : Overlay::SurfaceOverlay {
+    void update(int /*ms*/) override { ++updates; }
+    int64_t getTileLastUpdate(unsigned, unsigned, unsigned) const override { return NOTHING_TO_DRAW; }
+
+    bool drawTile(unsigned, unsigned, unsigned, const Vertex2f&, const Vertex2f&, Overlay::Context&) const override
+    {
+        return false;
+    }
+
+    int updates = 0;
 };
 
 class RoutingOnTheMap : public Testing::CameraFixture {
@@ -65,6 +81,19 @@ TEST_F(RoutingOnTheMap, AutomaticZoomNeedsAFixAndStaysBetweenTwelveAndSeventeen)
         look(HOME, each.zoom);
         EXPECT_EQ(delegate.onRouteShouldBeRezoomed(nullptr, each.zoomIn), each.done) << each.zoom;
     }
+}
+
+TEST_F(RoutingOnTheMap, AHiddenRouteLeavesItsOverlayIdToWhoeverTookIt)
+{
+    Render::ResourceManager resources;
+    const auto overlays = vboost::make_shared<Overlay::SurfaceOverlayController>(camera, resources);
+    auto routes = vboost::make_shared<RouteOverlayController>(map, settings, overlays);
+    ASSERT_TRUE(routes->setVisible(false));
+    const auto probe = vboost::make_shared<Probe>();
+    overlays->addOverlay(probe, 1, 1);
+    routes.reset();
+    overlays->update(0);
+    EXPECT_EQ(probe->updates, 1);
 }
 
 TEST_F(RoutingOnTheMap, ATileThatTheThinLineNoLongerReachesLosesItsStamp)

@@ -82,6 +82,7 @@ TEST_F(RouteRequests, AnAutomaticRebuildIsRetriedUntilTheRouterAnswers)
     ASSERT_TRUE(runUntil([&] { return handler->error.has_value(); }));
     EXPECT_EQ(handler->error, RouteRequestDelegate::ROUTE_BUILDING_ERROR_NOT_FOUND);
     EXPECT_EQ(service.requestCount(PATH), 4);
+    EXPECT_TRUE(controller->hasOngoingRequest()) << "the last request stays held";
 }
 
 } // namespace
