@@ -90,7 +90,7 @@ vboost::shared_ptr<Recognizer> Dictova::createRecognizer(const vboost::shared_pt
     }
     auto recognizer = makeRecognizer(getRecognitionMechanism(recognizerSettings), *this, recognizerSettings);
     recognizer->addListener(listener);
-    recognizers_.append(recognizer);
+    recognizers_.add(recognizer);
     return recognizer;
 }
 

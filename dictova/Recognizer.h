@@ -31,7 +31,7 @@ public:
     Recognizer(Dictova& sdk, RecognizerSettings settings) : sdk_(sdk), settings_(std::move(settings)) {}
     virtual ~Recognizer() = default;
 
-    void addListener(const vboost::weak_ptr<RecognizerListener>& listener) { listeners_.append(listener); }
+    void addListener(const vboost::weak_ptr<RecognizerListener>& listener) { listeners_.add(listener); }
 
     /// May report an error before it returns.
     virtual void start() = 0;

@@ -124,9 +124,12 @@ void AndroidController::onWayvexViewInited()
 {
     published_ = true;
     Maps::MapController& map = *WayvexView::map;
-    map.getJamsController().getInformerListeners().add(informerListener_);
-    Startup::StartupController::getInstance()->addListener(viewListener_);
-    map.getCamera()->getListeners().add(viewListener_);
+    map.getJamsController().getInformerListeners().addOnce(informerListener_);
+    // The listener serves every view of this controller's life, and the start-up controller counts registrations.
+    Startup::StartupController& startup = *Startup::StartupController::getInstance();
+    startup.removeListener(viewListener_.get());
+    startup.addListener(viewListener_);
+    map.getCamera()->getListeners().addOnce(viewListener_);
     map.getRouteController()->setRerouterDelegate(vboost::make_shared<AndroidRerouterDelegate>());
     if (std::exchange(locationRegistrationPending_, false))
         locationManager_->startListening();
@@ -140,7 +143,7 @@ void AndroidController::onWayvexViewShutdown()
     if (--unmatchedInits_ != 0)
         return;
     // A callback that is still running keeps this controller alive, and may start its successor's view.
-    WayvexApp::get()->getViewListeners().remove(viewListener_.get());
+    WayvexApp::get()->getViewListeners().removeFirst(viewListener_.get());
     instance().reset();
 }
 

@@ -4,6 +4,8 @@
 #include "common/src/view/Positionable.h"
 #include "pal/core/Arithmetic.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double SHOWN_SHARE_OF_REGION = 0.9;
@@ -17,14 +19,21 @@ int64_t halfExtent(int min, int max)
 
 Util::BoundingCircle circleForRegion(int x1, int x2, int y1, int y2)
 {
-    // Inside the world, the sum of two squared differences fits 64 bits.
-    const Vertex2i corner{Positionable::clampToWorld(x1), Positionable::clampToWorld(y1)};
-    const int64_t dx = Positionable::clampToWorld(x2) - corner.x;
-    const int64_t dy = Positionable::clampToWorld(y2) - corner.y;
-    const int64_t halfDiagonal = Math::sqrt(dx * dx + dy * dy) / 2;
-    return {.x = static_cast<int>(corner.x + dx / 2),
-            .y = static_cast<int>(corner.y + dy / 2),
-            .radius = Pal::saturate(SHOWN_SHARE_OF_REGION * static_cast<double>(halfDiagonal))};
+    const int64_t dx = int64_t{x2} - x1;
+    const int64_t dy = int64_t{y2} - y1;
+    // Across more than the world, the sum of the two squares no longer fits 64 bits; the root of a double is then
+    // off by far less than the region's unit.
+    int64_t dxSquared = 0;
+    int64_t dySquared = 0;
+    int64_t squares = 0;
+    const bool fits = !__builtin_mul_overflow(dx, dx, &dxSquared) && !__builtin_mul_overflow(dy, dy, &dySquared) &&
+                      !__builtin_add_overflow(dxSquared, dySquared, &squares);
+    const int64_t diagonal =
+        fits ? Math::sqrt(squares) : std::llround(std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
+    // Halfway between two ints lies within their range.
+    return {.x = static_cast<int>(x1 + dx / 2),
+            .y = static_cast<int>(y1 + dy / 2),
+            .radius = Pal::saturate(SHOWN_SHARE_OF_REGION * static_cast<double>(diagonal / 2))};
 }
 
 WorldRect extended(const WorldRect& rect)

@@ -46,7 +46,7 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_streetview_StreetViewService_nativ
 {
     withApp([&](WayvexApp& app) {
         currentListener = vboost::make_shared<AndroidSTVBallonService>(self);
-        app.getBalloonService().listeners.add(currentListener);
+        app.getBalloonService().listeners.addOnce(currentListener);
     });
 }
 

@@ -41,7 +41,7 @@ void VorlatRecognizer::start()
 
     protocol_ =
         RecognizeProtocol::create(*this, settings.streaming ? RecognizeProtocol::CHUNKED : RecognizeProtocol::SIMPLE);
-    protocol_->listeners.append(vboost::static_pointer_cast<VorlatRecognizer>(shared_from_this()));
+    protocol_->listeners.add(vboost::static_pointer_cast<VorlatRecognizer>(shared_from_this()));
 
     vad_ = VoiceActivityDetector::create(settings.vadSettings);
     vad_->setSoundDataInfo(Sound::SoundDataInfo::mono16(recorder_->sampleRate));
@@ -127,7 +127,7 @@ bool VorlatRecognizer::statusIsReasonable() const
 bool VorlatRecognizer::openRecorder(Recorder::Mode mode)
 {
     auto recorder = Recorder::createRecorder();
-    recorder->listeners.append(vboost::static_pointer_cast<VorlatRecognizer>(shared_from_this()));
+    recorder->listeners.add(vboost::static_pointer_cast<VorlatRecognizer>(shared_from_this()));
     recorder->mode = mode;
     recorder->periodMs = BLOCK_PERIOD_MS;
     recorder->sampleRate = Pal::saturate(getSdkSettings().sampleRate);

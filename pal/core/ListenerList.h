@@ -41,9 +41,10 @@ enum class PassOver {
     SNAPSHOT,
 };
 
-/// Listeners in order of registration: plain pointers, weak pointers (dropped once expired) or `vboost::callback`s.
-/// A listener may change or destroy the list while it is called: one added is called from the next pass, one removed
-/// is called or not as `PASS` says, and destroying the list ends the pass. For one thread at a time.
+/// Listeners in order of registration: plain pointers, weak pointers or `vboost::callback`s. A weak pointer whose
+/// listener has died is dropped at the next pass. A listener may change or destroy the list while it is called: one
+/// added is called from the next pass, one removed is called or not as `PASS` says, and destroying the list ends the
+/// pass. For one thread at a time.
 template <class Entry, PassOver PASS = PassOver::CURRENT_LIST>
 class ListenerList {
     using Traits = detail::ListenerTraits<Entry>;
@@ -58,23 +59,25 @@ public:
     ListenerList& operator=(const ListenerList&) = delete;
     ~ListenerList() { clear(); }
 
-    /// Adding a listener that is on the list does nothing.
+    /// Appends: a listener added twice is called twice, and is on the list until it is removed as often.
     void add(Entry entry)
-    {
-        if (!contains(Traits::keyOf(entry)))
-            append(std::move(entry));
-    }
-
-    /// For lists that count registrations: a listener appended twice is called twice, and needs `removeFirst` twice.
-    void append(Entry entry)
     {
         auto slots = slotsExcept(Key{});
         slots->push_back(std::make_shared<Slot>(Slot{std::move(entry)}));
         slots_ = std::move(slots);
     }
 
+    /// For lists that hold each listener once: adding one that is on the list does nothing.
+    void addOnce(Entry entry)
+    {
+        if (!contains(Traits::keyOf(entry)))
+            add(std::move(entry));
+    }
+
+    /// Takes every entry of the listener off.
     void remove(const Key& key) { slots_ = slotsExcept(key); }
 
+    /// Takes the earliest entry of the listener off.
     void removeFirst(const Key& key)
     {
         auto slots = slotsExcept(Key{});
@@ -110,6 +113,7 @@ public:
     template <class Visit>
     void forEach(Visit&& visit) const
     {
+        dropExpired();
         const std::shared_ptr<const Slots> pass = slots_;
         const std::weak_ptr<const bool> list = life_;
         for (const auto& slot : *pass) {
@@ -140,8 +144,16 @@ private:
     };
     using Slots = std::vector<std::shared_ptr<Slot>>;
 
+    /// A weak pointer left on the list would keep the memory of its listener.
+    void dropExpired() const
+    {
+        if (std::any_of(slots_->begin(), slots_->end(),
+                        [](const auto& slot) { return Traits::isExpired(slot->entry); }))
+            slots_ = slotsExcept(Key{});
+    }
+
     /// Changes go to a copy, so that a pass neither allocates nor sees its list move.
-    std::shared_ptr<Slots> slotsExcept(const Key& key)
+    std::shared_ptr<Slots> slotsExcept(const Key& key) const
     {
         auto kept = std::make_shared<Slots>();
         for (const auto& slot : *slots_) {
@@ -152,7 +164,8 @@ private:
         return kept;
     }
 
-    std::shared_ptr<const Slots> slots_ = std::make_shared<Slots>();
+    // A pass drops the expired entries, and notifying is a const operation.
+    mutable std::shared_ptr<const Slots> slots_ = std::make_shared<Slots>();
 
     // The destructor cannot reach the slots removed during a pass, so a snapshot's pass learns from this that the list
     // is gone.

@@ -43,9 +43,10 @@ public:
     /// True until the first resume.
     [[nodiscard]] bool getIsAppPaused() const { return isAppPaused_; }
 
-    /// Each event goes to the listeners that were registered when it arrived and are still alive at their turn.
+    /// Each event goes to the listeners that were registered when it arrived and are still alive at their turn; to
+    /// one registered twice, twice, until it is removed as often.
     void addListener(const vboost::weak_ptr<PauseResumeListener>& listener) { listeners_.add(listener); }
-    void removeListener(const PauseResumeListener* listener) { listeners_.remove(listener); }
+    void removeListener(const PauseResumeListener* listener) { listeners_.removeFirst(listener); }
 
 private:
     static void eventCallbackWrapper(const KDEvent* event);

@@ -83,7 +83,7 @@ public:
     void setHours(vboost::shared_ptr<const Annotation::Hours> hours) { hours_ = std::move(hours); }
     void setSourceLinks(std::vector<Annotation::SourceLink> links) { sourceLinks_ = std::move(links); }
 
-    void addListener(vboost::weak_ptr<MapObjectListener> listener) { listeners_.add(std::move(listener)); }
+    void addListener(vboost::weak_ptr<MapObjectListener> listener) { listeners_.addOnce(std::move(listener)); }
     void notifyListeners();
 
     /// The changes between these two are announced once, at the end. Brackets do not nest.

@@ -143,11 +143,12 @@ TEST_F(Bridge, ASettingsStoreThatCannotBeSavedThrowsAndTheFileKeepsTheEarlierVal
     EXPECT_EQ(saved(), NightMode::ALWAYS);
 }
 
-TEST(MapGeometry, RegionsAndRectanglesReachTheWorldsEdgeWithoutOverflow)
+TEST(MapGeometry, RegionsAreFramedAsGivenAndRectanglesReachTheWorldsEdgeWithoutOverflow)
 {
     EXPECT_EQ(circleForRegion(0, 300, 0, 400), (Util::BoundingCircle{150, 200, 225}));
-    EXPECT_EQ(circleForRegion(INT_MAX, 0, INT_MIN, INT_MAX),
-              (Util::BoundingCircle{1 << 30, (1 << 30) - 1, 1'366'650'224}));
+    EXPECT_EQ(circleForRegion(-100, 100, -40, 40), (Util::BoundingCircle{0, 0, 96})) << "past the world's corner";
+    EXPECT_EQ(circleForRegion(INT_MAX, 0, INT_MIN, INT_MAX), (Util::BoundingCircle{1 << 30, -1, INT_MAX}));
+    EXPECT_EQ(circleForRegion(INT_MIN, INT_MAX, 0, 0), (Util::BoundingCircle{-1, 0, 1'932'735'282}));
 
     EXPECT_EQ(extended({100, 1000, 500, 1200}), (WorldRect{0, 900, 700, 1300}));
     EXPECT_EQ(extended({INT_MAX - 10, 0, INT_MAX, INT_MAX}), (WorldRect{INT_MAX - 15, 0, INT_MAX, INT_MAX}));

@@ -244,7 +244,7 @@ TEST_F(UploadTest, TheTestRecorderPlaysItsFileAndThenSilence)
 {
     const auto path = folder() / "test.pcm";
     TestRecorder recorder(path);
-    recorder.listeners.append(listener);
+    recorder.listeners.add(listener);
     recorder.startRecording();
     EXPECT_THAT(listener->endings, ElementsAre("recorder"));
 

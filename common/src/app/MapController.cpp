@@ -71,6 +71,9 @@ bool MapController::init()
 
 void MapController::shutdown()
 {
+    // Throws for a controller that no shared pointer owns, before anything is taken apart; and keeps it alive if a
+    // listener taken off here held the last reference.
+    const auto self = shared_from_this();
     BaseApp::get()->getFileSystemEventDispatcher()->removeHandler(this);
     forEachSettingListener([](auto& setting, auto listener) { setting.removeListener(listener); });
 

@@ -44,7 +44,7 @@ void WayvexView::initMyPosition()
 {
     myPosition_ = vboost::make_shared<MyPosition>();
     map_->setMyPosition(myPosition_.get());
-    map_->getCamera()->getListeners().add(myPosition_);
+    map_->getCamera()->getListeners().addOnce(myPosition_);
 
     auto* locations = Location::LocationManager::getInstance();
     locations->addLocationListener(myPosition_.get());

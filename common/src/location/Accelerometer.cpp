@@ -11,7 +11,7 @@ void Accelerometer::addAccelerometerListener(AccelerometerListener* listener)
 {
     if (listeners_.empty())
         kdEnableAccelerometerVRL(sensor_.get());
-    listeners_.append(listener);
+    listeners_.add(listener);
 }
 
 void Accelerometer::removeAccelerometerListener(AccelerometerListener* listener)

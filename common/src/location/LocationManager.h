@@ -29,7 +29,7 @@ public:
     ~LocationManager() override;
 
     /// Listeners are not owned. One that is added twice is called twice.
-    void addLocationListener(LocationListener* listener) { listeners_.append(listener); }
+    void addLocationListener(LocationListener* listener) { listeners_.add(listener); }
     void removeLocationListener(LocationListener* listener) { listeners_.removeFirst(listener); }
 
     /// Without a simulator, simulated fixes are dropped. It is not owned; null removes it.

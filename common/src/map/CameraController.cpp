@@ -76,7 +76,7 @@ CameraController::~CameraController()
 
 void CameraController::init()
 {
-    camera_.getListeners().add(weak_from_this());
+    camera_.getListeners().addOnce(weak_from_this());
     Startup::StartupController::getInstance()->addListener(weak_from_this());
 }
 

@@ -71,7 +71,8 @@ void Camera::fillVisibilityTriangle(std::vector<VisTile>& tiles, const Triangle&
 void Camera::calcVisibility(std::vector<VisTile>& out, int zoom) const
 {
     out.clear();
-    if (!hasSize() || zoom < 0 || zoom > MAX_ZOOM)
+    // Without a size the matrices stay those of the last view that had one, and so do its tiles.
+    if (zoom < 0 || zoom > MAX_ZOOM)
         return;
 
     for (const bool visible : {true, false}) {

@@ -86,10 +86,18 @@ void TileLayerController::update(int ms)
 
 void TileLayerController::fillObjects(RenderObjects* objects)
 {
-    const std::array lists = {&objects->rasterLayer1, &objects->rasterLayer2, &objects->rasterLayer3};
+    const RasterLists lists = {&objects->rasterLayer1, &objects->rasterLayer2, &objects->rasterLayer3};
+    for (Orvik::TileVisList* list : lists)
+        list->rects.clear();
+    // Every layer of the fading level comes first: it is drawn under the current one, and its tiles are asked for
+    // before those of the current one.
     std::vector<Orvik::TileRect> gaps;
-    for (size_t mode = 0; mode < RASTER_MODE_COUNT; ++mode)
-        fillLayer(*lists[mode], modeSwitches_[mode], gaps);
+    if (zoomSwitch_.isMoving()) {
+        fillLevel(lists, prevLevel_, alphaLeftOf(zoomSwitch_), false, gaps);
+        fillLevel(lists, curLevel_, alphaOf(zoomSwitch_), true, gaps);
+    } else {
+        fillLevel(lists, curLevel_, OPAQUE_ALPHA, true, gaps);
+    }
     keepPicture(*objects, gaps);
 }
 
@@ -143,30 +151,24 @@ void TileLayerController::updateRaster2VectorState()
     turnToward(rasterSwitch_, settings_.raster.get() || !vectorCanServe);
 }
 
-void TileLayerController::fillLayer(Orvik::TileVisList& list, const Switch& modeSwitch,
+void TileLayerController::fillLevel(const RasterLists& lists, const ZoomLevel& level, int levelAlpha, bool isCurrent,
                                     std::vector<Orvik::TileRect>& gaps) const
 {
-    const auto addLevel = [&](const ZoomLevel& level, int levelAlpha, bool stays) {
+    for (size_t mode = 0; mode < RASTER_MODE_COUNT; ++mode) {
+        const Switch& modeSwitch = modeSwitches_[mode];
         const int alpha = levelAlpha * alphaOf(rasterSwitch_) * alphaOf(modeSwitch) / (OPAQUE_ALPHA * OPAQUE_ALPHA);
         // What cannot be seen is not looked up, and so is not loaded either.
         if (alpha == 0)
-            return;
+            continue;
+        // Only the squares of the picture to come are kept; a layer on its way out leaves no gap of its own.
+        const bool keepsGaps = isCurrent && modeSwitch.getFinalState() == Switch::State::ON;
         for (const Camera::VisTile& tile : level.tiles) {
-            if (!list.addTile(tile.x, tile.y, level.zoom, tile.visible, static_cast<uint8_t>(alpha)) && stays)
+            if (!lists[mode]->addTile(tile.x, tile.y, level.zoom, tile.visible, static_cast<uint8_t>(alpha)) &&
+                keepsGaps)
                 gaps.push_back({.tile = {},
                                 .topLeft = Positionable::getPosition(tile.x, tile.y, level.zoom),
                                 .bottomRight = Positionable::getPosition(tile.x + 1, tile.y + 1, level.zoom)});
         }
-    };
-
-    // Only the squares of the picture to come are kept; a layer on its way out leaves no gap of its own.
-    const bool isComing = modeSwitch.getFinalState() == Switch::State::ON;
-    list.rects.clear();
-    if (zoomSwitch_.isMoving()) {
-        addLevel(prevLevel_, alphaLeftOf(zoomSwitch_), false);
-        addLevel(curLevel_, alphaOf(zoomSwitch_), isComing);
-    } else {
-        addLevel(curLevel_, OPAQUE_ALPHA, isComing);
     }
 }
 

@@ -55,7 +55,11 @@ private:
     void readMetaData();
     void updateRaster2VectorState();
     /// The squares in view of the current level that nothing covers are added to `gaps`.
-    void fillLayer(Orvik::TileVisList& list, const Switch& modeSwitch, std::vector<Orvik::TileRect>& gaps) const;
+    using RasterLists = std::array<Orvik::TileVisList*, RASTER_MODE_COUNT>;
+
+    /// Adds a level's tiles to the lists of the raster layers. Only the current level leaves gaps to be kept.
+    void fillLevel(const RasterLists& lists, const ZoomLevel& level, int levelAlpha, bool isCurrent,
+                   std::vector<Orvik::TileRect>& gaps) const;
     void keepPicture(RenderObjects& objects, const std::vector<Orvik::TileRect>& gaps);
     [[nodiscard]] const MetaData* lookUpMetaData(const Camera::VisTile& tile) const;
     void onRasterModeChanged(const RasterMode& mode);

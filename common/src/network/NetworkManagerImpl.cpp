@@ -185,7 +185,7 @@ NetworkManager::OfflineModeStatus NetworkManagerImpl::getOfflineModeStatus() con
 void NetworkManagerImpl::addOfflineModeStatusCallback(Callback<OfflineModeStatus> callback)
 {
     const std::lock_guard lock(mutex_);
-    offlineModeCallbacks_.append(callback);
+    offlineModeCallbacks_.add(callback);
 }
 
 void NetworkManagerImpl::removeOfflineModeStatusCallback(Callback<OfflineModeStatus> callback)
@@ -204,7 +204,7 @@ void NetworkManagerImpl::addNetworkReachabilityStatusCallback(Callback<NetworkRe
 {
     const std::lock_guard lock(mutex_);
     reachabilityProvider_.enable();
-    reachabilityCallbacks_.append(callback);
+    reachabilityCallbacks_.add(callback);
 }
 
 void NetworkManagerImpl::removeNetworkReachabilityStatusCallback(Callback<NetworkReachabilityStatus> callback)
@@ -224,7 +224,7 @@ NetworkManager::NetworkErrorStatus NetworkManagerImpl::getNetworkErrorStatus() c
 void NetworkManagerImpl::addNetworkErrorStatusCallback(Callback<NetworkErrorStatus> callback)
 {
     const std::lock_guard lock(mutex_);
-    errorCallbacks_.append(callback);
+    errorCallbacks_.add(callback);
 }
 
 void NetworkManagerImpl::removeNetworkErrorStatusCallback(Callback<NetworkErrorStatus> callback)
@@ -242,7 +242,7 @@ NetworkManager::NetworkActivityStatus NetworkManagerImpl::getNetworkActivityStat
 void NetworkManagerImpl::addNetworkActivityStatusCallback(Callback<NetworkActivityStatus> callback)
 {
     const std::lock_guard lock(mutex_);
-    activityCallbacks_.append(callback);
+    activityCallbacks_.add(callback);
 }
 
 void NetworkManagerImpl::removeNetworkActivityStatusCallback(Callback<NetworkActivityStatus> callback)

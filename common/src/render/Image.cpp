@@ -6,7 +6,9 @@
 #include "common/src/render/ImageDecoders.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -17,6 +19,19 @@ Image::SharedPtr decode(IO::InputStream& stream)
 {
     auto image = vboost::make_shared<Decoder>();
     return image->init(stream) ? image : nullptr;
+}
+
+/// The bytes of the rows and the palette, when the image is not too large and `Image::getSize` can state them.
+std::optional<std::size_t> bufferSize(unsigned width, unsigned height, unsigned bitsPerPixel, bool withPalette)
+{
+    const auto fits = [](std::uint64_t count) { return count <= Image::MAX_PIXELS; };
+    if (!fits(width) || !fits(height) || !fits(std::uint64_t{width} * height))
+        return std::nullopt;
+    const std::uint64_t stride = std::uint64_t{width} * bitsPerPixel / 8;
+    if (stride > INT_MAX)
+        return std::nullopt;
+    const std::uint64_t bytes = stride * height + (withPalette ? Image::PALETTE_BYTES : 0);
+    return bytes <= INT_MAX ? std::optional<std::size_t>(bytes) : std::nullopt;
 }
 
 } // namespace
@@ -48,8 +63,9 @@ Image::SharedPtr Image::createImageFromResource(const std::string& name, ImageFo
 
 Image::SharedPtr Image::createImage(IO::ByteSpan pixels, unsigned width, unsigned height, unsigned bitsPerPixel)
 {
+    const std::optional<std::size_t> size = bufferSize(width, height, bitsPerPixel, false);
     auto image = vboost::make_shared<Image>();
-    if (!image->allocate(width, height, bitsPerPixel) || pixels.size() < image->getData().size())
+    if (!size || pixels.size() < *size || !image->allocate(width, height, bitsPerPixel))
         return nullptr;
     std::copy_n(pixels.begin(), image->getSize(), image->data_.get());
     return image;
@@ -91,8 +107,7 @@ void Image::inverse()
 
 bool Image::allocate(unsigned width, unsigned height, unsigned bitsPerPixel, bool withPalette) noexcept
 {
-    const auto fits = [](std::uint64_t count) { return count <= MAX_PIXELS; };
-    if (!fits(width) || !fits(height) || !fits(std::uint64_t{width} * height) || bitsPerPixel > RGBA_BITS)
+    if (!bufferSize(width, height, bitsPerPixel, withPalette))
         return false;
     width_ = width;
     height_ = height;

@@ -37,7 +37,7 @@ public:
     static SharedPtr createImageFromFile(const std::string& path, ImageFormat format);
     static SharedPtr createImageFromResource(const std::string& name, ImageFormat format);
 
-    /// Copies raw rows; `pixels` must hold all of them.
+    /// Copies raw rows of any depth; `pixels` must hold all of them.
     static SharedPtr createImage(IO::ByteSpan pixels, unsigned width, unsigned height, unsigned bitsPerPixel);
 
     Image() = default;

@@ -74,12 +74,6 @@ void ResourceManager::removeDesc(const ResourceDesc& desc)
         std::erase(uploadQueue_, &desc);
     else if (resource)
         removed_.push_back(std::move(resource));
-    // One event serves every description that dies before it runs; the destructor's removals never see it run.
-    if (!removed_.empty() && !std::exchange(releasePosted_, true))
-        notifications_.post([this] {
-            releasePosted_ = false;
-            releaseRemoved();
-        });
     if (state == State::AWAITING_NOTIFICATION)
         std::erase(notifyQueue_, &desc);
 }

@@ -10,9 +10,9 @@
 namespace Render {
 
 /// Keeps a view's resources on the GPU: uploads them, releases those whose descriptions are gone, and has them rebuilt
-/// after the context is lost. Lives on the thread that draws, whose context stays current between frames: what a dead
-/// description leaves is released from that thread's event pump, so a map at rest keeps no dead GPU objects.
-/// Its destructor makes no device call.
+/// after the context is lost. Lives on the thread that draws. What a dead description leaves is released at the start
+/// of the next frame, where the context is surely current and is the one that made it. Its destructor makes no device
+/// call.
 class ResourceManager {
 public:
     ResourceManager() = default;
@@ -57,7 +57,6 @@ private:
     std::vector<vboost::shared_ptr<Resource>> removed_;
     vboost::shared_ptr<API::GraphicsDevice> device_;
     bool nightMode_ = false;
-    bool releasePosted_ = false;
     Util::ThreadCallback notifications_;
 };
 

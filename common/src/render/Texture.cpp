@@ -40,6 +40,18 @@ std::string unreadable(const std::string& source)
     return "Image " + source + " could not be read";
 }
 
+/// The device is given only the filters it knows; any other is nearest.
+Texture::Filter knownOrNearest(Texture::Filter filter)
+{
+    switch (filter) {
+    case Texture::Filter::NEAREST:
+    case Texture::Filter::LINEAR:
+    case Texture::Filter::MIPMAP:
+        return filter;
+    }
+    return Texture::Filter::NEAREST;
+}
+
 } // namespace
 
 Texture::Accessor::SharedPtr Texture::Accessor::createRawFileAccessor(bool inverse, Image::ImageFormat format,
@@ -79,7 +91,7 @@ Texture::Accessor::SharedPtr Texture::Accessor::createSingleAccessImageAccessor(
 Texture::Texture(Accessor::SharedPtr accessor, Filter filter, WrapMode wrapS, WrapMode wrapT)
     : ResourceDesc(vboost::make_shared<TextureFactory>())
     , accessor_(std::move(accessor))
-    , sampling_{filter, wrapS, wrapT}
+    , sampling_{knownOrNearest(filter), wrapS, wrapT}
     , image_(accessor_->getImage())
     , width_(image_ ? image_->getWidth() : 0)
     , height_(image_ ? image_->getHeight() : 0)

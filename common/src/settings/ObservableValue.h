@@ -29,6 +29,7 @@ public:
         listeners_.call(value_);
     }
 
+    /// Appends: a listener added twice is called twice. Removing it takes every entry of it off.
     void addListener(Listener listener) { listeners_.add(listener); }
     void removeListener(Listener listener) { listeners_.remove(listener); }
 

@@ -19,7 +19,7 @@ class UserState final : public Util::Serializable {
 public:
     UserState();
 
-    void addOwner(const vboost::weak_ptr<UserStateOwner>& owner) { owners_.add(owner); }
+    void addOwner(const vboost::weak_ptr<UserStateOwner>& owner) { owners_.addOnce(owner); }
 
     void reset() override;
     bool read(IO::InputStream& in) override;

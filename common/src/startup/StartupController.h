@@ -17,8 +17,9 @@ public:
     StartupController();
     ~StartupController() override;
 
+    /// Appends: a listener added twice takes part twice, until it is removed as often.
     void addListener(const vboost::weak_ptr<StartupListener>& listener) { listeners_.add(listener); }
-    void removeListener(const StartupListener* listener) { listeners_.remove(listener); }
+    void removeListener(const StartupListener* listener) { listeners_.removeFirst(listener); }
 
     /// Abandons the exchange in progress and starts another.
     void fetchStartup();

@@ -40,19 +40,35 @@ TileLayerFeatures::TileLayerFeatures(int id, std::string requestName, std::strin
 
 TileLayerFeatures TileLayerFeatures::readFromXml(const TiXmlElement& element)
 {
-    for (const char* name : {"id", "request", "name", "ver", "service", "size_in_pixels", "allows_night_mode"}) {
-        if (!Xml::findAttr(&element, name))
+    // Read one after the other, so that each attribute's warnings come in its turn.
+    const auto present = [&](const char* name) {
+        const bool found = Xml::findAttr(&element, name).has_value();
+        if (!found)
             Logger::log(Logger::LEVEL_WARNING, "TileLayerFeatures::readFromXml: An attribute \"%s\" is not found.",
                         name);
-    }
-    return {Xml::getIntAttr(&element, "id", UNSET),
-            Xml::getStringAttr(&element, "request"),
-            Xml::getStringAttr(&element, "name"),
-            Xml::getIntAttr(&element, "ver", UNSET),
-            boolFromAttribute(Xml::findAttr(&element, "service"), true),
-            Xml::getIntAttr(&element, "size_in_pixels", UNSET),
-            boolFromAttribute(Xml::findAttr(&element, "allows_night_mode"), false),
-            boolFromAttribute(Xml::findAttr(&element, "custom"), false)};
+        return found;
+    };
+    const auto integer = [&](const char* name) {
+        return present(name) ? Xml::getIntAttr(&element, name, UNSET) : UNSET;
+    };
+    const auto text = [&](const char* name) {
+        return present(name) ? Xml::getStringAttr(&element, name) : std::string();
+    };
+    const auto boolean = [&](const char* name, bool fallback) {
+        present(name);
+        return boolFromAttribute(Xml::findAttr(&element, name), fallback);
+    };
+
+    const int id = integer("id");
+    std::string requestName = text("request");
+    std::string name = text("name");
+    const int version = integer("ver");
+    const bool isService = boolean("service", true);
+    const int sizeInPixels = integer("size_in_pixels");
+    const bool isNightModeAllowed = boolean("allows_night_mode", false);
+    const bool isCustom = boolFromAttribute(Xml::findAttr(&element, "custom"), false);
+    return {id,        std::move(requestName), std::move(name),    version,
+            isService, sizeInPixels,           isNightModeAllowed, isCustom};
 }
 
 IO::OutputStream& operator<<(IO::OutputStream& out, const TileLayerFeatures& layer)

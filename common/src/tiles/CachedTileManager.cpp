@@ -35,8 +35,11 @@ void CachedTileManager::addToLoadingQueue(const RequestPtr& request)
 void CachedTileManager::cancelLoadingRequests(const Requests& requests)
 {
     for (const RequestPtr& request : requests) {
-        if (pending_.erase(request->id) == 0)
-            std::erase(answered_, request);
+        if (pending_.erase(request->id) != 0)
+            continue;
+        // Asked for twice, a request is answered twice; one cancel withdraws one answer.
+        if (const auto answer = std::find(answered_.begin(), answered_.end(), request); answer != answered_.end())
+            answered_.erase(answer);
     }
     manager_->cancelLoadingRequests(requests);
 }

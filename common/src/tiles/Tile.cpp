@@ -32,6 +32,15 @@ bool Tile::checkFormat(IO::InputStream* stream, std::string_view magic, int vers
 {
     constexpr int magicSize = 4;
     std::array<char, magicSize> found{};
-    return stream->read(found.data(), magicSize) == magicSize &&
-           std::string_view(found.data(), magicSize) == magic.substr(0, magicSize) && stream->readInt() == version;
+    if (stream->read(found.data(), magicSize) != magicSize)
+        return false;
+    // As a C string: a magic shorter than four characters ends with its terminating zero.
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const char expected = i < magic.size() ? magic[i] : '\0';
+        if (found[i] != expected)
+            return false;
+        if (expected == '\0')
+            break;
+    }
+    return stream->readInt() == version;
 }

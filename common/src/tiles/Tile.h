@@ -34,7 +34,8 @@ public:
     /// Sets the alpha to the layer's, weighted by how far the tile has faded in.
     void setLayerAlpha(uint8_t layerAlpha);
 
-    /// Reads a four-byte magic and, if that is the expected one, a version; true if both are.
+    /// Reads a four-byte magic and, if that is the expected one, a version; true if both are. The magic is compared as
+    /// a C string of at most four characters, so a shorter one must be followed by a zero byte.
     static bool checkFormat(IO::InputStream* stream, std::string_view magic, int version);
 
 private:

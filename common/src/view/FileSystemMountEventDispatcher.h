@@ -14,7 +14,7 @@ public:
 /// Passes the platform's mount events to its handlers, in the order they were added. Main thread only.
 class FileSystemMountEventDispatcher {
 public:
-    void addHandler(const vboost::weak_ptr<FileSystemMountEventHandler>& handler) { handlers_.add(handler); }
+    void addHandler(const vboost::weak_ptr<FileSystemMountEventHandler>& handler) { handlers_.addOnce(handler); }
     void removeHandler(const FileSystemMountEventHandler* handler) { handlers_.remove(handler); }
 
     void onFileSystemUmountEvent() const { handlers_.notify(&FileSystemMountEventHandler::onFileSystemUmountEvent); }

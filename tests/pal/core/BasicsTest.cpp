@@ -79,7 +79,7 @@ TEST(ListenerList, ListenersMayChangeOrDestroyItDuringAPass)
     Listener a{'a'}, b{'b'}, c{'c'}, d{'d'};
     auto list = std::make_unique<Pal::ListenerList<Listener*>>();
     for (Listener* listener : {&a, &b, &a, &c})
-        list->add(listener);
+        list->addOnce(listener);
     a.reaction = [&] {
         list->remove(&b);
         list->add(&d);
@@ -92,6 +92,43 @@ TEST(ListenerList, ListenersMayChangeOrDestroyItDuringAPass)
     EXPECT_EQ(heard, "ac"
                      "acd"
                      "ac");
+}
+
+TEST(ListenerList, AListenerAddedTwiceIsCalledTwiceUntilRemovedAsOften)
+{
+    Listener a{'a'}, b{'b'};
+    Pal::ListenerList<Listener*> list;
+    std::string heard;
+    const auto pass = [&] {
+        list.notify(&Listener::hear, &heard);
+        return std::exchange(heard, {});
+    };
+    for (Listener* listener : {&a, &b, &a})
+        list.add(listener);
+    EXPECT_EQ(pass(), "aba");
+    list.removeFirst(&a);
+    EXPECT_EQ(pass(), "ba");
+    list.add(&a);
+    list.addOnce(&b);
+    list.remove(&a);
+    EXPECT_EQ(pass(), "b");
+}
+
+TEST(ListenerList, APassLetsGoOfTheListenersThatHaveDied)
+{
+    // The deleter lives as long as anything refers to the listener, weakly or not.
+    auto token = std::make_shared<int>();
+    const std::weak_ptr<int> referred = token;
+    vboost::shared_ptr<Listener> a(new Listener{'a'},
+                                   [token = std::exchange(token, {})](Listener* dead) { delete dead; });
+    Pal::SnapshotWeakListenerList<Listener> list;
+    list.add(a);
+    a.reset();
+    EXPECT_FALSE(referred.expired());
+    std::string heard;
+    list.notify(&Listener::hear, &heard);
+    EXPECT_TRUE(referred.expired());
+    EXPECT_EQ(heard, "");
 }
 
 TEST(ListenerList, ASnapshotPassCallsEachListenerItBeganWithThatIsStillAlive)

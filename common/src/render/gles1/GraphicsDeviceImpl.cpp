@@ -286,9 +286,17 @@ void GraphicsDeviceImpl::setDepthStencilState(const DepthStencilState& state)
 
 void GraphicsDeviceImpl::setRasterizerState(const RasterizerState& state)
 {
-    setEnabled(GL_CULL_FACE, state.cullMode != CullMode::NONE);
-    if (state.cullMode != CullMode::NONE)
+    // An unknown mode leaves culling as it was.
+    switch (state.cullMode) {
+    case CullMode::BACK:
+    case CullMode::FRONT:
+        glEnable(GL_CULL_FACE);
         glCullFace(state.cullMode == CullMode::FRONT ? GL_FRONT : GL_BACK);
+        break;
+    case CullMode::NONE:
+        glDisable(GL_CULL_FACE);
+        break;
+    }
     setEnabled(GL_SCISSOR_TEST, state.scissorTest);
     setEnabled(GL_LINE_SMOOTH, state.lineSmoothing);
     GraphicsDevice::setRasterizerState(state);

@@ -11,14 +11,24 @@ namespace {
 
 constexpr std::array<GLenum, 5> TEXTURE_FORMAT = {GL_RGB, GL_RGBA, GL_ALPHA, GL_LUMINANCE, GL_PALETTE8_RGB8_OES};
 
+/// An unknown filter sets nothing, and GL's own defaults stay.
 void setFilter(TextureFilter filter)
 {
-    const GLint magnifying = filter == TextureFilter::NEAREST ? GL_NEAREST : GL_LINEAR;
-    const bool mipmapped = filter == TextureFilter::MIPMAP;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : magnifying);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnifying);
-    if (mipmapped)
+    switch (filter) {
+    case TextureFilter::NEAREST:
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        break;
+    case TextureFilter::LINEAR:
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        break;
+    case TextureFilter::MIPMAP:
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+        break;
+    }
 }
 
 void setWrap(GLenum axis, TextureWrap wrap)

@@ -2,11 +2,14 @@
 #include "common/src/app/WayvexApp.h"
 #include "common/src/app/WayvexView.h"
 #include "common/src/jams/JamsController.h"
+#include "common/src/settings/Settings.h"
 #include "common/src/startup/StartupController.h"
 #include "dictova/Dictova.h"
 #include "dictova/server/RecognizeProtocol.h"
 #include "dictova/sound/TestRecorder.h"
+#include "pal/core/EventData.h"
 #include "pal/core/Job.h"
+#include "pal/core/PauseResumeHandler.h"
 #include "panoramas/data/BalloonService.h"
 #include "tests/support/RunningMap.h"
 
@@ -23,7 +26,8 @@ struct Ear final : Startup::StartupListener,
                    Maps::JamsController::InformerChangedListener,
                    BalloonService::Listener,
                    Sound::RecorderListener,
-                   Dictova::RecognizeProtocolListener {
+                   Dictova::RecognizeProtocolListener,
+                   Lifecycle::PauseResumeListener {
     void hear()
     {
         ++heard;
@@ -45,6 +49,12 @@ struct Ear final : Startup::StartupListener,
     void onProtocolVoiceBegin() override { hear(); }
     void onProtocolVoiceCaptured() override { hear(); }
     void onProtocolResults(const Dictova::RecognitionResultsPtr&) override { hear(); }
+    bool onPaused() override
+    {
+        hear();
+        return true;
+    }
+    void onSettingChanged(const bool&) { hear(); }
 
     int heard = 0;
     std::function<void()> reaction;
@@ -101,6 +111,63 @@ TEST(Notification, ReachesEachListenerThatItBeganWithWhileItLivesEvenOneTakenOff
         list.remove(first.get());
     }
     // The restarted map's tile requests must not outlive the test.
+    Testing::RunningMap::settle();
+}
+
+TEST(Notification, AListenerRegisteredTwiceWhereRegistrationAppendsHearsTwiceUntilRemovedAsOften)
+{
+    Testing::RunningMap map(64, 64);
+    WayvexApp& app = *WayvexApp::get();
+    Startup::StartupController& startup = *Startup::StartupController::getInstance();
+    Lifecycle::PauseResumeHandler& hub = *Lifecycle::PauseResumeHandler::getInstance();
+    ObservableValue<bool>& thinRoute = app.getSettings().thinRoute;
+    const auto onSetting = [](const vboost::shared_ptr<Ear>& ear) {
+        return vboost::bind<&Ear::onSettingChanged>(ear.get());
+    };
+
+    const struct {
+        const char* name;
+        std::function<void(const vboost::shared_ptr<Ear>&)> add;
+        std::function<void(const vboost::shared_ptr<Ear>&)> remove;
+        std::function<void()> notify;
+        bool removalTakesEveryEntry;
+    } lists[] = {
+        {"start-up listeners", [&](const auto& ear) { startup.addListener(ear); },
+         [&](const auto& ear) { startup.removeListener(ear.get()); }, [&] { startup.fetchStartup(); }, false},
+        {"view listeners", [&](const auto& ear) { app.getViewListeners().add(ear); },
+         [&](const auto& ear) { app.getViewListeners().removeFirst(ear.get()); },
+         [] {
+             kdStopJobVRL(WayvexApp::JOB_MAP);
+             kdStartJobVRL(WayvexApp::JOB_MAP);
+         },
+         false},
+        {"pause listeners", [&](const auto& ear) { hub.addListener(ear); },
+         [&](const auto& ear) { hub.removeListener(ear.get()); },
+         [&] {
+             map.host().postEvent({KD_EVENT_PAUSE});
+             map.host().postEvent({KD_EVENT_RESUME});
+         },
+         false},
+        {"setting listeners", [&](const auto& ear) { thinRoute.addListener(onSetting(ear)); },
+         [&](const auto& ear) { thinRoute.removeListener(onSetting(ear)); }, [&] { thinRoute.set(!thinRoute.get()); },
+         true},
+    };
+    for (const auto& list : lists) {
+        const auto ear = vboost::make_shared<Ear>();
+        const auto heard = [&] {
+            list.notify();
+            map.host().runPending();
+            return std::exchange(ear->heard, 0);
+        };
+        list.add(ear);
+        const int once = heard();
+        ASSERT_GT(once, 0) << list.name;
+        list.add(ear);
+        EXPECT_EQ(heard(), 2 * once) << list.name;
+        list.remove(ear);
+        EXPECT_EQ(heard(), list.removalTakesEveryEntry ? 0 : once) << list.name;
+        list.remove(ear);
+    }
     Testing::RunningMap::settle();
 }
 

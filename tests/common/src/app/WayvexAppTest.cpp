@@ -102,6 +102,18 @@ TEST(WayvexApp, AMapRestartedOnAContextThatStaysAliveHoldsTheTexturesOfOneRunOnl
     }
 }
 
+TEST(WayvexApp, AMapControllerThatNoSharedPointerOwnsRefusesToShutDownAndTheMapGoesOn)
+{
+    Testing::RunningMap map(SIDE, SIDE);
+    WayvexApp& app = *WayvexApp::get();
+    Maps::MapController unowned(app.getSettings(), app.getGlobalDataStorage());
+    EXPECT_THROW(unowned.shutdown(), vboost::bad_weak_ptr);
+
+    const bool night = WayvexView::map->isNight();
+    app.getSettings().nightMode.set(night ? NightMode::NEVER : NightMode::ALWAYS);
+    EXPECT_NE(WayvexView::map->isNight(), night) << "its settings listeners are still there";
+}
+
 TEST(WayvexApp, OnlyAMasterBuildWithoutDebugKeepsToTheProductionStartupHost)
 {
     const struct {

@@ -197,17 +197,22 @@ TEST_F(CameraTest, TheMarginOfTilesHasNoTopSide)
     EXPECT_EQ(tiles, (std::vector<Camera::VisTile>{{9, 20}, {9, 21}, {10, 20, true}, {10, 21}, {11, 20}, {11, 21}}));
 }
 
-TEST_F(CameraTest, NoTileLiesOutsideTheWorldOrInAViewWithoutASize)
+TEST_F(CameraTest, NoTileLiesOutsideTheWorldAndAViewThatLosesItsSizeKeepsItsTiles)
 {
     look({INT_MAX, 0}, 0, 30);
     std::vector<Camera::VisTile> tiles;
     camera.calcVisibility(tiles, 0);
     EXPECT_EQ(tiles, (std::vector<Camera::VisTile>{{0, 0, true}, {0, 1, true}, {1, 0, true}, {1, 1, true}}));
 
-    camera.setSize(-1, -1);
-    camera.update(FRAME_MS);
-    camera.calcVisibility(tiles, 0);
-    EXPECT_TRUE(tiles.empty());
+    look(HOME, 15);
+    std::vector<Camera::VisTile> sized;
+    camera.calcVisibility(sized, 15);
+    for (const Vertex2i size : {Vertex2i(0, 0), Vertex2i(-1, -1)}) {
+        camera.setSize(size.x, size.y);
+        camera.update(FRAME_MS);
+        camera.calcVisibility(tiles, 15);
+        EXPECT_EQ(tiles, sized) << size.x;
+    }
 }
 
 TEST_F(CameraTest, AFlingGlidesFor29FramesAndThenEndsTheScroll)

@@ -253,6 +253,21 @@ TEST_F(TileLayers, WhatWasDrawnStaysAtFullStrengthWhereNoTileCoversItUntilTheNew
     }
 }
 
+TEST_F(TileLayers, EveryLayerOfTheFadingLevelIsAskedForBeforeThoseOfTheCurrentOne)
+{
+    frame();
+    camera.setZoom(13.4F);
+    settings.rasterMode.set(RasterMode::SATELLITE);
+    frame(100);
+    std::vector<TileID> pictures;
+    for (const TileID& id : askedOfTheNetwork()) {
+        if (id.layer != TL_METADATA)
+            pictures.push_back(id);
+    }
+    EXPECT_THAT(pictures, ElementsAre(underCentre(14), underCentre(14, TL_SATELLITE), underCentre(13),
+                                      underCentre(13, TL_SATELLITE)));
+}
+
 TEST_F(TileLayers, ANewLayerFadesInAlsoWhereTheOldLayerHasNoTile)
 {
     constexpr int FRAME_MS = 100;

@@ -124,6 +124,37 @@ TEST_F(Device, AMipmappedTextureDrawnSmallShowsTheMeanOfItsPixelsAlsoAfterAnUpda
     }
 }
 
+TEST_F(Device, AnUnknownFilterIsNearestInATextureAndLeftToGlByTheDeviceAndAnUnknownCullModeKeepsCulling)
+{
+    const auto unknown = static_cast<TextureFilter>(5);
+    const auto filtersOf = [&](const vboost::shared_ptr<Texture2D>& texture) {
+        device->setTexture(0, texture);
+        std::array<GLint, 2> filters{};
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filters[0]);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filters[1]);
+        return filters;
+    };
+    const Texture texture{Accessor::createRawBytesAccessor(false, {1, 2, 3}, 1, 1, 24), unknown, TextureWrap::CLAMP,
+                          TextureWrap::CLAMP};
+    EXPECT_EQ(filtersOf(texture.getDeviceTexture(manager).get()), (std::array<GLint, 2>{GL_NEAREST, GL_NEAREST}));
+    const std::array<std::uint8_t, 3> pixel{};
+    EXPECT_EQ(filtersOf(device->createTexture2D(1, 1, TextureFormat::RGB, unknown, TextureWrap::CLAMP,
+                                                TextureWrap::CLAMP, pixel.data())),
+              (std::array<GLint, 2>{GL_NEAREST_MIPMAP_LINEAR, GL_LINEAR}));
+
+    const auto culling = [] {
+        GLint face = 0;
+        glGetIntegerv(GL_CULL_FACE_MODE, &face);
+        return glIsEnabled(GL_CULL_FACE) ? face : 0;
+    };
+    for (const CullMode known : {CullMode::FRONT, CullMode::NONE, CullMode::BACK}) {
+        device->setRasterizerState({.cullMode = known});
+        const GLint before = culling();
+        device->setRasterizerState({.cullMode = static_cast<CullMode>(7)});
+        EXPECT_EQ(culling(), before) << static_cast<int>(known);
+    }
+}
+
 TEST_F(Device, IndexedBuffersDrawTheirRangeAlsoAfterALostContext)
 {
     const VertexBufferObject vertices(WHOLE_SURFACE.data(), sizeof(WHOLE_SURFACE));

@@ -137,10 +137,23 @@ TEST(JpegImage, OneThatIsNeitherGreyNorRgbFails)
     EXPECT_FALSE(Image::createImage(jpeg, JPEG));
 }
 
-TEST(Image, RawPixelsMustAllBeThere)
+TEST(Image, RawPixelsOfAnyDepthMustAllBeThere)
 {
     EXPECT_EQ(dataOf(Image::createImage(IO::Bytes(13, 7), 2, 2, 24)), IO::Bytes(12, 7));
     EXPECT_FALSE(Image::createImage(IO::Bytes(11), 2, 2, 24));
+
+    const struct {
+        unsigned bitsPerPixel;
+        int stride;
+    } depths[] = {{48, 18}, {64, 24}, {128, 48}, {4, 1}};
+    for (const auto& [bitsPerPixel, stride] : depths) {
+        const auto image = Image::createImage(IO::Bytes(128, 9), 3, 2, bitsPerPixel);
+        ASSERT_TRUE(image) << bitsPerPixel;
+        EXPECT_EQ(image->getStride(), stride) << bitsPerPixel;
+        EXPECT_EQ(dataOf(image), IO::Bytes(2 * stride, 9)) << bitsPerPixel;
+        EXPECT_FALSE(Image::createImage(IO::Bytes(2 * stride - 1), 3, 2, bitsPerPixel)) << bitsPerPixel;
+    }
+    EXPECT_FALSE(Image::createImage(IO::Bytes(64), 1, 1, 0xFFFFFFFF));
 }
 
 TEST(Image, InvertingACloneLeavesAlphaAndTheSourceAlone)

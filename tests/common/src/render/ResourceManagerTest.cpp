@@ -74,7 +74,7 @@ TEST_F(Resources, QueuedOnesAreUploadedOneAFrameAndAnnouncedAfterIt)
     EXPECT_EQ(frameAndEvents(), " |");
 }
 
-TEST_F(Resources, AnOwnerMayDieAtAnyStageAndItsDeviceObjectsGoWithoutWaitingForAFrame)
+TEST_F(Resources, AnOwnerMayDieAtAnyStageAndItsDeviceObjectsGoAtTheNextFrame)
 {
     for (Thing* thing : {a.get(), b.get(), c.get()})
         thing->queueIn(*manager);
@@ -85,10 +85,9 @@ TEST_F(Resources, AnOwnerMayDieAtAnyStageAndItsDeviceObjectsGoWithoutWaitingForA
     a.reset();
     b.reset();
     c.reset();
-    EXPECT_EQ(news(), "");
     runPending();
-    EXPECT_EQ(news(), " clear:a clear:b");
-    EXPECT_EQ(frameAndEvents(), " |");
+    EXPECT_EQ(news(), "");
+    EXPECT_EQ(frameAndEvents(), " clear:a clear:b |");
 }
 
 TEST_F(Resources, ACancelledUploadIsNeverAnnounced)
@@ -100,6 +99,8 @@ TEST_F(Resources, ACancelledUploadIsNeverAnnounced)
 
     a->cancelResource();
     b->cancelResource();
+    runPending();
+    EXPECT_EQ(news(), "");
     EXPECT_EQ(frameAndEvents(), " clear:a |");
 }
 

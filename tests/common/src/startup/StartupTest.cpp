@@ -6,6 +6,7 @@
 #include "common/src/startup/StartupController.h"
 #include "common/src/startup/StartupFeature.h"
 #include "common/src/startup/StartupRequest.h"
+#include "common/src/startup/TileLayerFeatures.h"
 #include "pal/core/Platform.h"
 #include "pal/core/Text.h"
 #include "tests/support/LogCapture.h"
@@ -248,6 +249,23 @@ TEST(StartupRequest, ReportsOnlyWhenTheLastBodyParsedAndItsTransferEnded)
     EXPECT_TRUE(reports({"<start", "<startup/>"}, 200));
     EXPECT_FALSE(reports({"<startup/>", "<start"}, 200));
     EXPECT_FALSE(reports({"<startup/>"}, Network::STATUS_NO_CONNECTIVITY));
+}
+
+TEST(TileLayerFeatures, WarnsOfEachAttributeInItsTurn)
+{
+    TiXmlDocument document;
+    document.Parse("<l id='3' ver='x' service='maybe' allows_night_mode='1'/>");
+    const Testing::LogCapture log;
+    const auto layer = Orvik::TileLayerFeatures::readFromXml(*document.RootElement());
+    EXPECT_EQ(layer, Orvik::TileLayerFeatures(3, "", "", -1, true, -1, true, false));
+
+    const std::string text = log.text();
+    std::vector<std::size_t> at;
+    for (const char* warning : {"\"request\" is not found", "\"name\" is not found", "strange value: maybe",
+                                "\"size_in_pixels\" is not found"})
+        at.push_back(text.find(warning));
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << text;
+    EXPECT_EQ(text.find("allows_night_mode"), std::string::npos) << text;
 }
 
 TEST_F(StartupTest, CustomLayersSurviveInTheCacheAndReachTheTableAtTheNextStart)

@@ -1,3 +1,4 @@
+#include "common/src/tiles/CachedTileManager.h"
 #include "common/src/tiles/LayeredCache.h"
 #include "common/src/tiles/TileVisCacheImpl.h"
 #include "common/src/view/Redraw.h"
@@ -112,6 +113,36 @@ TEST(LayeredCache, DataTilesAndEmptyEntriesDoNotPushPicturesOutAndEmptyOnesOutli
     cache.purge(true);
     EXPECT_EQ(contentOf(cache).size(), 200U);
     EXPECT_TRUE(cache.contains(id(299, TL_SATELLITE)));
+}
+
+class CachedManager : public HostTest {
+protected:
+    CachedManager()
+    {
+        cached->addListener([this](const TileManager::Requests& requests) {
+            reported.insert(reported.end(), requests.begin(), requests.end());
+        });
+    }
+
+    vboost::shared_ptr<ScriptedTileManager> manager = vboost::make_shared<ScriptedTileManager>();
+    vboost::shared_ptr<Cache::LayeredCache> cache = vboost::make_shared<Cache::LayeredCache>(0, 10);
+    vboost::shared_ptr<Cache::CachedTileManager> cached = vboost::make_shared<Cache::CachedTileManager>(manager, cache);
+    TileManager::Requests reported;
+};
+
+TEST_F(CachedManager, ARequestAnsweredTwiceFromMemoryLosesOneAnswerToEachCancel)
+{
+    cache->put(id(1), tileOf());
+    const auto request = vboost::make_shared<TileRequest>(id(1));
+    for (int cancels = 0; cancels <= 2; ++cancels) {
+        cached->addToLoadingQueue(request);
+        cached->addToLoadingQueue(request);
+        for (int i = 0; i < cancels; ++i)
+            cached->cancelLoadingRequests({request});
+        cached->flushLoadingQueue();
+        EXPECT_EQ(std::exchange(reported, {}).size(), 2U - cancels) << cancels << " cancels";
+    }
+    EXPECT_THAT(manager->queued, IsEmpty());
 }
 
 class VisCache : public HostTest {

@@ -1,4 +1,5 @@
 #include "common/src/io/Gzip.h"
+#include "common/src/io/MemoryStreams.h"
 #include "common/src/math/CoordConversion.h"
 #include "common/src/render/Image.h"
 #include "common/src/tiles/DataFactory.h"
@@ -75,6 +76,27 @@ TEST(Tile, FadesInOverAFifthOfASecond)
         EXPECT_EQ(tile->getAlpha(), expected);
         tile->update(100);
     }
+}
+
+TEST(Tile, AFormatCheckComparesTheMagicAsACStringOfAtMostFourCharacters)
+{
+    const auto check = [](std::string_view magicBytes, std::string_view magic) {
+        IO::Bytes bytes(magicBytes.begin(), magicBytes.end());
+        bytes.insert(bytes.end(), {7, 0, 0, 0});
+        IO::ByteArrayInputStream stream(bytes);
+        return Tile::checkFormat(&stream, magic, 7);
+    };
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view read;
+        std::string_view magic;
+        bool matches;
+    } cases[] = {
+        {"TILE", "TILE", true},  {"TILE", "TILES", true}, {"TILX", "TILE", false},
+        {"AB\0x"sv, "AB", true}, {"ABCD", "AB", false},   {"\0xyz"sv, "", true},
+    };
+    for (const auto& [read, magic, matches] : cases)
+        EXPECT_EQ(check(read, magic), matches) << magic;
 }
 
 TEST(MetaData, AFeatureIsOnWhenItsTextBeginsWithOne)

@@ -6,7 +6,9 @@
 #include "common/src/tasking/FunctionTask.h"
 #include "common/src/tasking/TaskHolder.h"
 #include "common/src/view/Redraw.h"
+#include "pal/core/Clock.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace Overlay {
@@ -91,7 +93,9 @@ private:
         loadTask_.onFinished();
         setData(data);
         forgetStampsIn(*loadedArea_);
-        ++stamp_;
+        // A time, so that no later tiling repeats a stamp that a picture was drawn with, not even one of another
+        // overlay in this one's place; and newer than the last, should the clock not have moved since.
+        stamp_ = std::max(Pal::now().count(), stamp_ + 1);
         for (const Vertex2i& tile : data->getAllTilesWithRoute())
             tileUpdates_[tile] = stamp_;
         Redraw::RedrawManager::notifyRedraw();
@@ -117,7 +121,7 @@ private:
 
     mutable std::mutex dataMutex_;
     Data data_;
-    int64_t stamp_ = 0; ///< Counts the tilings.
+    int64_t stamp_ = 0; ///< Of the last tiling, in nanoseconds of the platform's clock.
     std::unordered_map<Vertex2i, int64_t, TileIndexHash> tileUpdates_;
 };
 

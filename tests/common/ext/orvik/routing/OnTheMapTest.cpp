@@ -7,6 +7,7 @@
 #include "common/src/map/overlay/SurfaceOverlayController.h"
 #include "common/src/math/CoordConversion.h"
 #include "common/src/render/ResourceManager.h"
+#include "pal/core/Clock.h"
 #include "tests/common/src/map/CameraFixture.h"
 #include "tests/support/ScriptedPhone.h"
 #include "tests/support/routing/RouteFixtures.h"
@@ -115,6 +116,28 @@ TEST_F(RoutingOnTheMap, ATileThatTheThinLineNoLongerReachesLosesItsStamp)
         ASSERT_TRUE(runUntil([&] { return overlay.getTileLastUpdate(255, 100, ZOOM) != before; }));
         EXPECT_EQ(overlay.getTileLastUpdate(255, 99, ZOOM) == Overlay::SurfaceOverlay::NOTHING_TO_DRAW, thin);
     }
+}
+
+TEST_F(RoutingOnTheMap, ATilingStampsItsTilesWithTheTimeItArrivedSoThatAnOverlayInAnothersPlaceRepeatsNoStamp)
+{
+    constexpr unsigned ZOOM = 15;
+    const auto route = Testing::routeThrough({{CoordConversion::toLL(HOME - Vertex2i(50, 0) * PIXEL),
+                                               CoordConversion::toLL(HOME + Vertex2i(50, 0) * PIXEL)}});
+    Vertex2i tile;
+    Positionable::getIndex(tile.x, tile.y, ZOOM, HOME);
+    stopClock();
+    std::vector<int64_t> stamps;
+    for (int overlays = 0; overlays < 2; ++overlays) {
+        advance(std::chrono::seconds(1));
+        Overlay::RouteOverlay overlay(camera, settings, [] { return false; });
+        overlay.setRoute(route);
+        overlay.update(0);
+        const auto stamp = [&] { return overlay.getTileLastUpdate(tile.x, tile.y, ZOOM); };
+        ASSERT_TRUE(runUntil([&] { return stamp() != Overlay::SurfaceOverlay::NOTHING_TO_DRAW; }));
+        EXPECT_EQ(stamp(), Pal::now().count());
+        stamps.push_back(stamp());
+    }
+    EXPECT_NE(stamps[0], stamps[1]);
 }
 
 } // namespace
