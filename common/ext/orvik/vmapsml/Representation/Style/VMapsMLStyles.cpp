@@ -36,7 +36,9 @@ VMapsMLStyles::SharedPtr VMapsMLStyles::createWithTag(const TiXmlElement* elemen
         if (styles.count(id) != 0)
             return tag.fail<VMapsMLInvalidFormatError>();
         const auto style = tag.as<VMapsMLStyle>();
-        if (!style || style->getName() != id)
+        if (table.failed())
+            return nullptr;
+        if (style->getName() != id)
             return tag.fail<VMapsMLInternalError>();
         styles.emplace(id, style);
     }
