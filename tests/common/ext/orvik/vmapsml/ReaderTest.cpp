@@ -1,3 +1,4 @@
+#include "common/ext/orvik/vmapsml/Common/VMapsMLTags.h"
 #include "common/ext/orvik/vmapsml/MetaData/MassTransitMetaData.h"
 #include "common/ext/orvik/vmapsml/MetaData/VMapsMLLayerMetaData.h"
 #include "common/ext/orvik/vmapsml/MetaData/VMapsMLPTTransport.h"
@@ -172,6 +173,32 @@ TEST(MarkupReaders, AnErrorFromBeforeFailsOnlyThoseThatAskTheCollector)
         const VMapsMLError& error = *errors->getError();
         EXPECT_EQ(error.getFullDescription() == EARLIER ? EARLIER : error.getDescription(), example.error)
             << example.reader << ": " << example.markup;
+    }
+}
+
+TEST(MarkupWriters, AGeoObjectAsksTheCollectorOnlyAfterItsRectangle)
+{
+    struct Marking : VMapsMLEmptyDelegate {
+        void serializeToTag(const VMapsMLGeoObjectBase*, TiXmlElement* element, const SharedPtr&,
+                            const VMapsMLErrorCollector::SharedPtr&) override
+        {
+            Util::XmlUtils::addElement(element, "mark");
+        }
+    };
+    const VMapsMLDelegate::SharedPtr delegate = vboost::make_shared<Marking>();
+    const auto rectangle = vboost::make_shared<VMapsMLRect>(VMapsMLPoint(1, 2), VMapsMLPoint(3, 4));
+    for (const VMapsMLRect::SharedPtr& boundedBy : {VMapsMLRect::SharedPtr(), rectangle}) {
+        const auto errors = vboost::make_shared<VMapsMLErrorCollector>();
+        errors->addError(new VMapsMLInternalError(EARLIER));
+        const VMapsMLGeoPoint object(VMapsMLGeoObjectBase("a", "", nullptr, boundedBy, {"n"}, {}), VMapsMLPoint(5, 6));
+        TiXmlElement element(VMAPS_GEO_OBJECT);
+        object.serializeToTag(&element, delegate, errors);
+
+        EXPECT_EQ(Util::XmlUtils::print(element, Util::XmlUtils::Layout::COMPACT),
+                  boundedBy ? R"(<vmaps:GeoObject gml:id="a"><gml:name>n</gml:name><gml:boundedBy><gml:Envelope>)"
+                              R"(<gml:lowerCorner>1 2</gml:lowerCorner><gml:upperCorner>3 4</gml:upperCorner>)"
+                              R"(</gml:Envelope></gml:boundedBy></vmaps:GeoObject>)"
+                            : R"(<vmaps:GeoObject gml:id="a"><gml:name>n</gml:name><mark /></vmaps:GeoObject>)");
     }
 }
 
