@@ -7,15 +7,35 @@
 namespace Orvik {
 namespace {
 
+/// Whether the chain from `style` up holds a style that `matches`. Links are held by shared pointers, so none is ever
+/// made that would close a circle.
+template <class Match>
+bool chainHolds(VMapsMLStyle::SharedPtr style, const Match& matches)
+{
+    std::set<const VMapsMLStyle*> seen;
+    for (; style && seen.insert(style.get()).second; style = style->getParentStyle()) {
+        if (matches(*style))
+            return true;
+    }
+    return false;
+}
+
 /// Where the chain from `style` up ends short: the first style that names a parent that is not linked, if that parent
-/// is still within `generations` and is none of the styles below it. Null when the chain is whole. `below` holds the
-/// names below `style` and gains those of the chain up to the gap.
+/// is still within `generations` and would close no circle with the styles below it. Null when the chain is whole.
+/// `below` holds the names below `style` and gains those of the chain up to the gap.
 VMapsMLStyle::SharedPtr firstGap(VMapsMLStyle::SharedPtr style, std::set<std::string>& below, int generations)
 {
     for (; style && generations > 0; style = style->getParentStyle(), --generations) {
         below.insert(style->getName());
-        if (style->lacksParent())
-            return below.contains(style->getParentStyleRef()) ? nullptr : style;
+        if (!style->lacksParent())
+            continue;
+        const std::string& parentName = style->getParentStyleRef();
+        const auto isBelow = [&below](const VMapsMLStyle& ancestor) { return below.contains(ancestor.getName()); };
+        if (below.contains(parentName))
+            return nullptr;
+        // A parent that has arrived before may already lead back here.
+        const VMapsMLStyle::SharedPtr known = VMapsMLStyleResolveService::getCachedStyle(parentName, nullptr, true);
+        return known && chainHolds(known, isBelow) ? nullptr : style;
     }
     return nullptr;
 }
@@ -166,8 +186,9 @@ void VMapsMLStyles::linkParents(const StylesMap& parents) const
     // A parent whose own ancestors did not arrive is linked all the same: the gap above it is found and asked for
     // again when the style is next needed.
     for (const VMapsMLStyle::SharedPtr& gap : gaps_) {
-        if (const VMapsMLStyle::SharedPtr parent = valueOrEmpty(parents, gap->getParentStyleRef());
-            parent && gap->lacksParent())
+        const VMapsMLStyle::SharedPtr parent = valueOrEmpty(parents, gap->getParentStyleRef());
+        const auto isGap = [&gap](const VMapsMLStyle& ancestor) { return &ancestor == gap.get(); };
+        if (parent && gap->lacksParent() && !chainHolds(parent, isGap))
             gap->setParentStyle(parent);
     }
 }
