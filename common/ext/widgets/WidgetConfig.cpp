@@ -54,7 +54,9 @@ void WidgetConfigEvent::writeToStream(IO::OutputStream& out) const
 WidgetConfigActionParam::WidgetConfigActionParam(std::string name, std::string value)
     : name(std::move(name))
     , value(std::move(value))
-    , valueKind(Util::enumForWord<ValueKind>(PLACEHOLDER_WORDS, this->value).value_or(PARAM_LITERAL))
+    , valueKind(this->name.empty()
+                    ? PARAM_LITERAL
+                    : Util::enumForWord<ValueKind>(PLACEHOLDER_WORDS, this->value).value_or(PARAM_LITERAL))
 {}
 
 WidgetConfigActionParam::WidgetConfigActionParam(IO::InputStream& in)

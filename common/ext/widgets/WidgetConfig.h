@@ -61,6 +61,7 @@ struct WidgetConfigActionParam {
     /// Which of the client's values Java is to put in place of `value`.
     enum ValueKind : int32_t { PARAM_OAUTH, PARAM_UUID, PARAM_LOGIN, PARAM_LANG, PARAM_LITERAL };
 
+    /// A parameter without a name is broken, and its value is taken as written.
     WidgetConfigActionParam(std::string name, std::string value);
     explicit WidgetConfigActionParam(IO::InputStream& in);
 

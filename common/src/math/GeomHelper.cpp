@@ -58,6 +58,38 @@ struct Extremes {
     [[nodiscard]] std::int64_t squaredSpan() const { return squaredLength(high - low); }
 };
 
+/// The least whole number at or above the square root.
+std::int64_t ceilingOfSqrt(std::int64_t a)
+{
+    const std::int64_t nearest = Math::sqrt(a);
+    return nearest * nearest >= a ? nearest : nearest + 1;
+}
+
+bool holds(const BoundingCircle& outer, const BoundingCircle& inner)
+{
+    const std::int64_t spare = std::int64_t{outer.radius} - inner.radius;
+    return spare >= 0 && squaredLength(Wide(inner.x, inner.y) - Wide(outer.x, outer.y)) <= spare * spare;
+}
+
+/// The smallest circle that holds both: its diameter runs through both centres, from the far side of one circle to
+/// the far side of the other. Its centre is rounded, and its radius grows to make up for that.
+BoundingCircle merge(const BoundingCircle& a, const BoundingCircle& b)
+{
+    if (holds(a, b))
+        return a;
+    if (holds(b, a))
+        return b;
+    const Wide between = Wide(b.x, b.y) - Wide(a.x, a.y);
+    const double distance = std::sqrt(static_cast<double>(squaredLength(between)));
+    const double share = ((distance + b.radius - a.radius) / 2) / distance;
+    const Wide centre(a.x + std::llround(static_cast<double>(between.x) * share),
+                      a.y + std::llround(static_cast<double>(between.y) * share));
+    std::int64_t radius = 0;
+    for (const BoundingCircle& circle : {a, b})
+        radius = std::max(radius, ceilingOfSqrt(squaredLength(Wide(circle.x, circle.y) - centre)) + circle.radius);
+    return {saturate(centre.x), saturate(centre.y), saturate(radius)};
+}
+
 template <typename T>
 bool isWithinLoop(const Vertex<2, T>& p, std::span<const Vertex<2, T>> polygon)
 {
@@ -93,6 +125,16 @@ BoundingRect GeomHelper::mergeBoundingRects(std::span<const BoundingRect> rects)
         extend(bounds, rect.min);
         extend(bounds, rect.max);
     }
+    return bounds;
+}
+
+BoundingCircle GeomHelper::mergeBoundingCircles(std::span<const BoundingCircle> circles)
+{
+    if (circles.empty())
+        return {};
+    BoundingCircle bounds = circles.front();
+    for (const BoundingCircle& circle : circles.subspan(1))
+        bounds = merge(bounds, circle);
     return bounds;
 }
 

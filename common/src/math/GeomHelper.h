@@ -41,8 +41,9 @@ public:
     static BoundingRect mergeBoundingRects(std::span<const BoundingRect> rects);
     static BoundingCircle calcPolylineBoundingCircle(Points points);
 
-    /// Always the empty circle.
-    static BoundingCircle mergeBoundingCircles(std::span<const BoundingCircle> /*circles*/) { return {}; }
+    /// A circle that holds every one of the circles, each circle of the map plane whole: for two it is the smallest,
+    /// up to rounding to whole units. No circles give the empty one.
+    static BoundingCircle mergeBoundingCircles(std::span<const BoundingCircle> circles);
 
     static int getSegmentLength(const Vertex2i& from, const Vertex2i& to);
 

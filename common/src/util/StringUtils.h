@@ -13,7 +13,7 @@ public:
     /// Converts ASCII, the Russian alphabet and the numero sign; other bytes are dropped.
     static std::string cp1251toUTF8(std::string_view text);
 
-    /// Stops at a zero. Invalid sequences and characters that have no byte are dropped.
+    /// Stops at a zero. Invalid sequences and characters that the code page lacks are dropped.
     static std::string utf8toCP1251(std::string_view text);
 
     /// `printf` of any length, independent of the process locale.

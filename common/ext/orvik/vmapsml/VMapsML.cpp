@@ -81,6 +81,7 @@ VMapsML::SharedPtr VMapsML::createWithTag(const TiXmlElement* element, const VMa
     VMapsMLGeoObjectCollection::SharedPtr collection;
     if (const TiXmlElement* root = tag.child(VMAPS_GEO_OBJECT_COLLECTION))
         collection = VMapsMLGeoObjectCollection::createWithTag(root, representation->getStyles(), delegate, errors);
+    tag.judgeByCollector();
     return tag.make<VMapsML>(representation, collection);
 }
 

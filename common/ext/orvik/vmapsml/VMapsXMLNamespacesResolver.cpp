@@ -24,11 +24,15 @@ public:
         , namespacePrefixes_(namespacePrefixes)
     {}
 
+    /// The first child is visited even after an earlier error, and its declarations are read; the walk ends at the
+    /// first error.
     void visitChildren(TiXmlNode& parent, int depth)
     {
-        for (TiXmlElement* child = parent.FirstChildElement(); child && !errors_.hasError();
-             child = child->NextSiblingElement())
+        for (TiXmlElement* child = parent.FirstChildElement(); child; child = child->NextSiblingElement()) {
             visit(*child, depth + 1);
+            if (errors_.hasError())
+                return;
+        }
     }
 
 private:
@@ -47,40 +51,53 @@ private:
 
         const size_t outerCount = declared_.size();
         retrieveNamespaces(element);
-        renameAttibutesNames(element);
-        renameTagNameName(element);
-        visitChildren(element, depth);
+        if (!errors_.hasError())
+            renameAttibutesNames(element);
+        if (!errors_.hasError())
+            renameTagNameName(element);
+        if (!errors_.hasError())
+            visitChildren(element, depth);
         if (declared_.size() > outerCount)
             resolved_.clear();
         for (; declared_.size() > outerCount; declared_.pop_back())
             declared_.back()->pop_back();
     }
 
+    /// Takes the element's declarations off it. A malformed one ends the reading and leaves them all in place.
     void retrieveNamespaces(TiXmlElement& element)
     {
-        for (TiXmlAttribute* attribute = element.FirstAttribute(); attribute && !errors_.hasError();) {
-            TiXmlAttribute* next = attribute->Next();
-            const std::string_view name = attribute->NameTStr();
-            if (name == DEFAULT_DECLARATION || name.starts_with(PREFIX_DECLARATION)) {
-                declare(name, attribute->ValueStr());
-                element.RemoveAttribute(std::string(name));
-            }
-            attribute = next;
+        std::vector<std::string> declarationNames;
+        for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next()) {
+            const std::string& name = attribute->NameTStr();
+            if (name != DEFAULT_DECLARATION && !name.starts_with(PREFIX_DECLARATION))
+                continue;
+            if (!declare(name, attribute->ValueStr()))
+                return;
+            declarationNames.push_back(name);
         }
+        for (const std::string& name : declarationNames)
+            element.RemoveAttribute(name);
     }
 
-    void declare(std::string_view attributeName, const std::string& namespaceName)
+    /// False when the declaration is malformed.
+    bool declare(std::string_view attributeName, const std::string& namespaceName)
     {
-        if (attributeName == DEFAULT_DECLARATION)
-            return savePrefixAndNamspaceLink("", namespaceName);
-
+        if (attributeName == DEFAULT_DECLARATION) {
+            savePrefixAndNamspaceLink("", namespaceName);
+            return true;
+        }
         const std::string prefix(attributeName.substr(PREFIX_DECLARATION.size()));
         if (prefix.empty() || prefix == DEFAULT_DECLARATION || namespaceName.empty() ||
-            (prefix == XML_PREFIX && namespaceName != XML_NAMESPACE))
-            return errors_.raise<VMapsMLInvalidFormatError>();
+            (prefix == XML_PREFIX && namespaceName != XML_NAMESPACE)) {
+            errors_.raise<VMapsMLInvalidFormatError>();
+            return false;
+        }
         savePrefixAndNamspaceLink(prefix, namespaceName);
+        return true;
     }
 
+    /// A binding to the namespace that is reserved for declarations is an error; the element's further declarations
+    /// are read all the same.
     void savePrefixAndNamspaceLink(const std::string& prefix, const std::string& namespaceName)
     {
         if (namespaceName == XMLNS_NAMESPACE)

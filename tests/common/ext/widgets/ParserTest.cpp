@@ -95,6 +95,22 @@ TEST(WidgetConfig, OneBrokenRecordRefusesAllAndIsLogged)
     EXPECT_EQ(configure("<config><logo style='first'/><logo style='second'/></config>")->logoStyle, "first");
 }
 
+TEST(WidgetConfig, ParameterValueThatIsAPlaceholderOfANamedParameterIsMarked)
+{
+    using Param = WidgetConfigActionParam;
+    const std::tuple<const char*, const char*, Param::ValueKind, bool> cases[] = {
+        {"p", "vorlat.oauth", Param::PARAM_OAUTH, false},   {"p", "vorlat.uuid", Param::PARAM_UUID, false},
+        {"p", "vorlat.login", Param::PARAM_LOGIN, false},   {"p", "vorlat.lang", Param::PARAM_LANG, false},
+        {"p", "vorlat.lang ", Param::PARAM_LITERAL, false}, {"p", "Vorlat.uuid", Param::PARAM_LITERAL, false},
+        {"", "vorlat.uuid", Param::PARAM_LITERAL, true},    {"", "v", Param::PARAM_LITERAL, true},
+    };
+    for (const auto& [name, value, kind, broken] : cases) {
+        const Param param(name, value);
+        EXPECT_EQ(param.valueKind, kind) << name << ' ' << value;
+        EXPECT_EQ(param.isBroken(), broken) << name << ' ' << value;
+    }
+}
+
 TEST(WidgetConfig, ActionIsReadBackAsItWasWritten)
 {
     const WidgetConfigAction action =

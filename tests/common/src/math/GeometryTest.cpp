@@ -86,6 +86,53 @@ TEST(Polyline, LiesWithinItsBoundingCircle)
     }
 }
 
+TEST(BoundingCircles, MergeIntoTheSmallestThatHoldsBoth)
+{
+    using Circle = Util::BoundingCircle;
+    using Circles = std::vector<Circle>;
+    const std::pair<Circles, Circle> cases[] = {
+        {{}, {0, 0, 0}},
+        {{{5, -7, 3}}, {5, -7, 3}},
+        {{{0, 0, 10}, {100, 0, 10}}, {50, 0, 60}},
+        // 50 apart: the diameter runs 10 beyond one centre and 20 beyond the other.
+        {{{0, 0, 10}, {30, 40, 20}}, {18, 24, 40}},
+        {{{30, 40, 20}, {0, 0, 10}}, {18, 24, 40}},
+        {{{0, 0, 50}, {10, 10, 5}}, {0, 0, 50}},
+        {{{10, 10, 5}, {0, 0, 50}}, {0, 0, 50}},
+        {{{0, 0, 10}, {5, 0, 5}}, {0, 0, 10}},
+        {{{3, 3, 4}, {3, 3, 4}}, {3, 3, 4}},
+        // The centre 1.5 is rounded to 2, which is 2 from the farther point.
+        {{{0, 0, 0}, {3, 0, 0}}, {2, 0, 2}},
+        {{{0, 0, 10}, {100, 0, 10}, {50, 0, 5}}, {50, 0, 60}},
+        // (3, 0) with radius 3 and then the point (3, 4): the centre 3.5 from both is rounded to (3, 1).
+        {{{0, 0, 0}, {6, 0, 0}, {3, 4, 0}}, {3, 1, 4}},
+        {{{START.x, START.y, 1000}, {START.x - 6000, START.y - 8000, 1000}}, {START.x - 3000, START.y - 4000, 6000}},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Util::BoundingCircle merged = GeomHelper::mergeBoundingCircles(cases[i].first);
+        EXPECT_EQ(std::tuple(merged.x, merged.y, merged.radius),
+                  std::tuple(cases[i].second.x, cases[i].second.y, cases[i].second.radius))
+            << "case " << i;
+    }
+}
+
+TEST(BoundingCircles, MergedOneHoldsEveryCircle)
+{
+    std::mt19937 random(2);
+    std::uniform_int_distribution<int> coordinate(0, 1'000'000);
+    std::uniform_int_distribution<int> radius(0, 300'000);
+    for (std::size_t count = 1; count < 30; ++count) {
+        std::vector<Util::BoundingCircle> circles(count);
+        for (Util::BoundingCircle& circle : circles)
+            circle = {START.x - coordinate(random), START.y - coordinate(random), radius(random)};
+        const Util::BoundingCircle merged = GeomHelper::mergeBoundingCircles(circles);
+        for (const Util::BoundingCircle& circle : circles) {
+            const double apart = std::hypot(double(circle.x) - merged.x, double(circle.y) - merged.y);
+            EXPECT_LE(apart + circle.radius, merged.radius) << count;
+        }
+    }
+}
+
 TEST(Polygon, HoldsItsInsideAndOutline)
 {
     const Points square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};

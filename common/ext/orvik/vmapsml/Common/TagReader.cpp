@@ -11,17 +11,25 @@ TagReader::TagReader(const TiXmlElement* element, const VMapsMLDelegate::SharedP
     : element_(element)
     , delegate_(delegate)
     , errors_(errors)
+    , ended_(&endedHere_)
 {
     if (!element)
         fail<VMapsMLInvalidArgumentError>(place);
 }
 
+TagReader::TagReader(const TiXmlElement* element, const TagReader& parse)
+    : element_(element)
+    , delegate_(parse.delegate_)
+    , errors_(parse.errors_)
+    , ended_(parse.ended_)
+{}
+
 const TiXmlElement* TagReader::child(const char* name) const
 {
-    return failed() ? nullptr : element_->FirstChildElement(name);
+    return failed() || !element_ ? nullptr : element_->FirstChildElement(name);
 }
 
-TagReader TagReader::required(const char* name, SourcePlace place) const
+TagReader TagReader::required(const char* name, SourcePlace place) const&
 {
     const TiXmlElement* found = child(name);
     if (!found)
@@ -31,7 +39,7 @@ TagReader TagReader::required(const char* name, SourcePlace place) const
 
 const char* TagReader::attribute(const char* name) const
 {
-    return failed() ? nullptr : element_->Attribute(name);
+    return failed() || !element_ ? nullptr : element_->Attribute(name);
 }
 
 int32_t TagReader::intAttribute(const char* name, SourcePlace place) const
@@ -57,7 +65,7 @@ const char* TagReader::optionalText(const char* name) const
 
 const char* TagReader::text(SourcePlace place) const
 {
-    const char* text = failed() ? nullptr : element_->GetText();
+    const char* text = failed() || !element_ ? nullptr : element_->GetText();
     if (text && *text != '\0')
         return text;
     fail<VMapsMLInvalidFormatError>(place);

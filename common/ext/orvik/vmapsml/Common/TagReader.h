@@ -9,49 +9,71 @@
 
 namespace Orvik {
 
-/// Reads one element on behalf of a `createWithTag`, and lives no longer than that call.
+/// Reads one element on behalf of a `createWithTag`, and lives no longer than that call. The readers that it hands
+/// out for other elements of the same parse share its state, and must not outlive it.
 ///
-/// Failure sticks: once the collector holds an error, every read gives an empty value, no further error is raised and
-/// `make` gives null. A parser therefore states what it reads, in order, and need not test anything in between.
+/// A parse ends at its first failure: from then on every read gives an empty value, no further error is raised and
+/// `make` gives null. A parser therefore states what it reads, in order, and tests only where it returns early.
+///
+/// The reader's own checks do not look at the collector, so an error that was there before the parse began does not
+/// stop them, and an error that they find replaces it. A nested parser is judged by the collector, as the library's
+/// parsers judge each other: any error there after it, an earlier one included, ends the parse.
 class TagReader {
 public:
     /// A null `element` is a `VMapsMLInvalidArgumentError`.
     TagReader(const TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,
               const VMapsMLErrorCollector::SharedPtr& errors, SourcePlace place = SourcePlace::current());
+    TagReader(const TagReader&) = delete;
+    TagReader& operator=(const TagReader&) = delete;
 
-    [[nodiscard]] bool failed() const { return errors_->hasError(); }
+    [[nodiscard]] bool failed() const { return *ended_; }
 
-    /// Raises `Error`, unless the parse has failed already.
+    /// Raises `Error`, unless the parse has failed already, and ends the parse.
     template <class Error>
     std::nullptr_t fail(SourcePlace place = SourcePlace::current()) const
     {
         if (!failed())
             errors_->raise<Error>(place);
+        *ended_ = true;
         return nullptr;
     }
 
-    /// The finished object, or null when anything failed.
+    /// After a parser that was called directly: an error in the collector, an earlier one included, ends the parse.
+    /// True when the parse has ended.
+    bool judgeByCollector() const
+    {
+        if (errors_->hasError())
+            *ended_ = true;
+        return failed();
+    }
+
+    /// The finished object, or null when the parse has ended.
     template <class T, class... Args>
     [[nodiscard]] vboost::shared_ptr<T> make(Args&&... args) const
     {
         return failed() ? nullptr : vboost::make_shared<T>(std::forward<Args>(args)...);
     }
 
-    /// A reader for another element of the same parse.
-    [[nodiscard]] TagReader reading(const TiXmlElement* element) const { return {element, delegate_, errors_}; }
+    /// A reader for another element of the same parse; null is handed on to the parsers as it is.
+    [[nodiscard]] TagReader reading(const TiXmlElement* element) const& { return {element, *this}; }
+    TagReader reading(const TiXmlElement* element) const&& = delete;
 
     /// The first child of that name, or null.
     [[nodiscard]] const TiXmlElement* child(const char* name) const;
     /// The children of that name, in document order.
     [[nodiscard]] Util::XmlUtils::ElementRange children(const char* name) const { return {child(name), name}; }
     /// A reader for the first child of that name; its absence is a `VMapsMLTagMissedError`.
-    [[nodiscard]] TagReader required(const char* name, SourcePlace place = SourcePlace::current()) const;
+    [[nodiscard]] TagReader required(const char* name, SourcePlace place = SourcePlace::current()) const&;
+    TagReader required(const char* name, SourcePlace place = SourcePlace::current()) const&& = delete;
 
-    /// The element as a `T`.
+    /// The element as a `T`, judged by the collector.
     template <class T>
     [[nodiscard]] vboost::shared_ptr<T> as() const
     {
-        return failed() ? nullptr : T::createWithTag(element_, delegate_, errors_);
+        if (failed())
+            return nullptr;
+        vboost::shared_ptr<T> result = T::createWithTag(element_, delegate_, errors_);
+        return judgeByCollector() ? nullptr : result;
     }
 
     /// The first child of that name as a `T`, or null without one.
@@ -75,9 +97,14 @@ public:
     [[nodiscard]] double number(SourcePlace place = SourcePlace::current()) const;
 
 private:
+    TagReader(const TiXmlElement* element, const TagReader& parse);
+
     const TiXmlElement* element_;
     const VMapsMLDelegate::SharedPtr& delegate_;
     const VMapsMLErrorCollector::SharedPtr& errors_;
+    mutable bool endedHere_ = false;
+    /// That of the reader that began the parse.
+    bool* ended_;
 };
 
 /// For parsers that are handed no delegate.

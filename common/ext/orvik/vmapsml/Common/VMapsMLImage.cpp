@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <optional>
 
 namespace Orvik {
 namespace {
@@ -31,14 +31,31 @@ std::string makeDataURL(const std::vector<uint8_t>& data, const std::string& med
     return std::string(DATA_SCHEME).append(mediaType).append(BASE64_MARK) + ',' + Util::Base64Coder::encode(data);
 }
 
-/// The byte of the "%XX" at the start of `text`.
-std::optional<uint8_t> symbolFromHexPair(std::string_view text)
+/// The value of a hexadecimal digit. Any other character is a `VMapsMLInvalidFormatError`.
+uint8_t decFromHex(char digit, VMapsMLErrorCollector& errors)
 {
-    if (text.size() < ESCAPE_CHARACTERS)
+    constexpr char LOWER_CASE_BIT = 0x20;
+    constexpr uint8_t FIRST_LETTER_VALUE = 10;
+    if (digit >= '0' && digit <= '9')
+        return static_cast<uint8_t>(digit - '0');
+    const char letter = static_cast<char>(digit & ~LOWER_CASE_BIT);
+    if (letter >= 'A' && letter <= 'F')
+        return static_cast<uint8_t>(letter - 'A' + FIRST_LETTER_VALUE);
+    errors.raise<VMapsMLInvalidFormatError>();
+    return 0;
+}
+
+/// The byte that the two digits spell. An error in the collector, also one from before, ends the decoding, so the
+/// second digit may go unread.
+std::optional<uint8_t> symbolFromHexPair(const char* digits, VMapsMLErrorCollector& errors)
+{
+    const uint8_t high = decFromHex(digits[0], errors);
+    if (errors.hasError())
         return std::nullopt;
-    uint8_t byte = 0;
-    const char* end = text.data() + ESCAPE_CHARACTERS;
-    return std::from_chars(text.data() + 1, end, byte, 16).ptr == end ? std::optional(byte) : std::nullopt;
+    const uint8_t low = decFromHex(digits[1], errors);
+    if (errors.hasError())
+        return std::nullopt;
+    return static_cast<uint8_t>(high << 4 | low);
 }
 
 } // namespace
@@ -99,15 +116,20 @@ VMapsMLImage::SharedPtr VMapsMLImage::createImageWithUrlEncodedString(std::strin
     std::vector<uint8_t> data;
     data.reserve(payload.size() - std::min(digitCount, payload.size()));
     while (!payload.empty()) {
-        const bool isEscaped = payload.front() == '%';
-        const std::optional<uint8_t> byte =
-            isEscaped ? symbolFromHexPair(payload) : static_cast<uint8_t>(payload.front());
-        if (!byte) {
+        if (payload.front() != '%') {
+            data.push_back(static_cast<uint8_t>(payload.front()));
+            payload.remove_prefix(1);
+            continue;
+        }
+        if (payload.size() < ESCAPE_CHARACTERS) {
             errors->raise<VMapsMLInvalidFormatError>();
             return nullptr;
         }
+        const std::optional<uint8_t> byte = symbolFromHexPair(payload.data() + 1, *errors);
+        if (!byte)
+            return nullptr;
         data.push_back(*byte);
-        payload.remove_prefix(isEscaped ? ESCAPE_CHARACTERS : 1);
+        payload.remove_prefix(ESCAPE_CHARACTERS);
     }
     return vboost::make_shared<VMapsMLImage>(std::move(mediaType), std::move(data));
 }

@@ -27,6 +27,7 @@ public:
     /// Only the length is checked: a character outside the alphabet, even a blank, counts as 'A'.
     static SharedPtr createImageWithBase64String(std::string_view payload, std::string mediaType,
                                                  const VMapsMLErrorCollector::SharedPtr& errors);
+    /// An escape is decoded only while the collector holds no error, so one from before fails it.
     static SharedPtr createImageWithUrlEncodedString(std::string_view payload, std::string mediaType,
                                                      const VMapsMLErrorCollector::SharedPtr& errors);
     static SharedPtr createImageWithExternalProtocol(std::string_view reference,

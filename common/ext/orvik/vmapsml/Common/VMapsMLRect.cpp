@@ -10,10 +10,11 @@ VMapsMLRect::SharedPtr VMapsMLRect::createWithTag(const TiXmlElement* element,
                                                   const VMapsMLDelegate::SharedPtr& delegate,
                                                   const VMapsMLErrorCollector::SharedPtr& errors)
 {
-    const TagReader envelope = TagReader(element, delegate, errors).required(GML_ENVELOPE);
+    const TagReader tag(element, delegate, errors);
+    const TagReader envelope = tag.required(GML_ENVELOPE);
     const auto lowerCorner = envelope.required(GML_LOWER_CORNER).as<VMapsMLPoint>();
     const auto upperCorner = envelope.required(GML_UPPER_CORNER).as<VMapsMLPoint>();
-    return envelope.failed() ? nullptr : vboost::make_shared<VMapsMLRect>(*lowerCorner, *upperCorner);
+    return tag.failed() ? nullptr : vboost::make_shared<VMapsMLRect>(*lowerCorner, *upperCorner);
 }
 
 void VMapsMLRect::serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,

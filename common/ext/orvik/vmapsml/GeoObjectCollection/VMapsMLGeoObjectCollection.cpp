@@ -28,44 +28,58 @@ public:
         const TagReader tag(element, delegate_, errors_);
         if (depth > Util::XmlGuard::MAX_DEPTH)
             return tag.fail<VMapsMLInvalidFormatError>();
+        if (tag.failed())
+            return nullptr;
 
         const auto base = VMapsMLGeoObjectBase::createWithTag(element, styles_, delegate_, errors_);
+        if (tag.judgeByCollector())
+            return nullptr;
         const int memberDepth = depth + 2;
         GeoObjects objects;
         if (const TiXmlElement* members = tag.child(GML_FEATURE_MEMBERS))
             fillGeoObjectsListWithFeatureMembers(members, memberDepth, objects);
         else
             fillGeoObjectsListWithFeatureMember(tag, memberDepth, objects);
+        tag.judgeByCollector();
         return tag.failed() ? nullptr : vboost::make_shared<VMapsMLGeoObjectCollection>(*base, std::move(objects));
     }
 
 private:
     void fillGeoObjectsListWithFeatureMembers(const TiXmlElement* members, int depth, GeoObjects& objects) const
     {
-        for (const TiXmlElement* object : Util::XmlUtils::children(members))
-            addGeoObjectToListWithTag(object, depth, objects);
+        for (const TiXmlElement* object : Util::XmlUtils::children(members)) {
+            if (!addGeoObjectToListWithTag(object, depth, objects))
+                return;
+        }
     }
 
     void fillGeoObjectsListWithFeatureMember(const TagReader& collection, int depth, GeoObjects& objects) const
     {
         for (const TiXmlElement* member : collection.children(GML_FEATURE_MEMBER)) {
-            if (const TiXmlElement* object = member->FirstChildElement())
-                addGeoObjectToListWithTag(object, depth, objects);
-            else
+            const TiXmlElement* object = member->FirstChildElement();
+            if (!object) {
                 collection.fail<VMapsMLTagMissedError>();
+                return;
+            }
+            if (!addGeoObjectToListWithTag(object, depth, objects))
+                return;
         }
     }
 
-    void addGeoObjectToListWithTag(const TiXmlElement* object, int depth, GeoObjects& objects) const
+    /// False when the collector then holds an error.
+    bool addGeoObjectToListWithTag(const TiXmlElement* object, int depth, GeoObjects& objects) const
     {
-        if (errors_->hasError())
-            return;
+        VMapsMLGeoObjectBase::SharedPtr member;
         if (object->ValueStr() == VMAPS_GEO_OBJECT)
-            objects.push_back(VMapsMLGeoObject::createWithTag(object, styles_, delegate_, errors_));
+            member = VMapsMLGeoObject::createWithTag(object, styles_, delegate_, errors_);
         else if (object->ValueStr() == VMAPS_GEO_OBJECT_COLLECTION)
-            objects.push_back(read(object, depth));
+            member = read(object, depth);
         else
             errors_->raise<VMapsMLInvalidFormatError>();
+        if (errors_->hasError())
+            return false;
+        objects.push_back(std::move(member));
+        return true;
     }
 
     const VMapsMLStyles::SharedPtr& styles_;

@@ -10,7 +10,11 @@ VMapsMLLayerMetaData::SharedPtr VMapsMLLayerMetaData::createWithTag(const TiXmlE
                                                                     const VMapsMLErrorCollector::SharedPtr& errors)
 {
     const TagReader tag(element, delegate, errors);
-    auto balloon = Widget::WidgetBalloon::createWithTag(tag.child("balloon"), delegate, styles, errors);
+    // A balloon is judged by its result alone.
+    const TiXmlElement* balloonTag = tag.child("balloon");
+    auto balloon = Widget::WidgetBalloon::createWithTag(balloonTag, delegate, styles, errors);
+    if (balloonTag && !balloon)
+        return nullptr;
     const TiXmlElement* camera = tag.child("CameraMetaData");
     return tag.make<VMapsMLLayerMetaData>(tag.optionalText("url"), tag.optionalText("action"), std::move(balloon),
                                           camera ? Widget::WidgetCameraMetaData::createWithTag(camera) : nullptr);

@@ -19,10 +19,14 @@ VMapsMLPTTransport::SharedPtr VMapsMLPTTransport::createWithTag(const TiXmlEleme
     if (tag.failed())
         return nullptr;
     const VMapsMLPTTransportType type = transportTypeForString(typeWord, errors);
+    if (tag.judgeByCollector())
+        return nullptr;
 
     VMapsMLColor::SharedPtr color;
-    if (const TiXmlElement* colorTag = tag.child(MT_STYLE) ? tag.required(MT_STYLE).child(MT_COLOR) : nullptr)
+    if (const TiXmlElement* colorTag = tag.child(MT_STYLE) ? tag.required(MT_STYLE).child(MT_COLOR) : nullptr) {
         color = VMapsMLColor::createWithTag6(colorTag, delegate, errors);
+        tag.judgeByCollector();
+    }
     return tag.make<VMapsMLPTTransport>(type, id, name, color);
 }
 

@@ -44,7 +44,7 @@ bool WidgetBalloon::parse(const TiXmlElement* line, const Orvik::VMapsMLDelegate
         } else if (node->ToElement() && Text::equalsIgnoringCase(node->ValueStr(), "icon")) {
             const std::string reference = Util::XmlUtils::getStringAttr(node->ToElement(), "style");
             const Orvik::VMapsMLStyle::SharedPtr style = styles->retrieveStyleByRef(reference, delegate, errors);
-            if (errors->hasError()) {
+            if (!style || errors->hasError()) {
                 Logger::log(Logger::LEVEL_ERROR, "WidgetBalloon::parse()[Could not find style: %s]", reference.c_str());
                 errors->raise<Orvik::VMapsMLStyleResolvingError>();
                 return false;

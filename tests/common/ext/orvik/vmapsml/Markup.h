@@ -62,6 +62,13 @@ inline std::string icon(const std::string& bytes)
     return tag("repr:iconStyle", tag("repr:href", "data:," + bytes));
 }
 
+/// What a style says for the zoom levels from `min` to `max`.
+inline std::string overwrite(int min, int max, const std::string& content)
+{
+    const std::string range = "min='" + std::to_string(min) + "' max='" + std::to_string(max) + "'";
+    return tag("repr:Overwrite", tag("repr:Filter", tag("repr:zoomRange", "", range)) + content);
+}
+
 inline std::string childOf(const std::string& parent)
 {
     return tag("repr:parentStyle", '#' + parent);

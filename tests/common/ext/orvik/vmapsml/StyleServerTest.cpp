@@ -181,6 +181,25 @@ TEST_F(StyleServer, FailuresAreNotRemembered)
     EXPECT_THAT(requestedNames(), ElementsAre("child,", "child,", "parent,", "grandparent,", "grandparent,"));
 }
 
+TEST_F(StyleServer, ParentWhoseOwnParentIsMissingIsLinkedAndTheRestIsAskedForLater)
+{
+    define("child", childOf("parent"));
+    define("parent", childOf("grandparent") + overwrite(10, 10, icon("parent")));
+    const Layer first({"child"});
+    EXPECT_EQ(answered(first).error(), "VMapsMLInternalError");
+    const VMapsMLStyle::SharedPtr style = first.member().getStyle();
+    EXPECT_EQ(iconAt(*style, 10), "parent");
+    EXPECT_EQ(iconAt(*style, 5), "none");
+
+    define("grandparent", icon("late"));
+    const Layer second({"child"});
+    EXPECT_EQ(answered(second).error(), "");
+    EXPECT_EQ(iconAt(*second.member().getStyle(), 5), "late");
+    EXPECT_EQ(iconAt(*style, 5), "late") << "the first document's style has its whole chain too";
+    EXPECT_EQ(iconAt(*style, 10), "parent");
+    EXPECT_THAT(requestedNames(), ElementsAre("child,", "parent,", "grandparent,", "grandparent,"));
+}
+
 TEST_F(StyleServer, OddNamesArriveWholeAndAddNoParameter)
 {
     const std::string longName(300, 'n');

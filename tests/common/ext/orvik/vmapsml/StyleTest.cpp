@@ -26,12 +26,6 @@ struct Outcome : VMapsMLResolveDelegate {
     std::vector<bool> calls;
 };
 
-std::string overwrite(int min, int max, const std::string& content)
-{
-    const std::string range = "min='" + std::to_string(min) + "' max='" + std::to_string(max) + "'";
-    return tag("repr:Overwrite", tag("repr:Filter", tag("repr:zoomRange", "", range)) + content);
-}
-
 std::string balloon(int x)
 {
     return tag("repr:balloonStyle", tag("repr:offset", "", "y='0' x='" + std::to_string(x) + "'"));

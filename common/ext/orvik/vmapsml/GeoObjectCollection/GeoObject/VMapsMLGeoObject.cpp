@@ -12,8 +12,14 @@ VMapsMLGeoPoint::SharedPtr VMapsMLGeoPoint::createWithTag(const TiXmlElement* el
                                                           const VMapsMLErrorCollector::SharedPtr& errors)
 {
     const TagReader tag(element, delegate, errors);
+    if (tag.failed())
+        return nullptr;
     const auto base = VMapsMLGeoObjectBase::createWithTag(element, styles, delegate, errors);
-    const auto point = VMapsMLPoint::createWithTag(tag.required(GML_POINT).child(GML_POS), delegate, errors);
+    if (tag.judgeByCollector())
+        return nullptr;
+    // Without a position the point parser is handed null, which it refuses.
+    const TagReader geometry = tag.required(GML_POINT);
+    const auto point = geometry.reading(geometry.child(GML_POS)).as<VMapsMLPoint>();
     return tag.failed() ? nullptr : vboost::make_shared<VMapsMLGeoPoint>(std::move(*base), *point);
 }
 
@@ -31,12 +37,17 @@ VMapsMLLineString::SharedPtr VMapsMLLineString::createWithTag(const TiXmlElement
                                                               const VMapsMLErrorCollector::SharedPtr& errors)
 {
     const TagReader tag(element, delegate, errors);
+    if (tag.failed())
+        return nullptr;
     const auto base = VMapsMLGeoObjectBase::createWithTag(element, styles, delegate, errors);
+    if (tag.judgeByCollector())
+        return nullptr;
     const TagReader line = tag.required(GML_LINE_STRING);
 
     std::vector<VMapsMLPoint> points;
     if (const TiXmlElement* list = line.child(GML_POS_LIST)) {
         VMapsMLPoint::fillPointListWithPosListTag(list, &points, errors);
+        line.judgeByCollector();
     } else {
         for (const TiXmlElement* position : line.children(GML_POS)) {
             if (const auto point = line.reading(position).as<VMapsMLPoint>())

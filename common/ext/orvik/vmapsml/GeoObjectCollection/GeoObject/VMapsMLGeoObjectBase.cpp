@@ -22,9 +22,12 @@ std::vector<VMapsMLMetaData::SharedPtr> readMetaData(const TagReader& object, co
     std::vector<VMapsMLMetaData::SharedPtr> metaData;
     for (const TiXmlElement* property : object.children(GML_META_DATA_PROPERTY)) {
         bool handled = false;
-        if (VMapsMLMetaData::SharedPtr item = delegate.createMetaDataWithTag(property, styles, errors, &handled))
+        VMapsMLMetaData::SharedPtr item = delegate.createMetaDataWithTag(property, styles, errors, &handled);
+        if (object.judgeByCollector())
+            break;
+        if (item)
             metaData.push_back(std::move(item));
-        if (handled || object.failed())
+        if (handled)
             break;
     }
     return metaData;
@@ -60,8 +63,12 @@ VMapsMLGeoObjectBase::SharedPtr VMapsMLGeoObjectBase::createWithTag(const TiXmlE
     if (delegate)
         metaData = readMetaData(tag, styles, *delegate, errors);
     VMapsMLStyle::SharedPtr style;
-    if (tag.child(VMAPS_STYLE))
-        style = styles->retrieveStyleByRef(tag.optionalText(VMAPS_STYLE), delegate, errors);
+    if (tag.child(VMAPS_STYLE)) {
+        const char* reference = tag.required(VMAPS_STYLE).text();
+        if (!tag.failed())
+            style = styles->retrieveStyleByRef(reference, delegate, errors);
+        tag.judgeByCollector();
+    }
     return tag.make<VMapsMLGeoObjectBase>(id ? id : "", description, std::move(style), boundedBy, std::move(names),
                                           std::move(metaData));
 }
@@ -77,9 +84,12 @@ void VMapsMLGeoObjectBase::serializeToTag(TiXmlElement* element, const VMapsMLDe
         addTextElement(element, GML_NAME, name);
     if (style_)
         addTextElement(element, VMAPS_STYLE, VMapsMLStyle::referenceTo(style_->getName()));
-    addPart(element, GML_BOUNDED_BY, boundedBy_, delegate, errors);
-    if (!errors->hasError())
-        delegate->serializeToTag(this, element, delegate, errors);
+    if (boundedBy_) {
+        boundedBy_->serializeToTag(addElement(element, GML_BOUNDED_BY), delegate, errors);
+        if (errors->hasError())
+            return;
+    }
+    delegate->serializeToTag(this, element, delegate, errors);
 }
 
 bool VMapsMLGeoObjectBase::operator==(const VMapsMLGeoObjectBase& other) const

@@ -38,8 +38,10 @@ void updateStylesWithStyleTag(const TagReader& tag, bool hasBalloon, Look& look)
         look.icon = icon;
     if (const auto line = tag.optional<VMapsMLLineStyle>(REPR_LINE_STYLE))
         look.line = line;
-    if (hasBalloon && tag.child(REPR_BALLOON_STYLE))
-        look.balloonOffset = tag.required(REPR_BALLOON_STYLE).required(REPR_OFFSET).as<VMapsMLXYPair>();
+    if (hasBalloon && tag.child(REPR_BALLOON_STYLE)) {
+        const TagReader balloon = tag.required(REPR_BALLOON_STYLE);
+        look.balloonOffset = balloon.required(REPR_OFFSET).as<VMapsMLXYPair>();
+    }
 }
 
 ZoomRange retrieveFiltersZoomRange(const TagReader& filter)
@@ -83,6 +85,7 @@ Definition readDefinition(const TagReader& style)
     Definition definition;
     definition.hasBalloon = readHasBalloon(style);
     updateStylesWithStyleTag(style, definition.hasBalloon, definition.defaults);
+    style.judgeByCollector();
     for (const TiXmlElement* overwrite : style.children(REPR_OVERWRITE))
         updateStylesListWithStyleTag(style.reading(overwrite), definition);
     definition.parentStyleRef = readParentReference(style);

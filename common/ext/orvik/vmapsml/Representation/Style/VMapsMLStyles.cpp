@@ -5,6 +5,42 @@
 #include "common/ext/orvik/vmapsml/Representation/Style/VMapsMLStyleResolveService.h"
 
 namespace Orvik {
+namespace {
+
+/// Whether the chain from `style` up holds a style that `matches`. Links are held by shared pointers, so none is ever
+/// made that would close a circle.
+template <class Match>
+bool chainHolds(VMapsMLStyle::SharedPtr style, const Match& matches)
+{
+    std::set<const VMapsMLStyle*> seen;
+    for (; style && seen.insert(style.get()).second; style = style->getParentStyle()) {
+        if (matches(*style))
+            return true;
+    }
+    return false;
+}
+
+/// Where the chain from `style` up ends short: the first style that names a parent that is not linked, if that parent
+/// is still within `generations` and would close no circle with the styles below it. Null when the chain is whole.
+/// `below` holds the names below `style` and gains those of the chain up to the gap.
+VMapsMLStyle::SharedPtr firstGap(VMapsMLStyle::SharedPtr style, std::set<std::string>& below, int generations)
+{
+    for (; style && generations > 0; style = style->getParentStyle(), --generations) {
+        below.insert(style->getName());
+        if (!style->lacksParent())
+            continue;
+        const std::string& parentName = style->getParentStyleRef();
+        const auto isBelow = [&below](const VMapsMLStyle& ancestor) { return below.contains(ancestor.getName()); };
+        if (below.contains(parentName))
+            return nullptr;
+        // A parent that has arrived before may already lead back here.
+        const VMapsMLStyle::SharedPtr known = VMapsMLStyleResolveService::getCachedStyle(parentName, nullptr, true);
+        return known && chainHolds(known, isBelow) ? nullptr : style;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 VMapsMLStyles::SharedPtr VMapsMLStyles::createWithTag(const TiXmlElement* element,
                                                       const VMapsMLDelegate::SharedPtr& delegate,
@@ -20,7 +56,9 @@ VMapsMLStyles::SharedPtr VMapsMLStyles::createWithTag(const TiXmlElement* elemen
         if (styles.count(id) != 0)
             return tag.fail<VMapsMLInvalidFormatError>();
         const auto style = tag.as<VMapsMLStyle>();
-        if (!style || style->getName() != id)
+        if (table.failed())
+            return nullptr;
+        if (style->getName() != id)
             return tag.fail<VMapsMLInternalError>();
         styles.emplace(id, style);
     }
@@ -58,8 +96,10 @@ VMapsMLStyle::SharedPtr VMapsMLStyles::retrieveStyleFromDelegateAndStore(const s
                                                                          const VMapsMLErrorCollector::SharedPtr& errors)
 {
     VMapsMLStyle::SharedPtr style = VMapsMLStyleResolveService::getCachedStyle(name, delegate, false);
-    // A cache file holds only the name of the parent; the link is made by a resolution.
-    if (style && style->lacksParent())
+    // A cache file holds only the name of the parent, and an ancestor may have failed to arrive; a resolution links
+    // what is missing.
+    std::set<std::string> chain;
+    if (style && firstGap(style, chain, VMapsMLStyle::MAX_GENERATIONS))
         return placeholderFor(name);
     if (!style && delegate)
         style = delegate->getNotOverwritableStyle(name);
@@ -104,7 +144,7 @@ void VMapsMLStyles::onStylesResolvedAndCached(const SharedPtr& delivered,
     // The party lets go of this table when it is told.
     const SharedPtr self = shared_from_this();
     if (parentStyles_) {
-        linkParents(delivered->styles_, errors->hasError());
+        linkParents(delivered->styles_);
         fillPlaceholders(resolvedStyles_->styles_, *errors);
     } else if (delivered->styles_.empty()) {
         fillPlaceholders({}, *errors);
@@ -118,18 +158,10 @@ void VMapsMLStyles::onStylesResolvedAndCached(const SharedPtr& delivered,
 
     resolvedStyles_.reset();
     parentStyles_.reset();
+    gaps_.clear();
     unresolvedStyles_.clear();
     styles_.clear();
     delegate_.reset();
-}
-
-bool VMapsMLStyles::wantsParent(const VMapsMLStyle& style) const
-{
-    const std::string& parent = style.getParentStyleRef();
-    const auto heirs = descendants_.find(style.getName());
-    const bool closesCycle =
-        parent == style.getName() || (heirs != descendants_.end() && heirs->second.contains(parent));
-    return style.lacksParent() && !closesCycle && generation_ < VMapsMLStyle::MAX_GENERATIONS;
 }
 
 void VMapsMLStyles::resolveParentsOf(const SharedPtr& delivered, const VMapsMLErrorCollector::SharedPtr& errors)
@@ -138,24 +170,26 @@ void VMapsMLStyles::resolveParentsOf(const SharedPtr& delivered, const VMapsMLEr
     parentStyles_ = vboost::make_shared<VMapsMLStyles>();
     parentStyles_->generation_ = generation_ + 1;
     for (const auto& [name, style] : delivered->styles_) {
-        if (!wantsParent(*style))
+        std::set<std::string> heirs = valueOrEmpty(descendants_, name);
+        const VMapsMLStyle::SharedPtr gap = firstGap(style, heirs, VMapsMLStyle::MAX_GENERATIONS - generation_);
+        if (!gap)
             continue;
-        parentStyles_->placeholderFor(style->getParentStyleRef());
-        std::set<std::string>& heirs = parentStyles_->descendants_[style->getParentStyleRef()];
-        heirs.insert(name);
-        heirs.merge(valueOrEmpty(descendants_, name));
+        gaps_.push_back(gap);
+        parentStyles_->placeholderFor(gap->getParentStyleRef());
+        parentStyles_->descendants_[gap->getParentStyleRef()].merge(heirs);
     }
     parentStyles_->resolveStyles(VMapsMLDelegate::SharedPtr(delegate_), errors, shared_from_this());
 }
 
-void VMapsMLStyles::linkParents(const StylesMap& parents, bool failed) const
+void VMapsMLStyles::linkParents(const StylesMap& parents) const
 {
-    for (const auto& [name, style] : resolvedStyles_->styles_) {
-        const VMapsMLStyle::SharedPtr parent = valueOrEmpty(parents, style->getParentStyleRef());
-        // A link is for good, since the style is cached: one to a parent whose own ancestors did not arrive would
-        // keep them from ever being asked for again.
-        if (parent && wantsParent(*style) && !(failed && parent->lacksParent()))
-            style->setParentStyle(parent);
+    // A parent whose own ancestors did not arrive is linked all the same: the gap above it is found and asked for
+    // again when the style is next needed.
+    for (const VMapsMLStyle::SharedPtr& gap : gaps_) {
+        const VMapsMLStyle::SharedPtr parent = valueOrEmpty(parents, gap->getParentStyleRef());
+        const auto isGap = [&gap](const VMapsMLStyle& ancestor) { return &ancestor == gap.get(); };
+        if (parent && gap->lacksParent() && !chainHolds(parent, isGap))
+            gap->setParentStyle(parent);
     }
 }
 

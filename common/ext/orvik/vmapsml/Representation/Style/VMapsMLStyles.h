@@ -43,9 +43,8 @@ private:
                                                               const VMapsMLErrorCollector::SharedPtr& errors);
     VMapsMLStyle::SharedPtr placeholderFor(const std::string& name);
 
-    [[nodiscard]] bool wantsParent(const VMapsMLStyle& style) const;
     void resolveParentsOf(const SharedPtr& delivered, const VMapsMLErrorCollector::SharedPtr& errors);
-    void linkParents(const StylesMap& parents, bool failed) const;
+    void linkParents(const StylesMap& parents) const;
     void fillPlaceholders(const StylesMap& source, VMapsMLErrorCollector& errors);
 
     StylesMap styles_;
@@ -54,9 +53,11 @@ private:
     vboost::weak_ptr<VMapsMLStyleResolveServiceDelegate> resolveServiceDelegate_;
     VMapsMLDelegate::SharedPtr delegate_;
 
-    /// During a parents pass: what the service delivered, and the table that resolves the parents of that.
+    /// During a parents pass: what the service delivered, the table that resolves the parents of that, and the styles
+    /// of their chains that wait for a parent.
     SharedPtr resolvedStyles_;
     SharedPtr parentStyles_;
+    std::vector<VMapsMLStyle::SharedPtr> gaps_;
 
     /// In a table of parents: how far it is from the document, and who inherits from each of its names.
     int generation_ = 0;
