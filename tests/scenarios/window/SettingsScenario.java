@@ -143,8 +143,8 @@ class SettingsScenario extends WindowScenario {
     private static boolean canRun(List<String> wrapper) throws IOException, InterruptedException {
         List<String> command = new ArrayList<>(wrapper);
         command.add("true");
-        return new ProcessBuilder(command).redirectOutput(Redirect.DISCARD).redirectError(Redirect.DISCARD).start()
-                .waitFor() == 0;
+        ProcessBuilder probe = new ProcessBuilder(command).redirectOutput(Redirect.DISCARD);
+        return probe.redirectError(Redirect.DISCARD).start().waitFor() == 0;
     }
 
     /** From here on, this process cannot write a byte to any file; truncating one still works. */
