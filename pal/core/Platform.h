@@ -36,7 +36,9 @@ const char* kdGetStringVRL(int slot);
 int kdSetStringVRL(int slot, const char* text);
 
 /// Makes the calling thread the main thread and runs the start hooks, once in the life of the process. False, with no
-/// hook run and the platform down for good, when Java gives the main thread no Handler (a thread without a looper).
+/// hook run and the platform down for good, when Java's `createHandlerForCurrentThread` gives the thread no Handler,
+/// as the host does for a thread that has no looper and before its phone is prepared: the main thread's events would
+/// otherwise never be delivered.
 bool palStart();
 bool palHasStarted();
 

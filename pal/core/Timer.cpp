@@ -3,8 +3,6 @@
 #include "pal/core/CoreClass.h"
 #include "pal/core/Thread.h"
 
-#include <memory>
-
 struct KDTimer {
     Jni::GlobalRef<> peer;
 };
@@ -18,9 +16,10 @@ KDTimer* kdSetTimer(KDust interval, int mode, void* userptr)
 
 int kdCancelTimer(KDTimer* timer)
 {
-    const std::unique_ptr<KDTimer> owned(timer);
-    if (owned && Jni::callStatic<jint>(Pal::coreClass(), Pal::coreMethods().cancelTimer, owned->peer) != -1)
-        return 0;
-    kdSetError(KD_EINVAL);
-    return -1;
+    if (!timer || Jni::callStatic<jint>(Pal::coreClass(), Pal::coreMethods().cancelTimer, timer->peer) == -1) {
+        kdSetError(KD_EINVAL);
+        return -1;
+    }
+    delete timer;
+    return 0;
 }

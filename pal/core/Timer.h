@@ -10,5 +10,5 @@ enum KDTimerMode : int { KD_TIMER_ONESHOT = 61, KD_TIMER_PERIODIC_AVERAGE = 62, 
 KDTimer* kdSetTimer(KDust interval, int mode, void* userptr);
 
 /// Stops the timer and releases its handle, which a one-shot timer needs too.
-/// -1 and KD_EINVAL for a timer that Java does not know.
+/// -1 and KD_EINVAL for a timer that Java does not know; the handle then stays the caller's.
 int kdCancelTimer(KDTimer* timer);

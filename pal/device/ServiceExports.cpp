@@ -4,8 +4,6 @@
 #include "pal/device/Services.h"
 #include "pal/jni/Jni.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr size_t MAX_OPERATOR_ID_BYTES = 16;
@@ -48,12 +46,14 @@ KDTelephonyNetworkInfoVRL toCell(JNIEnv* env, jboolean valid, jint cellId, jint 
             .countryCode = Jni::toUtf8(env, countryCode).substr(0, MAX_COUNTRY_CODE_BYTES)};
 }
 
+/// The levels count the access points; a BSSID or a name that Java leaves out is empty.
 KDWifiScanResultVRL toScan(std::vector<std::string> bssids, std::vector<std::string> names,
                            const std::vector<jint>& levels)
 {
+    bssids.resize(levels.size());
+    names.resize(levels.size());
     KDWifiScanResultVRL scan;
-    const size_t count = std::min({bssids.size(), names.size(), levels.size()});
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < levels.size(); ++i)
         scan.accessPoints.push_back({std::move(bssids[i]), std::move(names[i]), levels[i]});
     return scan;
 }

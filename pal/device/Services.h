@@ -90,11 +90,20 @@ public:
 
     ServiceSubscription(KDEventType type, Start start, Stop stop, EventSubscription::Handler handler)
         : events_(type, this, std::move(handler))
+        , start_(start)
         , service_(start(this), stop)
     {}
 
+    /// Stops the service and starts it anew. The events that it has already sent still arrive.
+    void restart()
+    {
+        service_.reset();
+        service_.reset(start_(this));
+    }
+
 private:
     EventSubscription events_;
+    Start start_;
     std::unique_ptr<KDServiceVRL, Stop> service_;
 };
 

@@ -76,7 +76,10 @@ std::unique_ptr<KDFile> AssetsFileSystem::fsOpenFile(const std::string& path, co
     if (!package)
         return nullptr;
 
-    const std::optional<Extent> extent = locate_(path.substr(path.rfind('/') + 1));
+    // A path that does not fit beside the package's is missing, as on the other mounts.
+    const std::string real = getRealPath(path);
+    const std::string name = real.substr(real.rfind('/') + 1);
+    const std::optional<Extent> extent = name.empty() ? std::nullopt : locate_(name);
     if (!extent || extent->offset < 0 || extent->length < 0) {
         kdSetError(KD_ENOENT);
         return nullptr;

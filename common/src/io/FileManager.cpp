@@ -11,6 +11,7 @@ namespace IO::FileManager {
 namespace {
 
 constexpr size_t MAX_PATH_BYTES = 255;
+constexpr std::string_view DATA_DIRECTORY = "/data/";
 
 struct Package {
     std::mutex mutex;
@@ -116,11 +117,14 @@ void shutdownResourceFileSystem()
 
 vboost::shared_ptr<InputStream> openInputRes(const std::string& name)
 {
-    const std::string overridePath = "/data/" + name;
-    if (!staysInsideDirectory(name) || overridePath.size() > MAX_PATH_BYTES)
+    if (!staysInsideDirectory(name))
         return {};
-    if (vboost::shared_ptr<InputStream> file = openInput(overridePath))
-        return file;
+    // Only the override's path is cut to size: the package is asked for the whole name.
+    const std::string overridePath = (std::string(DATA_DIRECTORY) + name).substr(0, MAX_PATH_BYTES);
+    if (staysInsideDirectory(std::string_view(overridePath).substr(DATA_DIRECTORY.size()))) {
+        if (vboost::shared_ptr<InputStream> file = openInput(overridePath))
+            return file;
+    }
     return Resource::ResourceFile::openInputStream(openPackage(), name, sharedFileSystem().get());
 }
 

@@ -10,6 +10,11 @@ LocationProviderGPS::LocationProviderGPS(LocationManager& manager)
     , statuses_(KD_EVENT_GPS_STATUS_VRL, nullptr, [this](const KDEvent& event) { callbackStatusUpdated(event); })
 {}
 
+LocationProviderGPS::~LocationProviderGPS()
+{
+    disable();
+}
+
 void LocationProviderGPS::enable()
 {
     setStatus(ProviderStatus::AVAILABLE);

@@ -15,6 +15,9 @@ public:
 
     explicit LocationProviderGPS(LocationManager& manager);
 
+    /// Stops the platform's location service, which would otherwise keep the receiver on.
+    ~LocationProviderGPS() override;
+
     void enable() override;
     void disable() override;
 

@@ -26,7 +26,9 @@ void ReachabilityProvider::enable()
     if (std::exchange(enabled_, true))
         return;
     updateListener();
-    status_ = kdGetNetworkReachabilityStatusVRL();
+    // While paused the stored value stays as it was, so that a change since then is reported on resume.
+    if (isListening())
+        status_ = kdGetNetworkReachabilityStatusVRL();
 }
 
 void ReachabilityProvider::disable()

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
@@ -98,6 +99,7 @@ private:
     bool lowPriorityMode_ = false;
     Scheduling normalScheduling_;
     Pal::EventSubscription completions_; ///< One event for each task that has run.
+    const std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true); ///< Gone with the manager.
     KDThread* worker_ = nullptr;
 };
 
@@ -222,18 +224,26 @@ bool TaskManagerImpl::hasTaskToStart() const
 
 void TaskManagerImpl::onTaskCompleted()
 {
-    std::unique_lock lock(mutex_);
-    const std::vector<Task::SharedPtr> released = std::exchange(released_, {});
-    Task::SharedPtr task;
-    if (!completed_.empty()) {
-        task = std::move(completed_.front());
-        completed_.pop_front();
-    }
-    lock.unlock();
-
-    // Last, since a completion may destroy the manager.
-    if (task)
+    // One event delivers every completion that is pending, so that nothing comes between those of tasks that finished
+    // together. A completion may destroy the manager; those after it then never run.
+    const std::weak_ptr<const bool> alive = alive_;
+    for (;;) {
+        Task::SharedPtr task;
+        {
+            const std::lock_guard lock(mutex_);
+            if (completed_.empty())
+                break;
+            task = std::move(completed_.front());
+            completed_.pop_front();
+        }
         task->onTaskCompleted();
+        task.reset();
+        if (alive.expired())
+            return;
+    }
+    std::vector<Task::SharedPtr> released;
+    const std::lock_guard lock(mutex_);
+    released.swap(released_);
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 namespace Tasking {
 
 /// One worker thread and its queue: highest priority first, oldest first among equals. Completions run on the thread
-/// that created the manager, which must also destroy it; that lets the running task finish and drops the rest.
+/// that created the manager, all that are pending at once, in the order in which their tasks finished. That thread must
+/// also destroy the manager, which lets the running task finish and drops the rest.
 /// The operations are callable from any thread, and ignore an empty pointer.
 class TaskManager {
 public:

@@ -2,34 +2,37 @@ package android.os;
 
 import phone.Clock;
 
-/** Posts tasks to a looper. Without a looper, as on the engine's own threads, it drops them. */
+/** Posts tasks to a looper. */
 public final class Handler {
     private final Looper looper;
 
-    /** For the calling thread. */
+    /** For the calling thread, which must have a looper: what is posted would otherwise never run. */
     public Handler() {
-        this(Looper.myLooper());
+        this(Looper.myLooper(), "Can't create handler inside thread that has not called Looper.prepare()");
     }
 
     public Handler(Looper looper) {
+        this(looper, "Can't create handler without a looper");
+    }
+
+    private Handler(Looper looper, String refusal) {
+        if (looper == null)
+            throw new RuntimeException(refusal);
         this.looper = looper;
     }
 
     public boolean post(Runnable task) {
-        if (looper != null)
-            looper.post(task);
-        return looper != null;
+        looper.post(task);
+        return true;
     }
 
     /** The time is one of {@link Clock}. */
     public boolean postAtTime(Runnable task, long time) {
-        if (looper != null)
-            looper.postAt(task, time);
-        return looper != null;
+        looper.postAt(task, time);
+        return true;
     }
 
     public void removeCallbacks(Runnable task) {
-        if (looper != null)
-            looper.remove(task);
+        looper.remove(task);
     }
 }

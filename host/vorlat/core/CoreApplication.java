@@ -107,11 +107,19 @@ public final class CoreApplication {
         new Handler().post(stopJobListener);
     }
 
-    /** The engine's own threads have no looper; their Handler drops what is posted, since they wait for events. */
+    /**
+     * Any thread but the engine's own needs a looper, on which its events are delivered: the main thread, which calls
+     * {@link #init}, and every thread that registers. The engine's own threads wait for their events and get none.
+     */
     @CalledByEngine
     static Handler createHandlerForCurrentThread() {
         Phone.checkPrepared();
-        return new Handler();
+        return isTheEnginesOwnThread() ? null : new Handler();
+    }
+
+    /** A thread that the engine made runs no Java code of its own, so nothing lies below this call. */
+    private static boolean isTheEnginesOwnThread() {
+        return StackWalker.getInstance().walk(frames -> frames.skip(2).findAny().isEmpty());
     }
 
     @CalledByEngine

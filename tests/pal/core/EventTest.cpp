@@ -221,6 +221,44 @@ TEST_F(Events, TimersFireOnScheduleWithTheirWholeUserptr)
     EXPECT_EQ(globalReferenceCount(), references);
 }
 
+/// What Java keeps of the timers that wait on the main looper.
+std::vector<Jni::LocalRef<>> javaTimersWaiting()
+{
+    JNIEnv* env = kdGetJNIEnvVRL();
+    const auto looperType = Jni::findClass("android/os/Looper");
+    const auto looper = Jni::callStatic<jobject>(looperType, "getMainLooper", "()Landroid/os/Looper;");
+    const Jni::LocalRef<> tasks(
+        env, env->GetObjectField(looper.get(), env->GetFieldID(looperType.get(), "timedByTask", "Ljava/util/Map;")));
+    const auto timerType = Jni::findClass("vorlat/core/CoreApplication$KDTimer");
+    const auto each = Jni::call<jobject>(Jni::call<jobject>(tasks, "keySet", "()Ljava/util/Set;"), "iterator",
+                                         "()Ljava/util/Iterator;");
+    std::vector<Jni::LocalRef<>> timers;
+    while (Jni::call<bool>(each, "hasNext", "()Z")) {
+        auto task = Jni::call<jobject>(each, "next", "()Ljava/lang/Object;");
+        if (env->IsInstanceOf(task.get(), timerType.get()))
+            timers.push_back(std::move(task));
+    }
+    return timers;
+}
+
+TEST_F(Events, ATimerThatJavaNoLongerKnowsKeepsItsHandle)
+{
+    stopClock();
+    const int references = globalReferenceCount();
+    KDTimer* timer = kdSetTimer(1'000'000'000, KD_TIMER_ONESHOT, &a);
+    const auto known = javaTimersWaiting();
+    ASSERT_EQ(known.size(), 1u);
+    EXPECT_EQ(Testing::callHost<jint>("vorlat/core/CoreApplication", "kdCancelTimer",
+                                      "(Lvorlat/core/CoreApplication$KDTimer;)I", known[0]),
+              0);
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(kdCancelTimer(timer), -1);
+        EXPECT_EQ(kdGetError(), KD_EINVAL);
+        EXPECT_EQ(globalReferenceCount(), references + 1) << "attempt " << attempt;
+    }
+}
+
 TEST_F(Events, TimersDueTogetherFireInTheirOrderWhenOthersAreCancelled)
 {
     constexpr int TIMERS = 24;

@@ -83,11 +83,14 @@ TEST_F(DeviceTest, CellAndSignalChangesArriveAtOnceWithOverlongTextsCut)
     EXPECT_THAT(heard, ElementsAre("0123456789abcdef/01234567", "-71"));
 }
 
-TEST_F(DeviceTest, MismatchedWifiArraysAreReadToTheShortest)
+TEST_F(DeviceTest, AWifiScanHasAnAccessPointForEachLevelAndMissingTextsAreEmpty)
 {
-    std::vector<size_t> counts;
+    std::vector<std::string> heard;
     const Pal::EventSubscription scans(KD_EVENT_WIFI_SCAN_VRL, nullptr, [&](const KDEvent& event) {
-        counts.push_back(Pal::payloadOf<KDWifiScanResultVRL>(event).accessPoints.size());
+        std::string points;
+        for (const auto& [bssid, name, level] : Pal::payloadOf<KDWifiScanResultVRL>(event).accessPoints)
+            points += bssid + '/' + name + '/' + std::to_string(level) + ' ';
+        heard.push_back(points);
     });
     KDServiceVRL* scan = kdStartWifiScanVRL(this);
     const auto java = Jni::newObject(Jni::findClass("vorlat/core/WifiScanRequest"), "(J)V", jlong{0});
@@ -95,15 +98,18 @@ TEST_F(DeviceTest, MismatchedWifiArraysAreReadToTheShortest)
         Jni::call(java, "signal", "(J[Ljava/lang/String;[Ljava/lang/String;[I)V", Jni::toHandle(handle), bssids, names,
                   levels);
     };
-    const auto texts = Jni::newArray(kdGetJNIEnvVRL(), std::vector<std::string>{"a", "b"});
-    const auto levels = Jni::newArray(kdGetJNIEnvVRL(), std::vector<jint>{1, 2, 3});
+    JNIEnv* env = kdGetJNIEnvVRL();
+    const auto two = Jni::newArray(env, std::vector<std::string>{"a", "b"});
+    const auto three = Jni::newArray(env, std::vector<std::string>{"x", "y", "z"});
+    const auto levels = Jni::newArray(env, std::vector<jint>{1, 2, 3});
 
-    signal(scan, texts, texts, levels);
-    signal(scan, texts, nullptr, levels);
-    signal(nullptr, texts, texts, levels);
+    signal(scan, two, three, levels);
+    signal(scan, three, nullptr, Jni::newArray(env, std::vector<jint>{-4, -5}));
+    signal(scan, nullptr, nullptr, nullptr);
+    signal(nullptr, two, two, levels);
     kdCancelWifiScanVRL(scan);
 
-    EXPECT_THAT(counts, ElementsAre(2, 0));
+    EXPECT_THAT(heard, ElementsAre("a/x/1 b/y/2 /z/3 ", "x//-4 y//-5 ", ""));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "pal/core/Event.h"
 #include "pal/fs/File.h"
+#include "pal/fs/PosixFileSystem.h"
 #include "tests/support/HostTest.h"
 
 #include <gmock/gmock.h>
@@ -43,6 +44,17 @@ TEST_F(Mounts, AnAssetReadsExactlyItsOwnBytes)
 
     EXPECT_EQ(kdFopen("/res/unknown", "rb"), nullptr);
     EXPECT_EQ(kdGetError(), KD_ENOENT);
+}
+
+TEST_F(Mounts, AnAssetPathThatDoesNotFitBesideThePackageIsMissing)
+{
+    startWithAsset();
+    const std::string name = "/digits";
+    const size_t longestFolder = POSIXFileSystem::MAX_REAL_PATH_BYTES - package().string().size() - name.size();
+    for (const size_t folder : {longestFolder, longestFolder + 1}) {
+        const KDFilePtr file(kdFopen(("/res" + std::string(folder, '/') + name).c_str(), "rb"));
+        EXPECT_EQ(file ? 0 : kdGetError(), folder == longestFolder ? 0 : KD_ENOENT) << folder;
+    }
 }
 
 TEST_F(Mounts, ThePackageCannotBeChanged)

@@ -9,7 +9,7 @@ import java.nio.channels.Pipe;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.util.stream.Stream;
+import java.util.concurrent.atomic.AtomicReference;
 import org.junit.jupiter.api.Test;
 import phone.Diagnostics;
 import phone.Phone;
@@ -19,21 +19,24 @@ import scenarios.PhoneScenario;
 class DiagnosticsScenario extends PhoneScenario {
     /** Far more than a pipe holds, so that the writer waits for its reader. */
     private static final int OUTPUT_BYTES = 4 << 20;
-    private static final String WRITER = "full pipe";
     private static final int LOOKS = 20;
 
     @Test
     void aThreadThatWaitsForTheReaderOfAFullPipeIsBusy() throws Exception {
         Pipe pipe = Pipe.open();
+        AtomicReference<Path> writerTask = new AtomicReference<>();
         Thread writer = new Thread(() -> {
             try {
+                // Found by itself: a new thread gives the system its name only after start() may have returned.
+                writerTask.set(Path.of("/proc").resolve(Files.readSymbolicLink(Path.of("/proc/thread-self"))));
                 pipe.sink().write(ByteBuffer.allocate(OUTPUT_BYTES));
             } catch (IOException error) {
                 throw new UncheckedIOException(error);
             }
-        }, WRITER);
+        }, "full pipe");
         writer.start();
-        Phone.await("the writer to wait for its reader", () -> waitChannelOf(WRITER).contains("pipe_write"));
+        Phone.await("the writer to wait for its reader",
+                () -> writerTask.get() != null && read(writerTask.get().resolve("wchan")).contains("pipe_write"));
         for (int look = 0; look < LOOKS; look++)
             assertTrue(Diagnostics.isAnotherThreadBusy(), "look " + look);
 
@@ -41,17 +44,6 @@ class DiagnosticsScenario extends PhoneScenario {
         while (drained.hasRemaining())
             pipe.source().read(drained);
         writer.join();
-    }
-
-    /** What the kernel says the thread of that name sleeps in, or "" while it does not. */
-    private static String waitChannelOf(String name) {
-        try (Stream<Path> threads = Files.list(Path.of("/proc/self/task"))) {
-            Path thread =
-                    threads.filter(task -> read(task.resolve("comm")).strip().equals(name)).findFirst().orElseThrow();
-            return read(thread.resolve("wchan"));
-        } catch (IOException error) {
-            throw new UncheckedIOException(error);
-        }
     }
 
     private static String read(Path file) {

@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import android.os.Looper;
 import java.time.Duration;
 import java.util.concurrent.CompletableFuture;
 import org.junit.jupiter.api.Test;
@@ -22,6 +23,15 @@ class StartScenario extends PhoneScenario {
 
         assertThrows(RuntimeException.class, Phone::start);
         assertEquals(0, CoreApplication.shutdown());
+        assertEquals(0, CoreApplication.shutdown());
+    }
+
+    @Test
+    void refusesToStartOnAThreadWithoutALooper() {
+        RuntimeException refusal =
+                CompletableFuture.supplyAsync(() -> assertThrows(RuntimeException.class, Phone::start)).join();
+        assertEquals("Error: tarvenko initialization failed", refusal.getMessage());
+        assertThrows(RuntimeException.class, Phone::start, "the engine stays down");
         assertEquals(0, CoreApplication.shutdown());
     }
 
@@ -56,6 +66,7 @@ class StartScenario extends PhoneScenario {
 
         CompletableFuture
                 .runAsync(() -> {
+                    Looper.prepare();
                     CoreApplication.registerCurrentThread();
                     post.run();
                     CoreApplication.unregisterCurrentThread();

@@ -3,11 +3,13 @@ package scenarios.window;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import desktop.Demo;
 import java.io.IOException;
 import java.io.OutputStream;
+import java.lang.ProcessBuilder.Redirect;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -81,27 +83,42 @@ class SettingsScenario extends WindowScenario {
 
     /**
      * The phone's data folder is a small file system of the other process's own. That process is root in a user
-     * namespace of its own, so the test needs no privilege.
+     * namespace of its own, so the test needs no privilege. Where the machine refuses such a namespace, the other
+     * process may not make any file grow instead, which the engine meets as it meets a full disk.
      */
     @Test
     void aChangeThatCannotBeSavedOnAFullDiskIsToldAndTheFileKeepsTheEarlierValues()
             throws IOException, InterruptedException {
         Path data = Files.createDirectories(Storage.folderOf(Storage.Root.DATA));
-        String mountThenRun = "mount -t tmpfs -o size=" + SMALL_FILE_SYSTEM + " tmpfs \"$0\" && exec \"$@\"";
-        List<String> onSmallFileSystem =
-                List.of("unshare", "--user", "--map-root-user", "--mount", "sh", "-c", mountThenRun, data.toString());
-        // A machine that refuses the namespace fails here, after the refusal that unshare printed.
-        assertEquals(0, startInAnotherProcess(onSmallFileSystem, "turnNightOnWithTheDiskFull").waitFor(),
-                "exit status of turnNightOnWithTheDiskFull on a small file system");
+        List<String> onSmallFileSystem = onSmallFileSystem(data);
+        boolean ownFileSystem = canRun(onSmallFileSystem);
+        String method = ownFileSystem ? "turnNightOnWithTheDiskFull" : "turnNightOnWhereNoFileCanGrow";
+        assertEquals(0, startInAnotherProcess(ownFileSystem ? onSmallFileSystem : List.of(), method).waitFor(),
+                "exit status of " + method);
     }
 
     void turnNightOnWithTheDiskFull() throws IOException {
+        turnNightOnWhenNothingCanBeSaved(folder -> {
+            fill(folder);
+            assertEquals(0, Files.getFileStore(folder).getUsableSpace(), "a full disk");
+        });
+    }
+
+    void turnNightOnWhereNoFileCanGrow() throws IOException {
+        turnNightOnWhenNothingCanBeSaved(folder -> {
+            limitFileSizeToNothing();
+            Path probe = folder.resolve("probe");
+            assertThrows(IOException.class, () -> Files.write(probe, new byte[1]), "a file that cannot grow");
+            Files.delete(probe);
+        });
+    }
+
+    private void turnNightOnWhenNothingCanBeSaved(Refusal makeDiskRefuse) throws IOException {
         open();
         try {
             Path settings = Storage.folderOf(Storage.Root.DATA).resolve("settings");
             byte[] saved = Files.readAllBytes(settings);
-            fill(settings.getParent());
-            assertEquals(0, Files.getFileStore(settings).getUsableSpace(), "a full disk");
+            makeDiskRefuse.apply(settings.getParent());
             assertEquals(
                     List.of("the settings could not be saved: the change lasts only until the window closes", "night"),
                     toldBy("Night"));
@@ -109,6 +126,36 @@ class SettingsScenario extends WindowScenario {
             assertArrayEquals(saved, Files.readAllBytes(settings));
         } finally {
             close();
+        }
+    }
+
+    private interface Refusal {
+        void apply(Path folder) throws IOException;
+    }
+
+    /** A command that runs the rest of its arguments with the folder on a small file system of their own. */
+    private static List<String> onSmallFileSystem(Path folder) {
+        String mountThenRun = "mount -t tmpfs -o size=" + SMALL_FILE_SYSTEM + " tmpfs \"$0\" && exec \"$@\"";
+        return List.of("unshare", "--user", "--map-root-user", "--mount", "sh", "-c", mountThenRun, folder.toString());
+    }
+
+    /** Whether the wrapper runs a command here; a refusal is expected on some machines, so it is not shown. */
+    private static boolean canRun(List<String> wrapper) throws IOException, InterruptedException {
+        List<String> command = new ArrayList<>(wrapper);
+        command.add("true");
+        ProcessBuilder probe = new ProcessBuilder(command).redirectOutput(Redirect.DISCARD);
+        return probe.redirectError(Redirect.DISCARD).start().waitFor() == 0;
+    }
+
+    /** From here on, this process cannot write a byte to any file; truncating one still works. */
+    private static void limitFileSizeToNothing() throws IOException {
+        String pid = Long.toString(ProcessHandle.current().pid());
+        try {
+            assertEquals(0, new ProcessBuilder("prlimit", "--pid", pid, "--fsize=0:").inheritIO().start().waitFor(),
+                    "exit status of prlimit");
+        } catch (InterruptedException interrupted) {
+            Thread.currentThread().interrupt();
+            throw new IOException(interrupted);
         }
     }
 

@@ -78,7 +78,8 @@ TEST_F(Resources, AMissingOrShortBlockIsAShortRead)
 
 TEST_F(Resources, AFileUnderDataWinsButNoNameLeadsOutOfIt)
 {
-    install(PackageWriter().add("a..b", "packed"));
+    install(PackageWriter().add("a..b", "packed").add(letters(300), "long"));
+    EXPECT_EQ(contentOf(openInputRes(letters(300))), "long") << "a name too long for a path under data";
     EXPECT_EQ(contentOf(openInputRes("a..b")), "packed");
     Testing::writeFile(realPath("/data/a..b"), "local");
     EXPECT_EQ(contentOf(openInputRes("a..b")), "local");
@@ -86,7 +87,7 @@ TEST_F(Resources, AFileUnderDataWinsButNoNameLeadsOutOfIt)
     Testing::writeFile(realPath("/data/../secret"), "secret");
     std::filesystem::create_directory(realPath("/data/sub"));
     for (const std::string& name :
-         {std::string("../secret"), std::string("sub/../../secret"), std::string(), letters(300)})
+         {std::string("../secret"), std::string("sub/../../secret"), std::string(), letters(301)})
         EXPECT_FALSE(openInputRes(name)) << name;
 }
 

@@ -133,6 +133,17 @@ TEST_F(LocationManagerTest, PausingStopsBothSourcesAndResumingStartsThem)
     EXPECT_TRUE(runUntilFixes(2));
 }
 
+TEST_F(LocationManagerTest, ASatelliteProviderThatGoesTurnsTheReceiverOff)
+{
+    pause();
+    {
+        LocationProviderGPS another(manager);
+        another.enable();
+        EXPECT_TRUE(Phone::isGpsOn());
+    }
+    EXPECT_FALSE(Phone::isGpsOn());
+}
+
 TEST_F(LocationManagerTest, BadRepliesGiveNoFixAndTheNextTickAsksAgain)
 {
     const auto network = [] { return Network::NetworkManager::getInstance()->getNetworkActivityStatus(); };

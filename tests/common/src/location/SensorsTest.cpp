@@ -46,7 +46,7 @@ TEST_F(SensorsTest, TheAccelerometerIsOnExactlyWhileItHasListeners)
     EXPECT_FALSE(Phone::isAccelerometerOn());
 }
 
-TEST_F(SensorsTest, TheCompassTruncatesAndDropsReadingsThatWereQueuedBeforeARestart)
+TEST_F(SensorsTest, TheCompassTruncatesAndARestartTakesOverTheReadingsOnTheirWay)
 {
     std::vector<int> azimuths;
     Sensor::Compass compass;
@@ -55,9 +55,12 @@ TEST_F(SensorsTest, TheCompassTruncatesAndDropsReadingsThatWereQueuedBeforeARest
     compass.start([&](int azimuth) { azimuths.push_back(azimuth); });
     Phone::reportAzimuth(359.9F);
     runPending();
-    EXPECT_THAT(azimuths, ElementsAre(359));
+    EXPECT_THAT(azimuths, ElementsAre(10, 359));
 
+    Phone::reportAzimuth(20);
     compass.cancel();
+    runPending();
+    EXPECT_THAT(azimuths, ElementsAre(10, 359));
     EXPECT_FALSE(Phone::isCompassOn());
 }
 

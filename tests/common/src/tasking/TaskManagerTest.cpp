@@ -2,6 +2,7 @@
 
 #include "common/src/tasking/FunctionTask.h"
 #include "common/src/tasking/TaskHolder.h"
+#include "pal/core/Event.h"
 #include "tests/support/HostTest.h"
 
 #include <latch>
@@ -79,6 +80,24 @@ TEST_F(Tasks, RunByPriorityThenAgeAndCompleteOnTheCreatingThread)
     drain(*manager);
     EXPECT_EQ(ran, "abcd");
     EXPECT_EQ(completed, "abcd");
+}
+
+TEST_F(Tasks, CompletionsOfTasksThatFinishedTogetherRunTogether)
+{
+    const Pal::EventSubscription other(KD_EVENT_USER, &ran, [this](const KDEvent&) { completed += 'x'; });
+    std::latch secondPending{1};
+    manager->schedule(named('a'), PRIORITY_URGENT);
+    manager->schedule(makeTask(
+                          [&] {
+                              other.post();
+                              return 'b';
+                          },
+                          [this](char name) { completed += name; }),
+                      PRIORITY_URGENT);
+    manager->schedule(makeTask([&] { secondPending.count_down(); }, [] {}), PRIORITY_URGENT);
+    secondPending.wait();
+    runPending();
+    EXPECT_EQ(completed, "abx");
 }
 
 TEST_F(Tasks, CancellingAtAnyStagePreventsTheCompletion)
