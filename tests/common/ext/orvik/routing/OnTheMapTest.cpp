@@ -140,4 +140,26 @@ TEST_F(RoutingOnTheMap, ATilingStampsItsTilesWithTheTimeItArrivedSoThatAnOverlay
     EXPECT_NE(stamps[0], stamps[1]);
 }
 
+TEST_F(RoutingOnTheMap, ATilingOnAClockThatHasNotMovedStillGivesItsTilesANewStamp)
+{
+    constexpr unsigned ZOOM = 15;
+    Vertex2i tile;
+    Positionable::getIndex(tile.x, tile.y, ZOOM, HOME);
+    stopClock();
+    Overlay::RouteOverlay overlay(camera, settings, [] { return false; });
+    overlay.setRoute(Testing::routeThrough({{CoordConversion::toLL(HOME - Vertex2i(50, 0) * PIXEL),
+                                             CoordConversion::toLL(HOME + Vertex2i(50, 0) * PIXEL)}}));
+    const auto stamp = [&] { return overlay.getTileLastUpdate(tile.x, tile.y, ZOOM); };
+    int64_t last = Overlay::SurfaceOverlay::NOTHING_TO_DRAW;
+    for (const bool thin : {false, true, false}) {
+        settings.thinRoute.set(thin);
+        overlay.update(0);
+        ASSERT_TRUE(runUntil([&] { return stamp() != last; })) << thin;
+        if (last != Overlay::SurfaceOverlay::NOTHING_TO_DRAW) {
+            EXPECT_EQ(stamp(), last + 1) << "the picture drawn for the last tiling would be kept";
+        }
+        last = stamp();
+    }
+}
+
 } // namespace
