@@ -258,6 +258,26 @@ TEST_F(NetworkManagerTest, ADelayThatTheCodeSetsIsKeptAndAServerCannotSetOneBelo
     EXPECT_EQ(Policy::delayFromServer(5000), 5000);
 }
 
+TEST_F(NetworkManagerTest, AServerThatTricklesItsReplysHeadGetsSixAttemptsOfAWindowEach)
+{
+    constexpr auto WINDOW = 300s;
+    const Testing::SlowHeadServer server(100ms);
+    const TaskPtr task = make("unused");
+    task->url = server.url();
+    manager.submit(task);
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        // The server sends only once the request has come, and the window is open by then.
+        const int sentBefore = server.bytesSent();
+        ASSERT_TRUE(runUntil([&] { return server.connections() == attempt && server.bytesSent() > sentBefore; }));
+        advance(WINDOW);
+        runUntilIdle();
+        advance(1s);
+    }
+    EXPECT_EQ(ending(task), -2);
+    advance(1h);
+    EXPECT_EQ(server.connections(), 6);
+}
+
 TEST(RetryPolicy, AServerSetsRetriesWithoutEndByMinusOneAndAtMostAnHoursWorth)
 {
     using Policy = NetworkTaskBasicRetryPolicy;
