@@ -292,7 +292,7 @@ TEST_F(HttpConnectionTest, AReplyThatBringsTooLittleInAWindowAsLongAsItsTimeoutF
 TEST_F(HttpConnectionTest, AReplyWhoseHeadTricklesFailsAfterAWindowAndItsConnectionIsClosed)
 {
     stopClock();
-    const Testing::SlowHeadServer server(100ms);
+    const Testing::SlowHeadServer server(500ms);
     open(HttpRequest::create(server.url(), "GET", 30'000, false));
     ASSERT_TRUE(runUntil([&] { return server.bytesSent() >= 2; }));
     advance(30s - 1ms);

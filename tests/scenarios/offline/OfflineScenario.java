@@ -95,7 +95,7 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
         Clock.stop();
         startApplication();
         Phone.await("a uuid", () -> config("/data/downloads/").isValid());
-        try (SlowHeadServer slow = new SlowHeadServer(100)) {
+        try (SlowHeadServer slow = new SlowHeadServer(500)) {
             manager = new Manager(Config.of(slow.url().replace("slow", ""), "/data/downloads/"), this);
             manager.updateMapList();
             for (int seconds = 0; seconds < 300 && listUpdates.isEmpty(); seconds++) {

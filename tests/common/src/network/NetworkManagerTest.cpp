@@ -261,7 +261,7 @@ TEST_F(NetworkManagerTest, ADelayThatTheCodeSetsIsKeptAndAServerCannotSetOneBelo
 TEST_F(NetworkManagerTest, AServerThatTricklesItsReplysHeadGetsSixAttemptsOfAWindowEach)
 {
     constexpr auto WINDOW = 300s;
-    const Testing::SlowHeadServer server(100ms);
+    const Testing::SlowHeadServer server(500ms);
     const TaskPtr task = make("unused");
     task->url = server.url();
     manager.submit(task);
