@@ -17,7 +17,8 @@ import java.util.concurrent.atomic.AtomicInteger;
  */
 public final class SlowHeadServer implements AutoCloseable {
     private static final byte[] REPLY =
-            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok".getBytes(StandardCharsets.US_ASCII);
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok".getBytes(
+                    StandardCharsets.US_ASCII);
 
     private final ServerSocket listening;
     private final Duration perByte;
@@ -82,7 +83,8 @@ public final class SlowHeadServer implements AutoCloseable {
                 bytesSent.incrementAndGet();
             }
             // Until the client closes, which a read sees as the end.
-            while (client.getInputStream().read() >= 0) {}
+            while (client.getInputStream().read() >= 0) {
+            }
         } catch (IOException | InterruptedException gone) {
             // The client has closed the connection.
         } finally {
