@@ -10,12 +10,18 @@ import java.util.concurrent.TimeUnit;
 /**
  * The phone's wall clock, in nanoseconds since the epoch. It runs with the system's until it is set or stopped.
  * Its state lies in a buffer that the engine reads too, so the engine and the host's timers always agree.
+ * Beside it runs {@link #elapsed}, which only ever moves on with time: setting the wall clock, as a time correction
+ * does, leaves it alone, and {@link #pass} moves both.
  */
 public final class Clock {
     private static final int SHIFT = 0;
     private static final int STOPPED_AT = Long.BYTES;
     private static final VarHandle FIELD = MethodHandles.byteBufferViewVarHandle(long[].class, ByteOrder.nativeOrder());
     private static final ByteBuffer CONTROL = ByteBuffer.allocateDirect(3 * Long.BYTES).alignedSlice(Long.BYTES);
+
+    private static final long RUNNING = Long.MIN_VALUE;
+    private static volatile long elapsedShift;
+    private static volatile long elapsedStoppedAt = RUNNING;
 
     private Clock() {}
 
@@ -24,7 +30,13 @@ public final class Clock {
         return stoppedAt != 0 ? stoppedAt : systemTime() + read(SHIFT);
     }
 
-    /** Jumps forward or back. {@link Phone#advance} also runs the timers on the way. */
+    /** Nanoseconds from an arbitrary start, for measuring durations. */
+    public static long elapsed() {
+        long stoppedAt = elapsedStoppedAt;
+        return stoppedAt != RUNNING ? stoppedAt : System.nanoTime() + elapsedShift;
+    }
+
+    /** Jumps forward or back, as a correction of the time would: {@link #elapsed} does not move. */
     public static synchronized void set(long time) {
         if (isStopped())
             write(STOPPED_AT, time);
@@ -32,14 +44,26 @@ public final class Clock {
             write(SHIFT, time - systemTime());
     }
 
+    /** Lets that much time pass at once. {@link Phone#advance} also runs the timers on the way. */
+    public static synchronized void pass(long nanos) {
+        set(now() + nanos);
+        if (elapsedStoppedAt != RUNNING)
+            elapsedStoppedAt += nanos;
+        else
+            elapsedShift += nanos;
+    }
+
     public static synchronized void stop() {
         write(STOPPED_AT, now());
+        elapsedStoppedAt = elapsed();
     }
 
     /** Lets a stopped clock run on from where it stands. */
     public static synchronized void run() {
         write(SHIFT, now() - systemTime());
         write(STOPPED_AT, 0);
+        elapsedShift = elapsed() - System.nanoTime();
+        elapsedStoppedAt = RUNNING;
     }
 
     public static boolean isStopped() {

@@ -100,7 +100,7 @@ public final class Phone {
             long end = Clock.now() + duration.toNanos();
             for (drain(); Clock.now() < end; drain()) {
                 long next = Looper.getMainLooper().nextDue().orElse(end);
-                Clock.set(Math.max(Clock.now(), Math.min(next, end)));
+                Clock.pass(Math.max(0, Math.min(next, end) - Clock.now()));
                 awaitWithoutRunning(what, caughtUp);
             }
         });
@@ -139,7 +139,7 @@ public final class Phone {
         long due = Looper.getMainLooper().nextDue().orElse(Long.MAX_VALUE);
         if (due - Clock.now() > IMMINENT_NANOS)
             return false;
-        Clock.set(Math.max(due, Clock.now()));
+        Clock.pass(Math.max(0, due - Clock.now()));
         return true;
     }
 

@@ -17,6 +17,7 @@ import java.util.Map;
 import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
+import java.util.concurrent.atomic.AtomicInteger;
 
 /**
  * The stand-in map service: an HTTP server on the loopback interface that answers from {@link Endpoints}, remembers
@@ -42,6 +43,7 @@ public final class MapService implements AutoCloseable {
     private final Deque<Request> requests = new ArrayDeque<>();
     private final Map<HttpExchange, ByteArrayOutputStream> arrivingBodies = new ConcurrentHashMap<>();
     private final List<String> refusals = new ArrayList<>();
+    private final AtomicInteger repliesBeingSent = new AtomicInteger();
     private final ExecutorService workers = Executors.newCachedThreadPool(MapService::daemon);
     private final int port;
     private HttpServer server;
@@ -118,6 +120,11 @@ public final class MapService implements AutoCloseable {
         return arrivingBodies.values().stream().map(ByteArrayOutputStream::toByteArray).toList();
     }
 
+    /** Those whose client has neither taken them whole nor closed its connection yet. */
+    public int repliesBeingSent() {
+        return repliesBeingSent.get();
+    }
+
     public synchronized void forgetRequests() {
         requests.clear();
     }
@@ -162,8 +169,13 @@ public final class MapService implements AutoCloseable {
         Request request = new Request(url(""), exchange.getRequestMethod(), exchange.getRequestURI().toString(),
                 headers, receiveBody(exchange));
         // When sending throws, the server drops the connection.
-        answer(request).send(exchange);
-        exchange.close();
+        repliesBeingSent.incrementAndGet();
+        try {
+            answer(request).send(exchange);
+            exchange.close();
+        } finally {
+            repliesBeingSent.decrementAndGet();
+        }
     }
 
     private byte[] receiveBody(HttpExchange exchange) throws IOException {

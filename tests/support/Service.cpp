@@ -108,6 +108,11 @@ Fault Fault::trickle(std::string_view body)
     return Fault(callHost<jobject>(FAULT, "trickle", "(Lservice/Response;)Lservice/Fault;", responseOf(200, body)));
 }
 
+Fault Fault::slowLine(int bytesPerSecond)
+{
+    return Fault(callHost<jobject>(FAULT, "slowLine", "(I)Lservice/Fault;", jint{bytesPerSecond}));
+}
+
 Fault Fault::endlessBody()
 {
     return Fault(callHost<jobject>(FAULT, "endlessBody", "()Lservice/Fault;"));
@@ -195,6 +200,11 @@ std::vector<SeenRequest> Service::requests(const std::string& path) const
     return seen;
 }
 
+int Service::repliesBeingSent() const
+{
+    return Jni::call<jint>(service_, "repliesBeingSent", "()I");
+}
+
 int Service::requestCount(const std::string& path) const
 {
     return Jni::call<jint>(requestsOf(service_, path), "size", "()I");
@@ -213,6 +223,38 @@ std::vector<std::string> Service::refusals() const
 Jni::LocalRef<> Service::endpoint(const char* className) const
 {
     return Jni::call<jobject>(service_, "endpoint", "(Ljava/lang/Class;)Lservice/Endpoint;", Jni::findClass(className));
+}
+
+SlowHeadServer::SlowHeadServer(std::chrono::milliseconds perByte)
+    : server_(Jni::newObject(Jni::findClass("service/SlowHeadServer"), "(J)V", jlong{perByte.count()}))
+{
+    if (!server_)
+        throw std::runtime_error("cannot start the slow head server");
+}
+
+SlowHeadServer::~SlowHeadServer()
+{
+    Jni::call(server_, "close", "()V");
+}
+
+std::string SlowHeadServer::url() const
+{
+    return Jni::call<std::string>(server_, "url", "()Ljava/lang/String;");
+}
+
+int SlowHeadServer::connections() const
+{
+    return Jni::call<jint>(server_, "connections", "()I");
+}
+
+int SlowHeadServer::openConnections() const
+{
+    return Jni::call<jint>(server_, "openConnections", "()I");
+}
+
+int SlowHeadServer::bytesSent() const
+{
+    return Jni::call<jint>(server_, "bytesSent", "()I");
 }
 
 } // namespace Testing

@@ -2,6 +2,7 @@
 
 #include "pal/jni/Jni.h"
 
+#include <chrono>
 #include <limits>
 #include <map>
 #include <string>
@@ -32,6 +33,7 @@ public:
     static Fault garbage();
     static Fault redirect(const std::string& location);
     static Fault trickle(std::string_view body); ///< Status 200, and the body a byte a second of real time.
+    static Fault slowLine(int bytesPerSecond);   ///< The endpoint's reply at that rate of real time.
     static Fault endlessBody();
     static Fault ignoreRange();
     static Fault stall();
@@ -72,6 +74,9 @@ public:
     void answer(const std::string& path, std::string_view body, int status = 200);
 
     [[nodiscard]] std::vector<SeenRequest> requests(const std::string& path) const;
+
+    /// Replies whose client has neither taken them whole nor closed its connection yet.
+    [[nodiscard]] int repliesBeingSent() const;
     [[nodiscard]] int requestCount(const std::string& path) const;
     void forgetRequests();
 
@@ -83,6 +88,22 @@ public:
 
 private:
     Jni::GlobalRef<> service_;
+};
+
+/// A loopback server that sends its one reply, a 200 with a short body, a byte at a time, its head too; see
+/// service.SlowHeadServer.
+class SlowHeadServer {
+public:
+    explicit SlowHeadServer(std::chrono::milliseconds perByte);
+    ~SlowHeadServer();
+
+    [[nodiscard]] std::string url() const;
+    [[nodiscard]] int connections() const;
+    [[nodiscard]] int openConnections() const;
+    [[nodiscard]] int bytesSent() const;
+
+private:
+    Jni::GlobalRef<> server_;
 };
 
 } // namespace Testing

@@ -157,7 +157,8 @@ void LayerProviderTask::download(const std::string& url)
     if (action_.layerKind == LayerKind::PUBLIC_TRANSPORT) {
         const std::chrono::milliseconds delay = std::chrono::seconds(retryTimeoutSeconds_);
         download_.submit(request,
-                         vboost::make_shared<RetryPolicy>(Pal::saturate(delay.count()), RetryPolicy::ENDLESS_RETRIES));
+                         vboost::make_shared<RetryPolicy>(RetryPolicy::delayFromServer(Pal::saturate(delay.count())),
+                                                          RetryPolicy::ENDLESS_RETRIES));
     } else {
         download_.submit(request);
     }

@@ -52,6 +52,7 @@ void ArealManager::Level::onRequestCompleted(bool ok)
     request_.onFinished();
     if (!ok) {
         invalidate();
+        onFailed();
         return;
     }
     loadTime_ = Pal::now();
@@ -66,12 +67,23 @@ void ArealManager::Level::onLoadCompleted(bool ok)
     loaded_ = ok;
     valid_ = ok;
     load_.onFinished();
+    if (!ok)
+        onFailed();
+    else
+        backoff_.onSuccess();
+}
+
+void ArealManager::Level::onFailed()
+{
+    const Pal::Nanoseconds wait = backoff_.onFailure();
+    retryAt_ = Pal::now() + wait;
+    retryRedraw_.emplace(wait, Pal::Nanoseconds());
 }
 
 void ArealManager::updateView(bool extend)
 {
     Level& level = getCurrentLevel();
-    if (level.request_.isWorking() || !level.load_.isEmpty() || isLevelActual(level))
+    if (level.request_.isWorking() || !level.load_.isEmpty() || level.isWaitingToRetry() || isLevelActual(level))
         return;
     level.area_ = extend ? getRect().widened() : getRect().centredOn(getPosition());
     level.request_.submit(createCurrentRequest());

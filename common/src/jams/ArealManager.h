@@ -2,9 +2,12 @@
 
 #include "common/src/math/Vertex.h"
 #include "common/src/network/NetworkTaskHolder.h"
+#include "common/src/network/RetryBackoff.h"
 #include "common/src/tasking/TaskHolder.h"
+#include "common/src/view/Redraw.h"
 #include "pal/core/Clock.h"
 
+#include <optional>
 #include <vector>
 
 class Camera;
@@ -34,6 +37,8 @@ public:
     };
 
     /// One independent copy of the data, with at most one request or decoding under way; destroying it cancels them.
+    /// After a request or a decoding that failed it asks again only once a wait has passed that grows with each
+    /// failure in a row, and has a frame drawn then.
     class Level {
     public:
         virtual ~Level() = default;
@@ -62,6 +67,8 @@ public:
         friend class ArealManager;
 
         [[nodiscard]] Pal::Nanoseconds age() const { return Pal::now() - loadTime_; }
+        [[nodiscard]] bool isWaitingToRetry() const { return Pal::now() < retryAt_; }
+        void onFailed();
 
         Network::NetworkTaskHolder request_;
         Tasking::TaskHolder load_{/*cancelOnDestroy=*/true};
@@ -69,6 +76,9 @@ public:
         bool loaded_ = false;
         Area area_;
         Pal::Nanoseconds loadTime_{};
+        Network::RetryBackoff backoff_;
+        Pal::Nanoseconds retryAt_{};
+        std::optional<Redraw::RedrawDelayed> retryRedraw_;
     };
 
     /// The camera outlives the manager.

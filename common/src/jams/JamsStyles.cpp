@@ -3,12 +3,6 @@
 #include "common/src/jams/JamsRequest.h"
 #include "common/src/util/Logger.h"
 
-namespace {
-
-constexpr std::chrono::milliseconds BAD_DOCUMENT_RETRY_DELAY{1000};
-
-} // namespace
-
 void JamsStyles::init(bool hd)
 {
     hd_ = hd;
@@ -16,6 +10,7 @@ void JamsStyles::init(bool hd)
     table_.reset();
     retryTimer_.cancel();
     request_.cancel();
+    backoff_.onSuccess();
     request();
 }
 
@@ -30,13 +25,20 @@ void JamsStyles::onRequestCompleted(const std::optional<IO::Bytes>& body)
 {
     request_.onFinished();
     if (!body) {
-        request();
+        retryLater();
         return;
     }
     table_ = JamsStyleTable::parse(*body);
     loaded_ = table_ != nullptr;
     if (!table_) {
         Logger::log(Logger::LEVEL_WARNING, "JamsStyles::onRequestCompleted()[not a styles document]");
-        retryTimer_.start(Util::Timer::ONESHOT, BAD_DOCUMENT_RETRY_DELAY);
+        retryLater();
     }
+}
+
+/// A reply that the retry policy does not retry (a 404, a redirect elsewhere) would otherwise be asked for again at
+/// once, as fast as the server answers.
+void JamsStyles::retryLater()
+{
+    retryTimer_.start(Util::Timer::ONESHOT, backoff_.onFailure());
 }

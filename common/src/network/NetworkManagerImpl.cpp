@@ -54,9 +54,11 @@ void NetworkManagerImpl::submit(vboost::shared_ptr<NetworkTask> task)
 void NetworkManagerImpl::submit(vboost::shared_ptr<NetworkTask> task, vboost::shared_ptr<NetworkTaskRetryPolicy> policy)
 {
     const std::lock_guard lock(mutex_);
+    const bool forgotten = task.use_count() == 1;
     NetworkTaskImpl::Owner& owner = *this;
     const auto record =
         vboost::make_shared<NetworkTaskImpl>(task, std::move(policy), owner, priorityManager_, speedCollector_);
+    record->setForgottenByRequester(forgotten);
     task->state_ = record;
     task->writer_ = vboost::make_shared<NetworkTaskWriter>();
     record->onSubmit();
@@ -100,9 +102,11 @@ void NetworkManagerImpl::submitUnreadyRequests()
 
 bool NetworkManagerImpl::isStillWanted(const NetworkTaskImpl& parked)
 {
+    // A requester that kept its task when it handed it over and has let go of it since has given up on it. One that
+    // kept nothing sent it and forgot it, and counts on it being sent once there is a network.
     const vboost::shared_ptr<NetworkTask>& task = parked.getTask();
-    const bool heldByRequester = task.use_count() > 1;
-    return heldByRequester && task->state_.lock().get() == &parked;
+    const bool wanted = parked.isForgottenByRequester() || task.use_count() > 1;
+    return wanted && task->state_.lock().get() == &parked;
 }
 
 void NetworkManagerImpl::forget(const Record& record)

@@ -75,8 +75,8 @@ public:
     virtual void onBytesReceived(const std::vector<unsigned char>& bytes) = 0;
 
     /// The last attempt's HTTP status code; 0 when it had none; negative when it failed. Never called after a cancel.
-    /// A task that is still held by its requester after STATUS_NO_CONNECTIVITY is run again when the network returns,
-    /// and then finishes a second time.
+    /// After STATUS_NO_CONNECTIVITY the task is run again when the network returns, and then finishes a second time,
+    /// if its requester still holds it, or if the requester kept no reference to it when it handed it over.
     virtual void onFinished(int status) = 0;
 
     /// Between a failed attempt and the next.

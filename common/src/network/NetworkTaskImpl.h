@@ -35,6 +35,10 @@ public:
     [[nodiscard]] const vboost::shared_ptr<NetworkTask>& getTask() const { return task_; }
     [[nodiscard]] bool isAbandoned() const { return abandoned_; }
 
+    /// Whether the requester kept no reference to the task when it handed it over.
+    [[nodiscard]] bool isForgottenByRequester() const { return forgottenByRequester_; }
+    void setForgottenByRequester(bool forgotten) { forgottenByRequester_ = forgotten; }
+
     /// Starts the policy's limit on the whole submission, if it has one.
     void onSubmit();
 
@@ -81,6 +85,7 @@ private:
     Pal::Nanoseconds creationTime_{};
     ConnectionPtr connection_;
     bool responseReceived_ = false;
+    bool forgottenByRequester_ = false;
     int statusCode_ = 0;
     std::atomic<bool> finished_ = false;
     std::atomic<bool> abandoned_ = false;

@@ -9,7 +9,7 @@
 namespace Network {
 
 NetworkTaskBasicRetryPolicy::NetworkTaskBasicRetryPolicy(int retryDelayMs, int maxRetries, bool taskTimeout)
-    : retryDelay_(std::max(retryDelayMs, MIN_DELAY_MS))
+    : retryDelay_(std::max(retryDelayMs, 0))
     , maxRetries_(maxRetries)
     , taskTimeout_(taskTimeout)
 {}
@@ -21,6 +21,8 @@ NetworkTaskBasicRetryPolicy::~NetworkTaskBasicRetryPolicy()
 
 int NetworkTaskBasicRetryPolicy::retriesFromServer(int count)
 {
+    if (count == ENDLESS_RETRIES)
+        return ENDLESS_RETRIES;
     return std::clamp(count, 0, MAX_SERVER_RETRIES);
 }
 

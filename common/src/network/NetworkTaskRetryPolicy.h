@@ -4,6 +4,7 @@
 #include "common/src/util/ThreadCallback.h"
 #include "common/src/util/Timer.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -42,7 +43,7 @@ public:
     /// Two means two retries, but one means none: that is how requesters ask for a single attempt.
     static constexpr int NO_RETRIES = 1;
 
-    /// Shorter delays, which servers may set, are taken as this one, so that a failing server is not flooded.
+    /// The shortest delay that a server may set, so that it cannot have itself flooded when it fails.
     static constexpr int MIN_DELAY_MS = 1000;
 
     /// An hour's worth at the shortest delay: the most retries that a server may ask for.
@@ -52,13 +53,17 @@ public:
     static constexpr std::chrono::seconds MAX_SERVER_RETRY_TIME =
         std::chrono::duration_cast<std::chrono::seconds>(MAX_SERVER_RETRIES * std::chrono::milliseconds(MIN_DELAY_MS));
 
-    /// With `taskTimeout` the submission is limited to `maxRetries` times the delay and the request timeout.
+    /// With `taskTimeout` the submission is limited to `maxRetries` times the delay and the request timeout. A delay
+    /// below zero is taken as none.
     NetworkTaskBasicRetryPolicy(int retryDelayMs, int maxRetries, bool taskTimeout = false);
     ~NetworkTaskBasicRetryPolicy() override;
 
-    /// A count of retries that a server sets, for the constructor: a negative one, which would retry without end,
-    /// means none, and a count above MAX_SERVER_RETRIES is cut to it.
+    /// A count of retries that a server sets, for the constructor: -1 retries without end (at least MIN_DELAY_MS
+    /// apart), another negative one means none, and a count above MAX_SERVER_RETRIES is cut to it.
     [[nodiscard]] static int retriesFromServer(int count);
+
+    /// A delay that a server sets, for the constructor: one below MIN_DELAY_MS is raised to it.
+    [[nodiscard]] static int delayFromServer(int delayMs) { return std::max(delayMs, MIN_DELAY_MS); }
 
     /// A time for retrying that a server sets: a negative one means none, and one above MAX_SERVER_RETRY_TIME is cut
     /// to it.

@@ -4,6 +4,9 @@ namespace Statistics {
 
 void Upload::onFinished(int status)
 {
+    // The network manager keeps it while it is held, and sends it again when the network returns.
+    if (untilSent_ && status == Network::STATUS_NO_CONNECTIVITY)
+        return;
     if (completion_)
         completion_(status == Network::HTTP_OK);
 }
@@ -13,10 +16,12 @@ void UploadsInFlight::submit(const vboost::shared_ptr<Upload>& upload, int maxRe
     using Policy = Network::NetworkTaskBasicRetryPolicy;
 
     const auto holder = holders_.emplace(holders_.end());
-    upload->setCompletion([this, holder](bool /*accepted*/) {
-        holder->onFinished();
-        holders_.erase(holder);
-    });
+    upload->setCompletion(
+        [this, holder](bool /*accepted*/) {
+            holder->onFinished();
+            holders_.erase(holder);
+        },
+        /*untilSent=*/true);
     holder->submit(upload, vboost::make_shared<Policy>(Policy::DEFAULT_DELAY_MS, maxRetries));
 }
 

@@ -15,7 +15,13 @@ public:
     /// Only status 200 counts as accepted. It may destroy whatever holds the upload.
     using Completion = std::function<void(bool accepted)>;
 
-    void setCompletion(Completion completion) { completion_ = std::move(completion); }
+    /// Without `untilSent` an upload that found no network completes as not accepted. With it, it completes only once
+    /// it has been sent, when the network returns.
+    void setCompletion(Completion completion, bool untilSent = false)
+    {
+        completion_ = std::move(completion);
+        untilSent_ = untilSent;
+    }
 
     /// The server only acknowledges an upload.
     static constexpr Pal::SizeCap REPLY_CAP{"upload reply", Pal::MIB};
@@ -26,9 +32,10 @@ public:
 
 private:
     Completion completion_;
+    bool untilSent_ = false;
 };
 
-/// Holds any number of uploads until they end, however they end. Its destruction cancels them.
+/// Holds any number of uploads until they have been sent, or have failed with a network. Its destruction cancels them.
 class UploadsInFlight {
 public:
     void submit(const vboost::shared_ptr<Upload>& upload,

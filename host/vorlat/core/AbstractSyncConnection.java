@@ -12,10 +12,11 @@ import phone.Clock;
 
 /**
  * The engine's side of one transfer. A subclass blocks on a worker thread; this class carries its reports to the
- * thread that created the connection, and owns the native record, which it releases after {@link #cancel}. Two rules,
- * on the phone's clock, make an exchange fail as one that timed out: a reply that brings too little in a window as
- * long as its request's timeout, and an exchange that is still going at its deadline. Every mebibyte moves the deadline
- * on, so that a large download at any usable speed is never cut.
+ * thread that created the connection, and owns the native record, which it releases after {@link #cancel}. An exchange
+ * fails as one that timed out when, in a window as long as its request's timeout, its reply's head does not come
+ * whole or its body brings too little. Windows are measured on {@link Clock#elapsed}, so that a step of the wall
+ * clock neither cuts a healthy transfer nor spares a trickle. An exchange that keeps moving runs to its end however
+ * long it takes; one without a timeout has no windows, and ends at a deadline instead.
  */
 abstract class AbstractSyncConnection {
     private static final int COMPLETED = 0;
@@ -26,19 +27,16 @@ abstract class AbstractSyncConnection {
     /** So that a fast server cannot fill the memory while the engine is busy. */
     private static final int CHUNKS_IN_FLIGHT = 16;
 
-    /**
-     * Far beyond any real exchange, whose every read ends within its timeout; a server that sends a byte now and then
-     * holds a request no longer than this.
-     */
+    /** For an exchange without a timeout: a server that sends a byte now and then holds it no longer than this. */
     private static final long DEADLINE_NANOS = TimeUnit.MINUTES.toNanos(10);
 
-    /** What an exchange must bring for each further {@link #DEADLINE_NANOS}; a trickle never does. */
+    /** What such an exchange must bring for each further {@link #DEADLINE_NANOS}; a trickle never does. */
     private static final long BYTES_PER_DEADLINE = 1 << 20;
 
     /**
-     * The least that a reply must bring in each window as long as its request's timeout. Each read of a trickle ends
-     * within the timeout, so the read timeout never ends it; the slowest line that a map is used over brings this in a
-     * second or two, and a trickle of a byte a second not in an hour.
+     * The least that a reply's body must bring in each window as long as its request's timeout. Each read of a
+     * trickle ends within the timeout, so the read timeout never ends it; the slowest line that a map is used over
+     * brings this in a second or two, and a trickle of a byte a second not in an hour.
      */
     private static final long LOW_SPEED_BYTES = 4 * 1024;
 
@@ -54,8 +52,10 @@ abstract class AbstractSyncConnection {
     private boolean finishReported;
     private long deadlineAt;
     private long bytesTowardsNextDeadline;
-    private long windowEndsAt;
+    /** On {@link Clock#elapsed}. */
+    private long windowOpenedAt;
     private long bytesInWindow;
+    private boolean headArrived;
     private Future<?> work;
     private byte[] offered;
     private boolean bodyClosed;
@@ -75,8 +75,10 @@ abstract class AbstractSyncConnection {
 
     @CalledByEngine
     synchronized void start() {
-        deadlineAt = Clock.now() + DEADLINE_NANOS;
-        owner.postAtTime(deadline, deadlineAt);
+        if (lowSpeedWindowNanos == 0) {
+            deadlineAt = Clock.now() + DEADLINE_NANOS;
+            owner.postAtTime(deadline, deadlineAt);
+        }
         work = HttpEngine.WORKERS.submit(() -> end(run()));
     }
 
@@ -121,11 +123,19 @@ abstract class AbstractSyncConnection {
         return piece;
     }
 
+    /**
+     * The request has gone, its body too, and the reply's head is awaited: it must come whole within a window. Before
+     * this, the connect and read timeouts wait for the server, and a body may take long to send while nothing arrives.
+     */
+    final void reportRequestSent() {
+        report(this::openLowSpeedWindow);
+    }
+
     final void reportResponse(int status, long contentLength, Map<String, String> headers) {
         String[] names = headers.keySet().toArray(String[] ::new);
         String[] values = headers.values().toArray(String[] ::new);
         report(() -> {
-            openLowSpeedWindow();
+            onHeadArrived();
             didReceiveResponse(record, status, contentLength, names, values);
         });
     }
@@ -160,34 +170,47 @@ abstract class AbstractSyncConnection {
         owner.removeCallbacks(lowSpeedCheck);
     }
 
-    /**
-     * On the owner's thread. The windows start with the reply: before it, the read timeout waits for the server, and a
-     * request body may take long to send while nothing arrives.
-     */
+    /** On the owner's thread. The body's first window starts with its head. */
+    private synchronized void onHeadArrived() {
+        headArrived = true;
+        openLowSpeedWindow();
+    }
+
     private synchronized void openLowSpeedWindow() {
         if (ended || lowSpeedWindowNanos == 0)
             return;
         bytesInWindow = 0;
-        windowEndsAt = Clock.now() + lowSpeedWindowNanos;
-        owner.removeCallbacks(lowSpeedCheck);
-        owner.postAtTime(lowSpeedCheck, windowEndsAt);
+        windowOpenedAt = Clock.elapsed();
+        checkLowSpeedIn(lowSpeedWindowNanos);
     }
 
+    /** The check is a timer of the owner's thread, and those run on the wall clock. */
+    private void checkLowSpeedIn(long nanos) {
+        owner.removeCallbacks(lowSpeedCheck);
+        owner.postAtTime(lowSpeedCheck, Clock.now() + nanos);
+    }
+
+    /**
+     * When the wall clock stepped forward the window is not over yet. When the check comes late, what arrived in the
+     * longer window counts, and the next starts now, so that it is never over before it has begun.
+     */
     private synchronized void onLowSpeedCheck() {
-        if (bytesInWindow < LOW_SPEED_BYTES) {
+        if (cancelled || ended)
+            return;
+        long open = Clock.elapsed() - windowOpenedAt;
+        if (open < lowSpeedWindowNanos)
+            checkLowSpeedIn(lowSpeedWindowNanos - open);
+        else if (!headArrived || bytesInWindow < LOW_SPEED_BYTES)
             timeOut();
-        } else if (!cancelled && !ended) {
-            bytesInWindow = 0;
-            windowEndsAt += lowSpeedWindowNanos;
-            owner.postAtTime(lowSpeedCheck, windowEndsAt);
-        }
+        else
+            openLowSpeedWindow();
     }
 
     /** On the owner's thread, as both timers. */
     private synchronized void countArrived(int arrived) {
         bytesInWindow += arrived;
         bytesTowardsNextDeadline += arrived;
-        if (ended || bytesTowardsNextDeadline < BYTES_PER_DEADLINE)
+        if (ended || lowSpeedWindowNanos != 0 || bytesTowardsNextDeadline < BYTES_PER_DEADLINE)
             return;
         deadlineAt += DEADLINE_NANOS * (bytesTowardsNextDeadline / BYTES_PER_DEADLINE);
         bytesTowardsNextDeadline %= BYTES_PER_DEADLINE;

@@ -16,6 +16,13 @@ public final class HttpEngine {
     static final AtomicInteger RECORDS_HELD = new AtomicInteger();
     static volatile int uploadWindow = DEFAULT_UPLOAD_WINDOW;
 
+    static {
+        // After disconnect() the JDK reads what is left of a reply, when that is little, so that the connection may
+        // serve another request; a reply that trickles would go on being read long after the engine gave it up. So
+        // it drops the connection unless the rest has arrived already. Read once, by the first connection's streams.
+        System.setProperty("http.KeepAlive.remainingData", "0");
+    }
+
     private HttpEngine() {}
 
     /** Called by the engine before its first connection. */

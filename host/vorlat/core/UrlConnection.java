@@ -45,6 +45,7 @@ final class UrlConnection extends AbstractSyncConnection {
             if (Thread.interrupted())
                 throw new InterruptedException();
             sendBody(method, body);
+            reportRequestSent();
             int status = http.getResponseCode();
             if (status < 0)
                 throw new IOException("not an HTTP response");
@@ -98,12 +99,16 @@ final class UrlConnection extends AbstractSyncConnection {
         return connection;
     }
 
-    /** @param body null when it is streamed */
+    /** Connects, and sends the body if there is one. @param body null when it is streamed */
     private void sendBody(String method, byte[] body) throws IOException, InterruptedException {
         if (body == null) {
             streamBody();
-        } else if (method.equals("POST")) {
+        } else if (!method.equals("POST")) {
+            http.connect();
+        } else {
+            // So that the body goes out here, not with the wait for the reply's head, which has a window of its own.
             http.setDoOutput(true);
+            http.setFixedLengthStreamingMode(body.length);
             try (OutputStream out = http.getOutputStream()) {
                 out.write(body);
             }

@@ -14,6 +14,10 @@ namespace {
 using testing::ElementsAre;
 using Testing::Fault;
 using Connection = vboost::shared_ptr<HttpConnection>;
+using namespace std::chrono_literals;
+
+/// How the transport reports a transfer that timed out.
+constexpr int TIMED_OUT = -2;
 
 struct Collector final : NetworkSpeedCollector {
     void onRequestSent(int id, HttpConnection* sent) override
@@ -59,6 +63,27 @@ public:
             bytes += piece.size();
         return bytes;
     }
+    /// Opens a GET whose reply stalls after some bytes, and returns the stall once they have come.
+    Fault openStalledAfter(std::size_t bytes, const std::string& path, std::chrono::milliseconds timeout)
+    {
+        Fault stall = Fault::stallAfter(static_cast<int>(bytes), pattern(2 * bytes));
+        service.script(path, stall);
+        pieces.clear();
+        open(HttpRequest::create(service.url(path), "GET", static_cast<int>(timeout.count()), false), false);
+        EXPECT_TRUE(runUntil([&] { return stall.waiting() == 1 && received() >= bytes; }));
+        return stall;
+    }
+
+    /// Expects the transfer to time out just when that much more time has passed.
+    void expectTimeoutIn(Pal::Nanoseconds time)
+    {
+        advance(time - 1ms);
+        runPending();
+        EXPECT_EQ(status, std::nullopt);
+        advance(1ms);
+        EXPECT_EQ(finish(), TIMED_OUT);
+    }
+
     static int recordsHeld() { return Testing::callHost<jint>("vorlat/core/HttpEngine", "recordsHeld", "()I"); }
 
     void onResponse(Connection, vboost::shared_ptr<HttpResponse> head) { response = head; }
@@ -264,24 +289,65 @@ TEST_F(HttpConnectionTest, AReplyThatBringsTooLittleInAWindowAsLongAsItsTimeoutF
     replies[1].fault.release();
 }
 
-TEST_F(HttpConnectionTest, EachMebibyteThatArrivesMovesTheDeadlineOnByItsLength)
+TEST_F(HttpConnectionTest, AReplyWhoseHeadTricklesFailsAfterAWindowAndItsConnectionIsClosed)
 {
     stopClock();
-    constexpr int mebibyte = 1 << 20;
-    const std::string reply = pattern(3 * mebibyte);
-    const Fault stall = Fault::stallAfter(5 * mebibyte / 2, reply);
-    service.script("large", stall);
-    // A timeout longer than the stall, so that only the deadline may end it.
-    open(HttpRequest::create(service.url("large"), "GET", 3'600'000, false), false);
-    ASSERT_TRUE(runUntil([&] { return stall.waiting() == 1 && received() >= 5 * mebibyte / 2; }));
-
-    // Ten minutes, and ten more for each of the two mebibytes that came.
-    advance(std::chrono::minutes(25));
+    const Testing::SlowHeadServer server(500ms);
+    open(HttpRequest::create(server.url(), "GET", 30'000, false));
+    ASSERT_TRUE(runUntil([&] { return server.bytesSent() >= 2; }));
+    advance(30s - 1ms);
     runPending();
-    EXPECT_EQ(status, std::nullopt) << "a download that moves is not cut at ten minutes";
-    advance(std::chrono::minutes(10));
-    EXPECT_LT(finish(), 0);
+    EXPECT_EQ(status, std::nullopt);
+    advance(1ms);
+    EXPECT_EQ(finish(), TIMED_OUT);
+    EXPECT_EQ(response, nullptr);
+    EXPECT_TRUE(runUntil([&] { return server.openConnections() == 0; }));
+}
+
+TEST_F(HttpConnectionTest, AnExchangeThatKeepsMovingIsNotCutHoweverLongItTakes)
+{
+    stopClock();
+    constexpr auto WINDOW = 1h;
+    const Fault stall = openStalledAfter(100'000, "long", WINDOW);
+    // The first window brought enough; the second brings nothing.
+    expectTimeoutIn(2 * WINDOW);
     stall.release();
+}
+
+TEST_F(HttpConnectionTest, WindowsIgnoreStepsOfTheWallClockAndStartWhenTheyAreChecked)
+{
+    stopClock();
+    constexpr auto WINDOW = 30s;
+
+    // A steady 2 KiB a second, whose first window has brought less than the least when the clock moves on.
+    const std::string steady = pattern(6 * 1024);
+    service.answer("steady", steady);
+    service.script("steady", Fault::slowLine(2 * 1024));
+    open(HttpRequest::create(service.url("steady"), "GET", std::chrono::milliseconds(WINDOW).count(), false));
+    ASSERT_TRUE(runUntil([&] { return response != nullptr; }));
+    Testing::callHost("phone/Clock", "set", "(J)V", jlong{(Pal::now() + WINDOW + 1s).count()});
+    runPending();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(pieces, std::vector<std::string>{steady});
+
+    // A window whose check comes late is judged on all that came, and the next one starts at the check.
+    const Fault stall = openStalledAfter(100'000, "stalled", WINDOW);
+    Testing::callHost("phone/Clock", "pass", "(J)V", jlong{Pal::Nanoseconds(WINDOW * 19 / 10).count()});
+    runPending();
+    EXPECT_EQ(status, std::nullopt);
+    expectTimeoutIn(WINDOW);
+    stall.release();
+}
+
+TEST_F(HttpConnectionTest, AConnectionThatTimedOutIsClosedThoughLittleOfItsReplyIsLeft)
+{
+    stopClock();
+    service.script("trickle", Fault::trickle(pattern(1000)));
+    open(HttpRequest::create(service.url("trickle"), "GET", 30'000, false), false);
+    ASSERT_TRUE(runUntil([&] { return received() >= 1; }));
+    advance(30s);
+    EXPECT_EQ(finish(), TIMED_OUT);
+    EXPECT_TRUE(runUntil([&] { return service.repliesBeingSent() == 0; }));
 }
 
 } // namespace

@@ -100,10 +100,53 @@ class JamsScenario extends MapScenario {
             service.script(JamsEndpoint.PATH, 1, fault);
         service.script(JamsStylesEndpoint.PATH, 1, Fault.garbage());
         openMap();
-        Clock.run();
-        Phone.await("the lines", () -> onTheUpperLine() == JamsStylesEndpoint.colourOf(Flow.STANDING, false));
-        Phone.settle();
+        for (int seconds = 0; seconds < 60 && onTheUpperLine() != JamsStylesEndpoint.colourOf(Flow.STANDING, false);
+                seconds++)
+            pass(1);
         assertShowsTheCross(false);
+    }
+
+    /**
+     * Whatever is wrong with the replies, the map, standing still, asks ever less often: a second after the first
+     * failure, then twice as long after each. A server error or a cut body is retried five times a second apart first.
+     */
+    @Test
+    void aServerThatKeepsFailingIsAskedEverLessOften() {
+        record Case(String path, Fault fault, int most) {}
+        int retried = 6;
+        String elsewhere = "http://elsewhere.invalid/" + JamsStylesEndpoint.PATH;
+        List<Case> cases = List.of(new Case(JamsStylesEndpoint.PATH, Fault.status(404), 5),
+                new Case(JamsStylesEndpoint.PATH, Fault.status(400), 5),
+                new Case(JamsStylesEndpoint.PATH, Fault.cutBody(20), 5 * retried),
+                new Case(JamsStylesEndpoint.PATH, Fault.redirect(elsewhere), 5),
+                new Case(JamsStylesEndpoint.PATH, Fault.garbage(), 5),
+                new Case(JamsStylesEndpoint.PATH, Fault.status(503), 5 * retried),
+                new Case(JamsEndpoint.PATH, Fault.garbage(), 5), new Case(JamsEndpoint.PATH, Fault.status(404), 5),
+                new Case(JamsEndpoint.PATH, Fault.status(503), 5 * retried));
+        openMap();
+        float zoom = ZOOM;
+        for (Case scripted : cases) {
+            service.script(scripted.path, scripted.fault);
+            if (scripted.path.equals(JamsStylesEndpoint.PATH)) {
+                OrvikSettings.change(settings -> settings.hd = !settings.hd);
+                Phone.settle();
+            } else {
+                jumpTo(Point.CENTRE, --zoom);
+            }
+            service.forgetRequests();
+            pass(30);
+            int asked = service.requests(scripted.path).size();
+            assertTrue(asked >= 3 && asked <= scripted.most, scripted.path + " " + asked + " times in 30 s");
+            service.clearFaults(scripted.path);
+        }
+    }
+
+    /** Each second's requests are answered before the next begins. */
+    private static void pass(int seconds) {
+        for (int i = 0; i < seconds; i++) {
+            Phone.advance(Duration.ofSeconds(1));
+            Phone.settle();
+        }
     }
 
     @Test

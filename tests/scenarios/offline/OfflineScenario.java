@@ -25,6 +25,7 @@ import phone.Storage;
 import scenarios.MapScenario;
 import service.Fault;
 import service.MapLayer;
+import service.SlowHeadServer;
 import service.Stall;
 import service.offline.ArchiveEndpoint;
 import service.offline.MapListEndpoint;
@@ -86,6 +87,25 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
 
         manager.forgetInstalledMaps();
         assertEquals(List.of(), manager.installedMaps());
+    }
+
+    /** Each attempt is given up when its reply's head has not come whole in the request's timeout of 30 s. */
+    @Test
+    void aListWhoseHeadTricklesIsReportedFailedAfterSixAttempts() throws IOException {
+        Clock.stop();
+        startApplication();
+        Phone.await("a uuid", () -> config("/data/downloads/").isValid());
+        try (SlowHeadServer slow = new SlowHeadServer(500)) {
+            manager = new Manager(Config.of(slow.url().replace("slow", ""), "/data/downloads/"), this);
+            manager.updateMapList();
+            for (int seconds = 0; seconds < 300 && listUpdates.isEmpty(); seconds++) {
+                Phone.advance(Duration.ofSeconds(1));
+                Phone.settle();
+            }
+            assertEquals(List.of(ListStatus.FAILED), listUpdates);
+            assertEquals(6, slow.connections());
+            Phone.await("the connections closed", () -> slow.openConnections() == 0);
+        }
     }
 
     @Test

@@ -65,15 +65,33 @@ class TrafficScenario extends CollectorFixture {
     }
 
     @Test
-    void aNegativeRetryCountInTheReplyLeavesEachUploadToOneAttempt() {
+    void aRetryCountOfMinusOneRetriesOnceASecondUntilTheUploadIsTaken() {
         offer(FEATURE).attr("scan_timeout", 1).attr("send_timeout", 3).attr("error_timeout", -1);
-        service.script(TrafficCollectEndpoint.PATH, Fault.status(503));
+        service.script(TrafficCollectEndpoint.PATH, 20, Fault.status(503));
         TrafficCollector.enableByUser(true);
         resume();
-        for (int periods = 1; periods <= 4; periods++) {
-            drive(10, 3);
-            assertEquals(periods, requestCount(), "one attempt for each period's points");
-        }
+        drive(10, 3);
+        pass(10);
+        assertEquals(11, requestCount(), 1, "an attempt a second");
+        assertEquals(List.of(), uploads());
+
+        pass(20);
+        assertEquals(List.of("36"), valuesOf(uploads().get(0).root(), "point", "avg_speed"));
+    }
+
+    @Test
+    void anUploadThatFoundNoNetworkIsSentWhenItReturns() {
+        offer(FEATURE).attr("scan_timeout", 1).attr("send_timeout", 3);
+        TrafficCollector.enableByUser(true);
+        resume();
+        Radio.connect(Radio.Network.NONE);
+        drive(10, 3);
+        pass(10);
+        assertEquals(0, requestCount());
+
+        Radio.connect(Radio.Network.WIFI);
+        pass(3);
+        assertEquals(List.of("36"), valuesOf(uploads().get(0).root(), "point", "avg_speed"));
     }
 
     @Test

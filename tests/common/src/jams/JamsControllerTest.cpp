@@ -2,6 +2,7 @@
 
 #include "common/src/jams/JamsRequest.h"
 #include "common/src/map/overlay/SurfaceOverlayController.h"
+#include "common/src/network/NetworkManager.h"
 #include "common/src/render/ResourceManager.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TemporaryFolder.h"
@@ -201,9 +202,11 @@ TEST_F(JamsControllerTest, JamsThatUnpackBeyondTheirCapAreNotShown)
     EXPECT_TRUE(log.contains("SizeCap::admits()[jams reply of"));
     EXPECT_EQ(controller->getJams(16), nullptr);
 
-    // The failed decoding logs on the worker, and the level stays busy until its end reaches the main thread.
+    // The failed decoding logs on the worker, and the level stays busy until its end reaches the main thread. After
+    // that it waits a second.
     service.answer(JAMS, packedToSize(cap));
     ASSERT_TRUE(runUntil([&] {
+        advance(100ms);
         controller->update();
         return controller->getJams(16) != nullptr;
     }));
@@ -284,15 +287,23 @@ TEST_F(JamsControllerTest, TheNearestInformerWithinReachIsReportedOncePerChange)
     EXPECT_THAT(reported(), ElementsAre(Entry(false, 4, 7), Entry(true, 0, -1)));
 }
 
-TEST_F(JamsControllerTest, BadStylesAreAskedForAgainAfterASecondAndMissingOnesAtOnce)
+TEST_F(JamsControllerTest, StylesThatFailAreAskedForAgainAfterASecondAndThenTwoSeconds)
 {
     const LogCapture log;
     service.script(STYLES, Fault::status(404), 1);
     service.script(STYLES, Fault::reply(200, "<html>Sign in to this network</html>"), 1);
+    const auto idle = [] {
+        return Network::NetworkManager::getInstance()->getNetworkActivityStatus() ==
+               Network::NetworkManager::NETWORK_IDLE;
+    };
     start();
     look(16);
-    ASSERT_TRUE(runUntil([&] { return log.contains("not a styles document"); }));
+    ASSERT_TRUE(runUntil([&] { return service.requestCount(STYLES) == 1 && idle(); }));
     advance(999ms);
+    EXPECT_EQ(service.requestCount(STYLES), 1);
+    advance(1ms);
+    ASSERT_TRUE(runUntil([&] { return log.contains("not a styles document"); }));
+    advance(1999ms);
     EXPECT_EQ(service.requestCount(STYLES), 2);
     advance(1ms);
     EXPECT_TRUE(runUntil([&] { return controller->getJams(16) != nullptr; }));
@@ -314,6 +325,7 @@ TEST_F(JamsControllerTest, AReplyThatMeetsNewStylesStillLoadingIsRequestedAgain)
 
     styles.release();
     ASSERT_TRUE(runUntil([&] {
+        advance(100ms);
         controller->update();
         return controller->getJams(16) != nullptr;
     }));

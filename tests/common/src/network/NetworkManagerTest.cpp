@@ -112,6 +112,17 @@ public:
         ASSERT_TRUE(runUntil([&] { return manager.getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE; }));
     }
 
+    /// Expects each failed attempt to be followed by the next just when that delay has passed.
+    void expectAttemptsApart(const TaskPtr& task, int attempts, Pal::Nanoseconds delay)
+    {
+        for (int attempt = 1; attempt < attempts; ++attempt) {
+            runUntilIdle();
+            advance(delay - 1ms);
+            EXPECT_EQ(task->attempts, attempt);
+            advance(1ms);
+        }
+    }
+
     void connect(Phone::Network network)
     {
         Phone::connect(network);
@@ -215,12 +226,7 @@ TEST_F(NetworkManagerTest, AServerErrorGetsSixAttemptsASecondApartAndItsBodyIsDr
 {
     service.answer("busy", "sorry", 503);
     const TaskPtr task = submit("busy");
-    for (int attempts = 1; attempts < 6; ++attempts) {
-        runUntilIdle();
-        advance(999ms);
-        EXPECT_EQ(task->attempts, attempts);
-        advance(1ms);
-    }
+    expectAttemptsApart(task, 6, 1s);
     EXPECT_EQ(ending(task), 503);
     EXPECT_EQ(std::tuple(service.requestCount("busy"), task->retries, task->body), std::tuple(6, 5, ""));
     EXPECT_EQ(manager.getNetworkErrorStatus(), NetworkManager::NETWORK_OK);
@@ -228,6 +234,56 @@ TEST_F(NetworkManagerTest, AServerErrorGetsSixAttemptsASecondApartAndItsBodyIsDr
     const TaskPtr missing = submit("missing");
     EXPECT_EQ(ending(missing), 404);
     EXPECT_EQ(missing->attempts, 1);
+}
+
+TEST_F(NetworkManagerTest, ADelayThatTheCodeSetsIsKeptAndAServerCannotSetOneBelowASecond)
+{
+    using Policy = NetworkTaskBasicRetryPolicy;
+    service.answer("busy", "sorry", 503);
+    const TaskPtr task = make("busy");
+    manager.submit(task, vboost::make_shared<Policy>(250, 2));
+    expectAttemptsApart(task, 3, 250ms);
+    EXPECT_EQ(ending(task), 503);
+    EXPECT_EQ(task->attempts, 3);
+
+    const TaskPtr limited = make("slow");
+    manager.submit(limited, vboost::make_shared<Policy>(250, Policy::NO_RETRIES, true));
+    advance(30249ms);
+    EXPECT_TRUE(limited->endings.empty());
+    advance(1ms);
+    EXPECT_EQ(ending(limited), STATUS_TASK_TIMED_OUT);
+
+    EXPECT_EQ(Policy::delayFromServer(250), Policy::MIN_DELAY_MS);
+    EXPECT_EQ(Policy::delayFromServer(-5), Policy::MIN_DELAY_MS);
+    EXPECT_EQ(Policy::delayFromServer(5000), 5000);
+}
+
+TEST_F(NetworkManagerTest, AServerThatTricklesItsReplysHeadGetsSixAttemptsOfAWindowEach)
+{
+    constexpr auto WINDOW = 300s;
+    const Testing::SlowHeadServer server(500ms);
+    const TaskPtr task = make("unused");
+    task->url = server.url();
+    manager.submit(task);
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        // The server sends only once the request has come, and the window is open by then.
+        const int sentBefore = server.bytesSent();
+        ASSERT_TRUE(runUntil([&] { return server.connections() == attempt && server.bytesSent() > sentBefore; }));
+        advance(WINDOW);
+        runUntilIdle();
+        advance(1s);
+    }
+    EXPECT_EQ(ending(task), -2);
+    advance(1h);
+    EXPECT_EQ(server.connections(), 6);
+}
+
+TEST(RetryPolicy, AServerSetsRetriesWithoutEndByMinusOneAndAtMostAnHoursWorth)
+{
+    using Policy = NetworkTaskBasicRetryPolicy;
+    for (const auto& [served, count] : std::map<int, int>{
+             {-1, Policy::ENDLESS_RETRIES}, {-2, 0}, {0, 0}, {7, 7}, {3600, 3600}, {3601, 3600}, {INT_MAX, 3600}})
+        EXPECT_EQ(Policy::retriesFromServer(served), count) << served;
 }
 
 TEST(RetryPolicy, RetriesOnlyWhatMayPass)
@@ -357,6 +413,7 @@ TEST_F(NetworkManagerTest, TrafficStopsWithoutANetworkAndReturnsWithIt)
     auto givenUp = make("given-up");
     givenUp->whenFinished = [&] { holder.onFinished(); };
     holder.submit(std::move(givenUp));
+    manager.submit(make("forgotten"));
     EXPECT_EQ(ending(stillWanted), STATUS_NO_CONNECTIVITY);
     ASSERT_TRUE(runUntil([&] { return !holder.isWorking(); }));
 
@@ -369,6 +426,7 @@ TEST_F(NetworkManagerTest, TrafficStopsWithoutANetworkAndReturnsWithIt)
     EXPECT_EQ(ending(heldBack), 200);
     runUntilIdle();
     EXPECT_EQ(service.requestCount("given-up"), 0);
+    ASSERT_TRUE(runUntil([&] { return service.requestCount("forgotten") == 1; }));
     EXPECT_EQ(started(submitSlow(5)), 4);
 }
 
