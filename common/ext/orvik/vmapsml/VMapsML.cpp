@@ -66,8 +66,11 @@ VMapsML::SharedPtr VMapsML::processVMapsML(TiXmlDocument& document, const VMapsM
         return nullptr;
     }
     StringToStringMap prefixes = canonicalPrefixes(*delegate, errors);
-    if (!errors->hasError())
-        VMapsXMLNamespacesResolver::resolveXMLNamespaces(&document, errors, &prefixes);
+    if (errors->hasError())
+        return nullptr;
+    VMapsXMLNamespacesResolver::resolveXMLNamespaces(&document, errors, &prefixes);
+    if (errors->hasError())
+        return nullptr;
     return createWithTag(document.FirstChildElement(VMAPS_VMAPS), delegate, errors);
 }
 

@@ -112,9 +112,13 @@ VMapsMLImage::SharedPtr VMapsMLImage::createImageWithBase64String(std::string_vi
 VMapsMLImage::SharedPtr VMapsMLImage::createImageWithUrlEncodedString(std::string_view payload, std::string mediaType,
                                                                       const VMapsMLErrorCollector::SharedPtr& errors)
 {
-    const size_t digitCount = 2 * static_cast<size_t>(std::count(payload.begin(), payload.end(), '%'));
+    const size_t escapeCount = static_cast<size_t>(std::count(payload.begin(), payload.end(), '%'));
+    if (payload.size() < ESCAPE_CHARACTERS * escapeCount) {
+        errors->raise<VMapsMLInvalidFormatError>();
+        return nullptr;
+    }
     std::vector<uint8_t> data;
-    data.reserve(payload.size() - std::min(digitCount, payload.size()));
+    data.reserve(payload.size() - (ESCAPE_CHARACTERS - 1) * escapeCount);
     while (!payload.empty()) {
         if (payload.front() != '%') {
             data.push_back(static_cast<uint8_t>(payload.front()));

@@ -137,6 +137,8 @@ TEST(MarkupDocument, EachFaultGivesItsErrorAndNoResult)
         EXPECT_EQ(parse.result, nullptr);
     }
     EXPECT_EQ(Parse("<vmaps:vmaps xmlns:vmaps='http://elsewhere.example/vmaps/1.x'/>").error(), ARGUMENT);
+    // A document whose names could not be resolved is not read, so the resolver's error is the one that stays.
+    EXPECT_EQ(Parse("<undeclared:vmaps/>").error(), FORMAT);
 }
 
 TEST(MarkupDocument, ErrorTellsItsPlaceAndIsClearedByTheNextParse)

@@ -121,6 +121,8 @@ TEST(MarkupReaders, AnErrorFromBeforeFailsOnlyThoseThatAskTheCollector)
         {"escape", "<x/>", escaped("%41"), false, EARLIER},
         {"escape", "<x/>", escaped("%4G"), false, EARLIER},
         {"escape", "<x/>", escaped("%G1"), false, FORMAT},
+        // Too few characters for the escapes fail before any is decoded.
+        {"escape", "<x/>", escaped("%4%"), false, FORMAT},
         // Style parts ask after each part they have.
         {"image style", tag("i", ""), plain<VMapsMLImageStyle>(), true, EARLIER},
         {"image style", tag("i", tag("repr:size", "", "x='1' y='2'")), plain<VMapsMLImageStyle>(), false, EARLIER},
