@@ -96,7 +96,8 @@ void askForDescriptions(JNIEnv* env, Record record)
 
 void measureLetters(JNIEnv*, Record record)
 {
-    StreetView::JavaViewerPlatform::readMeasures(record);
+    // As many letters as the record has bytes: the cap on the count is then no tighter than the record itself.
+    StreetView::JavaViewerPlatform::readMeasures(record, record.size());
 }
 
 constexpr std::array USES{storeSettings, setStartupParams,   askForRoute,   search,
