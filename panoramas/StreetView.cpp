@@ -47,6 +47,7 @@ Vertex2f pixelsOf(int x, int y)
 struct StreetView::Parts {
     Parts(Render::ResourceManager& resources, ViewerPlatform& platform)
         : fonts(platform)
+        , dataSource([&platform] { platform.showErrorMessageAndClose(); })
         , scene(resources, fonts)
         , controller(dataSource, scene, platform)
     {}

@@ -123,7 +123,9 @@ void StreetViewController::nodeIdReady(const NodeIdData& found)
 
 void StreetViewController::nodeDataReady(vboost::shared_ptr<NodeData> node)
 {
-    if (!node || !StreetViewSphere::canShow(*node, COARSE_ZOOM)) {
+    if (!node)
+        return;
+    if (!StreetViewSphere::canShow(*node, COARSE_ZOOM)) {
         platform_.showErrorMessageAndClose();
         return;
     }

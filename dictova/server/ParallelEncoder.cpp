@@ -31,6 +31,9 @@ void ParallelEncoder::closeWrite()
 
 void ParallelEncoder::cancel()
 {
+    // Between tasks there is nothing to stop, and the encoder carries on with what comes next.
+    if (currentTask_.isEmpty())
+        return;
     cancelled_ = true;
     currentTask_.cancel();
 }

@@ -28,7 +28,8 @@ public:
     /// The end comes inside this call if no block is waiting, and later otherwise.
     void closeWrite();
 
-    /// Nothing more is written or handed over.
+    /// Stops the block being encoded, and with it the encoder: nothing more is written or handed over. Between blocks
+    /// it does nothing.
     void cancel();
 
 private:

@@ -19,9 +19,14 @@ constexpr jint UPDATE_COUNT = 4;
 
 constexpr std::chrono::milliseconds SILENCE_POLL_PERIOD{5};
 
+/// A format that the track plays. Only wide mono stays mono: 8-bit sound of any layout goes out as stereo.
 SampleFormat fold(SampleFormat format)
 {
-    return {std::clamp(format.channels, 1, 2), std::clamp(format.bytesPerSample, 1, 2)};
+    if (format.frameSize() == 0)
+        return {1, 1};
+    if (format.bytesPerSample == 1)
+        return {2, 1};
+    return {format.channels == 1 ? 1 : 2, 2};
 }
 
 } // namespace

@@ -45,6 +45,10 @@ Image::SharedPtr StreetViewDataManager::decodeTile(IO::ByteSpan jpeg)
     return Image::createImage(square, side, side, static_cast<unsigned>(decoded->getBitsPerPixel()));
 }
 
+StreetViewDataManager::StreetViewDataManager(std::function<void()> showErrorAndClose)
+    : showErrorAndClose_(std::move(showErrorAndClose))
+{}
+
 void StreetViewDataManager::requestNearestNodeIdByPosition(const LatLon& position, NodeIdCallback callback,
                                                            bool preview)
 {
@@ -66,8 +70,9 @@ void StreetViewDataManager::requestNodeDataById(const std::string& id, NodeCallb
     nodeDataRequest_.submit(
         vboost::make_shared<NodeDataByIdRequest>(id, preview, [this, callback = std::move(callback)](const auto& node) {
             nodeDataRequest_.onFinished();
-            if (node)
-                nodeCache_.put(node->id, node);
+            if (!node)
+                return showErrorAndClose_();
+            nodeCache_.put(node->id, node);
             answerIfAsked(callback, node);
         }));
 }

@@ -15,6 +15,9 @@ public:
     /// What `TileData::image` holds. Null for bytes that are no JPEG, or one too wide for a texture.
     static vboost::shared_ptr<Image> decodeTile(IO::ByteSpan jpeg);
 
+    /// A node's description that cannot be had leaves its caller unanswered, and ends the viewer through this instead.
+    explicit StreetViewDataManager(std::function<void()> showErrorAndClose);
+
     void requestNearestNodeIdByPosition(const LatLon& position, NodeIdCallback callback, bool preview) override;
     void requestNodeDataById(const std::string& id, NodeCallback callback, bool preview) override;
     void requestNodeImageforData(vboost::shared_ptr<NodeData> node, const TilePlace& tile, const void* owner,
@@ -62,6 +65,7 @@ private:
     void decode(ImageRequests::iterator request, TileBytes bytes);
     void answer(ImageRequests::iterator request, vboost::shared_ptr<Image> image);
 
+    const std::function<void()> showErrorAndClose_;
     ImageDataCache imageCache_;
     NodeDataCache nodeCache_;
     Network::NetworkTaskHolder nearestNodeRequest_;

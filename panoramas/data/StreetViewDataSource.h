@@ -25,7 +25,8 @@ public:
     /// The id is empty when no node was found. Cancels the look-up before it.
     virtual void requestNearestNodeIdByPosition(const LatLon& position, NodeIdCallback callback, bool preview) = 0;
 
-    /// The node is null after a failure. A remembered one comes from inside the call. Cancels the request before it.
+    /// Answers only with a node: after a failure the data source ends the viewer with an error itself. A remembered
+    /// node comes from inside the call. Cancels the request before it.
     virtual void requestNodeDataById(const std::string& id, NodeCallback callback, bool preview) = 0;
 
     /// Never answers from inside the call. The owner serves only for cancelling.

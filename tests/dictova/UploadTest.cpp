@@ -118,6 +118,21 @@ TEST(ParallelEncoder, WithoutACallbackClosesQuietly)
     EXPECT_NO_THROW(encoder.closeWrite());
 }
 
+class ParallelEncoders : public Testing::HostTest {};
+
+TEST_F(ParallelEncoders, ACancelBetweenBlocksStopsNothing)
+{
+    std::vector<Sound::SoundDataBuffer::SharedPtr> streams;
+    ParallelEncoder encoder(vboost::make_shared<Sound::OggSpeexEncoder>(Sound::SoundDataInfo::mono16(16000), 8),
+                            [&](Sound::SoundDataBuffer::SharedPtr stream) { streams.push_back(std::move(stream)); });
+    encoder.cancel();
+    encoder.write(vboost::make_shared<SoundDataBuffer>(SoundDataBuffer::mono16(16000, IO::Bytes(6400))));
+    encoder.closeWrite();
+    ASSERT_TRUE(runUntil([&] { return !streams.empty(); }));
+    // The two header packets and ten frames of 20 ms.
+    EXPECT_THAT(packetsOf(IO::asText(streams[0]->data)), testing::SizeIs(12));
+}
+
 struct Listener final : RecognizerListener, Sound::RecorderListener {
     void onRecordingBegin(Recognizer*) override {}
     void onSpeakingBegin(Recognizer*) override {}

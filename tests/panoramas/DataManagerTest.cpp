@@ -11,12 +11,13 @@ namespace {
 
 const std::string NODE_PATH = "streetview/stv/data";
 const std::string TILE_PATH = "streetview/stv/tile";
+const std::filesystem::path NODE_REPLY = sourceFolder() / "fuzz/seeds/panorama-replies/node.xml";
 
 class PanoramaData : public OnlineTest {
 protected:
     PanoramaData()
     {
-        service.answer(NODE_PATH, readFile(sourceFolder() / "fuzz/seeds/panorama-replies/node.xml"));
+        service.answer(NODE_PATH, readFile(NODE_REPLY));
         service.answer(TILE_PATH, IO::asText(Picture(8, 8, Math::Color::red).jpeg()));
         for (const auto& node : {first, second})
             node->imageUrl = service.url(TILE_PATH) + "?";
@@ -46,7 +47,8 @@ protected:
     const vboost::shared_ptr<NodeData> first = sampleNode();
     const vboost::shared_ptr<NodeData> second = sampleNode();
     std::vector<std::string> answers;
-    StreetViewDataManager manager;
+    int errors = 0;
+    StreetViewDataManager manager{[this] { ++errors; }};
 };
 
 } // namespace
@@ -68,6 +70,22 @@ TEST_F(PanoramaData, OnlyTheLastNodeAskedForIsAnsweredAndARememberedOneAtOnce)
     EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
                             [](const SeenRequest& request) { return request.parameter("preview") == "1"; }),
               1);
+}
+
+TEST_F(PanoramaData, ANodeThatCannotBeHadEndsTheViewerAndIsNotAnswered)
+{
+    for (const auto& [status, body] : {std::pair(404, ""), {200, "<panorama/>"}}) {
+        service.answer(NODE_PATH, body, status);
+        askForNode("a");
+        ASSERT_TRUE(runUntil([&] { return errors == 1; }));
+        runPending();
+        EXPECT_TRUE(answers.empty());
+        errors = 0;
+    }
+    service.answer(NODE_PATH, readFile(NODE_REPLY));
+    askForNode("a");
+    EXPECT_EQ(nextAnswer(), "a");
+    EXPECT_EQ(errors, 0);
 }
 
 TEST_F(PanoramaData, RememberedTilesCostNoTrafficAndAreCancelledByLevelNodeOrOwner)

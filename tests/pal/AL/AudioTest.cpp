@@ -22,6 +22,12 @@ Audio::CaptureDevice* openMicrophone(const char* name = nullptr, int frequency =
     return Audio::alcCaptureOpenDevice(name, frequency, AL_FORMAT_MONO16, 1000);
 }
 
+/// As "44100 Hz, 2 x 16 bits", while the speaker's track plays.
+std::string format()
+{
+    return callHost<std::string>("phone/Speaker", "format", "()Ljava/lang/String;");
+}
+
 int sourceOfNextRecording()
 {
     Audio::CaptureDevice* device = openMicrophone("Android Default");
@@ -81,12 +87,28 @@ TEST_F(AudioTest, CaptureLosesNothingWhileItsReaderStalls)
     Audio::alcCaptureCloseDevice(device);
 }
 
+TEST_F(AudioTest, TheTrackPlaysWideMonoAsMonoAndEverythingElseAsStereo)
+{
+    const std::pair<ALenum, std::string> cases[] = {
+        {AL_FORMAT_MONO8, "2 x 8"},         {AL_FORMAT_STEREO8, "2 x 8"},
+        {AL_FORMAT_51CHN8, "2 x 8"},        {AL_FORMAT_MONO16, "1 x 16"},
+        {AL_FORMAT_MONO_FLOAT32, "1 x 16"}, {AL_FORMAT_STEREO_FLOAT32, "2 x 16"},
+        {AL_FORMAT_QUAD32, "2 x 16"},       {AL_NONE, "1 x 8"},
+    };
+    auto device = Audio::PlaybackDevice::open(nullptr);
+    ASSERT_TRUE(device);
+    for (const auto& [requested, played] : cases) {
+        SCOPED_TRACE(requested);
+        ASSERT_TRUE(device->reset(22050, requested));
+        EXPECT_TRUE(runUntil([&] { return format() == "22050 Hz, " + played + " bits"; })) << format();
+    }
+}
+
 TEST_F(AudioTest, OnlyAPlayingSourceReachesTheTrackAndSurroundIsFoldedToStereo)
 {
     const auto played = [] {
         return Jni::toVector(kdGetJNIEnvVRL(), callHost<jbyteArray>("phone/Speaker", "sound", "()[B").get());
     };
-    const auto format = [] { return callHost<std::string>("phone/Speaker", "format", "()Ljava/lang/String;"); };
 
     auto device = Audio::PlaybackDevice::open(nullptr);
     ASSERT_TRUE(device);
