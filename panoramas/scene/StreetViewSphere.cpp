@@ -125,8 +125,12 @@ void StreetViewSphere::nodeImageForDataReady(const NodeData& node, const TileDat
     if (!part)
         return;
     part->requested = false;
-    if (tile.image)
+    if (tile.image) {
         part->setTextureImage(tile.image);
+        part->backoff.onSuccess();
+    } else {
+        part->retryAt = Pal::now() + part->backoff.onFailure();
+    }
 }
 
 bool StreetViewSphere::ready() const
@@ -218,7 +222,7 @@ void StreetViewSphere::updatePartsVisibility(const Viewpoint& viewpoint)
     for (SpherePart& part : parts_) {
         part.visible =
             zoom_ == NodeData::COARSE_ZOOM || std::any_of(part.corners.begin(), part.corners.end(), isOnScreen);
-        if (part.visible && !part.texture && !part.requested) {
+        if (part.visible && !part.texture && !part.requested && Pal::now() >= part.retryAt) {
             part.requested = true;
             dataSource_.requestNodeImageforData(
                 node_, part.tile, this,

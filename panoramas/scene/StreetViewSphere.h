@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/src/network/RetryBackoff.h"
+#include "pal/core/Clock.h"
 #include "panoramas/data/StreetViewDataSource.h"
 #include "panoramas/scene/Camera.h"
 #include "panoramas/scene/Renderer.h"
@@ -24,7 +26,9 @@ public:
     StreetViewSphere& operator=(const StreetViewSphere&) = delete;
     ~StreetViewSphere();
 
-    /// Ignores a tile of another node or level, or from outside the grid. One without an image is asked for again.
+    /// Ignores a tile of another node or level, or from outside the grid. One without an image is asked for again
+    /// once a wait has passed that grows with each failure in a row: the frames keep coming while a panorama is shown,
+    /// and a tile that the server refuses would otherwise be asked for on every one.
     void nodeImageForDataReady(const NodeData& node, const TileData& tile);
 
     /// Whether every part has its picture.
@@ -54,6 +58,8 @@ private:
         std::unique_ptr<Render::Texture> texture;
         bool requested = false;
         bool visible = false;
+        Network::RetryBackoff backoff;
+        Pal::Nanoseconds retryAt{};
 
         void setTextureImage(Image::SharedPtr image);
         void clearTextureImage();

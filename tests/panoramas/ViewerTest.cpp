@@ -211,15 +211,26 @@ TEST_F(Viewer, AMemoryWarningDropsWhatIsOutOfSight)
     EXPECT_EQ(levels(), std::set({1, 3}));
 }
 
-TEST_F(Viewer, AFailedFinerTileIsAskedForAgainAndAnOversizedLevelNever)
+TEST_F(Viewer, AFailedFinerTileIsAskedForAgainEverLessOftenAndAnOversizedLevelNever)
 {
+    using namespace std::chrono_literals;
+    stopClock();
     show(sampleNode());
     scene.onContextLost();
     scene.update(0);
     const size_t asked = source.tiles.size();
-    source.deliver(nullptr);
-    scene.update(0);
-    EXPECT_EQ(source.tiles.size(), asked);
+    ASSERT_GT(asked, 0U);
+    for (const Pal::Nanoseconds wait : {1s, 2s, 4s}) {
+        source.deliver(nullptr);
+        scene.update(0);
+        advance(wait - 1ms);
+        scene.update(0);
+        EXPECT_EQ(source.tiles.size(), 0U)
+            << "asked again within " << std::chrono::duration<double>(wait).count() << " s";
+        advance(1ms);
+        scene.update(0);
+        EXPECT_EQ(source.tiles.size(), asked);
+    }
 
     show(sampleNode("<width>2048", "<width>2147483647"));
     EXPECT_EQ(levels(), std::set({3}));
