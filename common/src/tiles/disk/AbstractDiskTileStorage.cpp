@@ -41,6 +41,9 @@ public:
                 groups[std::move(place->name)].emplace(place->hash, request->result);
         }
         for (const auto& [path, group] : groups) {
+            // Or a file would be created that holds nothing.
+            if (std::none_of(group.begin(), group.end(), [](const auto& tile) { return isStorable(tile.second); }))
+                continue;
             if (DiskTileStorageFile* file = findOrOpen(path, DiskTileStorageFile::openExistingFileOrCreate))
                 file->writeAll(group);
             else

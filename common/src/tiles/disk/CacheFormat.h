@@ -40,6 +40,12 @@ enum class Status {
     NO_FILE = -5,
 };
 
+/// Whether a chain can hold the tile at all.
+inline bool isStorable(const TileBlob& blob)
+{
+    return blob && blob->bytes().size() <= MAX_TILE_SIZE;
+}
+
 inline size_t dataSizeOf(const TileMap& tiles)
 {
     size_t size = 0;
