@@ -2,6 +2,8 @@
 
 #include "pal/fs/RootFileSystem.h"
 
+#include <span>
+
 namespace {
 
 /// A null path is no path, and fails like any other that names no mount point.
@@ -35,6 +37,18 @@ size_t KDFile::fReadAt(void* buffer, size_t size, size_t count, int64_t offset)
     return items;
 }
 
+size_t KDFile::fReadvAt(const iovec* pieces, size_t count, int64_t offset)
+{
+    size_t bytes = 0;
+    for (const iovec& piece : std::span(pieces, count)) {
+        const size_t read = fReadAt(piece.iov_base, 1, piece.iov_len, offset + static_cast<int64_t>(bytes));
+        bytes += read;
+        if (read < piece.iov_len)
+            break;
+    }
+    return bytes;
+}
+
 KDFile* kdFopen(const char* path, const char* mode)
 {
     return onPath(&PALFileSystem::fsOpenFile, path, mode).release();
@@ -53,6 +67,11 @@ size_t kdFread(void* buffer, size_t size, size_t count, KDFile* file)
 size_t kdFreadAtVRL(void* buffer, size_t size, size_t count, int64_t offset, KDFile* file)
 {
     return file->fReadAt(buffer, size, count, offset);
+}
+
+size_t kdFreadvAtVRL(const iovec* pieces, size_t count, int64_t offset, KDFile* file)
+{
+    return file->fReadvAt(pieces, count, offset);
 }
 
 size_t kdFwrite(const void* buffer, size_t size, size_t count, KDFile* file)

@@ -26,6 +26,9 @@ public:
     /// Reads as fRead does, from the offset, and leaves the position where it was. A file that cannot read in place
     /// seeks there and back, which clears its end-of-file flag as any seek does.
     virtual size_t fReadAt(void* buffer, size_t size, size_t count, int64_t offset);
+
+    /// Fills the pieces in order from the offset, and gives the bytes read. Made of fReadAt where not overridden.
+    virtual size_t fReadvAt(const iovec* pieces, size_t count, int64_t offset);
 };
 
 /// Passes every operation to a file that it owns: the base of files that change only a few of them. A read at an

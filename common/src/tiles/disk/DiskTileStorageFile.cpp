@@ -78,18 +78,16 @@ std::unique_ptr<DiskTileStorageFile> DiskTileStorageFile::openExistingFileOrCrea
     return status == Status::OK ? std::move(file) : nullptr;
 }
 
-void DiskTileStorageFile::readAll(const ReadRequests& requests)
+void DiskTileStorageFile::read(TileIndex index, InternalTileRequest& request)
 {
-    for (const auto& [index, request] : requests) {
-        bool found = false;
-        if (request->onlyCheck) {
-            found = writeBuffer_.hasTileInWriteQueue(index) || masterRecord_.blockNumberForTile(index) != NO_BLOCK;
-        } else {
-            request->result = readTile(index);
-            found = request->result != nullptr;
-        }
-        request->status = found ? TileStatus::FOUND : TileStatus::NOT_FOUND;
+    bool found = false;
+    if (request.onlyCheck) {
+        found = writeBuffer_.hasTileInWriteQueue(index) || masterRecord_.blockNumberForTile(index) != NO_BLOCK;
+    } else {
+        request.result = readTile(index);
+        found = request.result != nullptr;
     }
+    request.status = found ? TileStatus::FOUND : TileStatus::NOT_FOUND;
 }
 
 TileBlob DiskTileStorageFile::readTile(TileIndex index)
@@ -100,26 +98,128 @@ TileBlob DiskTileStorageFile::readTile(TileIndex index)
     return lead != NO_BLOCK ? readBuffer_.read(lead, index) : nullptr;
 }
 
-vboost::shared_ptr<BlockChain> DiskTileStorageFile::readBlockChain(BlockNumber lead)
+std::optional<ChainTiles> DiskTileStorageFile::readBlockChain(BlockNumber lead)
 {
-    auto chain = vboost::make_shared<BlockChain>(lead, FURTHER_BLOCKS_EXPECTED);
+    std::array<uint8_t, CHAIN_HEAD_BYTES> head;
+    if (std::exchange(nextHeadBlock_, NO_BLOCK) == lead)
+        head = nextHead_;
+    else if (!readAt(blockOffsetInFile(lead), head))
+        return std::nullopt;
+
+    if (ChainLayout::tablesSize(head) > head.size())
+        return readChainImage(lead);
+    const auto layout = ChainLayout::of(head);
+    return layout ? readChainTiles(lead, *layout) : std::nullopt;
+}
+
+/// Each tile goes straight from the file into memory of its own. One read takes each run of blocks that follow each
+/// other, and the last one goes on to the beginning of the next block.
+std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, const ChainLayout& layout)
+{
+    if (!scratch_)
+        scratch_ = std::make_unique_for_overwrite<uint8_t[]>(BLOCK_SIZE);
+    ChainTiles chain{.lead = lead, .furtherBlocks = layout.furtherBlocks, .tiles = {}};
+    std::vector<uint8_t*> targets;
+    targets.reserve(layout.tiles.size());
+    chain.tiles.reserve(layout.tiles.size());
+    for (const ChainLayout::Tile& tile : layout.tiles) {
+        const auto blob = vboost::make_shared<ReadTile>(tile.size);
+        targets.push_back(blob->data());
+        // A tile listed twice is what its first entry says; the later data are read all the same, and dropped.
+        if (!chain.find(tile.index))
+            chain.tiles.emplace_back(tile.index, blob);
+    }
+
+    std::vector<std::array<uint8_t, BLOCK_HEADER_SIZE>> furtherHeaders(layout.furtherBlocks.size());
+    std::vector<iovec> pieces;
+    pieces.reserve(layout.tiles.size() + 2 * layout.furtherBlocks.size() + 2);
+    size_t number = lead;
+    int64_t runOffset = 0;
+    size_t runBytes = 0;
+    const auto add = [&](void* at, size_t bytes) {
+        if (bytes > 0) {
+            pieces.push_back({.iov_base = at, .iov_len = bytes});
+            runBytes += bytes;
+        }
+    };
+    // Only the look ahead may be cut short.
+    const auto readRun = [&](size_t ahead) {
+        const size_t read = pieces.empty() ? 0 : kdFreadvAtVRL(pieces.data(), pieces.size(), runOffset, file_.get());
+        const bool whole = read + ahead >= runBytes;
+        if (ahead > 0 && read == runBytes)
+            nextHeadBlock_ = static_cast<BlockNumber>(number + 1);
+        pieces.clear();
+        runBytes = 0;
+        return whole;
+    };
+
+    size_t tile = 0;
+    size_t doneInTile = 0;
+    const size_t lastBlock = layout.furtherBlocks.size();
+    for (size_t block = 0; block <= lastBlock; ++block) {
+        const size_t previous = number;
+        number = block == 0 ? lead : layout.furtherBlocks[block - 1];
+        if (block == 0 || number != previous + 1) {
+            if (!readRun(0))
+                return std::nullopt;
+            runOffset = blockOffsetInFile(static_cast<BlockNumber>(number)) +
+                        static_cast<int64_t>(block == 0 ? layout.dataOffset : 0);
+        }
+        if (block > 0)
+            add(furtherHeaders[block - 1].data(), BLOCK_HEADER_SIZE);
+        size_t room = block == 0 ? BLOCK_SIZE - layout.dataOffset : BLOCK_DATA_SIZE;
+        for (; tile < layout.tiles.size(); ++tile, doneInTile = 0) {
+            const size_t taken = std::min(layout.tiles[tile].size - doneInTile, room);
+            add(targets[tile] + doneInTile, taken);
+            room -= taken;
+            doneInTile += taken;
+            if (doneInTile < layout.tiles[tile].size)
+                break;
+        }
+        const bool nextFollows = block < lastBlock && layout.furtherBlocks[block] == number + 1;
+        if (nextFollows || (block == lastBlock && number < LAST_BLOCK))
+            add(scratch_.get(), room);
+    }
+    const bool looksAhead = number < LAST_BLOCK;
+    if (looksAhead)
+        add(nextHead_.data(), nextHead_.size());
+    // The last block of a file has no block behind it.
+    const size_t runWithoutAhead = runBytes - (looksAhead ? nextHead_.size() : 0);
+    if (tile < layout.tiles.size() || !readRun(runBytes - runWithoutAhead))
+        return std::nullopt;
+
+    for (const auto& header : furtherHeaders) {
+        if (!ChainLayout::isFurtherBlockHeader(header))
+            return std::nullopt;
+    }
+    return chain;
+}
+
+std::optional<ChainTiles> DiskTileStorageFile::readChainImage(BlockNumber lead)
+{
+    const auto chain = vboost::make_shared<BlockChain>(lead, FURTHER_BLOCKS_EXPECTED);
     if (!readAt(blockOffsetInFile(lead), chain->leadBlock()))
-        return nullptr;
+        return std::nullopt;
     chain->fitToLeadBlock();
     if (!chain->isHeaderValid())
-        return nullptr;
+        return std::nullopt;
     // Blocks are given out first fit, so the further blocks of a chain mostly follow each other: each such run is read
     // at once.
     for (size_t first = 0, end = 0; first < chain->blockCount(); first = end) {
         const BlockNumber number = chain->blockNumber(first);
         if (number == NO_BLOCK)
-            return nullptr;
+            return std::nullopt;
         for (end = first + 1; end < chain->blockCount() && chain->blockNumber(end) == number + (end - first);)
             ++end;
         if (!readAt(blockOffsetInFile(number), chain->furtherBlocks(first, end - first)))
-            return nullptr;
+            return std::nullopt;
     }
-    return chain->isValid() ? chain : nullptr;
+    if (!chain->isValid())
+        return std::nullopt;
+    ChainTiles tiles{.lead = lead, .furtherBlocks = {}, .tiles = chain->copyTilesInOrder()};
+    for (size_t block = 0; block < chain->blockCount(); ++block)
+        tiles.furtherBlocks.push_back(chain->blockNumber(block));
+    return tiles;
 }
 
 Status DiskTileStorageFile::allocateFreeBlocks(size_t count, std::vector<BlockNumber>& numbers)
@@ -147,14 +247,14 @@ void DiskTileStorageFile::readTilesAndDeleteBlockChain(TileIndex index, TileMap&
     if (lead == NO_BLOCK)
         return;
 
-    const auto chain = readBuffer_.readAllTilesFromChainAndRemoveItFromQueue(lead, tiles);
-    if (chain && tiles.count(index) == 0) {
+    const auto furtherBlocks = readBuffer_.readAllTilesFromChainAndRemoveItFromQueue(lead, tiles);
+    if (furtherBlocks && tiles.count(index) == 0) {
         Logger::log(Logger::LEVEL_WARNING, "Warning! ReadBuffer::readAllTilesFromChainAndRemoveItFromQueue: chain does "
                                            "not has an expected tile.");
     }
     masterRecord_.setBlockUsage(lead, false);
-    for (size_t block = 0; chain && block < chain->blockCount(); ++block)
-        masterRecord_.setBlockUsage(chain->blockNumber(block), false);
+    for (const BlockNumber block : furtherBlocks.value_or(std::vector<BlockNumber>{}))
+        masterRecord_.setBlockUsage(block, false);
     if (commitMasterRecord() != Status::OK) {
         Logger::log(Logger::LEVEL_WARNING,
                     "WARN DiskTileStorageFile::readTilesAndDeleteBlockChain: failed to commit master record.");
@@ -276,6 +376,7 @@ bool DiskTileStorageFile::readAt(int64_t offset, std::span<uint8_t> buffer)
 
 bool DiskTileStorageFile::writeAt(int64_t offset, std::span<const uint8_t> data)
 {
+    nextHeadBlock_ = NO_BLOCK;
     if (kdFseek(file_.get(), offset, KD_SEEK_SET) == 0 && kdFwrite(data.data(), data.size(), 1, file_.get()) == 1)
         return true;
     recordOnDisk_.reset();
