@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Orvik::Manager::Disk::Core {
@@ -20,9 +21,6 @@ int64_t blockOffsetInFile(BlockNumber block)
     return static_cast<int64_t>(MasterFileRecord::SIZE + (block - uint64_t{1}) * BLOCK_SIZE);
 }
 
-/// The record is compared, and written, in stretches of this many bytes: a byte at a time, finding the changes would
-/// cost more than writing the whole record.
-constexpr size_t RECORD_STRETCH_BYTES = 256;
 /// Changes closer than this are written together: one call costs more than rewriting a page of unchanged bytes.
 constexpr size_t RECORD_GAP_WORTH_A_WRITE = 4096;
 
@@ -31,18 +29,20 @@ struct Run {
     size_t end;
 };
 
-/// The stretches of the record that differ from what the file holds, in the file's order.
-std::vector<Run> changedRuns(std::span<const uint8_t> image, std::span<const uint8_t> onDisk)
+/// The stretches of the record that differ from what the file holds, in the file's order. Only those that may have
+/// changed are compared: a byte at a time, finding the changes would cost more than writing the whole record.
+std::vector<Run> changedRuns(const MasterFileRecord& record, std::span<const uint8_t> onDisk)
 {
+    constexpr size_t STRETCH = MasterFileRecord::STRETCH;
+    const std::span<const uint8_t> image = record.data();
     std::vector<Run> runs;
-    for (size_t first = 0; first < image.size(); first += RECORD_STRETCH_BYTES) {
-        const size_t end = std::min(first + RECORD_STRETCH_BYTES, image.size());
-        if (std::memcmp(&image[first], &onDisk[first], end - first) == 0)
+    for (size_t first = 0; first < image.size(); first += STRETCH) {
+        if (!record.mayHaveChanged(first / STRETCH) || std::memcmp(&image[first], &onDisk[first], STRETCH) == 0)
             continue;
         if (!runs.empty() && first - runs.back().end < RECORD_GAP_WORTH_A_WRITE)
-            runs.back().end = end;
+            runs.back().end = first + STRETCH;
         else
-            runs.push_back({first, end});
+            runs.push_back({first, first + STRETCH});
     }
     return runs;
 }
@@ -119,8 +119,8 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
     if (!scratch_)
         scratch_ = std::make_unique_for_overwrite<uint8_t[]>(BLOCK_SIZE);
     ChainTiles chain{.lead = lead, .furtherBlocks = layout.furtherBlocks, .tiles = {}};
-    std::vector<uint8_t*> targets;
-    targets.reserve(layout.tiles.size());
+    std::vector<uint8_t*>& targets = readTargets_;
+    targets.clear();
     chain.tiles.reserve(layout.tiles.size());
     for (const ChainLayout::Tile& tile : layout.tiles) {
         const auto blob = vboost::make_shared<ReadTile>(tile.size);
@@ -130,9 +130,10 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
             chain.tiles.emplace_back(tile.index, blob);
     }
 
-    std::vector<std::array<uint8_t, BLOCK_HEADER_SIZE>> furtherHeaders(layout.furtherBlocks.size());
-    std::vector<iovec> pieces;
-    pieces.reserve(layout.tiles.size() + 2 * layout.furtherBlocks.size() + 2);
+    std::vector<std::array<uint8_t, BLOCK_HEADER_SIZE>>& furtherHeaders = furtherHeaders_;
+    furtherHeaders.resize(layout.furtherBlocks.size());
+    std::vector<iovec>& pieces = readPieces_;
+    pieces.clear();
     size_t number = lead;
     int64_t runOffset = 0;
     size_t runBytes = 0;
@@ -323,12 +324,11 @@ Status DiskTileStorageFile::createNewFile(const std::string& path, const FileTag
 
 Status DiskTileStorageFile::readMasterRecord()
 {
-    recordOnDisk_.reset();
+    forgetRecordOnDisk();
     if (readAt(0, masterRecord_.data())) {
         if (!masterRecord_.areVersionMagicAndChecksumValid())
             return Status::NOT_A_CACHE_FILE;
-        recordOnDisk_.emplace();
-        std::copy_n(masterRecord_.data().begin(), MasterFileRecord::SIZE, recordOnDisk_->begin());
+        recordOnDiskIsAsRead_ = true;
         return Status::OK;
     }
 
@@ -341,30 +341,37 @@ Status DiskTileStorageFile::readMasterRecord()
 Status DiskTileStorageFile::commitMasterRecord()
 {
     masterRecord_.updateChecksum();
-    const std::span<const uint8_t> image = masterRecord_.data();
+    const std::span<const uint8_t> image = std::as_const(masterRecord_).data();
+    if (std::exchange(recordOnDiskIsAsRead_, false)) {
+        recordOnDisk_ = std::make_unique_for_overwrite<std::array<uint8_t, MasterFileRecord::SIZE>>();
+        if (!readAt(0, *recordOnDisk_))
+            recordOnDisk_.reset();
+    }
     if (!recordOnDisk_) {
         if (!writeAt(0, image))
             return Status::WRITE_FAILED;
-        recordOnDisk_.emplace();
+        recordOnDisk_ = std::make_unique_for_overwrite<std::array<uint8_t, MasterFileRecord::SIZE>>();
         std::copy(image.begin(), image.end(), recordOnDisk_->begin());
+        masterRecord_.forgetChanges();
         return Status::OK;
     }
     // Backwards, from the tile table to the bitmap: a commit cut short leaves unnamed blocks marked as used, never free
     // blocks that the table still names, and the residual block holds its tiles before its flag says so.
-    const std::vector<Run> runs = changedRuns(image, *recordOnDisk_);
+    const std::vector<Run> runs = changedRuns(masterRecord_, *recordOnDisk_);
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         const auto changed = image.subspan(run->first, run->end - run->first);
         if (!writeAt(static_cast<int64_t>(run->first), changed))
             return Status::WRITE_FAILED;
         std::copy(changed.begin(), changed.end(), recordOnDisk_->begin() + static_cast<ptrdiff_t>(run->first));
     }
+    masterRecord_.forgetChanges();
     return Status::OK;
 }
 
 void DiskTileStorageFile::readFromResidualBlock()
 {
     BlockChain chain(NO_BLOCK, 0);
-    std::copy_n(masterRecord_.endingBlock().begin(), RESIDUAL_BLOCK_SIZE, chain.leadBlock().begin());
+    std::copy_n(std::as_const(masterRecord_).endingBlock().begin(), RESIDUAL_BLOCK_SIZE, chain.leadBlock().begin());
     if (chain.isValidResidual())
         writeBuffer_.restore(chain.copyAllTiles());
 }
@@ -379,7 +386,7 @@ bool DiskTileStorageFile::writeAt(int64_t offset, std::span<const uint8_t> data)
     nextHeadBlock_ = NO_BLOCK;
     if (kdFseek(file_.get(), offset, KD_SEEK_SET) == 0 && kdFwrite(data.data(), data.size(), 1, file_.get()) == 1)
         return true;
-    recordOnDisk_.reset();
+    forgetRecordOnDisk();
     return false;
 }
 
@@ -387,8 +394,14 @@ bool DiskTileStorageFile::flushFile()
 {
     if (kdFflush(file_.get()) == 0)
         return true;
-    recordOnDisk_.reset();
+    forgetRecordOnDisk();
     return false;
+}
+
+void DiskTileStorageFile::forgetRecordOnDisk()
+{
+    recordOnDisk_.reset();
+    recordOnDiskIsAsRead_ = false;
 }
 
 } // namespace Orvik::Manager::Disk::Core

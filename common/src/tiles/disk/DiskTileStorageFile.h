@@ -6,6 +6,7 @@
 #include "pal/fs/File.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace Orvik::Manager::Disk::Core {
@@ -54,12 +55,15 @@ private:
     /// A failure of either forgets what the record on disk holds.
     bool writeAt(int64_t offset, std::span<const uint8_t> data);
     bool flushFile();
+    void forgetRecordOnDisk();
 
     KDFilePtr file_;
     MasterFileRecord masterRecord_;
     /// The record as the file holds it, so that a commit writes only what changed. Empty while unknown: before a new
-    /// file's first write, and after a failed write, which may have left any part of the record behind.
-    std::optional<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
+    /// file's first write, and after a failed write, which may have left any part of the record behind. A file that
+    /// was opened reads it back at its first commit, which most openings never reach.
+    std::unique_ptr<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
+    bool recordOnDiskIsAsRead_ = false;
     ReadBuffer readBuffer_;
     /// The first bytes of the block after the chain read last, which is often the lead block of the next one wanted;
     /// any write forgets them.
@@ -67,6 +71,10 @@ private:
     BlockNumber nextHeadBlock_ = NO_BLOCK;
     /// Takes what a read of a chain must pass over.
     std::unique_ptr<uint8_t[]> scratch_;
+    /// Kept from one read of a chain to the next only so that their memory is.
+    std::vector<uint8_t*> readTargets_;
+    std::vector<std::array<uint8_t, BLOCK_HEADER_SIZE>> furtherHeaders_;
+    std::vector<iovec> readPieces_;
     /// Last, because its destructor still uses the other members.
     WriteBuffer writeBuffer_;
 };
