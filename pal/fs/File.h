@@ -49,6 +49,10 @@ int kdFclose(KDFile* file);
 size_t kdFread(void* buffer, size_t size, size_t count, KDFile* file);
 size_t kdFwrite(const void* buffer, size_t size, size_t count, KDFile* file);
 
+/// Writes as kdFwrite does at that offset, and leaves the file's position where it was: one system call where a seek
+/// and a write would take two.
+size_t kdFwriteAtVRL(const void* buffer, size_t size, size_t count, int64_t offset, KDFile* file);
+
 /// Reads as kdFread does from that offset, and leaves the file's position where it was: for a file that is read in
 /// places, one system call where a seek and a read would take two.
 size_t kdFreadAtVRL(void* buffer, size_t size, size_t count, int64_t offset, KDFile* file);

@@ -104,6 +104,11 @@ public:
         return itemsIn(uninterrupted([&] { return write(descriptor_, buffer, size * count); }), size, count);
     }
 
+    size_t fWriteAt(const void* buffer, size_t size, size_t count, int64_t offset) override
+    {
+        return itemsIn(uninterrupted([&] { return pwrite64(descriptor_, buffer, size * count, offset); }), size, count);
+    }
+
     int fGetc() override { return 0; }
     int fPutc(char) override { return 0; }
     char* fGets(char*, size_t) override { return nullptr; }

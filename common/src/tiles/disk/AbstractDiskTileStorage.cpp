@@ -21,6 +21,7 @@ class Placed {
 public:
     struct Entry {
         TilePlace place;
+        size_t position;
         Payload payload;
     };
 
@@ -30,11 +31,11 @@ public:
         entries_.reserve(requests.size());
         for (const auto& request : requests) {
             if (const auto place = FileNameGenerator::placeOf(request->id))
-                entries_.push_back({*place, payloadOf(*request)});
+                entries_.push_back({*place, entries_.size(), payloadOf(*request)});
         }
-        // Stable, so that of a tile named twice the first stays first.
-        std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-            return std::tie(a.place.file, a.place.hash) < std::tie(b.place.file, b.place.hash);
+        // Of a tile named twice, the first stays first.
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return std::tie(a.place.file, a.place.hash, a.position) < std::tie(b.place.file, b.place.hash, b.position);
         });
         const auto repeated = std::unique(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
             return a.place.file == b.place.file && a.place.hash == b.place.hash;
@@ -69,8 +70,8 @@ public:
         const Placed<InternalTileRequest*> placed(requests, [](InternalTileRequest& request) { return &request; });
         placed.eachFile([&](const TileFileKey& key, auto group) {
             if (DiskTileStorageFile* file = findOrOpen(key, DiskTileStorageFile::openExistingFile)) {
-                for (const auto& [place, request] : group)
-                    file->read(place.hash, *request);
+                for (const auto& entry : group)
+                    file->read(entry.place.hash, *entry.payload);
             }
         });
         removeOutdatedFiles();
@@ -87,8 +88,8 @@ public:
             if (std::none_of(group.begin(), group.end(), [](const auto& tile) { return isStorable(tile.payload); }))
                 return;
             TileMap tiles;
-            for (const auto& [place, blob] : group)
-                tiles.emplace(place.hash, blob);
+            for (const auto& entry : group)
+                tiles.emplace(entry.place.hash, entry.payload);
             if (DiskTileStorageFile* file = findOrOpen(key, DiskTileStorageFile::openExistingFileOrCreate))
                 file->writeAll(tiles);
             else

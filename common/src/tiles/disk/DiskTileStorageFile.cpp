@@ -384,7 +384,7 @@ bool DiskTileStorageFile::readAt(int64_t offset, std::span<uint8_t> buffer)
 bool DiskTileStorageFile::writeAt(int64_t offset, std::span<const uint8_t> data)
 {
     nextHeadBlock_ = NO_BLOCK;
-    if (kdFseek(file_.get(), offset, KD_SEEK_SET) == 0 && kdFwrite(data.data(), data.size(), 1, file_.get()) == 1)
+    if (kdFwriteAtVRL(data.data(), data.size(), 1, offset, file_.get()) == 1)
         return true;
     forgetRecordOnDisk();
     return false;
