@@ -11,11 +11,12 @@
 
 namespace Orvik::Manager::Disk::Core {
 
-/// One open cache file. It changes on disk only when tiles are written, and always in an order that leaves it sound
-/// between any two writes: a block is marked as used before it is filled, and filled before the tile table names it.
-/// Enough of a lead block for the tables of a chain of a few dozen tiles.
+/// Enough of a lead block for the tables of a chain of up to 169 tiles: only tiles of under 200 bytes pack into longer
+/// chains.
 constexpr size_t CHAIN_HEAD_BYTES = 1024;
 
+/// One open cache file. It changes on disk only when tiles are written, and always in an order that leaves it sound
+/// between any two writes: a block is marked as used before it is filled, and filled before the tile table names it.
 class DiskTileStorageFile final : private AbstractReadBufferDelegate, private AbstractWriteBufferDelegate {
 public:
     explicit DiskTileStorageFile(const DiskTileStorageConfig& config);
