@@ -14,17 +14,23 @@ TileBlob ChainTiles::find(TileIndex index) const
 TileBlob ReadBuffer::read(BlockNumber lead, TileIndex index)
 {
     if (const auto kept = find(lead); kept != chains_.end()) {
-        std::rotate(chains_.begin(), kept, kept + 1);
-        return chains_.front().find(index);
+        kept->usedAt = ++uses_;
+        return kept->chain.find(index);
     }
 
     auto chain = delegate_.readBlockChain(lead);
     if (!chain)
         return nullptr;
-    if (!chains_.empty() && chains_.size() >= capacity_)
-        chains_.pop_back();
-    chains_.insert(chains_.begin(), std::move(*chain));
-    return chains_.front().find(index);
+    Kept read{.chain = std::move(*chain), .usedAt = ++uses_};
+    TileBlob tile = read.chain.find(index);
+    if (chains_.size() < capacity_) {
+        chains_.push_back(std::move(read));
+    } else if (!chains_.empty()) {
+        const auto oldest = std::min_element(chains_.begin(), chains_.end(),
+                                             [](const Kept& a, const Kept& b) { return a.usedAt < b.usedAt; });
+        *oldest = std::move(read);
+    }
+    return tile;
 }
 
 std::optional<std::vector<BlockNumber>> ReadBuffer::readAllTilesFromChainAndRemoveItFromQueue(BlockNumber lead,
@@ -32,7 +38,7 @@ std::optional<std::vector<BlockNumber>> ReadBuffer::readAllTilesFromChainAndRemo
 {
     std::optional<ChainTiles> chain;
     if (const auto kept = find(lead); kept != chains_.end()) {
-        chain = std::move(*kept);
+        chain = std::move(kept->chain);
         chains_.erase(kept);
     } else {
         chain = delegate_.readBlockChain(lead);
@@ -52,7 +58,7 @@ void ReadBuffer::forget(BlockNumber lead)
 
 ReadBuffer::Chains::iterator ReadBuffer::find(BlockNumber lead)
 {
-    return std::find_if(chains_.begin(), chains_.end(), [lead](const ChainTiles& chain) { return chain.lead == lead; });
+    return std::find_if(chains_.begin(), chains_.end(), [lead](const Kept& kept) { return kept.chain.lead == lead; });
 }
 
 } // namespace Orvik::Manager::Disk::Core

@@ -43,14 +43,21 @@ public:
     void forget(BlockNumber lead);
 
 private:
-    using Chains = std::vector<ChainTiles>;
+    struct Kept {
+        ChainTiles chain;
+        /// Greater for the more recently used.
+        uint64_t usedAt;
+    };
+    using Chains = std::vector<Kept>;
 
     Chains::iterator find(BlockNumber lead);
 
     AbstractReadBufferDelegate& delegate_;
     size_t capacity_;
-    /// The most recently used first.
+    /// In no order: a chain that is used again is only stamped anew, and one read from the file takes the place of
+    /// the least recently used.
     Chains chains_;
+    uint64_t uses_ = 0;
 };
 
 } // namespace Orvik::Manager::Disk::Core
