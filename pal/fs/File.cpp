@@ -2,6 +2,8 @@
 
 #include "pal/fs/RootFileSystem.h"
 
+#include <span>
+
 namespace {
 
 /// A null path is no path, and fails like any other that names no mount point.
@@ -23,16 +25,40 @@ int nothingToClose()
     return -1;
 }
 
+/// Reads or writes at the offset, and goes back to where the file stood.
+template <class Transfer>
+size_t transferAt(KDFile& file, int64_t offset, Transfer transfer)
+{
+    const int64_t position = file.fTell();
+    if (position < 0 || file.fSeek(offset, KD_SEEK_SET) != 0)
+        return 0;
+    const size_t items = transfer();
+    file.fSeek(position, KD_SEEK_SET);
+    return items;
+}
+
 } // namespace
 
 size_t KDFile::fReadAt(void* buffer, size_t size, size_t count, int64_t offset)
 {
-    const int64_t position = fTell();
-    if (position < 0 || fSeek(offset, KD_SEEK_SET) != 0)
-        return 0;
-    const size_t items = fRead(buffer, size, count);
-    fSeek(position, KD_SEEK_SET);
-    return items;
+    return transferAt(*this, offset, [&] { return fRead(buffer, size, count); });
+}
+
+size_t KDFile::fReadvAt(const iovec* pieces, size_t count, int64_t offset)
+{
+    size_t bytes = 0;
+    for (const iovec& piece : std::span(pieces, count)) {
+        const size_t read = fReadAt(piece.iov_base, 1, piece.iov_len, offset + static_cast<int64_t>(bytes));
+        bytes += read;
+        if (read < piece.iov_len)
+            break;
+    }
+    return bytes;
+}
+
+size_t KDFile::fWriteAt(const void* buffer, size_t size, size_t count, int64_t offset)
+{
+    return transferAt(*this, offset, [&] { return fWrite(buffer, size, count); });
 }
 
 KDFile* kdFopen(const char* path, const char* mode)
@@ -55,9 +81,19 @@ size_t kdFreadAtVRL(void* buffer, size_t size, size_t count, int64_t offset, KDF
     return file->fReadAt(buffer, size, count, offset);
 }
 
+size_t kdFreadvAtVRL(const iovec* pieces, size_t count, int64_t offset, KDFile* file)
+{
+    return file->fReadvAt(pieces, count, offset);
+}
+
 size_t kdFwrite(const void* buffer, size_t size, size_t count, KDFile* file)
 {
     return file->fWrite(buffer, size, count);
+}
+
+size_t kdFwriteAtVRL(const void* buffer, size_t size, size_t count, int64_t offset, KDFile* file)
+{
+    return file->fWriteAt(buffer, size, count, offset);
 }
 
 int kdGetc(KDFile* file)

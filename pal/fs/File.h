@@ -2,6 +2,8 @@
 
 #include "pal/core/Types.h"
 
+#include <sys/uio.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,9 +49,17 @@ int kdFclose(KDFile* file);
 size_t kdFread(void* buffer, size_t size, size_t count, KDFile* file);
 size_t kdFwrite(const void* buffer, size_t size, size_t count, KDFile* file);
 
+/// Writes as kdFwrite does at that offset, and leaves the file's position where it was: one system call where a seek
+/// and a write would take two.
+size_t kdFwriteAtVRL(const void* buffer, size_t size, size_t count, int64_t offset, KDFile* file);
+
 /// Reads as kdFread does from that offset, and leaves the file's position where it was: for a file that is read in
 /// places, one system call where a seek and a read would take two.
 size_t kdFreadAtVRL(void* buffer, size_t size, size_t count, int64_t offset, KDFile* file);
+
+/// Fills the pieces, in order, from the bytes that begin at the offset, and leaves the position where it was. Gives the
+/// number of bytes read, which is short only at the end of the file or after an error.
+size_t kdFreadvAtVRL(const iovec* pieces, size_t count, int64_t offset, KDFile* file);
 
 /// These three work on assets only; on other files they do nothing and give 0.
 int kdGetc(KDFile* file);

@@ -26,10 +26,18 @@ public:
     /// Reads as fRead does, from the offset, and leaves the position where it was. A file that cannot read in place
     /// seeks there and back, which clears its end-of-file flag as any seek does.
     virtual size_t fReadAt(void* buffer, size_t size, size_t count, int64_t offset);
+
+    /// Fills the pieces in order from the offset, and gives the bytes read. Made of fReadAt where not overridden.
+    virtual size_t fReadvAt(const iovec* pieces, size_t count, int64_t offset);
+
+    /// Writes as fWrite does, at the offset, and leaves the position where it was; made of fTell, fSeek and fWrite
+    /// where not overridden.
+    virtual size_t fWriteAt(const void* buffer, size_t size, size_t count, int64_t offset);
 };
 
-/// Passes every operation to a file that it owns: the base of files that change only a few of them. A read at an
-/// offset is not passed on but made of its own fTell, fSeek and fRead, so that it follows whatever they change.
+/// Passes every operation to a file that it owns: the base of files that change only a few of them. A read or a write
+/// at an offset is not passed on but made of its own fTell, fSeek, fRead and fWrite, so that it follows whatever they
+/// change.
 class ForwardingFile : public KDFile {
 public:
     explicit ForwardingFile(std::unique_ptr<KDFile> file) : file_(std::move(file)) {}

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +28,14 @@ constexpr std::pair<int, KDErrorCode> ERROR_CODES[] = {
 void reportSystemError()
 {
     kdSetError(palSYStoKD(errno));
+}
+
+size_t bytesIn(const iovec* pieces, size_t count)
+{
+    size_t bytes = 0;
+    for (size_t i = 0; i < count; ++i)
+        bytes += pieces[i].iov_len;
+    return bytes;
 }
 
 /// Repeats a system call that a signal interrupted.
@@ -82,9 +91,22 @@ public:
         return itemsIn(uninterrupted([&] { return pread64(descriptor_, buffer, size * count, offset); }), size, count);
     }
 
+    size_t fReadvAt(const iovec* pieces, size_t count, int64_t offset) override
+    {
+        if (count > IOV_MAX)
+            return KDFile::fReadvAt(pieces, count, offset);
+        return itemsIn(uninterrupted([&] { return preadv64(descriptor_, pieces, static_cast<int>(count), offset); }), 1,
+                       bytesIn(pieces, count));
+    }
+
     size_t fWrite(const void* buffer, size_t size, size_t count) override
     {
         return itemsIn(uninterrupted([&] { return write(descriptor_, buffer, size * count); }), size, count);
+    }
+
+    size_t fWriteAt(const void* buffer, size_t size, size_t count, int64_t offset) override
+    {
+        return itemsIn(uninterrupted([&] { return pwrite64(descriptor_, buffer, size * count, offset); }), size, count);
     }
 
     int fGetc() override { return 0; }

@@ -5,6 +5,7 @@
 #include "common/src/tiles/disk/DiskTileStorage.h"
 #include "common/src/tiles/disk/PlatformDiskTileStorage.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Orvik::Manager::Disk {
@@ -25,6 +26,13 @@ struct DiskTileSourceImpl::Operation {
     int priority;
     std::function<void(DiskTileStorage&)> work;
     std::function<void()> done;
+    bool measuresSize = false;
+};
+
+struct DiskTileSourceImpl::Measurement {
+    unsigned long long bytes = 0;
+    bool answered = false;
+    std::vector<TileManager::SizeCallback> waiting;
 };
 
 class DiskTileSourceImpl::StorageTask final : public Tasking::Task {
@@ -141,10 +149,23 @@ void DiskTileSourceImpl::erase(int mode, TileManager::ClearCallback done)
 
 void DiskTileSourceImpl::calcCacheSize(TileManager::SizeCallback done)
 {
-    const auto bytes = std::make_shared<unsigned long long>();
+    if (const auto running = measuring_.lock(); running && !running->answered) {
+        running->waiting.push_back(std::move(done));
+        return;
+    }
+    const auto measurement = std::make_shared<Measurement>();
+    measurement->waiting.push_back(std::move(done));
+    measuring_ = measurement;
     schedule({.priority = MAINTENANCE_PRIORITY,
-              .work = [bytes](DiskTileStorage& storage) { *bytes = storage.size(); },
-              .done = [bytes, done = std::move(done)] { done(*bytes); }});
+              .work = [measurement](DiskTileStorage& storage) { measurement->bytes = storage.size(); },
+              .done =
+                  [measurement] {
+                      // A caller that asks again from its callback gets a measurement of its own.
+                      measurement->answered = true;
+                      for (const auto& done : std::exchange(measurement->waiting, {}))
+                          done(measurement->bytes);
+                  },
+              .measuresSize = true});
 }
 
 void DiskTileSourceImpl::recreate()
@@ -157,6 +178,9 @@ void DiskTileSourceImpl::recreate()
     }
     scheduleFlushTaskAndResetStorage();
     storage_ = std::move(replacement);
+    // So that the size told is the one after the erasures that were asked for.
+    std::stable_partition(outstanding.begin(), outstanding.end(),
+                          [](const Operation& operation) { return !operation.measuresSize; });
     for (Operation& operation : outstanding)
         schedule(std::move(operation));
 }

@@ -29,11 +29,14 @@ public:
     void addToWritingQueue(const vboost::shared_ptr<CombinedDiskTileWriteRequest>& write) override;
     void flushWritingQueue() override;
     void erase(int mode, TileManager::ClearCallback done) override;
+    /// While a measurement is waiting or running, its result answers the new caller too.
     void calcCacheSize(TileManager::SizeCallback done) override;
+    /// A measurement that was outstanding runs after the erasures, on the new storage.
     void recreate() override;
 
 private:
     struct Operation;
+    struct Measurement;
     class StorageTask;
 
     void schedule(Operation operation);
@@ -45,6 +48,8 @@ private:
     LoadingQueue<CombinedDiskTileWriteRequest> writingQueue_;
     /// Scheduled and not completed, oldest first.
     std::vector<vboost::shared_ptr<StorageTask>> tasks_;
+    /// The measurement that has not answered yet, if any.
+    std::weak_ptr<Measurement> measuring_;
 };
 
 } // namespace Orvik::Manager::Disk

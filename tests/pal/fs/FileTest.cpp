@@ -62,7 +62,7 @@ TEST_F(Files, AShortReadGivesWholeItemsAndMarksTheEndUntilASeek)
     EXPECT_EQ(kdFtell(file.get()), BEYOND_4_GIB);
 }
 
-TEST_F(Files, AReadAtAnOffsetGivesWhatAReadThereGivesAndLeavesThePosition)
+TEST_F(Files, ReadsAtAnOffsetGiveWhatAReadThereGivesAndLeaveThePosition)
 {
     put("/data/f", "0123456789");
     setResourcePackage("0123456789", 3);
@@ -79,6 +79,15 @@ TEST_F(Files, AReadAtAnOffsetGivesWhatAReadThereGivesAndLeavesThePosition)
         EXPECT_EQ(std::string_view(buffer, 2), "78");
         EXPECT_EQ(kdFreadAtVRL(buffer, 1, 1, 10, file.get()), 0u);
 
+        char second[4] = {};
+        const iovec pieces[] = {{buffer, 3}, {second, 0}, {second, 4}};
+        EXPECT_EQ(kdFreadvAtVRL(pieces, 3, 1, file.get()), 7u);
+        EXPECT_EQ(std::string_view(buffer, 3), "123");
+        EXPECT_EQ(std::string_view(second, 4), "4567");
+        EXPECT_EQ(kdFreadvAtVRL(pieces, 3, 8, file.get()), 2u);
+        EXPECT_EQ(std::string_view(buffer, 2), "89");
+        EXPECT_EQ(kdFreadvAtVRL(pieces, 3, 10, file.get()), 0u);
+
         EXPECT_EQ(kdFtell(file.get()), 2);
         ASSERT_EQ(kdFread(buffer, 1, 2, file.get()), 2u);
         EXPECT_EQ(std::string_view(buffer, 2), "23");
@@ -89,6 +98,27 @@ TEST_F(Files, AReadAtAnOffsetGivesWhatAReadThereGivesAndLeavesThePosition)
     EXPECT_EQ(kdFreadAtVRL(&byte, 1, 1, 0, writeOnly.get()), 0u);
     EXPECT_EQ(kdGetError(), KD_EBADF);
     EXPECT_EQ(kdFerror(writeOnly.get()), KD_EBADF);
+}
+
+TEST_F(Files, AWriteAtAnOffsetChangesOnlyThoseBytesAndLeavesThePosition)
+{
+    put("/data/f", "0123456789");
+    {
+        const KDFilePtr file(kdFopen("/data/f", "r+b"));
+        ASSERT_TRUE(file);
+        char buffer[2] = {};
+        ASSERT_EQ(kdFread(buffer, 1, 2, file.get()), 2u);
+        EXPECT_EQ(kdFwriteAtVRL("ab", 2, 1, 5, file.get()), 1u);
+        EXPECT_EQ(kdFwriteAtVRL("z", 1, 1, 12, file.get()), 1u);
+        EXPECT_EQ(kdFtell(file.get()), 2);
+        ASSERT_EQ(kdFread(buffer, 1, 2, file.get()), 2u);
+        EXPECT_EQ(std::string_view(buffer, 2), "23");
+    }
+    EXPECT_EQ(get("/data/f"), std::string("01234ab789\0\0z", 13));
+
+    const KDFilePtr readOnly(kdFopen("/data/f", "rb"));
+    EXPECT_EQ(kdFwriteAtVRL("x", 1, 1, 0, readOnly.get()), 0u);
+    EXPECT_EQ(get("/data/f").front(), '0');
 }
 
 TEST_F(Files, OnlyTheFirstFourCharactersChooseTheMount)

@@ -6,11 +6,58 @@
 
 #include <algorithm>
 #include <list>
-#include <map>
+#include <span>
+#include <tuple>
+#include <vector>
 
 namespace Orvik::Manager::Disk::Core {
 
 namespace {
+
+/// The requests of one call, in the order of their files and of their places in each file, so that each file is
+/// looked up once a call and a tile named twice is seen at once.
+template <class Payload>
+class Placed {
+public:
+    struct Entry {
+        TilePlace place;
+        size_t position;
+        Payload payload;
+    };
+
+    template <class Requests, class PayloadOf>
+    Placed(const Requests& requests, PayloadOf payloadOf)
+    {
+        entries_.reserve(requests.size());
+        for (const auto& request : requests) {
+            if (const auto place = FileNameGenerator::placeOf(request->id))
+                entries_.push_back({*place, entries_.size(), payloadOf(*request)});
+        }
+        // Of a tile named twice, the first stays first.
+        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return std::tie(a.place.file, a.place.hash, a.position) < std::tie(b.place.file, b.place.hash, b.position);
+        });
+        const auto repeated = std::unique(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+            return a.place.file == b.place.file && a.place.hash == b.place.hash;
+        });
+        entries_.erase(repeated, entries_.end());
+    }
+
+    /// Calls `forFile(key, entries)` for each file, with the entries that fall into it.
+    template <class ForFile>
+    void eachFile(ForFile&& forFile) const
+    {
+        for (auto first = entries_.begin(); first != entries_.end();) {
+            const auto end = std::find_if(first, entries_.end(),
+                                          [&](const Entry& entry) { return entry.place.file != first->place.file; });
+            forFile(first->place.file, std::span(first, end));
+            first = end;
+        }
+    }
+
+private:
+    std::vector<Entry> entries_;
+};
 
 class DiskTileStorage final : public AbstractDiskTileStorage {
 public:
@@ -18,16 +65,15 @@ public:
 
     void readTiles(const InternalTileRequests& requests) override
     {
-        std::map<std::string, DiskTileStorageFile::ReadRequests> groups;
-        for (const auto& request : requests) {
-            auto place = generator_.hashAndNameForTile(request->id);
-            if (!place || groups[std::move(place->name)].emplace(place->hash, request.get()).second)
-                request->status = TileStatus::NOT_FOUND;
-        }
-        for (const auto& [path, group] : groups) {
-            if (DiskTileStorageFile* file = findOrOpen(path, DiskTileStorageFile::openExistingFile))
-                file->readAll(group);
-        }
+        for (const auto& request : requests)
+            request->status = TileStatus::NOT_FOUND;
+        const Placed<InternalTileRequest*> placed(requests, [](InternalTileRequest& request) { return &request; });
+        placed.eachFile([&](const TileFileKey& key, auto group) {
+            if (DiskTileStorageFile* file = findOrOpen(key, DiskTileStorageFile::openExistingFile)) {
+                for (const auto& entry : group)
+                    file->read(entry.place.hash, *entry.payload);
+            }
+        });
         removeOutdatedFiles();
     }
 
@@ -35,17 +81,20 @@ public:
     {
         if (config_.readOnly)
             return;
-        std::map<std::string, TileMap> groups;
-        for (const auto& request : requests) {
-            if (auto place = generator_.hashAndNameForTile(request->id))
-                groups[std::move(place->name)].emplace(place->hash, request->result);
-        }
-        for (const auto& [path, group] : groups) {
-            if (DiskTileStorageFile* file = findOrOpen(path, DiskTileStorageFile::openExistingFileOrCreate))
-                file->writeAll(group);
+        const Placed<TileBlob> placed(requests,
+                                      [](const CombinedDiskTileWriteRequest& request) { return request.result; });
+        placed.eachFile([&](const TileFileKey& key, auto group) {
+            // Or a file would be created that holds nothing.
+            if (std::none_of(group.begin(), group.end(), [](const auto& tile) { return isStorable(tile.payload); }))
+                return;
+            TileMap tiles;
+            for (const auto& entry : group)
+                tiles.emplace(entry.place.hash, entry.payload);
+            if (DiskTileStorageFile* file = findOrOpen(key, DiskTileStorageFile::openExistingFileOrCreate))
+                file->writeAll(tiles);
             else
                 Logger::log(Logger::LEVEL_WARNING, "Warning! Fail to create DiskTileStorageFile.");
-        }
+        });
         removeOutdatedFiles();
     }
 
@@ -57,22 +106,25 @@ public:
 
 private:
     struct OpenFile {
-        std::string path;
+        TileFileKey key;
         std::unique_ptr<DiskTileStorageFile> file;
     };
 
     using Opener = decltype(&DiskTileStorageFile::openExistingFile);
 
-    DiskTileStorageFile* findOrOpen(const std::string& path, Opener open)
+    DiskTileStorageFile* findOrOpen(const TileFileKey& key, Opener open)
     {
         const auto found = std::find_if(openFiles_.begin(), openFiles_.end(),
-                                        [&](const OpenFile& candidate) { return candidate.path == path; });
-        if (found != openFiles_.end())
+                                        [&](const OpenFile& candidate) { return candidate.key == key; });
+        if (found != openFiles_.end()) {
             openFiles_.splice(openFiles_.begin(), openFiles_, found);
-        else if (auto file = open(path, config_))
-            openFiles_.push_front({.path = path, .file = std::move(file)});
-        else
+            return openFiles_.front().file.get();
+        }
+        const auto path = generator_.nameOf(key);
+        auto file = path ? open(*path, config_) : nullptr;
+        if (!file)
             return nullptr;
+        openFiles_.push_front({.key = key, .file = std::move(file)});
         return openFiles_.front().file.get();
     }
 

@@ -33,6 +33,52 @@ bool hasHeader(const uint8_t* block, bool lead)
 
 } // namespace
 
+size_t ChainLayout::tablesSize(std::span<const uint8_t> leadHead)
+{
+    if (leadHead.size() < BLOCK_HEADER_SIZE)
+        return BLOCK_HEADER_SIZE;
+    return BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * leadHead[BLOCK_COUNT_OFFSET] +
+           TILE_ENTRY_SIZE * IO::loadLittleEndian<uint16_t>(&leadHead[TILE_COUNT_OFFSET]);
+}
+
+std::optional<ChainLayout> ChainLayout::of(std::span<const uint8_t> leadHead)
+{
+    const size_t dataOffset = tablesSize(leadHead);
+    if (leadHead.size() < dataOffset || !hasHeader(leadHead.data(), true))
+        return std::nullopt;
+    const size_t furtherBlocks = leadHead[BLOCK_COUNT_OFFSET];
+    const size_t tileCount = IO::loadLittleEndian<uint16_t>(&leadHead[TILE_COUNT_OFFSET]);
+    if (tileCount > MAX_TILES_IN_CHAIN)
+        return std::nullopt;
+
+    ChainLayout layout;
+    layout.dataOffset = dataOffset;
+    layout.furtherBlocks.reserve(furtherBlocks);
+    for (size_t block = 0; block < furtherBlocks; ++block) {
+        const auto number = IO::loadLittleEndian<BlockNumber>(&leadHead[BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * block]);
+        if (number == NO_BLOCK)
+            return std::nullopt;
+        layout.furtherBlocks.push_back(number);
+    }
+    size_t room = BlockChain::freeSpaceInLeadBlock(furtherBlocks, tileCount) + furtherBlocks * BLOCK_DATA_SIZE;
+    layout.tiles.reserve(tileCount);
+    for (const uint8_t* entry = &leadHead[BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * furtherBlocks];
+         layout.tiles.size() < tileCount; entry += TILE_ENTRY_SIZE) {
+        const Tile tile{.index = IO::loadLittleEndian<TileIndex>(entry + sizeof(uint32_t)),
+                        .size = IO::loadLittleEndian<uint32_t>(entry)};
+        if (tile.size > std::min(room, MAX_TILE_SIZE) || tile.index >= TILES_PER_FILE)
+            return std::nullopt;
+        room -= tile.size;
+        layout.tiles.push_back(tile);
+    }
+    return layout;
+}
+
+bool ChainLayout::isFurtherBlockHeader(std::span<const uint8_t, BLOCK_HEADER_SIZE> header)
+{
+    return hasHeader(header.data(), false);
+}
+
 BlockChain::BlockChain(BlockNumber leadNumber, size_t furtherBlocks)
     : image_(std::make_unique_for_overwrite<uint8_t[]>((furtherBlocks + 1) * BLOCK_SIZE))
     , count_(furtherBlocks)
@@ -102,20 +148,23 @@ TileIndex BlockChain::tileHash(size_t entry) const
     return IO::loadLittleEndian<TileIndex>(tileEntry(entry) + sizeof(uint32_t));
 }
 
-TileBlob BlockChain::copyTileData(TileIndex index) const
-{
-    for (size_t entry = 0, offset = 0; entry < tileCount(); offset += tileSize(entry++)) {
-        if (tileHash(entry) == index)
-            return copyData(offset, tileSize(entry));
-    }
-    return nullptr;
-}
-
 TileMap BlockChain::copyAllTiles() const
 {
     TileMap tiles;
     for (size_t entry = 0, offset = 0; entry < tileCount(); offset += tileSize(entry++))
         tiles.emplace(tileHash(entry), copyData(offset, tileSize(entry)));
+    return tiles;
+}
+
+std::vector<std::pair<TileIndex, TileBlob>> BlockChain::copyTilesInOrder() const
+{
+    std::vector<std::pair<TileIndex, TileBlob>> tiles;
+    tiles.reserve(tileCount());
+    for (size_t entry = 0, offset = 0; entry < tileCount(); offset += tileSize(entry++)) {
+        const TileIndex index = tileHash(entry);
+        if (std::none_of(tiles.begin(), tiles.end(), [index](const auto& tile) { return tile.first == index; }))
+            tiles.emplace_back(index, copyData(offset, tileSize(entry)));
+    }
     return tiles;
 }
 
@@ -188,13 +237,13 @@ bool BlockChain::areTilesValid(size_t room) const
 
 TileBlob BlockChain::copyData(size_t offset, size_t length) const
 {
-    std::vector<uint8_t> data;
-    data.reserve(length);
-    while (data.size() < length) {
-        const std::span<const uint8_t> portion = dataPortion(offset + data.size(), length - data.size());
-        data.insert(data.end(), portion.begin(), portion.end());
+    const auto tile = vboost::make_shared<ReadTile>(length);
+    for (size_t done = 0; done < length;) {
+        const std::span<const uint8_t> portion = dataPortion(offset + done, length - done);
+        std::copy(portion.begin(), portion.end(), tile->data() + done);
+        done += portion.size();
     }
-    return vboost::make_shared<InternalResultImpl>(std::move(data));
+    return tile;
 }
 
 std::span<uint8_t> BlockChain::dataPortion(size_t offset, size_t length) const

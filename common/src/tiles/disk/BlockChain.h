@@ -3,10 +3,34 @@
 #include "common/src/tiles/disk/CacheFormat.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace Orvik::Manager::Disk::Core {
+
+/// What the first bytes of a lead block say about its chain: enough to read its tiles without an image of the chain.
+struct ChainLayout {
+    struct Tile {
+        TileIndex index;
+        size_t size;
+    };
+
+    /// Where in a lead block the tile data begin: the bytes that hold all that this says.
+    static size_t tablesSize(std::span<const uint8_t> leadHead);
+
+    /// Null unless the bytes begin a sound lead block and hold all its tables. The further blocks' own headers are
+    /// still to be checked.
+    static std::optional<ChainLayout> of(std::span<const uint8_t> leadHead);
+
+    /// The test that a further block of a chain passes.
+    static bool isFurtherBlockHeader(std::span<const uint8_t, BLOCK_HEADER_SIZE> header);
+
+    std::vector<BlockNumber> furtherBlocks;
+    /// In chain order, which is the order of their data.
+    std::vector<Tile> tiles;
+    size_t dataOffset = 0;
+};
 
 /// The image of a few tiles packed into a lead block and its further blocks. A chain is built or read whole and never
 /// changed. The tiles of one that was read may be touched only after `isValid` or `isValidResidual` has passed.
@@ -48,9 +72,9 @@ public:
     [[nodiscard]] size_t tileCount() const;
     [[nodiscard]] TileIndex tileHash(size_t entry) const;
 
-    /// Null when the chain does not list the tile.
-    [[nodiscard]] TileBlob copyTileData(TileIndex index) const;
     [[nodiscard]] TileMap copyAllTiles() const;
+    /// In chain order; a tile listed twice only once, as the first entry gives it.
+    [[nodiscard]] std::vector<std::pair<TileIndex, TileBlob>> copyTilesInOrder() const;
 
     /// Needs only the lead block.
     [[nodiscard]] bool isHeaderValid() const;

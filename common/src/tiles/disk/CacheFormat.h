@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 // The terms and limits of the cache file, which docs/formats/tile-cache.md describes.
 
@@ -20,6 +21,7 @@ constexpr unsigned FILE_SIDE_BITS = 7;
 constexpr size_t TILES_PER_FILE = size_t{1} << (2 * FILE_SIDE_BITS);
 
 constexpr BlockNumber NO_BLOCK = 0;
+constexpr BlockNumber LAST_BLOCK = 65535;
 constexpr size_t BLOCK_SIZE = 32768;
 constexpr size_t BLOCK_HEADER_SIZE = 10;
 constexpr size_t BLOCK_DATA_SIZE = BLOCK_SIZE - BLOCK_HEADER_SIZE;
@@ -39,6 +41,26 @@ enum class Status {
     NOT_A_CACHE_FILE = -4,
     NO_FILE = -5,
 };
+
+/// A tile's bytes as a file gives them: the read fills them without their being cleared first.
+class ReadTile final : public InternalLoadingResult {
+public:
+    explicit ReadTile(size_t size) : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size) {}
+
+    [[nodiscard]] const uint8_t* rawBytes() const override { return bytes_.get(); }
+    [[nodiscard]] int rawLength() const override { return static_cast<int>(size_); }
+    [[nodiscard]] uint8_t* data() { return bytes_.get(); }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t size_;
+};
+
+/// Whether a chain can hold the tile at all.
+inline bool isStorable(const TileBlob& blob)
+{
+    return blob && blob->bytes().size() <= MAX_TILE_SIZE;
+}
 
 inline size_t dataSizeOf(const TileMap& tiles)
 {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace Orvik::Manager::Disk::Core {
@@ -20,9 +21,6 @@ int64_t blockOffsetInFile(BlockNumber block)
     return static_cast<int64_t>(MasterFileRecord::SIZE + (block - uint64_t{1}) * BLOCK_SIZE);
 }
 
-/// The record is compared, and written, in stretches of this many bytes: a byte at a time, finding the changes would
-/// cost more than writing the whole record.
-constexpr size_t RECORD_STRETCH_BYTES = 256;
 /// Changes closer than this are written together: one call costs more than rewriting a page of unchanged bytes.
 constexpr size_t RECORD_GAP_WORTH_A_WRITE = 4096;
 
@@ -31,18 +29,20 @@ struct Run {
     size_t end;
 };
 
-/// The stretches of the record that differ from what the file holds, in the file's order.
-std::vector<Run> changedRuns(std::span<const uint8_t> image, std::span<const uint8_t> onDisk)
+/// The stretches of the record that differ from what the file holds, in the file's order. Only those that may have
+/// changed are compared: a byte at a time, finding the changes would cost more than writing the whole record.
+std::vector<Run> changedRuns(const MasterFileRecord& record, std::span<const uint8_t> onDisk)
 {
+    constexpr size_t STRETCH = MasterFileRecord::STRETCH;
+    const std::span<const uint8_t> image = record.data();
     std::vector<Run> runs;
-    for (size_t first = 0; first < image.size(); first += RECORD_STRETCH_BYTES) {
-        const size_t end = std::min(first + RECORD_STRETCH_BYTES, image.size());
-        if (std::memcmp(&image[first], &onDisk[first], end - first) == 0)
+    for (size_t first = 0; first < image.size(); first += STRETCH) {
+        if (!record.mayHaveChanged(first / STRETCH) || std::memcmp(&image[first], &onDisk[first], STRETCH) == 0)
             continue;
         if (!runs.empty() && first - runs.back().end < RECORD_GAP_WORTH_A_WRITE)
-            runs.back().end = end;
+            runs.back().end = first + STRETCH;
         else
-            runs.push_back({first, end});
+            runs.push_back({first, first + STRETCH});
     }
     return runs;
 }
@@ -78,18 +78,16 @@ std::unique_ptr<DiskTileStorageFile> DiskTileStorageFile::openExistingFileOrCrea
     return status == Status::OK ? std::move(file) : nullptr;
 }
 
-void DiskTileStorageFile::readAll(const ReadRequests& requests)
+void DiskTileStorageFile::read(TileIndex index, InternalTileRequest& request)
 {
-    for (const auto& [index, request] : requests) {
-        bool found = false;
-        if (request->onlyCheck) {
-            found = writeBuffer_.hasTileInWriteQueue(index) || masterRecord_.blockNumberForTile(index) != NO_BLOCK;
-        } else {
-            request->result = readTile(index);
-            found = request->result != nullptr;
-        }
-        request->status = found ? TileStatus::FOUND : TileStatus::NOT_FOUND;
+    bool found = false;
+    if (request.onlyCheck) {
+        found = writeBuffer_.hasTileInWriteQueue(index) || masterRecord_.blockNumberForTile(index) != NO_BLOCK;
+    } else {
+        request.result = readTile(index);
+        found = request.result != nullptr;
     }
+    request.status = found ? TileStatus::FOUND : TileStatus::NOT_FOUND;
 }
 
 TileBlob DiskTileStorageFile::readTile(TileIndex index)
@@ -100,26 +98,129 @@ TileBlob DiskTileStorageFile::readTile(TileIndex index)
     return lead != NO_BLOCK ? readBuffer_.read(lead, index) : nullptr;
 }
 
-vboost::shared_ptr<BlockChain> DiskTileStorageFile::readBlockChain(BlockNumber lead)
+std::optional<ChainTiles> DiskTileStorageFile::readBlockChain(BlockNumber lead)
 {
-    auto chain = vboost::make_shared<BlockChain>(lead, FURTHER_BLOCKS_EXPECTED);
+    std::array<uint8_t, CHAIN_HEAD_BYTES> head;
+    if (std::exchange(nextHeadBlock_, NO_BLOCK) == lead)
+        head = nextHead_;
+    else if (!readAt(blockOffsetInFile(lead), head))
+        return std::nullopt;
+
+    if (ChainLayout::tablesSize(head) > head.size())
+        return readChainImage(lead);
+    const auto layout = ChainLayout::of(head);
+    return layout ? readChainTiles(lead, *layout) : std::nullopt;
+}
+
+/// Each tile goes straight from the file into memory of its own. One read takes each run of blocks that follow each
+/// other, and the last one goes on to the beginning of the next block.
+std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, const ChainLayout& layout)
+{
+    if (!scratch_)
+        scratch_ = std::make_unique_for_overwrite<uint8_t[]>(BLOCK_SIZE);
+    ChainTiles chain{.lead = lead, .furtherBlocks = layout.furtherBlocks, .tiles = {}};
+    std::vector<uint8_t*>& targets = readTargets_;
+    targets.clear();
+    chain.tiles.reserve(layout.tiles.size());
+    for (const ChainLayout::Tile& tile : layout.tiles) {
+        const auto blob = vboost::make_shared<ReadTile>(tile.size);
+        targets.push_back(blob->data());
+        // A tile listed twice is what its first entry says; the later data are read all the same, and dropped.
+        if (!chain.find(tile.index))
+            chain.tiles.emplace_back(tile.index, blob);
+    }
+
+    std::vector<std::array<uint8_t, BLOCK_HEADER_SIZE>>& furtherHeaders = furtherHeaders_;
+    furtherHeaders.resize(layout.furtherBlocks.size());
+    std::vector<iovec>& pieces = readPieces_;
+    pieces.clear();
+    size_t number = lead;
+    int64_t runOffset = 0;
+    size_t runBytes = 0;
+    const auto add = [&](void* at, size_t bytes) {
+        if (bytes > 0) {
+            pieces.push_back({.iov_base = at, .iov_len = bytes});
+            runBytes += bytes;
+        }
+    };
+    // Only the look ahead may be cut short.
+    const auto readRun = [&](size_t ahead) {
+        const size_t read = pieces.empty() ? 0 : kdFreadvAtVRL(pieces.data(), pieces.size(), runOffset, file_.get());
+        const bool whole = read + ahead >= runBytes;
+        if (ahead > 0 && read == runBytes)
+            nextHeadBlock_ = static_cast<BlockNumber>(number + 1);
+        pieces.clear();
+        runBytes = 0;
+        return whole;
+    };
+
+    size_t tile = 0;
+    size_t doneInTile = 0;
+    const size_t lastBlock = layout.furtherBlocks.size();
+    for (size_t block = 0; block <= lastBlock; ++block) {
+        const size_t previous = number;
+        number = block == 0 ? lead : layout.furtherBlocks[block - 1];
+        if (block == 0 || number != previous + 1) {
+            if (!readRun(0))
+                return std::nullopt;
+            runOffset = blockOffsetInFile(static_cast<BlockNumber>(number)) +
+                        static_cast<int64_t>(block == 0 ? layout.dataOffset : 0);
+        }
+        if (block > 0)
+            add(furtherHeaders[block - 1].data(), BLOCK_HEADER_SIZE);
+        size_t room = block == 0 ? BLOCK_SIZE - layout.dataOffset : BLOCK_DATA_SIZE;
+        for (; tile < layout.tiles.size(); ++tile, doneInTile = 0) {
+            const size_t taken = std::min(layout.tiles[tile].size - doneInTile, room);
+            add(targets[tile] + doneInTile, taken);
+            room -= taken;
+            doneInTile += taken;
+            if (doneInTile < layout.tiles[tile].size)
+                break;
+        }
+        const bool nextFollows = block < lastBlock && layout.furtherBlocks[block] == number + 1;
+        if (nextFollows || (block == lastBlock && number < LAST_BLOCK))
+            add(scratch_.get(), room);
+    }
+    const bool looksAhead = number < LAST_BLOCK;
+    if (looksAhead)
+        add(nextHead_.data(), nextHead_.size());
+    // The last block of a file has no block behind it.
+    const size_t runWithoutAhead = runBytes - (looksAhead ? nextHead_.size() : 0);
+    if (tile < layout.tiles.size() || !readRun(runBytes - runWithoutAhead))
+        return std::nullopt;
+
+    for (const auto& header : furtherHeaders) {
+        if (!ChainLayout::isFurtherBlockHeader(header))
+            return std::nullopt;
+    }
+    return chain;
+}
+
+std::optional<ChainTiles> DiskTileStorageFile::readChainImage(BlockNumber lead)
+{
+    const auto chain = vboost::make_shared<BlockChain>(lead, FURTHER_BLOCKS_EXPECTED);
     if (!readAt(blockOffsetInFile(lead), chain->leadBlock()))
-        return nullptr;
+        return std::nullopt;
     chain->fitToLeadBlock();
     if (!chain->isHeaderValid())
-        return nullptr;
+        return std::nullopt;
     // Blocks are given out first fit, so the further blocks of a chain mostly follow each other: each such run is read
     // at once.
     for (size_t first = 0, end = 0; first < chain->blockCount(); first = end) {
         const BlockNumber number = chain->blockNumber(first);
         if (number == NO_BLOCK)
-            return nullptr;
+            return std::nullopt;
         for (end = first + 1; end < chain->blockCount() && chain->blockNumber(end) == number + (end - first);)
             ++end;
         if (!readAt(blockOffsetInFile(number), chain->furtherBlocks(first, end - first)))
-            return nullptr;
+            return std::nullopt;
     }
-    return chain->isValid() ? chain : nullptr;
+    if (!chain->isValid())
+        return std::nullopt;
+    ChainTiles tiles{.lead = lead, .furtherBlocks = {}, .tiles = chain->copyTilesInOrder()};
+    for (size_t block = 0; block < chain->blockCount(); ++block)
+        tiles.furtherBlocks.push_back(chain->blockNumber(block));
+    return tiles;
 }
 
 Status DiskTileStorageFile::allocateFreeBlocks(size_t count, std::vector<BlockNumber>& numbers)
@@ -147,14 +248,14 @@ void DiskTileStorageFile::readTilesAndDeleteBlockChain(TileIndex index, TileMap&
     if (lead == NO_BLOCK)
         return;
 
-    const auto chain = readBuffer_.readAllTilesFromChainAndRemoveItFromQueue(lead, tiles);
-    if (chain && tiles.count(index) == 0) {
+    const auto furtherBlocks = readBuffer_.readAllTilesFromChainAndRemoveItFromQueue(lead, tiles);
+    if (furtherBlocks && tiles.count(index) == 0) {
         Logger::log(Logger::LEVEL_WARNING, "Warning! ReadBuffer::readAllTilesFromChainAndRemoveItFromQueue: chain does "
                                            "not has an expected tile.");
     }
     masterRecord_.setBlockUsage(lead, false);
-    for (size_t block = 0; chain && block < chain->blockCount(); ++block)
-        masterRecord_.setBlockUsage(chain->blockNumber(block), false);
+    for (const BlockNumber block : furtherBlocks.value_or(std::vector<BlockNumber>{}))
+        masterRecord_.setBlockUsage(block, false);
     if (commitMasterRecord() != Status::OK) {
         Logger::log(Logger::LEVEL_WARNING,
                     "WARN DiskTileStorageFile::readTilesAndDeleteBlockChain: failed to commit master record.");
@@ -223,12 +324,11 @@ Status DiskTileStorageFile::createNewFile(const std::string& path, const FileTag
 
 Status DiskTileStorageFile::readMasterRecord()
 {
-    recordOnDisk_.reset();
+    forgetRecordOnDisk();
     if (readAt(0, masterRecord_.data())) {
         if (!masterRecord_.areVersionMagicAndChecksumValid())
             return Status::NOT_A_CACHE_FILE;
-        recordOnDisk_.emplace();
-        std::copy_n(masterRecord_.data().begin(), MasterFileRecord::SIZE, recordOnDisk_->begin());
+        recordOnDiskIsAsRead_ = true;
         return Status::OK;
     }
 
@@ -241,30 +341,37 @@ Status DiskTileStorageFile::readMasterRecord()
 Status DiskTileStorageFile::commitMasterRecord()
 {
     masterRecord_.updateChecksum();
-    const std::span<const uint8_t> image = masterRecord_.data();
+    const std::span<const uint8_t> image = std::as_const(masterRecord_).data();
+    if (std::exchange(recordOnDiskIsAsRead_, false)) {
+        recordOnDisk_ = std::make_unique_for_overwrite<std::array<uint8_t, MasterFileRecord::SIZE>>();
+        if (!readAt(0, *recordOnDisk_))
+            recordOnDisk_.reset();
+    }
     if (!recordOnDisk_) {
         if (!writeAt(0, image))
             return Status::WRITE_FAILED;
-        recordOnDisk_.emplace();
+        recordOnDisk_ = std::make_unique_for_overwrite<std::array<uint8_t, MasterFileRecord::SIZE>>();
         std::copy(image.begin(), image.end(), recordOnDisk_->begin());
+        masterRecord_.forgetChanges();
         return Status::OK;
     }
     // Backwards, from the tile table to the bitmap: a commit cut short leaves unnamed blocks marked as used, never free
     // blocks that the table still names, and the residual block holds its tiles before its flag says so.
-    const std::vector<Run> runs = changedRuns(image, *recordOnDisk_);
+    const std::vector<Run> runs = changedRuns(masterRecord_, *recordOnDisk_);
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         const auto changed = image.subspan(run->first, run->end - run->first);
         if (!writeAt(static_cast<int64_t>(run->first), changed))
             return Status::WRITE_FAILED;
         std::copy(changed.begin(), changed.end(), recordOnDisk_->begin() + static_cast<ptrdiff_t>(run->first));
     }
+    masterRecord_.forgetChanges();
     return Status::OK;
 }
 
 void DiskTileStorageFile::readFromResidualBlock()
 {
     BlockChain chain(NO_BLOCK, 0);
-    std::copy_n(masterRecord_.endingBlock().begin(), RESIDUAL_BLOCK_SIZE, chain.leadBlock().begin());
+    std::copy_n(std::as_const(masterRecord_).endingBlock().begin(), RESIDUAL_BLOCK_SIZE, chain.leadBlock().begin());
     if (chain.isValidResidual())
         writeBuffer_.restore(chain.copyAllTiles());
 }
@@ -276,9 +383,10 @@ bool DiskTileStorageFile::readAt(int64_t offset, std::span<uint8_t> buffer)
 
 bool DiskTileStorageFile::writeAt(int64_t offset, std::span<const uint8_t> data)
 {
-    if (kdFseek(file_.get(), offset, KD_SEEK_SET) == 0 && kdFwrite(data.data(), data.size(), 1, file_.get()) == 1)
+    nextHeadBlock_ = NO_BLOCK;
+    if (kdFwriteAtVRL(data.data(), data.size(), 1, offset, file_.get()) == 1)
         return true;
-    recordOnDisk_.reset();
+    forgetRecordOnDisk();
     return false;
 }
 
@@ -286,8 +394,14 @@ bool DiskTileStorageFile::flushFile()
 {
     if (kdFflush(file_.get()) == 0)
         return true;
-    recordOnDisk_.reset();
+    forgetRecordOnDisk();
     return false;
+}
+
+void DiskTileStorageFile::forgetRecordOnDisk()
+{
+    recordOnDisk_.reset();
+    recordOnDiskIsAsRead_ = false;
 }
 
 } // namespace Orvik::Manager::Disk::Core

@@ -6,17 +6,19 @@
 #include "pal/fs/File.h"
 
 #include <array>
-#include <map>
+#include <memory>
 #include <optional>
 
 namespace Orvik::Manager::Disk::Core {
+
+/// Enough of a lead block for the tables of a chain of up to 169 tiles: only tiles of under 200 bytes pack into longer
+/// chains.
+constexpr size_t CHAIN_HEAD_BYTES = 1024;
 
 /// One open cache file. It changes on disk only when tiles are written, and always in an order that leaves it sound
 /// between any two writes: a block is marked as used before it is filled, and filled before the tile table names it.
 class DiskTileStorageFile final : private AbstractReadBufferDelegate, private AbstractWriteBufferDelegate {
 public:
-    using ReadRequests = std::map<TileIndex, InternalTileRequest*>;
-
     explicit DiskTileStorageFile(const DiskTileStorageConfig& config);
 
     /// Null when there is no sound file to open.
@@ -28,12 +30,13 @@ public:
     static std::unique_ptr<DiskTileStorageFile> openExistingFileOrCreate(const std::string& path,
                                                                          const DiskTileStorageConfig& config);
 
-    void readAll(const ReadRequests& requests);
+    /// Sets the request's status, and its blob unless it only checks.
+    void read(TileIndex index, InternalTileRequest& request);
     Status writeAll(const TileMap& tiles) { return writeBuffer_.write(tiles); }
     void flush() { writeBuffer_.flush(); }
 
 private:
-    vboost::shared_ptr<BlockChain> readBlockChain(BlockNumber lead) override;
+    std::optional<ChainTiles> readBlockChain(BlockNumber lead) override;
     Status allocateFreeBlocks(size_t count, std::vector<BlockNumber>& numbers) override;
     void readTilesAndDeleteBlockChain(TileIndex index, TileMap& tiles) override;
     Status writeBlockChain(BlockChain& chain) override;
@@ -45,18 +48,34 @@ private:
     Status commitMasterRecord();
     void readFromResidualBlock();
     TileBlob readTile(TileIndex index);
+    std::optional<ChainTiles> readChainTiles(BlockNumber lead, const ChainLayout& layout);
+    /// For a chain whose tables are too long to be known from the first bytes of its lead block.
+    std::optional<ChainTiles> readChainImage(BlockNumber lead);
 
     bool readAt(int64_t offset, std::span<uint8_t> buffer);
     /// A failure of either forgets what the record on disk holds.
     bool writeAt(int64_t offset, std::span<const uint8_t> data);
     bool flushFile();
+    void forgetRecordOnDisk();
 
     KDFilePtr file_;
     MasterFileRecord masterRecord_;
     /// The record as the file holds it, so that a commit writes only what changed. Empty while unknown: before a new
-    /// file's first write, and after a failed write, which may have left any part of the record behind.
-    std::optional<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
+    /// file's first write, and after a failed write, which may have left any part of the record behind. A file that
+    /// was opened reads it back at its first commit, which most openings never reach.
+    std::unique_ptr<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
+    bool recordOnDiskIsAsRead_ = false;
     ReadBuffer readBuffer_;
+    /// The first bytes of the block after the chain read last, which is often the lead block of the next one wanted;
+    /// any write forgets them.
+    std::array<uint8_t, CHAIN_HEAD_BYTES> nextHead_{};
+    BlockNumber nextHeadBlock_ = NO_BLOCK;
+    /// Takes what a read of a chain must pass over.
+    std::unique_ptr<uint8_t[]> scratch_;
+    /// Kept from one read of a chain to the next only so that their memory is.
+    std::vector<uint8_t*> readTargets_;
+    std::vector<std::array<uint8_t, BLOCK_HEADER_SIZE>> furtherHeaders_;
+    std::vector<iovec> readPieces_;
     /// Last, because its destructor still uses the other members.
     WriteBuffer writeBuffer_;
 };

@@ -30,24 +30,40 @@ char hexDigit(unsigned value)
 
 std::optional<TileFileNameAndHash> FileNameGenerator::hashAndNameForTile(const TileID& id) const
 {
+    const auto place = placeOf(id);
+    auto name = place ? nameOf(place->file) : std::nullopt;
+    if (!name)
+        return std::nullopt;
+    return TileFileNameAndHash{.name = std::move(*name), .hash = place->hash};
+}
+
+std::optional<TilePlace> FileNameGenerator::placeOf(const TileID& id)
+{
     if (id.zoom < 0 || id.zoom > MAX_ZOOM)
         return std::nullopt;
     const auto x = static_cast<unsigned>(id.x);
     const auto y = static_cast<unsigned>(id.y);
-    const unsigned digits = squareDigits(id.zoom);
-    if ((x | y) >> (SQUARE_BITS + DIGIT_BITS * digits) != 0)
+    if ((x | y) >> (SQUARE_BITS + DIGIT_BITS * squareDigits(id.zoom)) != 0)
         return std::nullopt;
+    constexpr unsigned SIDE_MASK = (1U << FILE_SIDE_BITS) - 1;
+    return TilePlace{
+        .file = {.layer = id.layer, .zoom = id.zoom, .column = x >> FILE_SIDE_BITS, .row = y >> FILE_SIDE_BITS},
+        .hash = static_cast<TileIndex>((x & SIDE_MASK) | (y & SIDE_MASK) << FILE_SIDE_BITS)};
+}
 
-    // Built in place, since this runs for every tile read or written.
+std::optional<std::string> FileNameGenerator::nameOf(const TileFileKey& file) const
+{
+    const unsigned x = file.column << FILE_SIDE_BITS;
+    const unsigned y = file.row << FILE_SIDE_BITS;
     std::array<char, TAIL_CAPACITY> tail;
     char* end = tail.data();
     const auto appendNumber = [&end, &tail](int value) {
         *end++ = '/';
         end = std::to_chars(end, tail.data() + tail.size(), value).ptr;
     };
-    appendNumber(id.layer);
-    appendNumber(id.zoom);
-    for (unsigned digit = std::max(digits, 1U); digit-- > 0;) {
+    appendNumber(file.layer);
+    appendNumber(file.zoom);
+    for (unsigned digit = std::max(squareDigits(file.zoom), 1U); digit-- > 0;) {
         const unsigned shift = SQUARE_BITS + DIGIT_BITS * digit;
         end = std::copy_n(std::array{'/', hexDigit(x >> shift), hexDigit(y >> shift)}.begin(), 3, end);
     }
@@ -59,10 +75,7 @@ std::optional<TileFileNameAndHash> FileNameGenerator::hashAndNameForTile(const T
     std::string name;
     name.reserve(root_.size() + tailLength);
     name.append(root_).append(tail.data(), tailLength);
-
-    constexpr unsigned SIDE_MASK = (1U << FILE_SIDE_BITS) - 1;
-    const auto index = static_cast<TileIndex>((x & SIDE_MASK) | (y & SIDE_MASK) << FILE_SIDE_BITS);
-    return TileFileNameAndHash{.name = std::move(name), .hash = index};
+    return name;
 }
 
 } // namespace Orvik::Manager::Disk::Core

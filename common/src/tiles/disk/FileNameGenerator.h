@@ -12,6 +12,21 @@ struct TileFileNameAndHash {
     TileIndex hash = 0;
 };
 
+/// One cache file: the square of tiles of one layer and zoom that it holds.
+struct TileFileKey {
+    int layer = 0;
+    int zoom = 0;
+    unsigned column = 0;
+    unsigned row = 0;
+
+    auto operator<=>(const TileFileKey&) const = default;
+};
+
+struct TilePlace {
+    TileFileKey file;
+    TileIndex hash = 0;
+};
+
 /// Says in which file under a root directory a tile belongs, and where in that file.
 class FileNameGenerator {
 public:
@@ -19,6 +34,12 @@ public:
 
     /// Nothing for a tile outside the grid, or when the path would be too long.
     [[nodiscard]] std::optional<TileFileNameAndHash> hashAndNameForTile(const TileID& id) const;
+
+    /// Nothing for a tile outside the grid. Needs no name, which is made only for a file that is to be opened.
+    [[nodiscard]] static std::optional<TilePlace> placeOf(const TileID& id);
+
+    /// Nothing when the path would be too long.
+    [[nodiscard]] std::optional<std::string> nameOf(const TileFileKey& file) const;
 
 private:
     std::string root_;

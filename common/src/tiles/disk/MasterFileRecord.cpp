@@ -45,6 +45,7 @@ uint8_t bitmapMask(size_t block)
 
 void MasterFileRecord::setDefaultValues(const FileTag& tag)
 {
+    touch(0, SIZE);
     image_.fill(0);
     std::copy(MAGIC.begin(), MAGIC.end(), image_.begin());
     IO::storeLittleEndian(&image_[VERSION_OFFSET], FORMAT_VERSION);
@@ -73,6 +74,7 @@ bool MasterFileRecord::areVersionMagicAndChecksumValid() const
 void MasterFileRecord::updateChecksum()
 {
     IO::storeLittleEndian(&image_[CHECKSUM_OFFSET], uint32_t{0});
+    touch(CHECKSUM_OFFSET, sizeof(uint32_t));
 }
 
 bool MasterFileRecord::isResidualBlockValid() const
@@ -82,6 +84,8 @@ bool MasterFileRecord::isResidualBlockValid() const
 
 void MasterFileRecord::setResidualBlockValidness(bool valid)
 {
+    touch(RESIDUAL_FLAG_OFFSET);
+    touch(RESIDUAL_HEADER_FLAGS_OFFSET, 1 + RESIDUAL_HEADER_COUNTS_SIZE);
     image_[RESIDUAL_FLAG_OFFSET] = valid ? RESIDUAL_HOLDS_TILES : RESIDUAL_IS_SPENT;
     image_[RESIDUAL_HEADER_FLAGS_OFFSET] = 0;
     if (!valid)
@@ -89,6 +93,12 @@ void MasterFileRecord::setResidualBlockValidness(bool valid)
 }
 
 std::span<uint8_t, RESIDUAL_BLOCK_SIZE> MasterFileRecord::endingBlock()
+{
+    touch(RESIDUAL_BLOCK_OFFSET, RESIDUAL_BLOCK_SIZE);
+    return std::span(image_).subspan<RESIDUAL_BLOCK_OFFSET, RESIDUAL_BLOCK_SIZE>();
+}
+
+std::span<const uint8_t, RESIDUAL_BLOCK_SIZE> MasterFileRecord::endingBlock() const
 {
     return data().subspan<RESIDUAL_BLOCK_OFFSET, RESIDUAL_BLOCK_SIZE>();
 }
@@ -111,6 +121,7 @@ BlockNumber MasterFileRecord::nextEpmtyBlockNumber(size_t first) const
 
 void MasterFileRecord::setBlockUsage(BlockNumber block, bool used)
 {
+    touch(bitmapByte(block));
     if (used) {
         image_[bitmapByte(block)] |= bitmapMask(block);
     } else {
@@ -138,15 +149,30 @@ void MasterFileRecord::setTileNotFound(TileIndex index)
 void MasterFileRecord::removeReferencesFromTableToBlock(BlockNumber block)
 {
     // This runs for every chain written. Storing each entry, changed or not, lets the compiler vectorise it.
-    for (size_t index = 0; index < TILES_PER_FILE; ++index) {
-        const auto entry = IO::loadLittleEndian<BlockNumber>(&image_[TILE_TABLE_OFFSET + sizeof(BlockNumber) * index]);
-        setTableEntry(index, entry == block ? NO_BLOCK : entry);
+    constexpr size_t ENTRIES_A_STRETCH = STRETCH / sizeof(BlockNumber);
+    for (size_t first = 0; first < TILES_PER_FILE; first += ENTRIES_A_STRETCH) {
+        bool removed = false;
+        for (size_t index = first; index < first + ENTRIES_A_STRETCH; ++index) {
+            uint8_t* const at = &image_[TILE_TABLE_OFFSET + sizeof(BlockNumber) * index];
+            const auto entry = IO::loadLittleEndian<BlockNumber>(at);
+            removed |= entry == block;
+            IO::storeLittleEndian(at, entry == block ? NO_BLOCK : entry);
+        }
+        if (removed)
+            touch(TILE_TABLE_OFFSET + sizeof(BlockNumber) * first);
     }
 }
 
 void MasterFileRecord::setTableEntry(size_t index, BlockNumber block)
 {
+    touch(TILE_TABLE_OFFSET + sizeof(BlockNumber) * index, sizeof(BlockNumber));
     IO::storeLittleEndian(&image_[TILE_TABLE_OFFSET + sizeof(BlockNumber) * index], block);
+}
+
+void MasterFileRecord::touch(size_t offset, size_t length)
+{
+    for (size_t stretch = offset / STRETCH; stretch <= (offset + length - 1) / STRETCH; ++stretch)
+        changed_.set(stretch);
 }
 
 } // namespace Orvik::Manager::Disk::Core

@@ -3,6 +3,7 @@
 #include "common/src/tiles/disk/CacheFormat.h"
 
 #include <array>
+#include <bitset>
 #include <span>
 
 namespace Orvik::Manager::Disk::Core {
@@ -18,7 +19,20 @@ public:
     /// Makes it the record of an empty file.
     void setDefaultValues(const FileTag& tag);
 
-    [[nodiscard]] std::span<uint8_t, SIZE> data() { return image_; }
+    /// Takes every byte as changed.
+    [[nodiscard]] std::span<uint8_t, SIZE> data()
+    {
+        changed_.set();
+        return image_;
+    }
+    [[nodiscard]] std::span<const uint8_t, SIZE> data() const { return image_; }
+
+    /// The image is followed in stretches of this many bytes.
+    static constexpr size_t STRETCH = 256;
+
+    /// Whether any byte of that stretch may have changed since `forgetChanges`.
+    [[nodiscard]] bool mayHaveChanged(size_t stretch) const { return changed_.test(stretch); }
+    void forgetChanges() { changed_.reset(); }
 
     /// Logs what is wrong. The format has room for a checksum but does not use it.
     [[nodiscard]] bool areVersionMagicAndChecksumValid() const;
@@ -27,6 +41,7 @@ public:
     [[nodiscard]] bool isResidualBlockValid() const;
     void setResidualBlockValidness(bool valid);
     [[nodiscard]] std::span<uint8_t, RESIDUAL_BLOCK_SIZE> endingBlock();
+    [[nodiscard]] std::span<const uint8_t, RESIDUAL_BLOCK_SIZE> endingBlock() const;
 
     [[nodiscard]] bool isBlockUsed(BlockNumber block) const;
 
@@ -44,8 +59,10 @@ public:
 private:
     void removeReferencesFromTableToBlock(BlockNumber block);
     void setTableEntry(size_t index, BlockNumber block);
+    void touch(size_t offset, size_t length = 1);
 
     std::array<uint8_t, SIZE> image_{};
+    std::bitset<SIZE / STRETCH> changed_;
 };
 
 } // namespace Orvik::Manager::Disk::Core

@@ -18,6 +18,12 @@ void ProxyDiskTileStorage::read(const InternalTileRequests& requests)
     }
 }
 
+void ProxyDiskTileStorage::erase(int mode)
+{
+    for (const auto& storage : storages_)
+        storage->erase(mode);
+}
+
 uint64_t ProxyDiskTileStorage::size() const
 {
     uint64_t sum = 0;

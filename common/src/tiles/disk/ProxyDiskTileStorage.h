@@ -8,7 +8,7 @@
 
 namespace Orvik::Manager::Disk {
 
-/// A writable storage, followed by others that are asked in turn for the tiles still missing and are never changed.
+/// A writable storage, followed by others that are asked in turn for the tiles still missing and are never written.
 class ProxyDiskTileStorage final : public DiskTileStorage {
 public:
     using Storages = std::vector<std::unique_ptr<DiskTileStorage>>;
@@ -21,7 +21,8 @@ public:
 
     void read(const InternalTileRequests& requests) override;
     void write(const DiskTileWriteRequests& requests) override { storages_.front()->write(requests); }
-    void erase(int mode) override { storages_.front()->erase(mode); }
+    /// Every storage is asked; one that may not be changed keeps its tiles.
+    void erase(int mode) override;
 
     /// Covers all the storages.
     [[nodiscard]] uint64_t size() const override;

@@ -4,32 +4,50 @@
 
 namespace Orvik::Manager::Disk::Core {
 
+TileBlob ChainTiles::find(TileIndex index) const
+{
+    const auto found =
+        std::find_if(tiles.begin(), tiles.end(), [index](const auto& tile) { return tile.first == index; });
+    return found != tiles.end() ? found->second : nullptr;
+}
+
 TileBlob ReadBuffer::read(BlockNumber lead, TileIndex index)
 {
     if (const auto kept = find(lead); kept != chains_.end()) {
-        chains_.splice(chains_.begin(), chains_, kept);
-        return chains_.front()->copyTileData(index);
+        kept->usedAt = ++uses_;
+        return kept->chain.find(index);
     }
 
-    const auto chain = delegate_.readBlockChain(lead);
+    auto chain = delegate_.readBlockChain(lead);
     if (!chain)
         return nullptr;
-    chains_.push_front(chain);
-    if (chains_.size() > capacity_)
-        chains_.pop_back();
-    return chain->copyTileData(index);
+    Kept read{.chain = std::move(*chain), .usedAt = ++uses_};
+    TileBlob tile = read.chain.find(index);
+    if (chains_.size() < capacity_) {
+        chains_.push_back(std::move(read));
+    } else if (!chains_.empty()) {
+        const auto oldest = std::min_element(chains_.begin(), chains_.end(),
+                                             [](const Kept& a, const Kept& b) { return a.usedAt < b.usedAt; });
+        *oldest = std::move(read);
+    }
+    return tile;
 }
 
-vboost::shared_ptr<BlockChain> ReadBuffer::readAllTilesFromChainAndRemoveItFromQueue(BlockNumber lead, TileMap& tiles)
+std::optional<std::vector<BlockNumber>> ReadBuffer::readAllTilesFromChainAndRemoveItFromQueue(BlockNumber lead,
+                                                                                              TileMap& tiles)
 {
-    const auto kept = find(lead);
-    auto chain = kept != chains_.end() ? *kept : delegate_.readBlockChain(lead);
-    forget(lead);
-    if (chain) {
-        for (auto& [index, blob] : chain->copyAllTiles())
-            tiles[index] = std::move(blob);
+    std::optional<ChainTiles> chain;
+    if (const auto kept = find(lead); kept != chains_.end()) {
+        chain = std::move(kept->chain);
+        chains_.erase(kept);
+    } else {
+        chain = delegate_.readBlockChain(lead);
     }
-    return chain;
+    if (!chain)
+        return std::nullopt;
+    for (auto& [index, blob] : chain->tiles)
+        tiles[index] = std::move(blob);
+    return std::move(chain->furtherBlocks);
 }
 
 void ReadBuffer::forget(BlockNumber lead)
@@ -40,8 +58,7 @@ void ReadBuffer::forget(BlockNumber lead)
 
 ReadBuffer::Chains::iterator ReadBuffer::find(BlockNumber lead)
 {
-    return std::find_if(chains_.begin(), chains_.end(),
-                        [lead](const auto& chain) { return chain->leadBlockNumber() == lead; });
+    return std::find_if(chains_.begin(), chains_.end(), [lead](const Kept& kept) { return kept.chain.lead == lead; });
 }
 
 } // namespace Orvik::Manager::Disk::Core

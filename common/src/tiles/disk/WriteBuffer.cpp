@@ -17,7 +17,7 @@ WriteBuffer::~WriteBuffer()
 Status WriteBuffer::write(const TileMap& tiles)
 {
     for (const auto& [index, blob] : tiles) {
-        if (blob && blob->bytes().size() <= MAX_TILE_SIZE) {
+        if (isStorable(blob)) {
             queue_[index] = blob;
             written_ = true;
         }

@@ -26,7 +26,11 @@ public:
     void read(const InternalTileRequests& requests) override { note("read" + columnsOf(requests)); }
     void write(const DiskTileWriteRequests& requests) override { note("write" + columnsOf(requests)); }
     void erase(int mode) override { note("erase " + std::to_string(mode)); }
-    [[nodiscard]] uint64_t size() const override { return static_cast<uint64_t>(name_[0]); }
+    [[nodiscard]] uint64_t size() const override
+    {
+        note("size");
+        return static_cast<uint64_t>(name_[0]);
+    }
 
 private:
     template <class Requests>
@@ -38,7 +42,7 @@ private:
         return columns;
     }
 
-    void note(const std::string& what)
+    void note(const std::string& what) const
     {
         EXPECT_NE(std::this_thread::get_id(), mainThread_) << what;
         journal_.push_back(name_ + ": " + what);
@@ -107,6 +111,11 @@ protected:
         queueReads({4});
         source->flushLoadingQueue();
         source->erase(5, [this] { answers.emplace_back("erased"); });
+        measure();
+    }
+
+    void measure()
+    {
         source->calcCacheSize([this](unsigned long long bytes) { answers.push_back(std::to_string(bytes)); });
     }
 
@@ -140,8 +149,8 @@ TEST_F(DiskSource, OverlappingErasuresAndMeasurementsAreEachAnsweredOnce)
     startWork();
     source->cancelAllLoadingRequests();
     drain();
-    EXPECT_THAT(journal, ElementsAre("A: erase 5", "A: erase 5", "A: write 1 2 3", "A: write 1 2 3"));
-    EXPECT_THAT(answers, ElementsAre("erased", "65", "erased", "65"));
+    EXPECT_THAT(journal, ElementsAre("A: erase 5", "A: size", "A: erase 5", "A: write 1 2 3", "A: write 1 2 3"));
+    EXPECT_THAT(answers, ElementsAre("erased", "65", "65", "erased"));
     EXPECT_EQ(tilesReported, 0U);
 }
 
@@ -150,9 +159,25 @@ TEST_F(DiskSource, OutstandingWorkMovesToANewStorage)
     startWork();
     source->recreate();
     drain();
-    EXPECT_THAT(journal, ElementsAre("A: closed", "B: erase 5", "B: read 4", "B: write 1 2 3"));
+    EXPECT_THAT(journal, ElementsAre("A: closed", "B: erase 5", "B: size", "B: read 4", "B: write 1 2 3"));
     EXPECT_THAT(answers, ElementsAre("erased", "66"));
     EXPECT_EQ(tilesReported, 1U);
+}
+
+TEST_F(DiskSource, ASizeAskedForAheadOfAnErasureIsToldAfterItOnceTheStorageIsNew)
+{
+    measure();
+    source->erase(5, [this] { answers.emplace_back("erased"); });
+    measure();
+    source->recreate();
+    drain();
+    EXPECT_THAT(journal, ElementsAre("A: closed", "B: erase 5", "B: size"));
+    EXPECT_THAT(answers, ElementsAre("erased", "66", "66"));
+
+    measure();
+    drain();
+    EXPECT_THAT(answers, ElementsAre("erased", "66", "66", "66"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "B: size"), 2);
 }
 
 TEST_F(DiskSource, WhatTheApplicationWaitsForOutlivesTheSource)
@@ -160,7 +185,7 @@ TEST_F(DiskSource, WhatTheApplicationWaitsForOutlivesTheSource)
     startWork();
     source.reset();
     drain();
-    EXPECT_THAT(journal, ElementsAre("A: erase 5", "A: closed"));
+    EXPECT_THAT(journal, ElementsAre("A: erase 5", "A: size", "A: closed"));
     EXPECT_THAT(answers, ElementsAre("erased", "65"));
 }
 

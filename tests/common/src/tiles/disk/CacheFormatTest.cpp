@@ -190,6 +190,17 @@ TEST_F(CacheFormat, TheWriterStaysWithinWhatTheReaderAccepts)
         ASSERT_EQ(get(write->id).value_or(Blob()).size(), write->result->bytes().size()) << write->id.x;
 }
 
+TEST_F(CacheFormat, ATileTooLargeForAnyChainLeavesNoFileBehind)
+{
+    put(tile(0), blobOf(524289, 1));
+    put(tile(128), blobOf(524289, 2));
+    put(tile(128), blobOf(100, 3));
+    reopen();
+    EXPECT_FALSE(exists(firstFile()));
+    EXPECT_FALSE(get(tile(0)));
+    EXPECT_EQ(get(tile(128)), blobOf(100, 3));
+}
+
 TEST_F(CacheFormat, AFullFileDropsNewTilesAndKeepsTheOldOnes)
 {
     put(tile(0), blobOf(30000, 1));

@@ -170,3 +170,48 @@ TEST_F(CacheStorage, TheLastEightChainsAreServedFromMemory)
     EXPECT_TRUE(get(tile(1)));
     EXPECT_GT(counted, 0);
 }
+
+TEST_F(CacheStorage, ChainsReadInFileOrderTakeOneReadEach)
+{
+    for (const int x : {0, 2, 4}) {
+        put(tile(x), blobOf(40000, static_cast<uint32_t>(x)));
+        cache->flush();
+    }
+    reopen();
+    count(Operation::READ);
+    for (const int x : {0, 2, 4})
+        EXPECT_EQ(get(tile(x)), blobOf(40000, static_cast<uint32_t>(x)));
+    EXPECT_EQ(counted, 1 + 1 + 3) << "the index, the tables of the first chain, and then one read a chain";
+}
+
+TEST_F(CacheStorage, WhatWasReadAheadIsForgottenWhenTheFileChanges)
+{
+    for (const int x : {0, 2, 4}) {
+        put(tile(x), blobOf(40000, static_cast<uint32_t>(x)));
+        cache->flush();
+    }
+    reopen();
+    // The chain of 2 is kept, and reading the chain before it reads the beginning of its lead block ahead.
+    EXPECT_EQ(get(tile(2)), blobOf(40000, 2));
+    EXPECT_EQ(get(tile(0)), blobOf(40000, 0));
+    // Its blocks are freed without being read again, and the first of them is written anew.
+    put(tile(2), blobOf(20000, 5));
+    cache->flush();
+    EXPECT_EQ(get(tile(2)), blobOf(20000, 5));
+    EXPECT_EQ(get(tile(4)), blobOf(40000, 4));
+    EXPECT_EQ(get(tile(0)), blobOf(40000, 0));
+}
+
+TEST_F(CacheStorage, AChainWhoseBlocksAreScatteredReadsWhole)
+{
+    for (const int x : {0, 2, 4}) {
+        put(tile(x), blobOf(40000, static_cast<uint32_t>(x)));
+        cache->flush();
+    }
+    // Into the two blocks that 2 leaves, and one behind the others.
+    put(tile(2), blobOf(70000, 6));
+    cache->flush();
+    reopen();
+    for (const int x : {4, 0, 2, 4})
+        EXPECT_EQ(get(tile(x)), x == 2 ? blobOf(70000, 6) : blobOf(40000, static_cast<uint32_t>(x))) << x;
+}

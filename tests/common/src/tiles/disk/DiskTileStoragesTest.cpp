@@ -106,6 +106,24 @@ TEST_F(DiskTileStorages, TheServerFallsBackOnCommonCachesAndNeverChangesThem)
     EXPECT_TRUE(readFile(common) == before);
 }
 
+TEST_F(DiskTileStorages, AProxyErasesEveryStorageThatMayBeChanged)
+{
+    ProxyDiskTileStorage::Storages storages;
+    for (const char* root : {"/data/one", "/data/two", "/data/kept"})
+        SmartDiskTileStorage(root, 100, "en").write({writeRequest(A, blobOf(50, 1)), writeRequest(B, blobOf(50, 2))});
+    storages.push_back(std::make_unique<SmartDiskTileStorage>("/data/one", 100, "en"));
+    storages.push_back(std::make_unique<SmartDiskTileStorage>("/data/two", 100, "en"));
+    storages.push_back(
+        std::make_unique<SmartDiskTileStorage>("/data/kept", 100, "en", SmartDiskTileStorage::Access::READ_ONLY));
+    ProxyDiskTileStorage proxy(std::move(storages));
+    EXPECT_EQ(proxy.size(), 6 * MASTER);
+
+    proxy.erase(0);
+    EXPECT_EQ(proxy.size(), 2 * MASTER);
+    EXPECT_EQ(SmartDiskTileStorage("/data/two", 100, "en").size(), 0U);
+    EXPECT_EQ(find(proxy, B), blobOf(50, 2));
+}
+
 TEST_F(DiskTileStorages, LinksPlantedInTheSharedCacheLeaveThePrivateFilesTheyNameWhole)
 {
     mount(PALMountPoint::SHARED, "sd");

@@ -30,8 +30,23 @@ private:
 
         size_t fRead(void* buffer, size_t size, size_t count) override
         {
-            return owner_.allow(Operation::READ, fTell(), size * count) ? ForwardingFile::fRead(buffer, size, count)
-                                                                        : 0;
+            return inVectoredRead_ || owner_.allow(Operation::READ, fTell(), size * count)
+                       ? ForwardingFile::fRead(buffer, size, count)
+                       : 0;
+        }
+
+        /// One operation, as it is one system call on a real file.
+        size_t fReadvAt(const iovec* pieces, size_t count, int64_t offset) override
+        {
+            size_t bytes = 0;
+            for (size_t i = 0; i < count; ++i)
+                bytes += pieces[i].iov_len;
+            if (!owner_.allow(Operation::READ, offset, bytes))
+                return 0;
+            inVectoredRead_ = true;
+            const size_t read = ForwardingFile::fReadvAt(pieces, count, offset);
+            inVectoredRead_ = false;
+            return read;
         }
 
         size_t fWrite(const void* data, size_t size, size_t count) override
@@ -44,6 +59,7 @@ private:
 
     private:
         ObservedFileSystem& owner_;
+        bool inVectoredRead_ = false;
     };
 };
 
