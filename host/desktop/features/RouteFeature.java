@@ -56,6 +56,8 @@ public final class RouteFeature implements Feature, MapListener {
     private Guidance guidance;
     private double driven;
     private Guidance.Advice lastAdvice;
+    /** The engine guides along the shown drive, and guides along each new route that it finds on the way. */
+    private boolean assisting;
 
     RouteFeature(Demo demo) {
         this.demo = demo;
@@ -102,10 +104,16 @@ public final class RouteFeature implements Feature, MapListener {
     @Override
     public void onRoutesBuilt(RouteSet set) {
         held = set;
+        if (set.routes().isEmpty())
+            return;
         if (set.parameters().rebuild()) {
-            markEnds(routes.pointsOf(0));
+            List<Position> points = routes.pointsOf(0);
+            markEnds(points);
             demo.say("rerouted: " + describe(set.routes().get(0)));
-        } else if (!set.routes().isEmpty())
+            // The engine guides along the new route at once, and so does the driver.
+            if (assisting)
+                driveAlong(0, points);
+        } else
             show(0);
     }
 
@@ -125,6 +133,7 @@ public final class RouteFeature implements Feature, MapListener {
     @Override
     public boolean onDestinationReached() {
         held = null;
+        assisting = false;
         stopDriving();
         markers.show(List.of());
         demo.say("arrived");
@@ -164,11 +173,15 @@ public final class RouteFeature implements Feature, MapListener {
     }
 
     private void markEnds(List<Position> points) {
+        if (points.isEmpty())
+            return;
         markers.show(List.of(worldOf(points.get(0)), worldOf(points.get(points.size() - 1))));
     }
 
     /** So that the whole route and its two markers show. */
     private void fitView(List<Position> points) {
+        if (points.isEmpty())
+            return;
         IntSummaryStatistics across = points.stream().mapToInt(point -> worldOf(point).x()).summaryStatistics();
         IntSummaryStatistics down = points.stream().mapToInt(point -> worldOf(point).y()).summaryStatistics();
         int marginX = (int) (FIT_MARGIN * (across.getMax() - across.getMin()));
@@ -185,7 +198,7 @@ public final class RouteFeature implements Feature, MapListener {
     private void toggleGuidance() {
         if (guidance != null) {
             stopDriving();
-            routes.doStopAssisting();
+            stopAssisting();
             demo.say("guidance ended");
             return;
         }
@@ -193,13 +206,37 @@ public final class RouteFeature implements Feature, MapListener {
             demo.say("there is no drive to guide along: press Drive first");
             return;
         }
-        Polyline path = new Polyline(routes.pointsOf(shown).stream().map(RouteFeature::placeOf).toList());
-        guidance = new Guidance(held.routes().get(shown), path);
+        List<Position> points = routes.pointsOf(shown);
+        if (points.size() < 2) {
+            demo.say("the route is still on its way: press Guidance when it shows");
+            return;
+        }
+        Demo.reportFix(placeOf(points.get(0)), 0, 0);
+        startAssisting();
+        demo.say("guidance along " + describe(held.routes().get(shown)));
+        driveAlong(shown, points);
+    }
+
+    private void startAssisting() {
+        routes.doStartAssisting();
+        assisting = true;
+    }
+
+    private void stopAssisting() {
+        routes.doStopAssisting();
+        assisting = false;
+    }
+
+    /** From the start of that route, which the engine guides along. */
+    private void driveAlong(int index, List<Position> points) {
+        stopDriving();
+        if (points.size() < 2)
+            return;
+        Polyline path = new Polyline(points.stream().map(RouteFeature::placeOf).toList());
+        guidance = new Guidance(held.routes().get(index), path);
         driven = 0;
         lastAdvice = null;
         Demo.reportFix(path.start(), 0, path.bearingAt(0));
-        routes.doStartAssisting();
-        demo.say("guidance along " + describe(held.routes().get(shown)));
         driveOn();
     }
 
@@ -241,10 +278,10 @@ public final class RouteFeature implements Feature, MapListener {
         // The other ways to work may lead right past the place where the driver turns up.
         if (shown != 0)
             show(0);
-        routes.doStopAssisting();
+        stopAssisting();
         Demo.reportFix(HOME, 0, 0);
         Phone.post(() -> {
-            routes.doStartAssisting();
+            startAssisting();
             Demo.reportFix(ASTRAY, SPEED, ASTRAY.bearingTo(WORK));
         });
         demo.say("off the route: guidance starts again, looks after " + REROUTE_GRACE.toSeconds()
@@ -270,6 +307,7 @@ public final class RouteFeature implements Feature, MapListener {
 
     private void reset() {
         held = null;
+        assisting = false;
         stopDriving();
         markers.show(List.of());
         routes.doResetRoute();
