@@ -37,8 +37,16 @@ final class MapFeature implements Feature, MapListener {
 
     MapFeature(Demo demo) {
         this.demo = demo;
-        // Night may have been left on when the application last closed.
+        // Night may have been left on when the application last closed, on whatever layer.
         wantsNight = OrvikSettings.load().nightMode == OrvikSettings.NIGHT_ALWAYS;
+        // The drawn map has night colours, while the start-up reply that tells of the others comes later.
+        if (wantsNight && OrvikSettings.load().rasterMode != OrvikSettings.RASTER_MAP)
+            applyNight();
+        // A photograph is shown by day, but the engine keeps the user's night for the drawn map.
+        demo.beforeClose(() -> {
+            if (wantsNight)
+                changeSettings(settings -> settings.nightMode = OrvikSettings.NIGHT_ALWAYS);
+        });
         putBackTilt();
         UserMarker.showOn(demo.map);
         demo.map.addListener(this);
@@ -107,7 +115,10 @@ final class MapFeature implements Feature, MapListener {
     private void showLayer(int rasterMode) {
         changeSettings(settings -> settings.rasterMode = rasterMode);
         applyNight();
-        demo.say(LAYER_NAMES[rasterMode] + (wantsNight && !allowsNight() ? ", by day: it has no night colours" : ""));
+        if (!wantsNight)
+            demo.say(LAYER_NAMES[rasterMode]);
+        else
+            demo.say(LAYER_NAMES[rasterMode] + (allowsNight() ? ", at night" : ", by day: it has no night colours"));
     }
 
     private void findUser() {

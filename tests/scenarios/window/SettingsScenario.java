@@ -33,10 +33,51 @@ class SettingsScenario extends WindowScenario {
             layers.add(lastTold());
         }
         String byDay = ", by day: it has no night colours";
-        assertEquals(List.of("Satellite" + byDay, "Hybrid" + byDay, "Map"), layers);
+        assertEquals(List.of("Satellite" + byDay, "Hybrid" + byDay, "Map, at night"), layers);
         assertEquals(OrvikSettings.NIGHT_ALWAYS, OrvikSettings.load().nightMode);
         assertEquals(List.of("day"), toldBy("Night"));
         assertEquals(OrvikSettings.NIGHT_NEVER, OrvikSettings.load().nightMode);
+    }
+
+    @Test
+    void nightTurnedOnBeforeAPhotographIsThereOnTheDrawnMapAfterARestart() throws IOException, InterruptedException {
+        expectNightOnTheDrawnMapAfter("turnNightOnThenShowSatelliteAndClose");
+    }
+
+    @Test
+    void nightTurnedOnOverAPhotographIsThereOnTheDrawnMapAfterARestart() throws IOException, InterruptedException {
+        expectNightOnTheDrawnMapAfter("showSatelliteThenTurnNightOnAndClose");
+    }
+
+    private void expectNightOnTheDrawnMapAfter(String firstLife) throws IOException, InterruptedException {
+        runInAnotherProcess(firstLife);
+        open();
+        press("Next layer");
+        press("Next layer");
+        assertEquals("Map, at night", lastTold());
+        assertEquals(OrvikSettings.NIGHT_ALWAYS, OrvikSettings.load().nightMode);
+        assertEquals(List.of("day"), toldBy("Night"));
+    }
+
+    void turnNightOnThenShowSatelliteAndClose() {
+        open();
+        try {
+            press("Night");
+            press("Next layer");
+            assertEquals(OrvikSettings.NIGHT_NEVER, OrvikSettings.load().nightMode, "the photograph by day");
+        } finally {
+            close();
+        }
+    }
+
+    void showSatelliteThenTurnNightOnAndClose() {
+        open();
+        try {
+            press("Next layer");
+            assertEquals("night, once a layer allows it: this one has no night colours", toldBy("Night").get(0));
+        } finally {
+            close();
+        }
     }
 
     void turnNightOnAndClose() {
