@@ -5,6 +5,7 @@ import static service.town.Town.junctionNear;
 import android.os.Handler;
 import desktop.Demo;
 import desktop.Feature;
+import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.time.Duration;
@@ -122,7 +123,28 @@ public final class RouteFeature implements Feature, MapListener {
     public void onRoutesRestored(RouteSet set) {
         held = set;
         if (!set.routes().isEmpty())
-            show(0);
+            show(Math.floorMod(shownWhenClosed(), set.routes().size()));
+    }
+
+    /** The engine restores the routes, but not which of them was shown: the window keeps that itself. */
+    private static int shownWhenClosed() {
+        try {
+            return Integer.parseInt(Files.readString(shownFile()).strip());
+        } catch (IOException | NumberFormatException none) {
+            return 0;
+        }
+    }
+
+    private void keepShown() {
+        try {
+            Files.writeString(shownFile(), Integer.toString(shown));
+        } catch (IOException notKept) {
+            demo.say("which route is shown could not be saved: " + notKept.getMessage());
+        }
+    }
+
+    private static Path shownFile() {
+        return Storage.folderOf(Storage.Root.DATA).resolve("shown-route");
     }
 
     @Override
@@ -296,6 +318,7 @@ public final class RouteFeature implements Feature, MapListener {
         routes.doStopRouting();
         if (held == null || held.routes().isEmpty())
             return;
+        keepShown();
         long deadline = System.nanoTime() + STORING_PATIENCE.toNanos();
         while (!Files.exists(storedFlag()) && System.nanoTime() < deadline)
             Phone.runBriefly();
