@@ -9,6 +9,7 @@ import java.util.Locale;
 import java.util.Map;
 import java.util.Optional;
 import java.util.concurrent.atomic.AtomicBoolean;
+import java.util.function.Consumer;
 import phone.Phone;
 import phone.Radio;
 import service.offline.MapListEndpoint;
@@ -35,6 +36,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
                     "downloading", JobEvent.Code.EXTRACTION_RUNNING, "unpacking");
 
     private final Demo demo;
+    private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
     private Manager manager;
     private boolean showsProgress;
     private long progressStep = -1;
@@ -46,9 +48,10 @@ final class OfflineFeature implements Feature, Manager.Listener {
 
     OfflineFeature(Demo demo) {
         this.demo = demo;
-        Radio.NETWORK_CHANGES.add(this::onNetworkChanged);
+        Radio.NETWORK_CHANGES.add(networkListener);
         // Its workers would outlive the engine otherwise.
         demo.beforeClose(() -> {
+            Radio.NETWORK_CHANGES.remove(networkListener);
             if (manager != null)
                 manager.close();
             manager = null;

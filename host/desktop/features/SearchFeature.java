@@ -62,6 +62,11 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
 
     SearchFeature(Demo demo) {
         this.demo = demo;
+        demo.beforeClose(() -> {
+            searcher.close();
+            cards.close();
+            geoCoder.close();
+        });
     }
 
     @Override

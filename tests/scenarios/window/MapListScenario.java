@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import java.util.List;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
+import phone.Radio;
 import service.offline.MapListEndpoint;
 
 /** The list of maps that the town's download starts from. */
@@ -32,5 +33,13 @@ class MapListScenario extends WindowScenario {
         press("Flight mode");
         Phone.await("the list", () -> hasTold("the network is back, and so is the list of maps"));
         Phone.await("the installed town", () -> lastTold().endsWith("is installed"));
+    }
+
+    @Test
+    void aClosedWindowNoLongerListensForTheNetwork() {
+        int before = Radio.NETWORK_CHANGES.listenerCount();
+        open();
+        close();
+        assertEquals(before, Radio.NETWORK_CHANGES.listenerCount());
     }
 }
