@@ -65,7 +65,7 @@ final class PanoramaFeature implements Feature {
     private void open(Point place, double bearing) {
         STVActivity.open(demo.view, place.lat(), place.lon(), bearing,
                 failure
-                -> demo.say(failure == STVActivity.Failure.ERROR ? "The panorama did not load" : "No panorama here"));
+                -> demo.say(failure == STVActivity.Failure.ERROR ? "the panorama did not load" : "no panorama here"));
     }
 
     private void lookAround() {

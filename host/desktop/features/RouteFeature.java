@@ -11,9 +11,11 @@ import java.nio.file.Path;
 import java.time.Duration;
 import java.util.IntSummaryStatistics;
 import java.util.List;
+import java.util.function.Consumer;
 import java.util.stream.Collectors;
 import phone.Clock;
 import phone.Phone;
+import phone.Radio;
 import phone.Storage;
 import service.town.Point;
 import service.town.Polyline;
@@ -59,6 +61,10 @@ public final class RouteFeature implements Feature, MapListener {
     private Guidance.Advice lastAdvice;
     /** The engine guides along the shown drive, and guides along each new route that it finds on the way. */
     private boolean assisting;
+    /** The last routes asked for; and those that wait for the network, which they need. */
+    private RouteParameters asked;
+    private RouteParameters waitsForNetwork;
+    private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
 
     RouteFeature(Demo demo) {
         this.demo = demo;
@@ -67,6 +73,8 @@ public final class RouteFeature implements Feature, MapListener {
         routes.doStartRouting(RouteController.FOLDER);
         routes.onAutoRerouteSettingChanged(true);
         routes.doRestoreRoutes();
+        Radio.NETWORK_CHANGES.add(networkListener);
+        demo.beforeClose(() -> Radio.NETWORK_CHANGES.remove(networkListener));
         demo.beforeClose(this::keepRoutes);
     }
 
@@ -149,7 +157,20 @@ public final class RouteFeature implements Feature, MapListener {
 
     @Override
     public void onRouteRequestFailed(int error) {
-        demo.say(error == RouteController.ERROR_NOT_FOUND ? "there is no route" : "the router does not answer");
+        if (error == RouteController.ERROR_NOT_FOUND)
+            demo.say("there is no route");
+        else if (Radio.network() == Radio.Network.NONE && asked != null) {
+            waitsForNetwork = asked;
+            demo.say("no route: there is no network; the routes come when it is back");
+        } else
+            demo.say("the router does not answer");
+    }
+
+    private void onNetworkChanged(Radio.Network network) {
+        if (network == Radio.Network.NONE || waitsForNetwork == null)
+            return;
+        RouteParameters again = waitsForNetwork;
+        build(again);
     }
 
     @Override
@@ -172,6 +193,7 @@ public final class RouteFeature implements Feature, MapListener {
 
     private void build(RouteParameters parameters) {
         reset();
+        asked = parameters;
         demo.say("finding the routes");
         routes.build(parameters);
     }
@@ -330,6 +352,7 @@ public final class RouteFeature implements Feature, MapListener {
 
     private void reset() {
         held = null;
+        waitsForNetwork = null;
         assisting = false;
         stopDriving();
         markers.show(List.of());

@@ -144,7 +144,8 @@ class SettingsScenario extends WindowScenario {
             fill(settings.getParent());
             assertEquals(0, Files.getFileStore(settings).getUsableSpace(), "a full disk");
             assertEquals(
-                    List.of("the settings could not be saved: the change lasts only until the window closes", "night"),
+                    List.of("the settings could not be saved now: the change is in force, and is kept once there is room to save the settings",
+                            "night"),
                     toldBy("Night"));
             assertEquals(OrvikSettings.NIGHT_ALWAYS, OrvikSettings.load().nightMode);
             assertArrayEquals(saved, Files.readAllBytes(settings));
