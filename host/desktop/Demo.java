@@ -1,6 +1,7 @@
 package desktop;
 
 import java.util.ArrayList;
+import java.util.IntSummaryStatistics;
 import java.util.List;
 import java.util.function.Consumer;
 import phone.Fingers;
@@ -20,6 +21,8 @@ public final class Demo implements AutoCloseable {
     public static final float TOWN_ZOOM = 15;
 
     private static final double GPS_ACCURACY_METRES = 8;
+    /** Room around fitted places, as a share of their extent on each side. */
+    private static final double FIT_MARGIN = 0.15;
 
     public final MapService service = new MapService();
     public final EngineView view;
@@ -65,6 +68,18 @@ public final class Demo implements AutoCloseable {
     /** Moves the map at once. */
     public void jumpTo(Point place, float zoom) {
         map.setPositionNoAnimationTo(place.worldX(), place.worldY(), zoom);
+    }
+
+    /** Fits the view to the places, with room around them for their markers. */
+    public void showAll(List<WorldPoint> places) {
+        if (places.isEmpty())
+            return;
+        IntSummaryStatistics across = places.stream().mapToInt(WorldPoint::x).summaryStatistics();
+        IntSummaryStatistics down = places.stream().mapToInt(WorldPoint::y).summaryStatistics();
+        int marginX = (int) (FIT_MARGIN * (across.getMax() - across.getMin()));
+        int marginY = (int) (FIT_MARGIN * (down.getMax() - down.getMin()));
+        map.showRegion(
+                across.getMin() - marginX, across.getMax() + marginX, down.getMin() - marginY, down.getMax() + marginY);
     }
 
     /** Tells the user: in the window's status line, or in the line of the tour's stop. */

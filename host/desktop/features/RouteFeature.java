@@ -9,7 +9,6 @@ import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.time.Duration;
-import java.util.IntSummaryStatistics;
 import java.util.List;
 import java.util.function.Consumer;
 import java.util.stream.Collectors;
@@ -40,8 +39,6 @@ public final class RouteFeature implements Feature, MapListener {
     private static final Point WEST_END = junctionNear(-1100, 60);
     private static final double SPEED = 12;
     private static final int ALTERNATIVES = 3;
-    /** Room around a fitted route, as a share of its extent on each side. */
-    private static final double FIT_MARGIN = 0.15;
     private static final Duration DRIVING_STEP = Duration.ofSeconds(1);
     /** How long guidance leaves a driver alone after it starts, before it first looks whether they left the route. */
     private static final Duration REROUTE_GRACE = Duration.ofSeconds(15);
@@ -224,14 +221,7 @@ public final class RouteFeature implements Feature, MapListener {
 
     /** So that the whole route and its two markers show. */
     private void fitView(List<Position> points) {
-        if (points.isEmpty())
-            return;
-        IntSummaryStatistics across = points.stream().mapToInt(point -> worldOf(point).x()).summaryStatistics();
-        IntSummaryStatistics down = points.stream().mapToInt(point -> worldOf(point).y()).summaryStatistics();
-        int marginX = (int) (FIT_MARGIN * (across.getMax() - across.getMin()));
-        int marginY = (int) (FIT_MARGIN * (down.getMax() - down.getMin()));
-        demo.map.showRegion(
-                across.getMin() - marginX, across.getMax() + marginX, down.getMin() - marginY, down.getMax() + marginY);
+        demo.showAll(points.stream().map(RouteFeature::worldOf).toList());
     }
 
     private static WorldPoint worldOf(Position position) {

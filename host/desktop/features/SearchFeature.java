@@ -102,8 +102,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         }
         chosen = found.get(0);
         pins = new SearchPins(demo, found, this::choose);
-        demo.map.setPositionAnimationTo(
-                result.showPoint().position().x(), result.showPoint().position().y(), RESULT_ZOOM);
+        demo.showAll(found.stream().map(place -> place.card().position()).toList());
         demo.say(result.organizationsFound() + " cafes, the nearest is " + chosen.name() + "; tap a pin for its card");
     }
 
@@ -242,7 +241,9 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         toggleCafes();
         Phone.await("the cafes", () -> pins != null);
         Phone.settle();
-        Demo.check(middle().distanceTo(Demo.placeOf(chosen.card().position())) < 1, "the map on the first result");
+        Demo.check(found.stream().allMatch(place -> isOnScreen(demo.map.toScreen(place.card().position()))),
+                "every cafe's pin in the view");
+        demo.jumpTo(Demo.placeOf(chosen.card().position()), RESULT_ZOOM);
         lookUpMiddle();
         Phone.await("its address", () -> address != null);
         Demo.check(address.title().equals(chosen.address()), "the cafe's address at its position");
