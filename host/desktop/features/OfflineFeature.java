@@ -143,12 +143,22 @@ final class OfflineFeature implements Feature, Manager.Listener {
 
     /** Without a network the engine keeps the request until there is one again, or gives it up at once. */
     private void askForList() {
+        boolean opens = manager == null;
+        if (opens)
+            openManager();
+        if (manager.activeJobs().isEmpty() && !manager.installedMaps().isEmpty()) {
+            demo.say(manager.installedMaps().get(0).title() + " is installed already: press Delete map to delete it");
+            return;
+        }
         showsProgress = true;
         if (isOffline())
             tellListWaits();
         else
             demo.say("asking for the list of maps");
-        download();
+        if (opens)
+            manager.updateMapList();
+        else
+            download();
     }
 
     private void tellListWaits() {
@@ -192,8 +202,10 @@ final class OfflineFeature implements Feature, Manager.Listener {
         Optional<Job> unfinished = manager.activeJobs().stream().findFirst();
         if (unfinished.isPresent()) {
             erasing = true;
+            demo.say("deleting the download, which is not finished");
             manager.erase(unfinished.get().id());
         } else if (!manager.installedMaps().isEmpty()) {
+            demo.say("deleting the installed map of " + manager.installedMaps().get(0).title());
             manager.forgetInstalledMaps();
             demo.map.doClearCache(() -> demo.say("the map's tiles are deleted"));
         } else {
