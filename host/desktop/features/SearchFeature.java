@@ -213,7 +213,8 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
     /** Writes the user's review, or changes the one that they wrote before. */
     private void writeOwnReviewOf(Organization place) {
         reviews.getOwn(place.id()).thenAccept(own -> {
-            Review review = own.reviews().isEmpty() ? new Review(place.id()) : own.reviews().get(0);
+            boolean replaces = !own.reviews().isEmpty();
+            Review review = replaces ? own.reviews().get(0) : new Review(place.id());
             review.rating = OWN_RATING;
             review.description = OWN_TEXT;
             reviews.send(review).thenAccept(answer -> {
@@ -221,7 +222,8 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
                     demo.say("your review of " + place.name() + " was not taken: " + answer.outcome());
                     return;
                 }
-                demo.say("your review of " + place.name() + " is published");
+                demo.say("your review of " + place.name() + " is published"
+                         + (replaces ? ", in the place of your earlier one" : ""));
                 Point at = Demo.placeOf(place.card().position());
                 cards.searchById(place.id(), SearchContext.around(at.lat(), at.lon(), WINDOW_DEGREES, RESULT_ZOOM));
             });

@@ -1,6 +1,7 @@
 package scenarios.window;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.util.List;
 import org.junit.jupiter.api.Test;
@@ -19,6 +20,14 @@ class CafeReviewsScenario extends WindowScenario {
         press("Write a review");
         Phone.await("the new rating", () -> hasTold(" is now "));
         assertEquals("is now rated 4.0 of 5 by 4", lastTold().substring(lastTold().indexOf("is now")));
+        assertEquals(List.of("rated 4.0 of 5 by 4: 4 reviews, the newest 2:"), countsAfter("Reviews"));
+
+        int before = told.size();
+        press("Write a review");
+        Phone.await("the second review", () -> told.stream().skip(before).anyMatch(line -> line.contains(" is now ")));
+        assertTrue(told.stream().skip(before).anyMatch(
+                           line -> line.endsWith("is published, in the place of your earlier one")),
+                String.join("\n", told.subList(before, told.size())));
         assertEquals(List.of("rated 4.0 of 5 by 4: 4 reviews, the newest 2:"), countsAfter("Reviews"));
     }
 
