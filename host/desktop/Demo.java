@@ -29,6 +29,7 @@ public final class Demo implements AutoCloseable {
     public final Fingers fingers;
     public final MapController map = new MapController(worldOf(Point.CENTRE), TOWN_ZOOM);
     private Consumer<String> reporter = text -> {};
+    private Asker asker = new Asker() {};
     private final List<Runnable> farewells = new ArrayList<>();
 
     public Demo(String stateFolder, int width, int height) {
@@ -90,6 +91,28 @@ public final class Demo implements AutoCloseable {
     /** Hears what {@link #say} tells, on the main thread. */
     public void setReporter(Consumer<String> reporter) {
         this.reporter = reporter;
+    }
+
+    /**
+     * Asks the user, in the window; elsewhere the first choice or the suggestion is the answer. An answer comes on the
+     * main thread, and none comes when the user declines.
+     */
+    public interface Asker {
+        default void choose(String question, List<String> choices, Consumer<String> answer) {
+            answer.accept(choices.get(0));
+        }
+
+        default void write(String question, String suggestion, Consumer<String> answer) {
+            answer.accept(suggestion);
+        }
+    }
+
+    public Asker asker() {
+        return asker;
+    }
+
+    public void setAsker(Asker asker) {
+        this.asker = asker;
     }
 
     /** Runs while the map is still open, when the application closes. */

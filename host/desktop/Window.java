@@ -18,11 +18,13 @@ import java.awt.image.BufferedImage;
 import java.util.ArrayDeque;
 import java.util.Deque;
 import java.util.List;
+import java.util.function.Consumer;
 import javax.swing.AbstractAction;
 import javax.swing.BorderFactory;
 import javax.swing.JButton;
 import javax.swing.JComponent;
 import javax.swing.JFrame;
+import javax.swing.JOptionPane;
 import javax.swing.JPanel;
 import javax.swing.JScrollPane;
 import javax.swing.JTextArea;
@@ -41,6 +43,7 @@ import vorlat.vorlatorvik.WorldPoint;
 public final class Window {
     /** With the buttons, the messages and a window manager's frame, this fits a screen of 1366 × 768 or 1280 × 800. */
     private static final Dimension VIEW_SIZE = new Dimension(880, 560);
+    private static final String TITLE = "Vorlat Maps";
     private static final int GAP = 4;
     private static final int BUTTON_COLUMNS = 2;
     private static final int SCROLL_STEP_PIXELS = 10;
@@ -121,6 +124,24 @@ public final class Window {
         messages.setOpaque(false);
         messages.getViewport().setOpaque(false);
         JPanel content = new JPanel(new BorderLayout());
+        demo.setAsker(new Demo.Asker() {
+            @Override
+            public void choose(String question, List<String> choices, Consumer<String> answer) {
+                SwingUtilities.invokeLater(
+                        ()
+                                -> answerWith(answer, JOptionPane.showInputDialog(content, question, TITLE,
+                                                              JOptionPane.QUESTION_MESSAGE, null, choices.toArray(),
+                                                              choices.get(0))));
+            }
+
+            @Override
+            public void write(String question, String suggestion, Consumer<String> answer) {
+                SwingUtilities.invokeLater(
+                        ()
+                                -> answerWith(answer, JOptionPane.showInputDialog(content, question, TITLE,
+                                                              JOptionPane.QUESTION_MESSAGE, null, null, suggestion)));
+            }
+        });
         content.add(connect(screen, demo), BorderLayout.CENTER);
         content.add(columnOf(buttons, demo), BorderLayout.EAST);
         content.add(messages, BorderLayout.SOUTH);
@@ -208,9 +229,15 @@ public final class Window {
         return scroller;
     }
 
+    /** On the main thread, unless the user declined. */
+    private static void answerWith(Consumer<String> answer, Object given) {
+        if (given != null)
+            Phone.post(() -> answer.accept(given.toString()));
+    }
+
     /** On a screen smaller than the window would like, the map gives up the room. */
     private static void open(JComponent content) {
-        JFrame frame = new JFrame("Vorlat Maps");
+        JFrame frame = new JFrame(TITLE);
         frame.setDefaultCloseOperation(WindowConstants.DO_NOTHING_ON_CLOSE);
         frame.add(content);
         frame.addWindowListener(new WindowAdapter() {

@@ -35,7 +35,8 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
     private static final int RESULT_ZOOM = 16;
     private static final int REVIEWS_A_PAGE = 10;
     private static final int REVIEWS_TOLD = 2;
-    private static final int OWN_RATING = 4;
+    /** As the user is offered them, the first ready to be taken. */
+    private static final List<String> STARS = List.of("4", "5", "3", "2", "1");
     private static final String OWN_TEXT = "Good coffee, and a seat by the window.";
 
     private final Demo demo;
@@ -210,23 +211,35 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         chosenFor("writing your review of").ifPresent(this::writeOwnReviewOf);
     }
 
-    /** Writes the user's review, or changes the one that they wrote before. */
+    /** Writes the user's review, or changes the one that they wrote before, with the stars and words they choose. */
     private void writeOwnReviewOf(Organization place) {
         reviews.getOwn(place.id()).thenAccept(own -> {
             boolean replaces = !own.reviews().isEmpty();
             Review review = replaces ? own.reviews().get(0) : new Review(place.id());
-            review.rating = OWN_RATING;
-            review.description = OWN_TEXT;
-            reviews.send(review).thenAccept(answer -> {
-                if (answer.outcome() != Outcome.HANDLED) {
-                    demo.say("your review of " + place.name() + " was not taken: " + answer.outcome());
-                    return;
-                }
-                demo.say("your review of " + place.name() + " is published"
-                         + (replaces ? ", in the place of your earlier one" : ""));
-                Point at = Demo.placeOf(place.card().position());
-                cards.searchById(place.id(), SearchContext.around(at.lat(), at.lon(), WINDOW_DEGREES, RESULT_ZOOM));
-            });
+            List<String> stars = new ArrayList<>(STARS);
+            if (replaces)
+                stars.add(0, Integer.toString(review.rating));
+            String words = replaces ? review.description : OWN_TEXT;
+            demo.asker().choose("How many stars of 5 do you give " + place.name() + "?",
+                    stars.stream().distinct().toList(),
+                    chosen -> demo.asker().write("Your words about " + place.name() + ":", words, written -> {
+                        review.rating = Integer.parseInt(chosen);
+                        review.description = written.strip();
+                        send(place, review, replaces);
+                    }));
+        });
+    }
+
+    private void send(Organization place, Review review, boolean replaces) {
+        reviews.send(review).thenAccept(answer -> {
+            if (answer.outcome() != Outcome.HANDLED) {
+                demo.say("your review of " + place.name() + " was not taken: " + answer.outcome());
+                return;
+            }
+            demo.say("your review of " + place.name() + " (" + review.rating + " of 5) is published"
+                     + (replaces ? ", in the place of your earlier one" : ""));
+            Point at = Demo.placeOf(place.card().position());
+            cards.searchById(place.id(), SearchContext.around(at.lat(), at.lon(), WINDOW_DEGREES, RESULT_ZOOM));
         });
     }
 
