@@ -7,6 +7,7 @@ import java.util.function.Consumer;
 import phone.Fingers;
 import phone.Gps;
 import phone.Phone;
+import phone.Radio;
 import phone.SettingsFile;
 import service.MapService;
 import service.town.Point;
@@ -59,6 +60,11 @@ public final class Demo implements AutoCloseable {
     public static void check(boolean condition, String expectation) {
         if (!condition)
             throw new AssertionError("expected " + expectation);
+    }
+
+    /** Whether the phone is cut off from every network. */
+    public static boolean isOffline() {
+        return Radio.network() == Radio.Network.NONE;
     }
 
     /** Whether the map is on the screen, rather than a panorama. */

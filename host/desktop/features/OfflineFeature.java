@@ -77,7 +77,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
 
     @Override
     public void onMapListUpdated(Manager.ListStatus status) {
-        if (status == Manager.ListStatus.FAILED && isOffline()) {
+        if (status == Manager.ListStatus.FAILED && Demo.isOffline()) {
             asksWhenOnline = true;
             tellListWaits();
             return;
@@ -151,7 +151,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
             return;
         }
         showsProgress = true;
-        if (isOffline())
+        if (Demo.isOffline())
             tellListWaits();
         else
             demo.say("asking for the list of maps");
@@ -172,10 +172,6 @@ final class OfflineFeature implements Feature, Manager.Listener {
             return;
         asksWhenOnline = false;
         manager.updateMapList();
-    }
-
-    private static boolean isOffline() {
-        return Radio.network() == Radio.Network.NONE;
     }
 
     private Optional<Job> jobIn(Job.Stage... stages) {
@@ -238,7 +234,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
     }
 
     private void toggleFlightMode() {
-        boolean wasOn = isOffline();
+        boolean wasOn = Demo.isOffline();
         Radio.connect(wasOn ? Radio.Network.WIFI : Radio.Network.NONE);
         demo.say(wasOn ? "on wifi" : "no network");
     }

@@ -156,7 +156,7 @@ public final class RouteFeature implements Feature, MapListener {
     public void onRouteRequestFailed(int error) {
         if (error == RouteController.ERROR_NOT_FOUND)
             demo.say("there is no route");
-        else if (Radio.network() == Radio.Network.NONE && asked != null) {
+        else if (Demo.isOffline() && asked != null) {
             waitsForNetwork = asked;
             demo.say("no route: there is no network; the routes come when it is back");
         } else

@@ -147,7 +147,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
             found = new ArrayList<>();
             chosen = null;
             demo.say("the cafes' pins are gone");
-        } else if (isOffline()) {
+        } else if (Demo.isOffline()) {
             // The engine would hold the search until the network is back, and give up only after half a minute.
             failed = true;
             demo.say("the search failed: there is no network");
@@ -160,16 +160,12 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
     }
 
     private void lookUpMiddle() {
-        if (isOffline()) {
+        if (Demo.isOffline()) {
             demo.say("no address: there is no network");
             return;
         }
         demo.say("looking up the address");
         geoCoder.searchAddress(middle().lat(), middle().lon());
-    }
-
-    private static boolean isOffline() {
-        return Radio.network() == Radio.Network.NONE;
     }
 
     /**
@@ -181,7 +177,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
             demo.say("find a cafe first");
             return Optional.empty();
         }
-        if (isOffline()) {
+        if (Demo.isOffline()) {
             demo.say("no reviews: there is no network");
             return Optional.empty();
         }

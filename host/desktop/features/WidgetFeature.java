@@ -10,7 +10,6 @@ import java.util.Map;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
 import phone.Phone;
-import phone.Radio;
 import service.town.Point;
 import vorlat.vorlatorvik.widgets.engine.WidgetListener;
 import vorlat.vorlatorvik.widgets.engine.WidgetManager;
@@ -112,8 +111,7 @@ final class WidgetFeature implements Feature, WidgetListener {
     @Override
     public void onError() {
         failed = true;
-        demo.say(Radio.network() == Radio.Network.NONE ? "the town guide needs the network, which is off"
-                                                       : "the town guide failed to load");
+        demo.say(Demo.isOffline() ? "the town guide needs the network, which is off" : "the town guide failed to load");
     }
 
     private void toggle() {
