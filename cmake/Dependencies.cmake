@@ -20,7 +20,7 @@ if(NOT JAVA_HOME)
     cmake_path(GET javac PARENT_PATH javaBin)
     cmake_path(GET javaBin PARENT_PATH JAVA_HOME)
 endif()
-find_package(JNI REQUIRED COMPONENTS JVM)
+find_package(JNI REQUIRED COMPONENTS JVM AWT)
 
 include(UseJava)
 set(CMAKE_JAVA_COMPILE_FLAGS -encoding UTF-8 -Xlint:all,-path,-serial,-try -Werror -J-XX:TieredStopAtLevel=1)

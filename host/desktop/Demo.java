@@ -1,11 +1,13 @@
 package desktop;
 
 import java.util.ArrayList;
+import java.util.IntSummaryStatistics;
 import java.util.List;
 import java.util.function.Consumer;
 import phone.Fingers;
 import phone.Gps;
 import phone.Phone;
+import phone.Radio;
 import phone.SettingsFile;
 import service.MapService;
 import service.town.Point;
@@ -20,12 +22,15 @@ public final class Demo implements AutoCloseable {
     public static final float TOWN_ZOOM = 15;
 
     private static final double GPS_ACCURACY_METRES = 8;
+    /** Room around fitted places, as a share of their extent on each side. */
+    private static final double FIT_MARGIN = 0.15;
 
     public final MapService service = new MapService();
     public final EngineView view;
     public final Fingers fingers;
     public final MapController map = new MapController(worldOf(Point.CENTRE), TOWN_ZOOM);
     private Consumer<String> reporter = text -> {};
+    private Asker asker = new Asker() {};
     private final List<Runnable> farewells = new ArrayList<>();
 
     public Demo(String stateFolder, int width, int height) {
@@ -57,6 +62,11 @@ public final class Demo implements AutoCloseable {
             throw new AssertionError("expected " + expectation);
     }
 
+    /** Whether the phone is cut off from every network. */
+    public static boolean isOffline() {
+        return Radio.network() == Radio.Network.NONE;
+    }
+
     /** Whether the map is on the screen, rather than a panorama. */
     public boolean isMapShowing() {
         return view.isShowing(CoreApplication.MAP_JOB);
@@ -67,6 +77,18 @@ public final class Demo implements AutoCloseable {
         map.setPositionNoAnimationTo(place.worldX(), place.worldY(), zoom);
     }
 
+    /** Fits the view to the places, with room around them for their markers. */
+    public void showAll(List<WorldPoint> places) {
+        if (places.isEmpty())
+            return;
+        IntSummaryStatistics across = places.stream().mapToInt(WorldPoint::x).summaryStatistics();
+        IntSummaryStatistics down = places.stream().mapToInt(WorldPoint::y).summaryStatistics();
+        int marginX = (int) (FIT_MARGIN * (across.getMax() - across.getMin()));
+        int marginY = (int) (FIT_MARGIN * (down.getMax() - down.getMin()));
+        map.showRegion(
+                across.getMin() - marginX, across.getMax() + marginX, down.getMin() - marginY, down.getMax() + marginY);
+    }
+
     /** Tells the user: in the window's status line, or in the line of the tour's stop. */
     public void say(String text) {
         reporter.accept(text);
@@ -75,6 +97,28 @@ public final class Demo implements AutoCloseable {
     /** Hears what {@link #say} tells, on the main thread. */
     public void setReporter(Consumer<String> reporter) {
         this.reporter = reporter;
+    }
+
+    /**
+     * Asks the user, in the window; elsewhere the first choice or the suggestion is the answer. An answer comes on the
+     * main thread, and none comes when the user declines.
+     */
+    public interface Asker {
+        default void choose(String question, List<String> choices, Consumer<String> answer) {
+            answer.accept(choices.get(0));
+        }
+
+        default void write(String question, String suggestion, Consumer<String> answer) {
+            answer.accept(suggestion);
+        }
+    }
+
+    public Asker asker() {
+        return asker;
+    }
+
+    public void setAsker(Asker asker) {
+        this.asker = asker;
     }
 
     /** Runs while the map is still open, when the application closes. */

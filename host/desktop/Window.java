@@ -5,7 +5,10 @@ import desktop.features.Features;
 import java.awt.BorderLayout;
 import java.awt.Dimension;
 import java.awt.Graphics;
+import java.awt.GraphicsEnvironment;
 import java.awt.GridLayout;
+import java.awt.Insets;
+import java.awt.Rectangle;
 import java.awt.event.ActionEvent;
 import java.awt.event.ComponentAdapter;
 import java.awt.event.ComponentEvent;
@@ -15,16 +18,19 @@ import java.awt.image.BufferedImage;
 import java.util.ArrayDeque;
 import java.util.Deque;
 import java.util.List;
+import java.util.function.Consumer;
 import javax.swing.AbstractAction;
 import javax.swing.BorderFactory;
 import javax.swing.JButton;
 import javax.swing.JComponent;
 import javax.swing.JFrame;
+import javax.swing.JOptionPane;
 import javax.swing.JPanel;
 import javax.swing.JScrollPane;
 import javax.swing.JTextArea;
 import javax.swing.KeyStroke;
 import javax.swing.SwingUtilities;
+import javax.swing.WindowConstants;
 import phone.Phone;
 import service.Fault;
 import service.offline.ArchiveEndpoint;
@@ -35,10 +41,15 @@ import vorlat.vorlatorvik.WorldPoint;
  * folder.
  */
 public final class Window {
-    private static final Dimension VIEW_SIZE = new Dimension(900, 660);
+    /** With the buttons, the messages and a window manager's frame, this fits a screen of 1366 × 768 or 1280 × 800. */
+    private static final Dimension VIEW_SIZE = new Dimension(880, 560);
+    private static final String TITLE = "Vorlat Maps";
     private static final int GAP = 4;
+    private static final int BUTTON_COLUMNS = 2;
     private static final int SCROLL_STEP_PIXELS = 10;
     private static final int HISTORY_LINES = 5;
+    /** Earlier messages stay within reach of the messages' scroll bar. */
+    private static final int KEPT_LINES = 100;
     /** Slow enough that the town's download lasts a few seconds, and can be paused. */
     private static final int ARCHIVE_BYTES_A_SECOND = 200 * 1024;
     /** How far an arrow key moves the map, as a share of the view's side. */
@@ -46,7 +57,7 @@ public final class Window {
     private static final String HINT = "Drag to pan, turn the wheel or press + and - to zoom, and move with the arrow"
                                        + " keys; drag with the right button to pinch and turn.";
 
-    /** The newest message last. Swing's thread only. */
+    /** The newest message last, and in view. Swing's thread only. */
     private static final class History extends JTextArea {
         private final Deque<String> lines = new ArrayDeque<>();
 
@@ -55,14 +66,17 @@ public final class Window {
             setEditable(false);
             setFocusable(false);
             setOpaque(false);
+            setLineWrap(true);
+            setWrapStyleWord(true);
             add(HINT);
         }
 
         void add(String line) {
             lines.addLast(line);
-            while (lines.size() > HISTORY_LINES)
+            while (lines.size() > KEPT_LINES)
                 lines.removeFirst();
             setText(String.join("\n", lines));
+            setCaretPosition(getDocument().getLength());
         }
     }
 
@@ -86,16 +100,52 @@ public final class Window {
     public static void main(String[] arguments) {
         try (Demo demo = new Demo(arguments[0], VIEW_SIZE.width, VIEW_SIZE.height)) {
             demo.service.script(ArchiveEndpoint.PATH, Fault.slowLine(ARCHIVE_BYTES_A_SECOND));
-            List<Feature.Button> buttons =
-                    Features.of(demo).stream().flatMap(feature -> feature.buttons().stream()).toList();
-            History status = new History();
-            Screen screen = new Screen();
-            demo.setReporter(text -> SwingUtilities.invokeLater(() -> status.add(text)));
-            demo.view.setFrameListener(() -> screen.showFrame(demo.view.picture()));
-            SwingUtilities.invokeLater(() -> open(connect(screen, demo), columnOf(buttons, demo), status));
+            JComponent content = contentOf(demo);
+            SwingUtilities.invokeLater(() -> open(content));
             Looper.loop();
         }
         System.exit(0);
+    }
+
+    /**
+     * The map, the buttons beside it and the messages under both, wired to the application. Whatever room the window
+     * has, every button stays within reach: the column scrolls when the window is too short for it.
+     */
+    public static JComponent contentOf(Demo demo) {
+        List<Feature.Button> buttons =
+                Features.of(demo).stream().flatMap(feature -> feature.buttons().stream()).toList();
+        History status = new History();
+        Screen screen = new Screen();
+        demo.setReporter(text -> SwingUtilities.invokeLater(() -> status.add(text)));
+        demo.view.setFrameListener(() -> screen.showFrame(demo.view.picture()));
+        JScrollPane messages = new JScrollPane(
+                status, JScrollPane.VERTICAL_SCROLLBAR_AS_NEEDED, JScrollPane.HORIZONTAL_SCROLLBAR_NEVER);
+        messages.setBorder(BorderFactory.createEmptyBorder(GAP, GAP, GAP, GAP));
+        messages.setOpaque(false);
+        messages.getViewport().setOpaque(false);
+        JPanel content = new JPanel(new BorderLayout());
+        demo.setAsker(new Demo.Asker() {
+            @Override
+            public void choose(String question, List<String> choices, Consumer<String> answer) {
+                SwingUtilities.invokeLater(
+                        ()
+                                -> answerWith(answer, JOptionPane.showInputDialog(content, question, TITLE,
+                                                              JOptionPane.QUESTION_MESSAGE, null, choices.toArray(),
+                                                              choices.get(0))));
+            }
+
+            @Override
+            public void write(String question, String suggestion, Consumer<String> answer) {
+                SwingUtilities.invokeLater(
+                        ()
+                                -> answerWith(answer, JOptionPane.showInputDialog(content, question, TITLE,
+                                                              JOptionPane.QUESTION_MESSAGE, null, null, suggestion)));
+            }
+        });
+        content.add(connect(screen, demo), BorderLayout.CENTER);
+        content.add(columnOf(buttons, demo), BorderLayout.EAST);
+        content.add(messages, BorderLayout.SOUTH);
+        return content;
     }
 
     private static Screen connect(Screen screen, Demo demo) {
@@ -153,7 +203,7 @@ public final class Window {
     }
 
     private static JComponent columnOf(List<Feature.Button> buttons, Demo demo) {
-        JPanel grid = new JPanel(new GridLayout(0, 1, GAP, GAP));
+        JPanel grid = new JPanel(new GridLayout(0, BUTTON_COLUMNS, GAP, GAP));
         for (Feature.Button button : buttons) {
             JButton control = new JButton(button.label());
             control.setToolTipText(button.tip());
@@ -164,25 +214,52 @@ public final class Window {
         }
         JPanel column = new JPanel();
         column.add(grid);
-        JScrollPane scroller = new JScrollPane(column);
+        // Room for the scroll bar, which would otherwise cover the second column when the window is made short.
+        JScrollPane scroller = new JScrollPane(column) {
+            @Override
+            public Dimension getPreferredSize() {
+                Insets frame = getInsets();
+                return new Dimension(column.getPreferredSize().width + getVerticalScrollBar().getPreferredSize().width
+                                             + frame.left + frame.right,
+                        super.getPreferredSize().height);
+            }
+        };
         scroller.setHorizontalScrollBarPolicy(JScrollPane.HORIZONTAL_SCROLLBAR_NEVER);
         scroller.getVerticalScrollBar().setUnitIncrement(SCROLL_STEP_PIXELS);
         return scroller;
     }
 
-    private static void open(Screen screen, JComponent buttons, JComponent status) {
-        status.setBorder(BorderFactory.createEmptyBorder(GAP, GAP, GAP, GAP));
-        JFrame frame = new JFrame("Vorlat Maps");
-        frame.add(screen, BorderLayout.CENTER);
-        frame.add(buttons, BorderLayout.EAST);
-        frame.add(status, BorderLayout.SOUTH);
+    /** On the main thread, unless the user declined. */
+    private static void answerWith(Consumer<String> answer, Object given) {
+        if (given != null)
+            Phone.post(() -> answer.accept(given.toString()));
+    }
+
+    /** On a screen smaller than the window would like, the map gives up the room. */
+    private static void open(JComponent content) {
+        JFrame frame = new JFrame(TITLE);
+        frame.setDefaultCloseOperation(WindowConstants.DO_NOTHING_ON_CLOSE);
+        frame.add(content);
         frame.addWindowListener(new WindowAdapter() {
             @Override
             public void windowClosing(WindowEvent event) {
                 Looper.getMainLooper().quit();
             }
         });
+        for (String stroke : List.of("ctrl Q", "ctrl W"))
+            content.getInputMap(JComponent.WHEN_IN_FOCUSED_WINDOW).put(KeyStroke.getKeyStroke(stroke), "close");
+        content.getActionMap().put("close", new AbstractAction() {
+            @Override
+            public void actionPerformed(ActionEvent event) {
+                Looper.getMainLooper().quit();
+            }
+        });
         frame.pack();
+        Rectangle room = GraphicsEnvironment.getLocalGraphicsEnvironment().getMaximumWindowBounds();
+        frame.setSize(Math.min(frame.getWidth(), room.width), Math.min(frame.getHeight(), room.height));
+        frame.setLocation(room.x, room.y);
         frame.setVisible(true);
+        if (!GraphicsEnvironment.isHeadless() && System.getProperty("os.name").equals("Linux"))
+            WindowWatch.onDestroyed(frame, () -> Looper.getMainLooper().quit());
     }
 }

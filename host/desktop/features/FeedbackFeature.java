@@ -32,8 +32,8 @@ final class FeedbackFeature implements Feature {
     @Override
     public List<Button> buttons() {
         return List.of(Button.anywhere("Report",
-                "Sends a report with a picture of the screen, and a closed road as an error in the route", () -> {
-                    demo.say("sending the report and the route error");
+                "Sends a report with a picture of the screen, and the road in the middle of the map as closed", () -> {
+                    demo.say("sending the report, and the road in the middle of the map as closed");
                     complain();
                 }));
     }
@@ -52,7 +52,7 @@ final class FeedbackFeature implements Feature {
 
         WorldPoint place = MapModel.position();
         RouteErrorDialog.doSendFeedback(
-                CLOSED_ROAD, COMMENT, place.x(), place.y(), success -> onAnswer("route error", success));
+                CLOSED_ROAD, COMMENT, place.x(), place.y(), success -> onAnswer("closed road", success));
     }
 
     private void onAnswer(String what, boolean success) {

@@ -33,14 +33,26 @@ final class MapFeature implements Feature, MapListener {
 
     private final Demo demo;
     private boolean turnsWithUser;
+    /** The map keeps the user in its middle. */
+    private boolean onUser;
+    /** The user is told how precisely the GPS found them. */
+    private boolean awaitsFix;
     private boolean wantsNight;
 
     MapFeature(Demo demo) {
         this.demo = demo;
-        // Night may have been left on when the application last closed.
+        // Night may have been left on when the application last closed, on whatever layer.
         wantsNight = OrvikSettings.load().nightMode == OrvikSettings.NIGHT_ALWAYS;
+        // The drawn map has night colours, while the start-up reply that tells of the others comes later.
+        if (wantsNight && OrvikSettings.load().rasterMode != OrvikSettings.RASTER_MAP)
+            applyNight();
+        // A photograph is shown by day, but the engine keeps the user's night for the drawn map.
+        demo.beforeClose(() -> {
+            if (wantsNight)
+                changeSettings(settings -> settings.nightMode = OrvikSettings.NIGHT_ALWAYS);
+        });
         putBackTilt();
-        UserMarker.showOn(demo.map);
+        UserMarker.showOn(demo.map, this::onFix);
         demo.map.addListener(this);
     }
 
@@ -80,7 +92,20 @@ final class MapFeature implements Feature, MapListener {
         if (turnsWithUser == (mode != 0))
             return;
         turnsWithUser = mode != 0;
-        demo.say(turnsWithUser ? "The map turns with you until you press Find me again." : "The map no longer turns.");
+        demo.say(turnsWithUser ? "the map turns with you until you press Find me again" : "the map no longer turns");
+    }
+
+    private void onFix(LocationManager.Fix fix) {
+        if (!awaitsFix || fix.accuracy() < 0)
+            return;
+        awaitsFix = false;
+        demo.say("you are in the middle of the map, found to " + Math.round(fix.accuracy()) + " m");
+    }
+
+    /** A map moved away from the user finds them anew at the next press. */
+    @Override
+    public void onCenterStateChanged(boolean centered) {
+        onUser &= centered;
     }
 
     /** The engine opens every map flat, whatever its settings keep; a tilt that was left on is put back. */
@@ -107,13 +132,22 @@ final class MapFeature implements Feature, MapListener {
     private void showLayer(int rasterMode) {
         changeSettings(settings -> settings.rasterMode = rasterMode);
         applyNight();
-        demo.say(LAYER_NAMES[rasterMode] + (wantsNight && !allowsNight() ? ", by day: it has no night colours" : ""));
+        if (!wantsNight)
+            demo.say(LAYER_NAMES[rasterMode]);
+        else
+            demo.say(LAYER_NAMES[rasterMode] + (allowsNight() ? ", at night" : ", by day: it has no night colours"));
     }
 
     private void findUser() {
         Demo.reportFix(USER, USER_SPEED, USER_COURSE);
-        Phone.post(demo.map::findMe);
+        if (onUser) {
+            Phone.post(demo.map::findMe);
+            return;
+        }
         demo.say("finding you");
+        onUser = true;
+        awaitsFix = true;
+        Phone.post(demo.map::findMe);
     }
 
     private void setNight(boolean night) {
@@ -130,12 +164,16 @@ final class MapFeature implements Feature, MapListener {
         changeSettings(settings -> settings.nightMode = night ? OrvikSettings.NIGHT_ALWAYS : OrvikSettings.NIGHT_NEVER);
     }
 
-    /** A change that cannot be saved is in force all the same, until the window closes; the user hears which. */
+    /**
+     * A change that cannot be saved is in force all the same, and the engine writes it with the next save that
+     * succeeds; the user hears which.
+     */
     private void changeSettings(Consumer<OrvikSettings> change) {
         try {
             OrvikSettings.change(change);
         } catch (UncheckedIOException notSaved) {
-            demo.say(notSaved.getCause().getMessage() + ": the change lasts only until the window closes");
+            demo.say(notSaved.getCause().getMessage()
+                     + " now: the change is in force, and is kept once there is room to save the settings");
         }
     }
 

@@ -9,6 +9,7 @@ import java.util.Locale;
 import java.util.Map;
 import java.util.Optional;
 import java.util.concurrent.atomic.AtomicBoolean;
+import java.util.function.Consumer;
 import phone.Phone;
 import phone.Radio;
 import service.offline.MapListEndpoint;
@@ -35,6 +36,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
                     "downloading", JobEvent.Code.EXTRACTION_RUNNING, "unpacking");
 
     private final Demo demo;
+    private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
     private Manager manager;
     private boolean showsProgress;
     private long progressStep = -1;
@@ -46,9 +48,10 @@ final class OfflineFeature implements Feature, Manager.Listener {
 
     OfflineFeature(Demo demo) {
         this.demo = demo;
-        Radio.NETWORK_CHANGES.add(this::onNetworkChanged);
+        Radio.NETWORK_CHANGES.add(networkListener);
         // Its workers would outlive the engine otherwise.
         demo.beforeClose(() -> {
+            Radio.NETWORK_CHANGES.remove(networkListener);
             if (manager != null)
                 manager.close();
             manager = null;
@@ -74,7 +77,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
 
     @Override
     public void onMapListUpdated(Manager.ListStatus status) {
-        if (status == Manager.ListStatus.FAILED && isOffline()) {
+        if (status == Manager.ListStatus.FAILED && Demo.isOffline()) {
             asksWhenOnline = true;
             tellListWaits();
             return;
@@ -140,12 +143,22 @@ final class OfflineFeature implements Feature, Manager.Listener {
 
     /** Without a network the engine keeps the request until there is one again, or gives it up at once. */
     private void askForList() {
+        boolean opens = manager == null;
+        if (opens)
+            openManager();
+        if (manager.activeJobs().isEmpty() && !manager.installedMaps().isEmpty()) {
+            demo.say(manager.installedMaps().get(0).title() + " is installed already: press Delete map to delete it");
+            return;
+        }
         showsProgress = true;
-        if (isOffline())
+        if (Demo.isOffline())
             tellListWaits();
         else
             demo.say("asking for the list of maps");
-        download();
+        if (opens)
+            manager.updateMapList();
+        else
+            download();
     }
 
     private void tellListWaits() {
@@ -159,10 +172,6 @@ final class OfflineFeature implements Feature, Manager.Listener {
             return;
         asksWhenOnline = false;
         manager.updateMapList();
-    }
-
-    private static boolean isOffline() {
-        return Radio.network() == Radio.Network.NONE;
     }
 
     private Optional<Job> jobIn(Job.Stage... stages) {
@@ -189,8 +198,10 @@ final class OfflineFeature implements Feature, Manager.Listener {
         Optional<Job> unfinished = manager.activeJobs().stream().findFirst();
         if (unfinished.isPresent()) {
             erasing = true;
+            demo.say("deleting the download, which is not finished");
             manager.erase(unfinished.get().id());
         } else if (!manager.installedMaps().isEmpty()) {
+            demo.say("deleting the installed map of " + manager.installedMaps().get(0).title());
             manager.forgetInstalledMaps();
             demo.map.doClearCache(() -> demo.say("the map's tiles are deleted"));
         } else {
@@ -223,7 +234,7 @@ final class OfflineFeature implements Feature, Manager.Listener {
     }
 
     private void toggleFlightMode() {
-        boolean wasOn = isOffline();
+        boolean wasOn = Demo.isOffline();
         Radio.connect(wasOn ? Radio.Network.WIFI : Radio.Network.NONE);
         demo.say(wasOn ? "on wifi" : "no network");
     }

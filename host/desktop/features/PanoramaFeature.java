@@ -5,7 +5,6 @@ import desktop.Feature;
 import java.util.List;
 import phone.Diagnostics;
 import phone.Phone;
-import phone.Radio;
 import service.panoramas.Node;
 import service.panoramas.PanoramaEndpoints;
 import service.town.Point;
@@ -51,7 +50,7 @@ final class PanoramaFeature implements Feature {
             return;
         }
         Point place = Demo.placeOf(MapModel.position());
-        if (Radio.network() == Radio.Network.NONE) {
+        if (Demo.isOffline()) {
             // The viewer would wait for the network behind a spinning wheel.
             demo.say("no panorama: there is no network");
             return;
@@ -65,7 +64,7 @@ final class PanoramaFeature implements Feature {
     private void open(Point place, double bearing) {
         STVActivity.open(demo.view, place.lat(), place.lon(), bearing,
                 failure
-                -> demo.say(failure == STVActivity.Failure.ERROR ? "The panorama did not load" : "No panorama here"));
+                -> demo.say(failure == STVActivity.Failure.ERROR ? "the panorama did not load" : "no panorama here"));
     }
 
     private void lookAround() {

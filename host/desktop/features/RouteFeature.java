@@ -5,14 +5,16 @@ import static service.town.Town.junctionNear;
 import android.os.Handler;
 import desktop.Demo;
 import desktop.Feature;
+import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.time.Duration;
-import java.util.IntSummaryStatistics;
 import java.util.List;
+import java.util.function.Consumer;
 import java.util.stream.Collectors;
 import phone.Clock;
 import phone.Phone;
+import phone.Radio;
 import phone.Storage;
 import service.town.Point;
 import service.town.Polyline;
@@ -37,8 +39,6 @@ public final class RouteFeature implements Feature, MapListener {
     private static final Point WEST_END = junctionNear(-1100, 60);
     private static final double SPEED = 12;
     private static final int ALTERNATIVES = 3;
-    /** Room around a fitted route, as a share of its extent on each side. */
-    private static final double FIT_MARGIN = 0.15;
     private static final Duration DRIVING_STEP = Duration.ofSeconds(1);
     /** How long guidance leaves a driver alone after it starts, before it first looks whether they left the route. */
     private static final Duration REROUTE_GRACE = Duration.ofSeconds(15);
@@ -56,6 +56,12 @@ public final class RouteFeature implements Feature, MapListener {
     private Guidance guidance;
     private double driven;
     private Guidance.Advice lastAdvice;
+    /** The engine guides along the shown drive, and guides along each new route that it finds on the way. */
+    private boolean assisting;
+    /** The last routes asked for; and those that wait for the network, which they need. */
+    private RouteParameters asked;
+    private RouteParameters waitsForNetwork;
+    private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
 
     RouteFeature(Demo demo) {
         this.demo = demo;
@@ -64,6 +70,8 @@ public final class RouteFeature implements Feature, MapListener {
         routes.doStartRouting(RouteController.FOLDER);
         routes.onAutoRerouteSettingChanged(true);
         routes.doRestoreRoutes();
+        Radio.NETWORK_CHANGES.add(networkListener);
+        demo.beforeClose(() -> Radio.NETWORK_CHANGES.remove(networkListener));
         demo.beforeClose(this::keepRoutes);
     }
 
@@ -102,10 +110,16 @@ public final class RouteFeature implements Feature, MapListener {
     @Override
     public void onRoutesBuilt(RouteSet set) {
         held = set;
+        if (set.routes().isEmpty())
+            return;
         if (set.parameters().rebuild()) {
-            markEnds(routes.pointsOf(0));
+            List<Position> points = routes.pointsOf(0);
+            markEnds(points);
             demo.say("rerouted: " + describe(set.routes().get(0)));
-        } else if (!set.routes().isEmpty())
+            // The engine guides along the new route at once, and so does the driver.
+            if (assisting)
+                driveAlong(0, points);
+        } else
             show(0);
     }
 
@@ -114,17 +128,52 @@ public final class RouteFeature implements Feature, MapListener {
     public void onRoutesRestored(RouteSet set) {
         held = set;
         if (!set.routes().isEmpty())
-            show(0);
+            show(Math.floorMod(shownWhenClosed(), set.routes().size()));
+    }
+
+    /** The engine restores the routes, but not which of them was shown: the window keeps that itself. */
+    private static int shownWhenClosed() {
+        try {
+            return Integer.parseInt(Files.readString(shownFile()).strip());
+        } catch (IOException | NumberFormatException none) {
+            return 0;
+        }
+    }
+
+    private void keepShown() {
+        try {
+            Files.writeString(shownFile(), Integer.toString(shown));
+        } catch (IOException notKept) {
+            demo.say("which route is shown could not be saved: " + notKept.getMessage());
+        }
+    }
+
+    private static Path shownFile() {
+        return Storage.folderOf(Storage.Root.DATA).resolve("shown-route");
     }
 
     @Override
     public void onRouteRequestFailed(int error) {
-        demo.say(error == RouteController.ERROR_NOT_FOUND ? "there is no route" : "the router does not answer");
+        if (error == RouteController.ERROR_NOT_FOUND)
+            demo.say("there is no route");
+        else if (Demo.isOffline() && asked != null) {
+            waitsForNetwork = asked;
+            demo.say("no route: there is no network; the routes come when it is back");
+        } else
+            demo.say("the router does not answer");
+    }
+
+    private void onNetworkChanged(Radio.Network network) {
+        if (network == Radio.Network.NONE || waitsForNetwork == null)
+            return;
+        RouteParameters again = waitsForNetwork;
+        build(again);
     }
 
     @Override
     public boolean onDestinationReached() {
         held = null;
+        assisting = false;
         stopDriving();
         markers.show(List.of());
         demo.say("arrived");
@@ -141,6 +190,7 @@ public final class RouteFeature implements Feature, MapListener {
 
     private void build(RouteParameters parameters) {
         reset();
+        asked = parameters;
         demo.say("finding the routes");
         routes.build(parameters);
     }
@@ -164,17 +214,14 @@ public final class RouteFeature implements Feature, MapListener {
     }
 
     private void markEnds(List<Position> points) {
+        if (points.isEmpty())
+            return;
         markers.show(List.of(worldOf(points.get(0)), worldOf(points.get(points.size() - 1))));
     }
 
     /** So that the whole route and its two markers show. */
     private void fitView(List<Position> points) {
-        IntSummaryStatistics across = points.stream().mapToInt(point -> worldOf(point).x()).summaryStatistics();
-        IntSummaryStatistics down = points.stream().mapToInt(point -> worldOf(point).y()).summaryStatistics();
-        int marginX = (int) (FIT_MARGIN * (across.getMax() - across.getMin()));
-        int marginY = (int) (FIT_MARGIN * (down.getMax() - down.getMin()));
-        demo.map.showRegion(
-                across.getMin() - marginX, across.getMax() + marginX, down.getMin() - marginY, down.getMax() + marginY);
+        demo.showAll(points.stream().map(RouteFeature::worldOf).toList());
     }
 
     private static WorldPoint worldOf(Position position) {
@@ -185,7 +232,7 @@ public final class RouteFeature implements Feature, MapListener {
     private void toggleGuidance() {
         if (guidance != null) {
             stopDriving();
-            routes.doStopAssisting();
+            stopAssisting();
             demo.say("guidance ended");
             return;
         }
@@ -193,13 +240,37 @@ public final class RouteFeature implements Feature, MapListener {
             demo.say("there is no drive to guide along: press Drive first");
             return;
         }
-        Polyline path = new Polyline(routes.pointsOf(shown).stream().map(RouteFeature::placeOf).toList());
-        guidance = new Guidance(held.routes().get(shown), path);
+        List<Position> points = routes.pointsOf(shown);
+        if (points.size() < 2) {
+            demo.say("the route is still on its way: press Guidance when it shows");
+            return;
+        }
+        Demo.reportFix(placeOf(points.get(0)), 0, 0);
+        startAssisting();
+        demo.say("guidance along " + describe(held.routes().get(shown)));
+        driveAlong(shown, points);
+    }
+
+    private void startAssisting() {
+        routes.doStartAssisting();
+        assisting = true;
+    }
+
+    private void stopAssisting() {
+        routes.doStopAssisting();
+        assisting = false;
+    }
+
+    /** From the start of that route, which the engine guides along. */
+    private void driveAlong(int index, List<Position> points) {
+        stopDriving();
+        if (points.size() < 2)
+            return;
+        Polyline path = new Polyline(points.stream().map(RouteFeature::placeOf).toList());
+        guidance = new Guidance(held.routes().get(index), path);
         driven = 0;
         lastAdvice = null;
         Demo.reportFix(path.start(), 0, path.bearingAt(0));
-        routes.doStartAssisting();
-        demo.say("guidance along " + describe(held.routes().get(shown)));
         driveOn();
     }
 
@@ -241,10 +312,10 @@ public final class RouteFeature implements Feature, MapListener {
         // The other ways to work may lead right past the place where the driver turns up.
         if (shown != 0)
             show(0);
-        routes.doStopAssisting();
+        stopAssisting();
         Demo.reportFix(HOME, 0, 0);
         Phone.post(() -> {
-            routes.doStartAssisting();
+            startAssisting();
             Demo.reportFix(ASTRAY, SPEED, ASTRAY.bearingTo(WORK));
         });
         demo.say("off the route: guidance starts again, looks after " + REROUTE_GRACE.toSeconds()
@@ -259,6 +330,7 @@ public final class RouteFeature implements Feature, MapListener {
         routes.doStopRouting();
         if (held == null || held.routes().isEmpty())
             return;
+        keepShown();
         long deadline = System.nanoTime() + STORING_PATIENCE.toNanos();
         while (!Files.exists(storedFlag()) && System.nanoTime() < deadline)
             Phone.runBriefly();
@@ -270,6 +342,8 @@ public final class RouteFeature implements Feature, MapListener {
 
     private void reset() {
         held = null;
+        waitsForNetwork = null;
+        assisting = false;
         stopDriving();
         markers.show(List.of());
         routes.doResetRoute();

@@ -35,7 +35,8 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
     private static final int RESULT_ZOOM = 16;
     private static final int REVIEWS_A_PAGE = 10;
     private static final int REVIEWS_TOLD = 2;
-    private static final int OWN_RATING = 4;
+    /** As the user is offered them, the first ready to be taken. */
+    private static final List<String> STARS = List.of("4", "5", "3", "2", "1");
     private static final String OWN_TEXT = "Good coffee, and a seat by the window.";
 
     private final Demo demo;
@@ -62,6 +63,11 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
 
     SearchFeature(Demo demo) {
         this.demo = demo;
+        demo.beforeClose(() -> {
+            searcher.close();
+            cards.close();
+            geoCoder.close();
+        });
     }
 
     @Override
@@ -97,8 +103,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         }
         chosen = found.get(0);
         pins = new SearchPins(demo, found, this::choose);
-        demo.map.setPositionAnimationTo(
-                result.showPoint().position().x(), result.showPoint().position().y(), RESULT_ZOOM);
+        demo.showAll(found.stream().map(place -> place.card().position()).toList());
         demo.say(result.organizationsFound() + " cafes, the nearest is " + chosen.name() + "; tap a pin for its card");
     }
 
@@ -142,7 +147,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
             found = new ArrayList<>();
             chosen = null;
             demo.say("the cafes' pins are gone");
-        } else if (isOffline()) {
+        } else if (Demo.isOffline()) {
             // The engine would hold the search until the network is back, and give up only after half a minute.
             failed = true;
             demo.say("the search failed: there is no network");
@@ -155,16 +160,12 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
     }
 
     private void lookUpMiddle() {
-        if (isOffline()) {
+        if (Demo.isOffline()) {
             demo.say("no address: there is no network");
             return;
         }
         demo.say("looking up the address");
         geoCoder.searchAddress(middle().lat(), middle().lon());
-    }
-
-    private static boolean isOffline() {
-        return Radio.network() == Radio.Network.NONE;
     }
 
     /**
@@ -176,7 +177,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
             demo.say("find a cafe first");
             return Optional.empty();
         }
-        if (isOffline()) {
+        if (Demo.isOffline()) {
             demo.say("no reviews: there is no network");
             return Optional.empty();
         }
@@ -206,21 +207,35 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         chosenFor("writing your review of").ifPresent(this::writeOwnReviewOf);
     }
 
-    /** Writes the user's review, or changes the one that they wrote before. */
+    /** Writes the user's review, or changes the one that they wrote before, with the stars and words they choose. */
     private void writeOwnReviewOf(Organization place) {
         reviews.getOwn(place.id()).thenAccept(own -> {
-            Review review = own.reviews().isEmpty() ? new Review(place.id()) : own.reviews().get(0);
-            review.rating = OWN_RATING;
-            review.description = OWN_TEXT;
-            reviews.send(review).thenAccept(answer -> {
-                if (answer.outcome() != Outcome.HANDLED) {
-                    demo.say("your review of " + place.name() + " was not taken: " + answer.outcome());
-                    return;
-                }
-                demo.say("your review of " + place.name() + " is published");
-                Point at = Demo.placeOf(place.card().position());
-                cards.searchById(place.id(), SearchContext.around(at.lat(), at.lon(), WINDOW_DEGREES, RESULT_ZOOM));
-            });
+            boolean replaces = !own.reviews().isEmpty();
+            Review review = replaces ? own.reviews().get(0) : new Review(place.id());
+            List<String> stars = new ArrayList<>(STARS);
+            if (replaces)
+                stars.add(0, Integer.toString(review.rating));
+            String words = replaces ? review.description : OWN_TEXT;
+            demo.asker().choose("How many stars of 5 do you give " + place.name() + "?",
+                    stars.stream().distinct().toList(),
+                    chosen -> demo.asker().write("Your words about " + place.name() + ":", words, written -> {
+                        review.rating = Integer.parseInt(chosen);
+                        review.description = written.strip();
+                        send(place, review, replaces);
+                    }));
+        });
+    }
+
+    private void send(Organization place, Review review, boolean replaces) {
+        reviews.send(review).thenAccept(answer -> {
+            if (answer.outcome() != Outcome.HANDLED) {
+                demo.say("your review of " + place.name() + " was not taken: " + answer.outcome());
+                return;
+            }
+            demo.say("your review of " + place.name() + " (" + review.rating + " of 5) is published"
+                     + (replaces ? ", in the place of your earlier one" : ""));
+            Point at = Demo.placeOf(place.card().position());
+            cards.searchById(place.id(), SearchContext.around(at.lat(), at.lon(), WINDOW_DEGREES, RESULT_ZOOM));
         });
     }
 
@@ -237,7 +252,9 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         toggleCafes();
         Phone.await("the cafes", () -> pins != null);
         Phone.settle();
-        Demo.check(middle().distanceTo(Demo.placeOf(chosen.card().position())) < 1, "the map on the first result");
+        Demo.check(found.stream().allMatch(place -> isOnScreen(demo.map.toScreen(place.card().position()))),
+                "every cafe's pin in the view");
+        demo.jumpTo(Demo.placeOf(chosen.card().position()), RESULT_ZOOM);
         lookUpMiddle();
         Phone.await("its address", () -> address != null);
         Demo.check(address.title().equals(chosen.address()), "the cafe's address at its position");

@@ -2,6 +2,7 @@ package desktop.features;
 
 import desktop.Demo;
 import java.awt.geom.Point2D;
+import java.util.function.Consumer;
 import service.town.Point;
 import vorlat.vorlatorvik.MapController;
 import vorlat.vorlatorvik.MapListener;
@@ -14,15 +15,18 @@ final class UserMarker implements Overlay, MapListener, LocationManager.Listener
     private static final float RADIUS = MyLocationOverlay.SHOWN_SIZE / 2F;
 
     private final long arrow;
+    private final Consumer<LocationManager.Fix> alsoTell;
     private LocationManager.Fix fix;
     private boolean mapTurns;
 
-    private UserMarker(long arrow) {
+    private UserMarker(long arrow, Consumer<LocationManager.Fix> alsoTell) {
         this.arrow = arrow;
+        this.alsoTell = alsoTell;
     }
 
-    static void showOn(MapController map) {
-        UserMarker marker = new UserMarker(map.cache(MyLocationOverlay.arrow()));
+    /** The engine has one listener for the fixes, so the marker hands each on. */
+    static void showOn(MapController map, Consumer<LocationManager.Fix> alsoTell) {
+        UserMarker marker = new UserMarker(map.cache(MyLocationOverlay.arrow()), alsoTell);
         map.addOverlay(marker);
         map.addListener(marker);
         new LocationManager(marker).doStart();
@@ -31,6 +35,7 @@ final class UserMarker implements Overlay, MapListener, LocationManager.Listener
     @Override
     public void onFix(LocationManager.Fix latest) {
         fix = latest;
+        alsoTell.accept(latest);
     }
 
     @Override

@@ -70,20 +70,20 @@ final class VoiceFeature implements Feature, MapListener, RecognizerListener {
 
     @Override
     public void onSpeakingBegin() {
-        demo.say("Listening");
+        demo.say("listening");
     }
 
     @Override
     public void onResults(Recognition recognition) {
         ended = true;
         heard = recognition.outcome() == Recognition.Outcome.REJECTED ? null : recognition.hypotheses().get(0).text();
-        demo.say(heard != null ? "Heard \"" + heard + "\"" : "Nothing was recognised");
+        demo.say(heard != null ? "heard \"" + heard + "\"" : "nothing was recognised");
     }
 
     @Override
     public void onError(SpeechError error) {
         ended = true;
-        demo.say("Recognition failed: " + error);
+        demo.say("recognition failed: " + error);
     }
 
     private void speak() {

@@ -2,14 +2,18 @@ package desktop.features;
 
 import desktop.Demo;
 import desktop.Feature;
+import java.util.IdentityHashMap;
 import java.util.LinkedHashMap;
 import java.util.List;
+import java.util.Locale;
 import java.util.Map;
+import java.util.stream.Collectors;
+import java.util.stream.Stream;
 import phone.Phone;
-import phone.Radio;
 import service.town.Point;
 import vorlat.vorlatorvik.widgets.engine.WidgetListener;
 import vorlat.vorlatorvik.widgets.engine.WidgetManager;
+import vorlat.vorlatorvik.widgets.engine.data.Shape;
 import vorlat.vorlatorvik.widgets.engine.data.TransportLayer;
 import vorlat.vorlatorvik.widgets.engine.data.WidgetConfig;
 import vorlat.vorlatorvik.widgets.engine.data.WidgetDescription;
@@ -68,23 +72,46 @@ final class WidgetFeature implements Feature, WidgetListener {
 
     @Override
     public void onLayer(WidgetLayer layer) {
-        overlays.put(layer.requestedBy(),
-                new WidgetOverlay(
-                        demo, layer.objects().stream().map(WidgetLayer.GeoObject::shape).toList(), layer::close));
+        List<Shape> shapes = layer.objects().stream().map(WidgetLayer.GeoObject::shape).toList();
+        add(layer.requestedBy(), new WidgetOverlay(demo, shapes, WidgetFeature::nameOf, layer::close));
     }
 
     @Override
     public void onTransportLayer(TransportLayer layer) {
-        overlays.put(layer.requestedBy(),
-                new WidgetOverlay(
-                        demo, layer.vehicles().stream().map(TransportLayer.Vehicle::shape).toList(), layer::close));
+        Map<Shape, TransportLayer.Vehicle> vehicles = new IdentityHashMap<>();
+        layer.vehicles().forEach(vehicle -> vehicles.put(vehicle.shape(), vehicle));
+        List<Shape> shapes = layer.vehicles().stream().map(TransportLayer.Vehicle::shape).toList();
+        add(layer.requestedBy(), new WidgetOverlay(demo, shapes, shape -> nameOf(vehicles.get(shape)), layer::close));
+    }
+
+    /** Once every layer is in, the user hears what the guide shows. */
+    private void add(String name, WidgetOverlay overlay) {
+        overlays.put(name, overlay);
+        if (overlays.size() < LAYER_COUNT)
+            return;
+        demo.say("the town guide shows "
+                 + overlays.entrySet()
+                           .stream()
+                           .map(entry -> entry.getValue().pointCount() + " " + entry.getKey())
+                           .collect(Collectors.joining(", ")));
+    }
+
+    private static String nameOf(Shape place) {
+        return Stream.of(place.name(), place.description())
+                .filter(part -> !part.isBlank())
+                .distinct()
+                .collect(Collectors.joining(", "));
+    }
+
+    private static String nameOf(TransportLayer.Vehicle vehicle) {
+        String line = vehicle.type().name().toLowerCase(Locale.ROOT) + " " + vehicle.route();
+        return vehicle.routeName().isBlank() ? line : line + ", " + vehicle.routeName();
     }
 
     @Override
     public void onError() {
         failed = true;
-        demo.say(Radio.network() == Radio.Network.NONE ? "the town guide needs the network, which is off"
-                                                       : "the town guide failed to load");
+        demo.say(Demo.isOffline() ? "the town guide needs the network, which is off" : "the town guide failed to load");
     }
 
     private void toggle() {

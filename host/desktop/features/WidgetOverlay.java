@@ -12,6 +12,7 @@ import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Optional;
+import java.util.function.Function;
 import javax.imageio.ImageIO;
 import vorlat.vorlatorvik.MapController;
 import vorlat.vorlatorvik.Overlay;
@@ -30,15 +31,22 @@ final class WidgetOverlay implements Overlay, AutoCloseable {
 
     private final Demo demo;
     private final List<Shape> points;
+    private final Function<Shape, String> nameOf;
     private final Runnable closeLayer;
     private final Map<Look, Optional<Sprite>> sprites = new HashMap<>();
     private final List<Drawn> drawn = new ArrayList<>();
 
-    WidgetOverlay(Demo demo, List<Shape> shapes, Runnable closeLayer) {
+    /** {@code nameOf} says what a tapped point is, or gives a blank when there is nothing to say. */
+    WidgetOverlay(Demo demo, List<Shape> shapes, Function<Shape, String> nameOf, Runnable closeLayer) {
         this.demo = demo;
         this.points = shapes.stream().filter(Shape::isPoint).toList();
+        this.nameOf = nameOf;
         this.closeLayer = closeLayer;
         demo.map.addOverlay(this);
+    }
+
+    int pointCount() {
+        return points.size();
     }
 
     /** In the last frame. */
@@ -63,7 +71,7 @@ final class WidgetOverlay implements Overlay, AutoCloseable {
 
     @Override
     public boolean onSingleTapUp(float x, float y) {
-        shapeAt(x, y).ifPresent(shape -> demo.say((shape.name() + "  " + shape.description()).strip()));
+        shapeAt(x, y).map(nameOf).filter(name -> !name.isBlank()).ifPresent(demo::say);
         return true;
     }
 

@@ -1,8 +1,11 @@
 package scenarios.window;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import desktop.Demo;
 import java.util.List;
+import java.util.function.Consumer;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
 
@@ -20,6 +23,39 @@ class CafeReviewsScenario extends WindowScenario {
         Phone.await("the new rating", () -> hasTold(" is now "));
         assertEquals("is now rated 4.0 of 5 by 4", lastTold().substring(lastTold().indexOf("is now")));
         assertEquals(List.of("rated 4.0 of 5 by 4: 4 reviews, the newest 2:"), countsAfter("Reviews"));
+
+        int before = told.size();
+        press("Write a review");
+        Phone.await("the second review", () -> told.stream().skip(before).anyMatch(line -> line.contains(" is now ")));
+        assertTrue(told.stream().skip(before).anyMatch(
+                           line -> line.endsWith("is published, in the place of your earlier one")),
+                String.join("\n", told.subList(before, told.size())));
+        assertEquals(List.of("rated 4.0 of 5 by 4: 4 reviews, the newest 2:"), countsAfter("Reviews"));
+    }
+
+    @Test
+    void theStarsAndWordsThatTheUserChoosesArePublished() {
+        open();
+        demo.setAsker(new Demo.Asker() {
+            @Override
+            public void choose(String question, List<String> choices, Consumer<String> answer) {
+                answer.accept("1");
+            }
+
+            @Override
+            public void write(String question, String suggestion, Consumer<String> answer) {
+                answer.accept("Cold tea, and a long wait.");
+            }
+        });
+        press("Cafes");
+        Phone.await("the cafes", () -> hasTold("the nearest is"));
+        press("Write a review");
+        Phone.await("the new rating", () -> hasTold(" is now "));
+        assertTrue(hasTold("(1 of 5) is published"), String.join("\n", told));
+        assertEquals("is now rated 3.3 of 5 by 4", lastTold().substring(lastTold().indexOf("is now")));
+        press("Reviews");
+        Phone.await("the reviews", () -> hasTold(": Cold tea, and a long wait."));
+        assertTrue(hasTold("(1 of 5): Cold tea, and a long wait."), String.join("\n", told));
     }
 
     /** The line that the reviews begin with, from the rating on. */

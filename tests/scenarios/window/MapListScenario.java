@@ -2,10 +2,13 @@ package scenarios.window;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.util.List;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
+import phone.Radio;
+import service.offline.ArchiveEndpoint;
 import service.offline.MapListEndpoint;
 
 /** The list of maps that the town's download starts from. */
@@ -32,5 +35,28 @@ class MapListScenario extends WindowScenario {
         press("Flight mode");
         Phone.await("the list", () -> hasTold("the network is back, and so is the list of maps"));
         Phone.await("the installed town", () -> lastTold().endsWith("is installed"));
+    }
+
+    /** Download map does not fetch an installed map again, and Delete map says what it deletes. */
+    @Test
+    void anInstalledMapIsNotDownloadedAgainAndDeleteMapSaysWhichItDeletes() {
+        open();
+        press("Download map");
+        Phone.await("the installed town", () -> lastTold().endsWith("is installed"));
+        int archives = demo.service.requests(ArchiveEndpoint.PATH).size();
+        press("Download map");
+        Phone.settle();
+        assertTrue(lastTold().endsWith(" is installed already: press Delete map to delete it"), lastTold());
+        assertEquals(archives, demo.service.requests(ArchiveEndpoint.PATH).size());
+        assertTrue(toldBy("Delete map").get(0).startsWith("deleting the installed map of "));
+        Phone.await("the deleted map", () -> hasTold("the installed map is deleted"));
+    }
+
+    @Test
+    void aClosedWindowNoLongerListensForTheNetwork() {
+        int before = Radio.NETWORK_CHANGES.listenerCount();
+        open();
+        close();
+        assertEquals(before, Radio.NETWORK_CHANGES.listenerCount());
     }
 }

@@ -35,10 +35,51 @@ class SettingsScenario extends WindowScenario {
             layers.add(lastTold());
         }
         String byDay = ", by day: it has no night colours";
-        assertEquals(List.of("Satellite" + byDay, "Hybrid" + byDay, "Map"), layers);
+        assertEquals(List.of("Satellite" + byDay, "Hybrid" + byDay, "Map, at night"), layers);
         assertEquals(OrvikSettings.NIGHT_ALWAYS, OrvikSettings.load().nightMode);
         assertEquals(List.of("day"), toldBy("Night"));
         assertEquals(OrvikSettings.NIGHT_NEVER, OrvikSettings.load().nightMode);
+    }
+
+    @Test
+    void nightTurnedOnBeforeAPhotographIsThereOnTheDrawnMapAfterARestart() throws IOException, InterruptedException {
+        expectNightOnTheDrawnMapAfter("turnNightOnThenShowSatelliteAndClose");
+    }
+
+    @Test
+    void nightTurnedOnOverAPhotographIsThereOnTheDrawnMapAfterARestart() throws IOException, InterruptedException {
+        expectNightOnTheDrawnMapAfter("showSatelliteThenTurnNightOnAndClose");
+    }
+
+    private void expectNightOnTheDrawnMapAfter(String firstLife) throws IOException, InterruptedException {
+        runInAnotherProcess(firstLife);
+        open();
+        press("Next layer");
+        press("Next layer");
+        assertEquals("Map, at night", lastTold());
+        assertEquals(OrvikSettings.NIGHT_ALWAYS, OrvikSettings.load().nightMode);
+        assertEquals(List.of("day"), toldBy("Night"));
+    }
+
+    void turnNightOnThenShowSatelliteAndClose() {
+        open();
+        try {
+            press("Night");
+            press("Next layer");
+            assertEquals(OrvikSettings.NIGHT_NEVER, OrvikSettings.load().nightMode, "the photograph by day");
+        } finally {
+            close();
+        }
+    }
+
+    void showSatelliteThenTurnNightOnAndClose() {
+        open();
+        try {
+            press("Next layer");
+            assertEquals("night, once a layer allows it: this one has no night colours", toldBy("Night").get(0));
+        } finally {
+            close();
+        }
     }
 
     void turnNightOnAndClose() {
@@ -120,7 +161,8 @@ class SettingsScenario extends WindowScenario {
             byte[] saved = Files.readAllBytes(settings);
             makeDiskRefuse.apply(settings.getParent());
             assertEquals(
-                    List.of("the settings could not be saved: the change lasts only until the window closes", "night"),
+                    List.of("the settings could not be saved now: the change is in force, and is kept once there is room to save the settings",
+                            "night"),
                     toldBy("Night"));
             assertEquals(OrvikSettings.NIGHT_ALWAYS, OrvikSettings.load().nightMode);
             assertArrayEquals(saved, Files.readAllBytes(settings));

@@ -2,6 +2,7 @@ package scenarios.window;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.time.Duration;
 import org.junit.jupiter.api.Test;
@@ -30,6 +31,16 @@ class WrongTurnScenario extends WindowScenario {
         assertFalse(hasTold("rerouted"), "a new route before guidance looked");
         Phone.advance(Duration.ofSeconds(1));
         Phone.await("the new route", () -> hasTold("rerouted"));
+
+        // Guidance goes on along the new route, and the driver with it, at once and for good.
+        int rerouted = told.size();
+        Phone.advance(Duration.ofSeconds(3));
+        Phone.settle();
+        assertTrue(told.stream().skip(rerouted).anyMatch(line -> line.startsWith("in ")),
+                "a manoeuvre on the new route: " + told.subList(rerouted, told.size()));
+        Phone.advance(Duration.ofSeconds(45));
+        Phone.settle();
+        assertEquals(1, told.stream().filter(line -> line.startsWith("rerouted")).count(), String.join("\n", told));
 
         press("Wrong turn");
         assertEquals("this route was found on the way: press Drive for a drive to stray from", lastTold());
