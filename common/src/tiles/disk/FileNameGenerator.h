@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 
 namespace Orvik::Manager::Disk::Core {
 
@@ -19,7 +20,12 @@ struct TileFileKey {
     unsigned column = 0;
     unsigned row = 0;
 
-    auto operator<=>(const TileFileKey&) const = default;
+    // Spelt out: clang-tidy 14 takes a defaulted three-way comparison for a use of 0 as a null pointer.
+    friend bool operator==(const TileFileKey&, const TileFileKey&) = default;
+    friend bool operator<(const TileFileKey& a, const TileFileKey& b)
+    {
+        return std::tie(a.layer, a.zoom, a.column, a.row) < std::tie(b.layer, b.zoom, b.column, b.row);
+    }
 };
 
 struct TilePlace {
