@@ -2,6 +2,12 @@
 #include "tests/common/src/tiles/disk/CacheTest.h"
 #include "tests/support/LogCapture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+
 using namespace Orvik::Manager::Disk::Core;
 using namespace Testing;
 using namespace std::string_literals;
@@ -278,4 +284,125 @@ TEST_F(CacheFormat, WhatIsNoCacheFileReadsAsAbsentAndIsRestartedByAWrite)
         EXPECT_EQ(get(tile(0)), blobOf(100, 1));
         reopen();
     }
+}
+
+namespace {
+
+uint64_t digestOf(const std::string& bytes)
+{
+    uint64_t digest = 14695981039346656037ULL;
+    for (const char byte : bytes)
+        digest = (digest ^ static_cast<uint8_t>(byte)) * 1099511628211ULL;
+    return digest;
+}
+
+/// What the chains of a file look like: whether one has more than 169 tiles, and whether one's blocks lie apart.
+struct Chains {
+    bool long_ = false;
+    bool scattered = false;
+    bool consecutive = false;
+};
+
+Chains chainsOf(const std::string& file)
+{
+    Chains chains;
+    const auto number = [&](size_t at) {
+        return static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8;
+    };
+    for (size_t index = 0; index < 16384; ++index) {
+        const int lead = number(TILE_TABLE + 2 * index);
+        if (lead == 0)
+            continue;
+        const size_t head = 65536 + (static_cast<size_t>(lead) - 1) * 32768;
+        const int further = static_cast<uint8_t>(file[head + 7]);
+        chains.long_ |= number(head + 8) > 169;
+        for (int block = 0, previous = lead; block < further; previous = number(head + 10 + 2 * block++)) {
+            const bool follows = number(head + 10 + 2 * block) == previous + 1;
+            chains.consecutive |= follows;
+            chains.scattered |= !follows;
+        }
+    }
+    return chains;
+}
+
+} // namespace
+
+// The digests are of files that earlier versions of the writer made from the same writes: the layout is what other
+// readers of these files rely on.
+TEST_F(CacheFormat, ASequenceOfWritesLaysOutItsFilesExactlyAndReadsBackFromAnyOrder)
+{
+    config.writeBufferSize = 100000;
+    reopen();
+    std::mt19937 random(17);
+    const auto below = [&](uint32_t bound) { return static_cast<int>(random() % bound); };
+    const auto sizeOf = [&]() -> size_t {
+        switch (below(5)) {
+        case 0:
+            return 20 + below(180);
+        case 1:
+            return 1000 + below(11000);
+        case 2:
+            return 30000 + below(45000);
+        default:
+            return 4000 + below(5000);
+        }
+    };
+    std::map<std::pair<int, int>, Blob> stored;
+    for (int round = 0; round < 40; ++round) {
+        Orvik::Manager::DiskTileWriteRequests batch;
+        std::set<std::pair<int, int>> named;
+        const bool tiny = round % 7 == 3;
+        for (int i = 0; i < (tiny ? 400 : 25); ++i) {
+            const std::pair<int, int> at =
+                tiny ? std::pair(below(128), 20 + below(4)) : std::pair(below(48) + 128 * below(2), below(3));
+            const Blob blob = blobOf(tiny ? 20 + below(120) : sizeOf(), random());
+            batch.push_back(writeRequest(tile(at.first, at.second), blob));
+            // Of a tile named twice in one call, the first is stored.
+            if (named.insert(at).second)
+                stored[at] = blob;
+        }
+        cache->writeTiles(batch);
+        if (round % 5 == 4)
+            cache->flush();
+        if (round % 11 == 10)
+            reopen();
+    }
+    cache.reset();
+
+    std::map<std::string, uint64_t> digests;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path() / "c")) {
+        if (entry.is_regular_file())
+            digests[relative(entry.path(), folder.path()).string()] = digestOf(readFile(entry.path()));
+    }
+    const std::map<std::string, uint64_t> expected = {{"c/1/10/000", 6323619846238000952u},
+                                                      {"c/1/10/002", 11491422821564170992u}};
+    EXPECT_EQ(digests, expected);
+    const std::string first = readFile(firstFile());
+    const Chains chains = chainsOf(first);
+    EXPECT_TRUE(chains.long_ && chains.scattered && chains.consecutive);
+
+    std::vector<std::pair<int, int>> order;
+    for (const auto& [at, blob] : stored)
+        order.push_back(at);
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 1)
+            std::reverse(order.begin(), order.end());
+        if (pass == 2)
+            std::shuffle(order.begin(), order.end(), random);
+        reopen();
+        for (size_t start = 0; start < order.size(); start += 3) {
+            std::vector<vboost::shared_ptr<Orvik::Manager::InternalTileRequest>> requests;
+            for (size_t i = start; i < std::min(start + 3, order.size()); ++i)
+                requests.push_back(readRequest(tile(order[i].first, order[i].second)));
+            requests.push_back(readRequest(tile(100, 100)));
+            cache->readTiles(requests);
+            for (size_t i = 0; i + 1 < requests.size(); ++i) {
+                const auto& result = requests[i]->result;
+                ASSERT_TRUE(result && std::ranges::equal(result->bytes(), stored[order[start + i]]))
+                    << pass << " " << order[start + i].first << "," << order[start + i].second;
+            }
+            EXPECT_EQ(requests.back()->status, Orvik::Manager::TileStatus::NOT_FOUND);
+        }
+    }
+    EXPECT_TRUE(readFile(firstFile()) == first);
 }
