@@ -7,6 +7,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 using namespace Orvik::Manager::Disk::Core;
 using namespace Testing;
@@ -327,6 +328,11 @@ Chains chainsOf(const std::string& file)
 
 } // namespace
 
+/// Files whose names sort otherwise than their layers, zooms, columns and rows.
+constexpr std::tuple<int, int, int, int> SPREAD[] = {{1, 13, 0x11, 0}, {1, 13, 0x10, 0x10}, {1, 13, 0x01, 0x10},
+                                                     {1, 13, 3, 2},    {2, 10, 0, 0},       {10, 10, 1, 0},
+                                                     {1, 9, 0, 0},     {1, 13, 0x10, 0x11}};
+
 // The digests are of files that earlier versions of the writer made from the same writes: the layout is what other
 // readers of these files rely on.
 TEST_F(CacheFormat, ASequenceOfWritesLaysOutItsFilesExactlyAndReadsBackFromAnyOrder)
@@ -362,6 +368,22 @@ TEST_F(CacheFormat, ASequenceOfWritesLaysOutItsFilesExactlyAndReadsBackFromAnyOr
                 stored[at] = blob;
         }
         cache->writeTiles(batch);
+        // Calls that reach more files than stay open: which of them are closed, and so when their pending tiles are
+        // written, follows the order of the files' names.
+        std::vector<vboost::shared_ptr<Orvik::Manager::InternalTileRequest>> reads;
+        Orvik::Manager::DiskTileWriteRequests spread;
+        for (int i = 0; i < 8; ++i) {
+            const auto& [layer, zoom, column, row] = SPREAD[below(std::size(SPREAD))];
+            const Orvik::TileID id{.x = column * 128 + below(4), .y = row * 128, .zoom = zoom, .layer = layer};
+            if (round % 3 == 1)
+                reads.push_back(readRequest(id));
+            else
+                spread.push_back(writeRequest(id, blobOf(sizeOf(), random())));
+        }
+        if (reads.empty())
+            cache->writeTiles(spread);
+        else
+            cache->readTiles(reads);
         if (round % 5 == 4)
             cache->flush();
         if (round % 11 == 10)
@@ -374,8 +396,12 @@ TEST_F(CacheFormat, ASequenceOfWritesLaysOutItsFilesExactlyAndReadsBackFromAnyOr
         if (entry.is_regular_file())
             digests[relative(entry.path(), folder.path()).string()] = digestOf(readFile(entry.path()));
     }
-    const std::map<std::string, uint64_t> expected = {{"c/1/10/000", 6323619846238000952u},
-                                                      {"c/1/10/002", 11491422821564170992u}};
+    const std::map<std::string, uint64_t> expected = {
+        {"c/1/10/000", 9235343091725557566u},     {"c/1/10/002", 8807103651831481176u},
+        {"c/1/13/00/082", 9969477729558524532u},  {"c/1/13/00/112", 11985446181365428828u},
+        {"c/1/13/00/802", 11525708651501626591u}, {"c/1/13/00/880", 17269620702193276001u},
+        {"c/1/13/00/881", 16911197476512010147u}, {"c/1/9/000", 9954956553197895733u},
+        {"c/10/10/002", 17106772279563775529u},   {"c/2/10/000", 1578696634377457220u}};
     EXPECT_EQ(digests, expected);
     const std::string first = readFile(firstFile());
     const Chains chains = chainsOf(first);
