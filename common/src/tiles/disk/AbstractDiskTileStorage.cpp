@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <list>
+#include <optional>
 #include <span>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -43,16 +45,29 @@ public:
         entries_.erase(repeated, entries_.end());
     }
 
-    /// Calls `forFile(key, entries)` for each file, with the entries that fall into it.
+    /// Calls `forFile(key, entries)` for each file, with the entries that fall into it, in the order of the files'
+    /// names: which files stay open after a call, and so when their pending tiles are written, follows from it.
     template <class ForFile>
-    void eachFile(ForFile&& forFile) const
+    void eachFile(const FileNameGenerator& generator, ForFile&& forFile) const
     {
+        struct Group {
+            std::span<const Entry> entries;
+            std::optional<std::string> name;
+        };
+        std::vector<Group> groups;
         for (auto first = entries_.begin(); first != entries_.end();) {
             const auto end = std::find_if(first, entries_.end(),
                                           [&](const Entry& entry) { return entry.place.file != first->place.file; });
-            forFile(first->place.file, std::span(first, end));
+            groups.push_back({.entries = std::span(first, end), .name = std::nullopt});
             first = end;
         }
+        if (groups.size() > 1) {
+            for (Group& group : groups)
+                group.name = generator.nameOf(group.entries.front().place.file);
+            std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.name < b.name; });
+        }
+        for (const Group& group : groups)
+            forFile(group.entries.front().place.file, group.entries);
     }
 
 private:
@@ -68,7 +83,7 @@ public:
         for (const auto& request : requests)
             request->status = TileStatus::NOT_FOUND;
         const Placed<InternalTileRequest*> placed(requests, [](InternalTileRequest& request) { return &request; });
-        placed.eachFile([&](const TileFileKey& key, auto group) {
+        placed.eachFile(generator_, [&](const TileFileKey& key, auto group) {
             if (DiskTileStorageFile* file = findOrOpen(key, DiskTileStorageFile::openExistingFile)) {
                 for (const auto& entry : group)
                     file->read(entry.place.hash, *entry.payload);
@@ -83,7 +98,7 @@ public:
             return;
         const Placed<TileBlob> placed(requests,
                                       [](const CombinedDiskTileWriteRequest& request) { return request.result; });
-        placed.eachFile([&](const TileFileKey& key, auto group) {
+        placed.eachFile(generator_, [&](const TileFileKey& key, auto group) {
             // Or a file would be created that holds nothing.
             if (std::none_of(group.begin(), group.end(), [](const auto& tile) { return isStorable(tile.payload); }))
                 return;

@@ -101,20 +101,30 @@ TileBlob DiskTileStorageFile::readTile(TileIndex index)
 std::optional<ChainTiles> DiskTileStorageFile::readBlockChain(BlockNumber lead)
 {
     std::array<uint8_t, CHAIN_HEAD_BYTES> head;
-    if (std::exchange(nextHeadBlock_, NO_BLOCK) == lead)
+    if (std::exchange(nextHeadBlock_, NO_BLOCK) == lead) {
+        // Another writer of the file may have changed the block since it was read ahead: the read of the tiles takes
+        // the tables again, and they must agree. Otherwise the block is read afresh.
         head = nextHead_;
-    else if (!readAt(blockOffsetInFile(lead), head))
+        if (const auto layout = ChainLayout::of(head)) {
+            if (auto chain = readChainTiles(lead, *layout, std::span(head).first(layout->dataOffset)))
+                return chain;
+        }
+        nextHeadBlock_ = NO_BLOCK;
+    }
+    if (!readAt(blockOffsetInFile(lead), head))
         return std::nullopt;
 
     if (ChainLayout::tablesSize(head) > head.size())
         return readChainImage(lead);
     const auto layout = ChainLayout::of(head);
-    return layout ? readChainTiles(lead, *layout) : std::nullopt;
+    return layout ? readChainTiles(lead, *layout, {}) : std::nullopt;
 }
 
 /// Each tile goes straight from the file into memory of its own. One read takes each run of blocks that follow each
-/// other, and the last one goes on to the beginning of the next block.
-std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, const ChainLayout& layout)
+/// other, and the last one goes on to the beginning of the next block. Given `tables`, the first read begins with the
+/// lead block's own tables, which must be those.
+std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, const ChainLayout& layout,
+                                                              std::span<const uint8_t> tables)
 {
     if (!scratch_)
         scratch_ = std::make_unique_for_overwrite<uint8_t[]>(BLOCK_SIZE);
@@ -164,8 +174,10 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
             if (!readRun(0))
                 return std::nullopt;
             runOffset = blockOffsetInFile(static_cast<BlockNumber>(number)) +
-                        static_cast<int64_t>(block == 0 ? layout.dataOffset : 0);
+                        static_cast<int64_t>(block == 0 && tables.empty() ? layout.dataOffset : 0);
         }
+        if (block == 0)
+            add(tablesAsRead_.data(), tables.size());
         if (block > 0)
             add(furtherHeaders[block - 1].data(), BLOCK_HEADER_SIZE);
         size_t room = block == 0 ? BLOCK_SIZE - layout.dataOffset : BLOCK_DATA_SIZE;
@@ -193,6 +205,8 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
         if (!ChainLayout::isFurtherBlockHeader(header))
             return std::nullopt;
     }
+    if (!std::equal(tables.begin(), tables.end(), tablesAsRead_.begin()))
+        return std::nullopt;
     return chain;
 }
 

@@ -48,7 +48,8 @@ private:
     Status commitMasterRecord();
     void readFromResidualBlock();
     TileBlob readTile(TileIndex index);
-    std::optional<ChainTiles> readChainTiles(BlockNumber lead, const ChainLayout& layout);
+    std::optional<ChainTiles> readChainTiles(BlockNumber lead, const ChainLayout& layout,
+                                             std::span<const uint8_t> tables);
     /// For a chain whose tables are too long to be known from the first bytes of its lead block.
     std::optional<ChainTiles> readChainImage(BlockNumber lead);
 
@@ -70,6 +71,8 @@ private:
     /// any write forgets them.
     std::array<uint8_t, CHAIN_HEAD_BYTES> nextHead_{};
     BlockNumber nextHeadBlock_ = NO_BLOCK;
+    /// The tables of a chain whose lead block was read ahead, as the read of its tiles finds them.
+    std::array<uint8_t, CHAIN_HEAD_BYTES> tablesAsRead_{};
     /// Takes what a read of a chain must pass over.
     std::unique_ptr<uint8_t[]> scratch_;
     /// Kept from one read of a chain to the next only so that their memory is.

@@ -2,6 +2,13 @@
 #include "tests/common/src/tiles/disk/CacheTest.h"
 #include "tests/support/LogCapture.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <tuple>
+
 using namespace Orvik::Manager::Disk::Core;
 using namespace Testing;
 using namespace std::string_literals;
@@ -278,4 +285,150 @@ TEST_F(CacheFormat, WhatIsNoCacheFileReadsAsAbsentAndIsRestartedByAWrite)
         EXPECT_EQ(get(tile(0)), blobOf(100, 1));
         reopen();
     }
+}
+
+namespace {
+
+uint64_t digestOf(const std::string& bytes)
+{
+    uint64_t digest = 14695981039346656037ULL;
+    for (const char byte : bytes)
+        digest = (digest ^ static_cast<uint8_t>(byte)) * 1099511628211ULL;
+    return digest;
+}
+
+/// What the chains of a file look like: whether one has more than 169 tiles, and whether one's blocks lie apart.
+struct Chains {
+    bool long_ = false;
+    bool scattered = false;
+    bool consecutive = false;
+};
+
+Chains chainsOf(const std::string& file)
+{
+    Chains chains;
+    const auto number = [&](size_t at) {
+        return static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8;
+    };
+    for (size_t index = 0; index < 16384; ++index) {
+        const int lead = number(TILE_TABLE + 2 * index);
+        if (lead == 0)
+            continue;
+        const size_t head = 65536 + (static_cast<size_t>(lead) - 1) * 32768;
+        const int further = static_cast<uint8_t>(file[head + 7]);
+        chains.long_ |= number(head + 8) > 169;
+        for (int block = 0, previous = lead; block < further; previous = number(head + 10 + 2 * block++)) {
+            const bool follows = number(head + 10 + 2 * block) == previous + 1;
+            chains.consecutive |= follows;
+            chains.scattered |= !follows;
+        }
+    }
+    return chains;
+}
+
+} // namespace
+
+/// Files whose names sort otherwise than their layers, zooms, columns and rows.
+constexpr std::tuple<int, int, int, int> SPREAD[] = {{1, 13, 0x11, 0}, {1, 13, 0x10, 0x10}, {1, 13, 0x01, 0x10},
+                                                     {1, 13, 3, 2},    {2, 10, 0, 0},       {10, 10, 1, 0},
+                                                     {1, 9, 0, 0},     {1, 13, 0x10, 0x11}};
+
+// The digests are of files that earlier versions of the writer made from the same writes: the layout is what other
+// readers of these files rely on.
+TEST_F(CacheFormat, ASequenceOfWritesLaysOutItsFilesExactlyAndReadsBackFromAnyOrder)
+{
+    config.writeBufferSize = 100000;
+    reopen();
+    std::mt19937 random(17);
+    const auto below = [&](uint32_t bound) { return static_cast<int>(random() % bound); };
+    const auto sizeOf = [&]() -> size_t {
+        switch (below(5)) {
+        case 0:
+            return 20 + below(180);
+        case 1:
+            return 1000 + below(11000);
+        case 2:
+            return 30000 + below(45000);
+        default:
+            return 4000 + below(5000);
+        }
+    };
+    std::map<std::pair<int, int>, Blob> stored;
+    for (int round = 0; round < 40; ++round) {
+        Orvik::Manager::DiskTileWriteRequests batch;
+        std::set<std::pair<int, int>> named;
+        const bool tiny = round % 7 == 3;
+        for (int i = 0; i < (tiny ? 400 : 25); ++i) {
+            const std::pair<int, int> at =
+                tiny ? std::pair(below(128), 20 + below(4)) : std::pair(below(48) + 128 * below(2), below(3));
+            const Blob blob = blobOf(tiny ? 20 + below(120) : sizeOf(), random());
+            batch.push_back(writeRequest(tile(at.first, at.second), blob));
+            // Of a tile named twice in one call, the first is stored.
+            if (named.insert(at).second)
+                stored[at] = blob;
+        }
+        cache->writeTiles(batch);
+        // Calls that reach more files than stay open: which of them are closed, and so when their pending tiles are
+        // written, follows the order of the files' names.
+        std::vector<vboost::shared_ptr<Orvik::Manager::InternalTileRequest>> reads;
+        Orvik::Manager::DiskTileWriteRequests spread;
+        for (int i = 0; i < 8; ++i) {
+            const auto& [layer, zoom, column, row] = SPREAD[below(std::size(SPREAD))];
+            const Orvik::TileID id{.x = column * 128 + below(4), .y = row * 128, .zoom = zoom, .layer = layer};
+            if (round % 3 == 1)
+                reads.push_back(readRequest(id));
+            else
+                spread.push_back(writeRequest(id, blobOf(sizeOf(), random())));
+        }
+        if (reads.empty())
+            cache->writeTiles(spread);
+        else
+            cache->readTiles(reads);
+        if (round % 5 == 4)
+            cache->flush();
+        if (round % 11 == 10)
+            reopen();
+    }
+    cache.reset();
+
+    std::map<std::string, uint64_t> digests;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path() / "c")) {
+        if (entry.is_regular_file())
+            digests[relative(entry.path(), folder.path()).string()] = digestOf(readFile(entry.path()));
+    }
+    const std::map<std::string, uint64_t> expected = {
+        {"c/1/10/000", 9235343091725557566u},     {"c/1/10/002", 8807103651831481176u},
+        {"c/1/13/00/082", 9969477729558524532u},  {"c/1/13/00/112", 11985446181365428828u},
+        {"c/1/13/00/802", 11525708651501626591u}, {"c/1/13/00/880", 17269620702193276001u},
+        {"c/1/13/00/881", 16911197476512010147u}, {"c/1/9/000", 9954956553197895733u},
+        {"c/10/10/002", 17106772279563775529u},   {"c/2/10/000", 1578696634377457220u}};
+    EXPECT_EQ(digests, expected);
+    const std::string first = readFile(firstFile());
+    const Chains chains = chainsOf(first);
+    EXPECT_TRUE(chains.long_ && chains.scattered && chains.consecutive);
+
+    std::vector<std::pair<int, int>> order;
+    for (const auto& [at, blob] : stored)
+        order.push_back(at);
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass == 1)
+            std::reverse(order.begin(), order.end());
+        if (pass == 2)
+            std::shuffle(order.begin(), order.end(), random);
+        reopen();
+        for (size_t start = 0; start < order.size(); start += 3) {
+            std::vector<vboost::shared_ptr<Orvik::Manager::InternalTileRequest>> requests;
+            for (size_t i = start; i < std::min(start + 3, order.size()); ++i)
+                requests.push_back(readRequest(tile(order[i].first, order[i].second)));
+            requests.push_back(readRequest(tile(100, 100)));
+            cache->readTiles(requests);
+            for (size_t i = 0; i + 1 < requests.size(); ++i) {
+                const auto& result = requests[i]->result;
+                ASSERT_TRUE(result && std::ranges::equal(result->bytes(), stored[order[start + i]]))
+                    << pass << " " << order[start + i].first << "," << order[start + i].second;
+            }
+            EXPECT_EQ(requests.back()->status, Orvik::Manager::TileStatus::NOT_FOUND);
+        }
+    }
+    EXPECT_TRUE(readFile(firstFile()) == first);
 }

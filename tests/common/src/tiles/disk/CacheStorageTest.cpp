@@ -202,6 +202,23 @@ TEST_F(CacheStorage, WhatWasReadAheadIsForgottenWhenTheFileChanges)
     EXPECT_EQ(get(tile(0)), blobOf(40000, 0));
 }
 
+TEST_F(CacheStorage, WhatWasReadAheadIsCheckedAgainstTheFileWhichAnotherStorageMayHaveChanged)
+{
+    for (const int x : {0, 2}) {
+        put(tile(x), blobOf(20000, static_cast<uint32_t>(x)));
+        cache->flush();
+    }
+    reopen();
+    EXPECT_EQ(get(tile(0)), blobOf(20000, 0));
+    {
+        // Lays a chain with other tables into the block that the first storage read the beginning of.
+        const auto other = Orvik::Manager::Disk::Core::DiskTileStorageFactory::createStorage(config);
+        other->writeTiles({writeRequest(tile(2), blobOf(15000, 9)), writeRequest(tile(3), blobOf(3000, 8))});
+        other->flush();
+    }
+    EXPECT_EQ(get(tile(2)), blobOf(15000, 9));
+}
+
 TEST_F(CacheStorage, AChainWhoseBlocksAreScatteredReadsWhole)
 {
     for (const int x : {0, 2, 4}) {
