@@ -258,8 +258,8 @@ public final class Window {
         Rectangle room = GraphicsEnvironment.getLocalGraphicsEnvironment().getMaximumWindowBounds();
         frame.setSize(Math.min(frame.getWidth(), room.width), Math.min(frame.getHeight(), room.height));
         frame.setLocation(room.x, room.y);
-        frame.setVisible(true);
         if (!GraphicsEnvironment.isHeadless() && System.getProperty("os.name").equals("Linux"))
             WindowWatch.onDestroyed(frame, () -> Looper.getMainLooper().quit());
+        frame.setVisible(true);
     }
 }

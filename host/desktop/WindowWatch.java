@@ -10,16 +10,24 @@ final class WindowWatch {
 
     private WindowWatch() {}
 
-    /** Runs the farewell, on a thread of its own, once the shown frame's window is gone. */
+    /**
+     * Runs the farewell, on a thread of its own, once the frame's window is gone. Called before the frame is shown,
+     * once it is displayable, so that no one can destroy the window before the watch begins.
+     */
     static void onDestroyed(Frame frame, Runnable farewell) {
-        Thread watch = new Thread(() -> {
-            if (awaitDestroyed(frame))
-                farewell.run();
+        long watch = watch(frame);
+        if (watch == 0)
+            return;
+        Thread waiter = new Thread(() -> {
+            awaitDestroyed(watch);
+            farewell.run();
         }, "window watch");
-        watch.setDaemon(true);
-        watch.start();
+        waiter.setDaemon(true);
+        waiter.start();
     }
 
-    /** False at once where the window cannot be watched. */
-    private static native boolean awaitDestroyed(Frame frame);
+    /** 0 where the window cannot be watched. */
+    private static native long watch(Frame frame);
+
+    private static native void awaitDestroyed(long watch);
 }

@@ -5,9 +5,16 @@
 #include <jawt.h>
 #include <jawt_md.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace {
+
+struct Watch {
+    Display* display;
+    ::Window window;
+};
 
 /// The X window behind a displayable AWT window, as Java's own connection knows it.
 std::optional<::Window> xWindowOf(JNIEnv* env, jobject frame)
@@ -33,21 +40,29 @@ std::optional<::Window> xWindowOf(JNIEnv* env, jobject frame)
 
 } // namespace
 
-/// Blocks until the frame's X window is destroyed; returns at once when it cannot be watched. On a connection of its
-/// own, so that Java's event loop is left alone.
-extern "C" JNIEXPORT jboolean JNICALL Java_desktop_WindowWatch_awaitDestroyed(JNIEnv* env, jclass, jobject frame)
+/// Starts watching the frame's X window, on a connection of its own so that Java's event loop is left alone. Once
+/// this returns, a destruction of the window is heard, however soon it comes. Gives 0 where the window cannot be
+/// watched.
+extern "C" JNIEXPORT jlong JNICALL Java_desktop_WindowWatch_watch(JNIEnv* env, jclass, jobject frame)
 {
     const std::optional<::Window> window = xWindowOf(env, frame);
     if (!window)
-        return JNI_FALSE;
+        return 0;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
-        return JNI_FALSE;
+        return 0;
     XSelectInput(display, *window, StructureNotifyMask);
+    XSync(display, False);
+    return static_cast<jlong>(reinterpret_cast<std::uintptr_t>(new Watch{display, *window}));
+}
+
+/// Blocks until the watched window is destroyed, and ends the watch.
+extern "C" JNIEXPORT void JNICALL Java_desktop_WindowWatch_awaitDestroyed(JNIEnv*, jclass, jlong handle)
+{
+    const std::unique_ptr<Watch> watch(reinterpret_cast<Watch*>(static_cast<std::uintptr_t>(handle)));
     XEvent event{};
     do
-        XNextEvent(display, &event);
-    while (event.type != DestroyNotify || event.xdestroywindow.window != *window);
-    XCloseDisplay(display);
-    return JNI_TRUE;
+        XNextEvent(watch->display, &event);
+    while (event.type != DestroyNotify || event.xdestroywindow.window != watch->window);
+    XCloseDisplay(watch->display);
 }

@@ -2,9 +2,11 @@ package service.markup;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.stream.IntStream;
 import service.Request;
 import service.Response;
 import service.Xml;
+import service.town.Point;
 import service.town.Polyline;
 import service.town.Shop;
 import service.town.Town;
@@ -35,9 +37,20 @@ public final class TownLayers {
         request.expectGet();
         List<Xml> buses = new ArrayList<>();
         for (int i = 0; i < BUS_COUNT; i++)
-            buses.add(bus(Town.get().bus(), (i + 0.5) / BUS_COUNT));
+            buses.add(bus(Town.get().bus(), shareOf(i)));
         Xml timing = Xml.of("meta").add("next_update", 30).add("transport_expire_in", 60).add("retry_timeout", 10);
         return Response.xml(Markup.document(Markup.collection(buses).add(Markup.metaData(any().add(timing)))));
+    }
+
+    /** Where the buses are. */
+    public static List<Point> busPlaces() {
+        Polyline path = Town.get().bus().path();
+        return IntStream.range(0, BUS_COUNT).mapToObj(i -> path.pointAt(shareOf(i) * path.length())).toList();
+    }
+
+    /** How far along its line a bus is. */
+    private static double shareOf(int bus) {
+        return (bus + 0.5) / BUS_COUNT;
     }
 
     private static Xml shop(Shop shop) {

@@ -1,0 +1,178 @@
+package scenarios.window;
+
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import java.io.BufferedReader;
+import java.io.IOException;
+import java.lang.ProcessBuilder.Redirect;
+import java.lang.management.ManagementFactory;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.Optional;
+import java.util.concurrent.TimeUnit;
+import java.util.function.BooleanSupplier;
+import org.junit.jupiter.api.Test;
+import phone.Phone;
+import phone.Storage;
+import scenarios.PhoneScenario;
+
+/**
+ * The window on a real X server, in a process of its own, closed as a person or the desktop closes it: the map's state
+ * is kept, and the process ends.
+ */
+class ClosingScenario extends PhoneScenario {
+    private static final String TITLE = "Vorlat Maps";
+    /** Saving the state and putting the engine away take far less, even on a busy machine. */
+    private static final long ENDS_WITHIN_SECONDS = 20;
+    /** Time to start the Java VM, open the map and show the window, on a busy machine. */
+    private static final long SHOWS_WITHIN_SECONDS = 120;
+    private static final long POLL_MILLISECONDS = 100;
+
+    @Test
+    void theWindowDestroyedFromOutsideOrClosedWithCtrlQEndsTheProgramAndKeepsTheMapsState() throws Exception {
+        Path state = Storage.folderOf(Storage.Root.DATA).resolve("userstate");
+        try (XServer screen = XServer.start()) {
+            Process first = screen.run();
+            String window = screen.awaitWindow(first);
+            assertFalse(Files.exists(state), "no state saved while the window is open");
+            screen.xdotool("windowclose", window);
+            assertEnds(first, "after its window was destroyed");
+            assertTrue(Files.exists(state), "the map's state saved");
+            byte[] leftAt = Files.readAllBytes(state);
+
+            // The second life opens where the first left the map, and leaves it there.
+            Process second = screen.run();
+            String again = screen.awaitWindow(second);
+            screen.awaitFocusIn(again, second);
+            screen.xdotool("key", "ctrl+q");
+            assertEnds(second, "after Ctrl+Q");
+            assertArrayEquals(leftAt, Files.readAllBytes(state));
+        }
+    }
+
+    private static void assertEnds(Process window, String when) throws InterruptedException {
+        boolean ended = window.waitFor(ENDS_WITHIN_SECONDS, TimeUnit.SECONDS);
+        if (!ended)
+            window.destroyForcibly().waitFor();
+        assertTrue(ended, "the program ended within " + ENDS_WITHIN_SECONDS + " s " + when);
+        assertEquals(0, window.exitValue(), "exit status " + when);
+    }
+
+    /** Xvfb on a display that it finds free, which the machine's packages bring. */
+    private record XServer(Process server, String display) implements AutoCloseable {
+        static XServer start() throws IOException {
+            Process server;
+            try {
+                server = new ProcessBuilder("Xvfb", "-displayfd", "1", "-nolisten", "tcp")
+                                 .redirectError(Redirect.DISCARD)
+                                 .start();
+            } catch (IOException missing) {
+                throw new AssertionError("Xvfb, which scripts/install-packages installs, does not start", missing);
+            }
+            BufferedReader output = server.inputReader();
+            String number = output.readLine();
+            if (number == null) {
+                server.destroyForcibly();
+                throw new AssertionError("Xvfb found no display");
+            }
+            return new XServer(server, ":" + number.strip());
+        }
+
+        /** The window as the user starts it, on the phone's state folder. */
+        Process run() throws IOException {
+            List<String> command = new ArrayList<>();
+            command.add(ProcessHandle.current().info().command().orElseThrow());
+            // The JDK's own drawing on a real display warns under -Xcheck:jni without a stack, so that no warning
+            // could be told from one about our code; the other scenarios check the same code headless.
+            for (String option : ManagementFactory.getRuntimeMXBean().getInputArguments()) {
+                if (!option.startsWith("-Djava.awt.headless") && !option.equals("-Xcheck:jni"))
+                    command.add(option);
+            }
+            command.add("-Djava.class.path=" + System.getProperty("java.class.path"));
+            command.addAll(List.of("desktop.Window", Phone.folder().toString()));
+            ProcessBuilder builder = new ProcessBuilder(command).inheritIO();
+            builder.environment().put("DISPLAY", display);
+            return builder.start();
+        }
+
+        /** Its X window, once it is shown. */
+        String awaitWindow(Process window) throws Exception {
+            String[] found = {""};
+            await(window, "its window shown", () -> {
+                found[0] = query("search", "--onlyvisible", "--name", "^" + TITLE + "$").orElse("");
+                return !found[0].isEmpty();
+            });
+            return found[0].lines().findFirst().orElseThrow();
+        }
+
+        /** Until the keyboard's focus is on the window or one of its own windows. */
+        void awaitFocusIn(String window, Process program) throws Exception {
+            await(program, "the keyboard's focus in the window", () -> {
+                Optional<String> focus = query("getwindowfocus", "-f");
+                return focus.isPresent() && (focus.get().equals(window) || isChildOf(focus.get(), window));
+            });
+        }
+
+        private boolean isChildOf(String child, String parent) {
+            Optional<String> tree = run("xwininfo", "-children", "-id", child);
+            return tree.isPresent()
+                    && tree.get().lines().anyMatch(line
+                            -> line.strip().startsWith("Parent window id: ")
+                                       && Long.decode(line.strip().split(" ")[3]) == Long.parseLong(parent));
+        }
+
+        void xdotool(String... arguments) {
+            List<String> command = new ArrayList<>(List.of(arguments));
+            command.add(0, "xdotool");
+            assertTrue(run(command.toArray(String[] ::new)).isPresent(), String.join(" ", command));
+        }
+
+        /** What xdotool prints, if it succeeds. */
+        private Optional<String> query(String... arguments) {
+            List<String> command = new ArrayList<>(List.of(arguments));
+            command.add(0, "xdotool");
+            return run(command.toArray(String[] ::new));
+        }
+
+        private Optional<String> run(String... command) {
+            try {
+                ProcessBuilder builder = new ProcessBuilder(command).redirectError(Redirect.DISCARD);
+                builder.environment().put("DISPLAY", display);
+                Process tool = builder.start();
+                String output = new String(tool.getInputStream().readAllBytes()).strip();
+                return tool.waitFor() == 0 ? Optional.of(output) : Optional.empty();
+            } catch (IOException missing) {
+                throw new AssertionError(
+                        command[0] + ", which scripts/install-packages installs, does not run", missing);
+            } catch (InterruptedException interrupted) {
+                Thread.currentThread().interrupt();
+                throw new AssertionError(interrupted);
+            }
+        }
+
+        /** Fails at once when the program ends first. */
+        private static void await(Process program, String what, BooleanSupplier condition) throws Exception {
+            long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(SHOWS_WITHIN_SECONDS);
+            while (!condition.getAsBoolean()) {
+                if (program.waitFor(POLL_MILLISECONDS, TimeUnit.MILLISECONDS))
+                    throw new AssertionError(
+                            "the program ended, with status " + program.exitValue() + ", before " + what);
+                if (System.nanoTime() > deadline) {
+                    program.destroyForcibly().waitFor();
+                    throw new AssertionError("no " + what + " within " + SHOWS_WITHIN_SECONDS + " s");
+                }
+            }
+        }
+
+        @Override
+        public void close() throws InterruptedException {
+            server.destroy();
+            server.waitFor();
+        }
+    }
+}
