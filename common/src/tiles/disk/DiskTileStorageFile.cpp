@@ -128,17 +128,8 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
 {
     if (!scratch_)
         scratch_ = std::make_unique_for_overwrite<uint8_t[]>(BLOCK_SIZE);
-    ChainTiles chain{.lead = lead, .furtherBlocks = layout.furtherBlocks, .tiles = {}};
-    std::vector<uint8_t*>& targets = readTargets_;
-    targets.clear();
-    chain.tiles.reserve(layout.tiles.size());
-    for (const ChainLayout::Tile& tile : layout.tiles) {
-        const auto blob = vboost::make_shared<ReadTile>(tile.size);
-        targets.push_back(blob->data());
-        // A tile listed twice is what its first entry says; the later data are read all the same, and dropped.
-        if (!chain.find(tile.index))
-            chain.tiles.emplace_back(tile.index, blob);
-    }
+    ChainTiles chain = blobsFor(lead, layout);
+    const std::vector<uint8_t*>& targets = readTargets_;
 
     std::vector<std::array<uint8_t, BLOCK_HEADER_SIZE>>& furtherHeaders = furtherHeaders_;
     furtherHeaders.resize(layout.furtherBlocks.size());
@@ -201,13 +192,32 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
     if (tile < layout.tiles.size() || !readRun(runBytes - runWithoutAhead))
         return std::nullopt;
 
-    for (const auto& header : furtherHeaders) {
-        if (!ChainLayout::isFurtherBlockHeader(header))
-            return std::nullopt;
-    }
-    if (!std::equal(tables.begin(), tables.end(), tablesAsRead_.begin()))
+    if (!readAsExpected(tables))
         return std::nullopt;
     return chain;
+}
+
+/// Memory of its own for each tile, which `readTargets_` lists in the order of the chain's data.
+ChainTiles DiskTileStorageFile::blobsFor(BlockNumber lead, const ChainLayout& layout)
+{
+    ChainTiles chain{.lead = lead, .furtherBlocks = layout.furtherBlocks, .tiles = {}};
+    readTargets_.clear();
+    chain.tiles.reserve(layout.tiles.size());
+    for (const ChainLayout::Tile& tile : layout.tiles) {
+        const auto blob = vboost::make_shared<ReadTile>(tile.size);
+        readTargets_.push_back(blob->data());
+        // A tile listed twice is what its first entry says; the later data are read all the same, and dropped.
+        if (!chain.find(tile.index))
+            chain.tiles.emplace_back(tile.index, blob);
+    }
+    return chain;
+}
+
+/// Every further block read says that it is one, and the lead block's tables are still those that were expected.
+bool DiskTileStorageFile::readAsExpected(std::span<const uint8_t> tables) const
+{
+    return std::all_of(furtherHeaders_.begin(), furtherHeaders_.end(), ChainLayout::isFurtherBlockHeader) &&
+           std::equal(tables.begin(), tables.end(), tablesAsRead_.begin());
 }
 
 std::optional<ChainTiles> DiskTileStorageFile::readChainImage(BlockNumber lead)

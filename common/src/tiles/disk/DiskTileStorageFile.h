@@ -50,6 +50,8 @@ private:
     TileBlob readTile(TileIndex index);
     std::optional<ChainTiles> readChainTiles(BlockNumber lead, const ChainLayout& layout,
                                              std::span<const uint8_t> tables);
+    ChainTiles blobsFor(BlockNumber lead, const ChainLayout& layout);
+    [[nodiscard]] bool readAsExpected(std::span<const uint8_t> tables) const;
     /// For a chain whose tables are too long to be known from the first bytes of its lead block.
     std::optional<ChainTiles> readChainImage(BlockNumber lead);
 
