@@ -65,6 +65,8 @@ bool MapController::init()
                                                                                    surfaceOverlayController_);
 
     forEachSettingListener([](auto& setting, auto listener) { setting.addListener(listener); });
+    // From here on the camera follows the 2D setting; it opens in the mode that the setting keeps, without a flip.
+    camera_->getFlipSwitch().switchTo(Switch::stateOf(settings_.camera2D.get()), true);
     BaseApp::get()->getFileSystemEventDispatcher()->addHandler(shared_from_this());
     return true;
 }

@@ -51,7 +51,6 @@ final class MapFeature implements Feature, MapListener {
             if (wantsNight)
                 changeSettings(settings -> settings.nightMode = OrvikSettings.NIGHT_ALWAYS);
         });
-        putBackTilt();
         UserMarker.showOn(demo.map, this::onFix);
         demo.map.addListener(this);
     }
@@ -106,18 +105,6 @@ final class MapFeature implements Feature, MapListener {
     @Override
     public void onCenterStateChanged(boolean centered) {
         onUser &= centered;
-    }
-
-    /** The engine opens every map flat, whatever its settings keep; a tilt that was left on is put back. */
-    private void putBackTilt() {
-        if (OrvikSettings.load().camera2D)
-            return;
-        try {
-            OrvikSettings.change(settings -> settings.camera2D = true);
-            OrvikSettings.change(settings -> settings.camera2D = false);
-        } catch (UncheckedIOException notSaved) {
-            // The map and the values in force agree all the same; the file only keeps the tilt or not.
-        }
     }
 
     private void toggleTilt() {
