@@ -3,8 +3,10 @@ package scenarios.window;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 
 import java.io.IOException;
+import java.util.function.BooleanSupplier;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
+import vorlat.core.CoreApplication;
 
 /** The routes on the map when the window closed, which it shows again when it opens. */
 class ChosenRouteScenario extends WindowScenario {
@@ -12,12 +14,14 @@ class ChosenRouteScenario extends WindowScenario {
 
     /**
      * A restored set is on the map only, and is stored again as the window closes. The second life closes while the
-     * map still moves, when the engine holds back the work queued on its worker.
+     * map still moves, when the engine holds back the work queued on its worker; the third over a panorama, which
+     * never stops drawing.
      */
     @Test
     void theRouteThatWasShownIsShownAgainAfterEveryRestart() throws IOException, InterruptedException {
         runInAnotherProcess("chooseTheSecondRouteAndClose");
         runInAnotherProcess("seeTheRestoredRouteAndCloseWhileTheMapMoves");
+        runInAnotherProcess("seeTheRestoredRouteAndCloseOverAPanorama");
         open();
         assertEquals(SECOND_OF_THREE, firstRouteTold());
     }
@@ -35,12 +39,22 @@ class ChosenRouteScenario extends WindowScenario {
     }
 
     void seeTheRestoredRouteAndCloseWhileTheMapMoves() {
+        closeDrawingAfter(() -> demo.fingers.fling(100, 300, 400, 300), "the map to move", () -> true);
+    }
+
+    void seeTheRestoredRouteAndCloseOverAPanorama() {
+        closeDrawingAfter(
+                () -> press("Panorama"), "the panorama", () -> demo.view.isShowing(CoreApplication.PANORAMA_JOB));
+    }
+
+    /** Once the restored route is told, the deed is done, and the window closes as soon as it draws what came of it. */
+    private void closeDrawingAfter(Runnable deed, String what, BooleanSupplier shown) {
         open();
         try {
             assertEquals(SECOND_OF_THREE, firstRouteTold());
-            demo.fingers.fling(100, 300, 400, 300);
+            deed.run();
             int frames = demo.view.frameCount();
-            Phone.await("the map to move", () -> demo.view.frameCount() > frames + 1);
+            Phone.await(what, () -> shown.getAsBoolean() && demo.view.frameCount() > frames + 1);
         } finally {
             close();
         }
