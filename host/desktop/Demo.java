@@ -121,7 +121,10 @@ public final class Demo implements AutoCloseable {
         this.asker = asker;
     }
 
-    /** Runs while the map is still open, when the application closes. */
+    /**
+     * Runs while the map is still open, when the application closes. What it leaves to the engine's threads is done
+     * before the engine stops, which drops the tasks still queued on its worker.
+     */
     public void beforeClose(Runnable farewell) {
         farewells.add(farewell);
     }
@@ -129,6 +132,7 @@ public final class Demo implements AutoCloseable {
     @Override
     public void close() {
         farewells.forEach(Runnable::run);
+        Phone.settle();
         view.pause();
         view.close();
         Phone.stop();

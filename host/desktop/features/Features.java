@@ -2,24 +2,38 @@ package desktop.features;
 
 import desktop.Demo;
 import desktop.Feature;
-import java.util.ArrayList;
 import java.util.List;
 
+/** The window's features, made once for the application, whose state they share. */
 public final class Features {
-    private Features() {}
+    public final MapFeature map;
+    public final JamsFeature jams;
+    public final RouteFeature route;
+    public final SearchFeature search;
+    public final WidgetFeature widget;
+    public final PanoramaFeature panorama;
+    public final OfflineFeature offline;
+    public final VoiceFeature voice;
+    public final FeedbackFeature feedback;
 
-    /** In the order of the buttons and of the tour. */
+    public Features(Demo demo) {
+        map = new MapFeature(demo);
+        jams = new JamsFeature(demo);
+        route = new RouteFeature(demo);
+        search = new SearchFeature(demo);
+        widget = new WidgetFeature(demo);
+        panorama = new PanoramaFeature(demo);
+        offline = new OfflineFeature(demo);
+        voice = new VoiceFeature(demo);
+        feedback = new FeedbackFeature(demo);
+    }
+
     public static List<Feature> of(Demo demo) {
-        List<Feature> features = new ArrayList<>();
-        features.add(new MapFeature(demo));
-        features.add(new JamsFeature(demo));
-        features.add(new RouteFeature(demo));
-        features.add(new SearchFeature(demo));
-        features.add(new WidgetFeature(demo));
-        features.add(new PanoramaFeature(demo));
-        features.add(new OfflineFeature(demo));
-        features.add(new VoiceFeature(demo));
-        features.add(new FeedbackFeature(demo));
-        return features;
+        return new Features(demo).all();
+    }
+
+    /** In the order of the buttons. */
+    public List<Feature> all() {
+        return List.of(map, jams, route, search, widget, panorama, offline, voice, feedback);
     }
 }

@@ -2,9 +2,7 @@ package desktop.features;
 
 import desktop.Demo;
 import desktop.Feature;
-import java.util.Arrays;
 import java.util.List;
-import phone.Phone;
 import service.Images;
 import service.statistics.UserReportEndpoint;
 import vorlat.feedback.FeedbackCollector;
@@ -14,7 +12,7 @@ import vorlat.vorlatorvik.MapModel;
 import vorlat.vorlatorvik.WorldPoint;
 
 /** Complains about the middle of the map: with a report that carries a picture of it, and as an error in the route. */
-final class FeedbackFeature implements Feature {
+public final class FeedbackFeature implements Feature {
     private static final String COMMENT = "The bridge is closed";
     private static final int CLOSED_ROAD = 1;
 
@@ -38,12 +36,22 @@ final class FeedbackFeature implements Feature {
                 }));
     }
 
-    @Override
-    public List<Stop> stops() {
-        return List.of(Stop.withoutPicture("feedback", this::complainAndCheck));
+    /** The answers to the report and to the closed road, of every press. */
+    public int answers() {
+        return answers;
     }
 
-    private void complain() {
+    public int accepted() {
+        return accepted;
+    }
+
+    /** The picture that the last report carried, as a PNG file. */
+    public byte[] lastScreen() {
+        return screen;
+    }
+
+    /** Sends the report and the closed road, without a word. */
+    public void complain() {
         UserReport report = new UserReport(demo.service.url(UserReportEndpoint.SERVER));
         screen = Images.png(demo.view.picture());
         report.screen = screen;
@@ -59,13 +67,5 @@ final class FeedbackFeature implements Feature {
         answers++;
         accepted += success ? 1 : 0;
         demo.say(what + (success ? " accepted" : " not sent"));
-    }
-
-    private void complainAndCheck() {
-        complain();
-        Phone.await("both answers", () -> answers == 2);
-        Demo.check(accepted == 2, "both to be accepted");
-        byte[] received = demo.service.endpoint(UserReportEndpoint.class).uploads().get(0).form().bytes("screen");
-        Demo.check(Arrays.equals(received, screen), "the picture to arrive whole");
     }
 }

@@ -11,11 +11,11 @@ import vorlat.vorlatorvik.map.route.Segment;
  * What a driver on a drive is to do next, and how far ahead. A manoeuvre is where a segment of the route begins; its
  * action code is the router's, which the engine passes on unchanged.
  */
-final class Guidance {
+public final class Guidance {
     private record Manoeuvre(double offset, String words) {}
 
     /** The manoeuvre's place in the route, counting the destination as the last. */
-    record Advice(int step, long metres, String text) {
+    public record Advice(int step, long metres, String text) {
         private static final int ANNOUNCED_METRES = 100;
 
         /** The same manoeuvre, and less than another round hundred metres nearer. */

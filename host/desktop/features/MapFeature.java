@@ -2,32 +2,25 @@ package desktop.features;
 
 import desktop.Demo;
 import desktop.Feature;
-import java.awt.Color;
-import java.awt.geom.Point2D;
-import java.awt.image.BufferedImage;
 import java.io.UncheckedIOException;
-import java.util.Arrays;
 import java.util.List;
 import java.util.function.Consumer;
 import phone.Phone;
 import service.town.Point;
 import service.town.Town;
 import vorlat.vorlatorvik.MapListener;
-import vorlat.vorlatorvik.MapModel;
 import vorlat.vorlatorvik.OrvikSettings;
 import vorlat.vorlatorvik.location.LocationManager;
-import vorlat.vorlatorvik.location.MyLocationOverlay;
 
 /**
  * The map itself: moving about, its layers, tilt, night and the user's position. Night is shown only on a layer whose
  * description allows it; a photograph keeps its colours.
  */
-final class MapFeature implements Feature, MapListener {
+public final class MapFeature implements Feature, MapListener {
+    /** Where the GPS finds the user. */
+    public static final Point USER = Town.get().nearestJunction(new Point(260, -140)).position();
+
     private static final String[] LAYER_NAMES = {"Map", "Satellite", "Hybrid"};
-    private static final int HYBRID = 2;
-    /** How much the brightness of a layer may differ between two looks at the same place. */
-    private static final double SAME_BRIGHTNESS = 0.03;
-    private static final Point USER = Town.get().nearestJunction(new Point(260, -140)).position();
     private static final double USER_SPEED = 9;
     private static final double USER_COURSE = 60;
 
@@ -80,13 +73,6 @@ final class MapFeature implements Feature, MapListener {
     }
 
     @Override
-    public List<Stop> stops() {
-        return List.of(Stop.withPicture("map", this::browse), Stop.withPicture("tilt", this::tilt, this::level),
-                Stop.withPicture("night", this::turnToNight, this::backToDay),
-                Stop.withPicture("position", this::showPosition));
-    }
-
-    @Override
     public void onRotateModeChanged(int mode) {
         if (turnsWithUser == (mode != 0))
             return;
@@ -116,7 +102,8 @@ final class MapFeature implements Feature, MapListener {
         showLayer((OrvikSettings.load().rasterMode + 1) % LAYER_NAMES.length);
     }
 
-    private void showLayer(int rasterMode) {
+    /** One of the settings' raster modes. */
+    public void showLayer(int rasterMode) {
         changeSettings(settings -> settings.rasterMode = rasterMode);
         applyNight();
         if (!wantsNight)
@@ -125,7 +112,7 @@ final class MapFeature implements Feature, MapListener {
             demo.say(LAYER_NAMES[rasterMode] + (allowsNight() ? ", at night" : ", by day: it has no night colours"));
     }
 
-    private void findUser() {
+    public void findUser() {
         Demo.reportFix(USER, USER_SPEED, USER_COURSE);
         if (onUser) {
             Phone.post(demo.map::findMe);
@@ -137,7 +124,7 @@ final class MapFeature implements Feature, MapListener {
         Phone.post(demo.map::findMe);
     }
 
-    private void setNight(boolean night) {
+    public void setNight(boolean night) {
         wantsNight = night;
         applyNight();
         if (!night)
@@ -168,85 +155,5 @@ final class MapFeature implements Feature, MapListener {
     private boolean allowsNight() {
         int shown = OrvikSettings.load().rasterMode + 1;
         return demo.map.layers().stream().anyMatch(layer -> layer.id() == shown && layer.allowsNightMode());
-    }
-
-    private void browse() {
-        setNight(false);
-        demo.map.setJamsVisible(false);
-        Phone.settle();
-        demo.fingers.drag(200, 400, 260, 360);
-        Demo.check(!MapModel.position().equals(Demo.worldOf(Point.CENTRE)), "a drag to move the map");
-        demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);
-        Phone.settle();
-        Demo.check(Arrays.stream(pixels()).distinct().count() > 100, "a picture of the town");
-        demo.say(Town.NAME + " at zoom " + Math.round(demo.map.getZoomCurrent()));
-    }
-
-    private void tilt() {
-        demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM + 1);
-        changeSettings(settings -> settings.camera2D = false);
-        demo.fingers.rotate(demo.view.width() / 2F, demo.view.height() / 2F, 30);
-        Phone.settle();
-        Demo.check(groundAcross(0) > 1.2 * groundAcross(demo.view.height() - 1), "more ground at the top of the view");
-        Demo.check(demo.map.getBearing() != 0, "two fingers to turn the map");
-        demo.say("bearing " + Math.round(demo.map.getBearing()));
-    }
-
-    private void level() {
-        changeSettings(settings -> settings.camera2D = true);
-        demo.map.setNorth();
-        Phone.settle();
-        demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);
-    }
-
-    /** The drawn map turns dark, and the hybrid layer's photograph keeps its colours. */
-    private void turnToNight() {
-        showLayer(HYBRID);
-        Phone.settle();
-        double hybridByDay = brightness();
-        showLayer(0);
-        Phone.settle();
-        double byDay = brightness();
-
-        setNight(true);
-        Phone.settle();
-        double atNight = brightness();
-        Demo.check(atNight < byDay / 2, "a dark map");
-        showLayer(HYBRID);
-        Phone.settle();
-        Demo.check(Math.abs(brightness() - hybridByDay) < SAME_BRIGHTNESS, "the photograph in its own colours");
-        showLayer(0);
-        Phone.settle();
-        demo.say("brightness " + Math.round(100 * atNight) + " %, by day " + Math.round(100 * byDay) + " %");
-    }
-
-    private void backToDay() {
-        setNight(false);
-        showLayer(0);
-    }
-
-    private void showPosition() {
-        findUser();
-        Phone.settle();
-        Point2D shown = demo.map.toScreen(Demo.worldOf(USER));
-        Demo.check(shown.distance(demo.view.width() / 2.0, demo.view.height() / 2.0) < 4, "the user in the middle");
-        int middle = demo.view.picture().getRGB((int) shown.getX(), (int) shown.getY());
-        Demo.check(middle == MyLocationOverlay.ARROW_COLOUR, "the arrow there");
-        demo.say("to " + Math.round(LocationManager.lastFix().accuracy()) + " m");
-    }
-
-    /** The metres of ground along a row of the screen. */
-    private double groundAcross(int row) {
-        return Demo.placeOf(demo.map.toWorld(0, row))
-                .distanceTo(Demo.placeOf(demo.map.toWorld(demo.view.width(), row)));
-    }
-
-    private double brightness() {
-        return Arrays.stream(pixels()).map(rgb -> new Color(rgb).getGreen()).average().orElseThrow() / 255;
-    }
-
-    private int[] pixels() {
-        BufferedImage picture = demo.view.picture();
-        return picture.getRGB(0, 0, picture.getWidth(), picture.getHeight(), null, 0, picture.getWidth());
     }
 }

@@ -2,20 +2,13 @@ package desktop.features;
 
 import desktop.Demo;
 import desktop.Feature;
-import java.awt.Color;
-import java.awt.image.BufferedImage;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.Optional;
-import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.function.Consumer;
-import phone.Phone;
 import phone.Radio;
 import service.offline.MapListEndpoint;
-import service.offline.TownPackage;
-import service.town.Point;
-import service.town.River;
 import vorlat.vorlatmaps.map.cachedownload.Config;
 import vorlat.vorlatmaps.map.cachedownload.Job;
 import vorlat.vorlatmaps.map.cachedownload.JobEvent;
@@ -26,7 +19,7 @@ import vorlat.vorlatmaps.map.cachedownload.Manager;
  * Downloads and installs the town, which then shows without a network. The download can be paused and resumed, and
  * the map deleted again.
  */
-final class OfflineFeature implements Feature, Manager.Listener {
+public final class OfflineFeature implements Feature, Manager.Listener {
     private static final int BLUE_MARGIN = 30;
     private static final int PROGRESS_STEPS = 10;
     private static final long KILOBYTE = 1024;
@@ -49,12 +42,9 @@ final class OfflineFeature implements Feature, Manager.Listener {
     OfflineFeature(Demo demo) {
         this.demo = demo;
         Radio.NETWORK_CHANGES.add(networkListener);
-        // Its workers would outlive the engine otherwise.
         demo.beforeClose(() -> {
             Radio.NETWORK_CHANGES.remove(networkListener);
-            if (manager != null)
-                manager.close();
-            manager = null;
+            closeManager();
         });
     }
 
@@ -70,9 +60,9 @@ final class OfflineFeature implements Feature, Manager.Listener {
                         this::toggleFlightMode));
     }
 
-    @Override
-    public List<Stop> stops() {
-        return List.of(Stop.withPicture("offline", this::showWithoutService, demo.service::restart));
+    /** Whether the town's map is installed. */
+    public boolean hasInstalledMap() {
+        return manager != null && !manager.installedMaps().isEmpty();
     }
 
     @Override
@@ -209,7 +199,8 @@ final class OfflineFeature implements Feature, Manager.Listener {
         }
     }
 
-    private void download() {
+    /** Asks for the list of maps and downloads the town's, or takes up the download again with a new address. */
+    public void download() {
         if (manager != null) {
             // This fetches the list, too.
             manager.updateConfig(config());
@@ -217,6 +208,13 @@ final class OfflineFeature implements Feature, Manager.Listener {
         }
         openManager();
         manager.updateMapList();
+    }
+
+    /** Its workers would outlive the engine otherwise. The buttons open it again. */
+    public void closeManager() {
+        if (manager != null)
+            manager.close();
+        manager = null;
     }
 
     private void openManager() {
@@ -237,27 +235,5 @@ final class OfflineFeature implements Feature, Manager.Listener {
         boolean wasOn = Demo.isOffline();
         Radio.connect(wasOn ? Radio.Network.WIFI : Radio.Network.NONE);
         demo.say(wasOn ? "on wifi" : "no network");
-    }
-
-    private void showWithoutService() {
-        // Far from the town and with an empty cache, so that whatever shows later can only be from the package.
-        demo.jumpTo(new Point(100_000, 0), Demo.TOWN_ZOOM);
-        Phone.settle();
-        AtomicBoolean cleared = new AtomicBoolean();
-        demo.map.doClearCache(() -> cleared.set(true));
-        Phone.await("an empty cache", cleared::get);
-
-        download();
-        Phone.await("the installed map", () -> !manager.installedMaps().isEmpty());
-        manager.close();
-        manager = null;
-
-        demo.service.stop();
-        Point riverside = River.at(-650);
-        demo.jumpTo(riverside, TownPackage.MAX_ZOOM);
-        Phone.settle();
-        BufferedImage picture = demo.view.picture();
-        Color middle = new Color(picture.getRGB(picture.getWidth() / 2, picture.getHeight() / 2));
-        Demo.check(middle.getBlue() > middle.getRed() + BLUE_MARGIN, "the river in the middle of the map");
     }
 }

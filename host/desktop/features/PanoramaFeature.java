@@ -3,27 +3,20 @@ package desktop.features;
 import desktop.Demo;
 import desktop.Feature;
 import java.util.List;
-import phone.Diagnostics;
-import phone.Phone;
 import service.panoramas.Node;
-import service.panoramas.PanoramaEndpoints;
 import service.town.Point;
-import service.town.Town;
 import vorlat.core.CoreApplication;
-import vorlat.streetview.FontManager;
 import vorlat.streetview.STVActivity;
-import vorlat.streetview.StreetViewService;
 import vorlat.vorlatorvik.MapModel;
 
 /** The street as one sees it standing there. */
-final class PanoramaFeature implements Feature {
-    private static final Point VIEWPOINT = Town.get().street("Bridge Street").path().pointAt(60);
-    private static final double VIEW_BEARING = 356;
-
+public final class PanoramaFeature implements Feature {
     private final Demo demo;
 
     PanoramaFeature(Demo demo) {
         this.demo = demo;
+        // The viewer draws for as long as it shows, and the application would not come to rest before it closes.
+        demo.beforeClose(this::putAway);
     }
 
     @Override
@@ -36,11 +29,6 @@ final class PanoramaFeature implements Feature {
     public void putAway() {
         if (demo.view.isShowing(CoreApplication.PANORAMA_JOB))
             demo.view.stopJob();
-    }
-
-    @Override
-    public List<Stop> stops() {
-        return List.of(Stop.withPicture("panorama", this::lookAround, this::returnToMap));
     }
 
     private void toggle() {
@@ -61,46 +49,10 @@ final class PanoramaFeature implements Feature {
                  + " again for the map");
     }
 
-    private void open(Point place, double bearing) {
+    /** Looks from that place that way, in degrees; the user hears if there is nothing to see. */
+    public void open(Point place, double bearing) {
         STVActivity.open(demo.view, place.lat(), place.lon(), bearing,
                 failure
                 -> demo.say(failure == STVActivity.Failure.ERROR ? "the panorama did not load" : "no panorama here"));
-    }
-
-    private void lookAround() {
-        StreetViewService balloons = new StreetViewService();
-        long lookUp = balloons.requestNodeIdByLocation(VIEWPOINT.lat(), VIEWPOINT.lon());
-        Phone.await("the nearest node", () -> balloons.isAnswered(lookUp));
-        String node = balloons.takeNode(lookUp).id();
-        long preview = balloons.requestBallonImageByNodeId(node);
-        Phone.await("its preview", () -> balloons.isAnswered(preview));
-        Demo.check(balloons.takePreview(preview) != null, "a preview");
-
-        int lettersBefore = FontManager.lettersDrawn();
-        open(VIEWPOINT, VIEW_BEARING);
-        Phone.await("the street's name", () -> FontManager.lettersDrawn() > lettersBefore);
-        awaitSharpPicture();
-        demo.say("node " + node + " in " + tileRequests() + " tiles");
-        // The viewer never stops drawing by itself, and the tour waits for rest.
-        demo.view.pause();
-    }
-
-    /** Until a frame has been drawn without anything left to fetch or decode. */
-    private void awaitSharpPicture() {
-        for (int before = -1; before != tileRequests();) {
-            before = tileRequests();
-            Phone.await("the tiles", () -> !Diagnostics.isAnotherThreadBusy());
-            int frame = demo.view.frameCount();
-            Phone.await("more frames", () -> demo.view.frameCount() > frame + 2);
-        }
-    }
-
-    private int tileRequests() {
-        return demo.service.requests(PanoramaEndpoints.TILE).size();
-    }
-
-    private void returnToMap() {
-        demo.view.resume();
-        demo.view.stopJob();
     }
 }

@@ -10,6 +10,7 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.time.Duration;
 import java.util.List;
+import java.util.Optional;
 import java.util.function.Consumer;
 import java.util.stream.Collectors;
 import phone.Clock;
@@ -21,7 +22,6 @@ import service.town.Polyline;
 import vorlat.vorlatorvik.MapListener;
 import vorlat.vorlatorvik.Position;
 import vorlat.vorlatorvik.WorldPoint;
-import vorlat.vorlatorvik.map.route.Leg;
 import vorlat.vorlatorvik.map.route.Route;
 import vorlat.vorlatorvik.map.route.RouteController;
 import vorlat.vorlatorvik.map.route.RouteParameters;
@@ -32,19 +32,20 @@ import vorlat.vorlatorvik.map.route.RouteSet;
  * wrong turn that guidance puts right.
  */
 public final class RouteFeature implements Feature, MapListener {
+    /** The ways to drive that Drive asks for. */
+    public static final int ALTERNATIVES = 3;
+    /** Where the driver turns up after a wrong turn. */
+    public static final Point ASTRAY = junctionNear(560, 420);
+    /** How often the driver moves on along a guided drive. */
+    public static final Duration DRIVING_STEP = Duration.ofSeconds(1);
+    /** How long guidance leaves a driver alone after it starts, before it first looks whether they left the route. */
+    public static final Duration REROUTE_GRACE = Duration.ofSeconds(15);
+
     private static final Point HOME = junctionNear(-420, 760);
     private static final Point WORK = junctionNear(560, -560);
-    private static final Point ASTRAY = junctionNear(560, 420);
     private static final Point SUBURB = junctionNear(860, -480);
     private static final Point WEST_END = junctionNear(-1100, 60);
     private static final double SPEED = 12;
-    private static final int ALTERNATIVES = 3;
-    private static final Duration DRIVING_STEP = Duration.ofSeconds(1);
-    /** How long guidance leaves a driver alone after it starts, before it first looks whether they left the route. */
-    private static final Duration REROUTE_GRACE = Duration.ofSeconds(15);
-
-    /** A disk that refuses the routes must not keep the application from closing. */
-    private static final Duration STORING_PATIENCE = Duration.ofSeconds(5);
 
     private final Demo demo;
     private final RouteController routes = new RouteController();
@@ -99,12 +100,23 @@ public final class RouteFeature implements Feature, MapListener {
         reset();
     }
 
-    @Override
-    public List<Stop> stops() {
-        return List.of(Stop.withPicture("route", this::showDrive, this::reset),
-                new Stop("guidance", false, this::guide, this::reset),
-                Stop.withPicture("transit", this::showRide, this::reset),
-                Stop.withPicture("reroute", this::showReroute, this::reset));
+    /** The routes found or restored last, while they are on the map. */
+    public Optional<RouteSet> found() {
+        return Optional.ofNullable(held);
+    }
+
+    /** Which of the routes found is shown. */
+    public int shown() {
+        return shown;
+    }
+
+    public boolean isGuiding() {
+        return guidance != null;
+    }
+
+    /** What the driver was told last on the guided drive, if anything. */
+    public Optional<Guidance.Advice> lastAdvice() {
+        return Optional.ofNullable(lastAdvice);
     }
 
     @Override
@@ -180,11 +192,11 @@ public final class RouteFeature implements Feature, MapListener {
         return true;
     }
 
-    private void drive() {
+    public void drive() {
         build(RouteParameters.byCar(positionOf(HOME), positionOf(WORK), ALTERNATIVES));
     }
 
-    private void ride() {
+    public void ride() {
         build(RouteParameters.byPublicTransport(positionOf(SUBURB), positionOf(WEST_END)));
     }
 
@@ -220,7 +232,7 @@ public final class RouteFeature implements Feature, MapListener {
     }
 
     /** So that the whole route and its two markers show. */
-    private void fitView(List<Position> points) {
+    public void fitView(List<Position> points) {
         demo.showAll(points.stream().map(RouteFeature::worldOf).toList());
     }
 
@@ -229,7 +241,7 @@ public final class RouteFeature implements Feature, MapListener {
     }
 
     /** The driver sets off from the start of the shown drive, and moves on along it every second. */
-    private void toggleGuidance() {
+    public void toggleGuidance() {
         if (guidance != null) {
             stopDriving();
             stopAssisting();
@@ -298,7 +310,7 @@ public final class RouteFeature implements Feature, MapListener {
      * Guidance begins anew at home, and finds the driver somewhere else when it first looks: it leaves a driver alone
      * for the first 15 s, and then looks every 5 s. Guidance that had run longer would look sooner, so it is restarted.
      */
-    private void takeWrongTurn() {
+    public void takeWrongTurn() {
         if (held == null || !held.parameters().assist()) {
             demo.say("there is no drive to stray from");
             return;
@@ -323,21 +335,13 @@ public final class RouteFeature implements Feature, MapListener {
     }
 
     /**
-     * The engine writes the routes on its worker, and drops what is still queued there when it stops. A restored set
-     * is on the map only, so its files must be back before the application goes.
+     * The engine stores the routes on its worker as routing stops, and the application comes to rest before it goes,
+     * so that they are stored: a restored set is on the map only.
      */
     private void keepRoutes() {
         routes.doStopRouting();
-        if (held == null || held.routes().isEmpty())
-            return;
-        keepShown();
-        long deadline = System.nanoTime() + STORING_PATIENCE.toNanos();
-        while (!Files.exists(storedFlag()) && System.nanoTime() < deadline)
-            Phone.runBriefly();
-    }
-
-    private static Path storedFlag() {
-        return Storage.folderOf(Storage.Root.DATA).resolve("routes").resolve("route-flag.vr");
+        if (held != null && !held.routes().isEmpty())
+            keepShown();
     }
 
     private void reset() {
@@ -352,76 +356,6 @@ public final class RouteFeature implements Feature, MapListener {
     private void clear() {
         reset();
         demo.say("no route");
-    }
-
-    private void showDrive() {
-        awaitRoutes(this::drive);
-        Demo.check(held.routes().size() == ALTERNATIVES, "three ways to drive");
-        checkLineIsDrawn();
-        checkWholeRouteShows();
-    }
-
-    /** The advice counts down to the first turn while the driver drives on, and guidance ends when asked. */
-    private void guide() {
-        awaitRoutes(this::drive);
-        toggleGuidance();
-        Guidance.Advice first = lastAdvice;
-        Demo.check(first != null && first.step() == 0, "advice on the first manoeuvre");
-        Phone.advance(DRIVING_STEP.multipliedBy(3));
-        Demo.check(lastAdvice.step() > 0 || lastAdvice.metres() < first.metres(), "the turn to come nearer");
-        toggleGuidance();
-        Demo.check(guidance == null, "guidance to end");
-    }
-
-    private void showRide() {
-        awaitRoutes(this::ride);
-        List<Integer> legs = held.routes().get(0).segments().stream().map(segment -> segment.leg().type()).toList();
-        Demo.check(legs.containsAll(List.of(Leg.UNDERGROUND, Leg.GROUND_TRANSPORT)), "both lines to be taken");
-        checkLineIsDrawn();
-    }
-
-    private void showReroute() {
-        awaitRoutes(this::drive);
-        takeWrongTurn();
-        Phone.settle();
-        Phone.advance(REROUTE_GRACE.plusSeconds(1));
-        Phone.await("the new route", () -> held.parameters().rebuild());
-        fitView(routes.pointsOf(0));
-        Demo.check(placeOf(routes.pointsOf(0).get(0)).distanceTo(ASTRAY) < 5, "it to start where the driver is");
-        checkLineIsDrawn();
-    }
-
-    private void awaitRoutes(Runnable build) {
-        build.run();
-        Phone.await("the routes", () -> held != null);
-    }
-
-    /** Every point of the route is in the view, and the two ends carry their markers. */
-    private void checkWholeRouteShows() {
-        List<Position> points = routes.pointsOf(shown);
-        for (Position point : points) {
-            var at = demo.map.toScreen(Demo.worldOf(placeOf(point)));
-            Demo.check(at.x >= 0 && at.y >= 0 && at.x < demo.view.width() && at.y < demo.view.height(),
-                    "the whole route in the view");
-        }
-        Demo.check(colourAt(placeOf(points.get(0))) == RouteMarkers.START_COLOUR.getRGB(), "the start's marker");
-        Demo.check(colourAt(placeOf(points.get(points.size() - 1))) == RouteMarkers.FINISH_COLOUR.getRGB(),
-                "the finish's marker");
-    }
-
-    private void checkLineIsDrawn() {
-        List<Position> points = routes.pointsOf(0);
-        Point middle = placeOf(points.get(points.size() / 2));
-        routes.doSetVisible(false);
-        int without = colourAt(middle);
-        routes.doSetVisible(true);
-        Demo.check(colourAt(middle) != without, "the route on the map");
-    }
-
-    private int colourAt(Point place) {
-        Phone.settle();
-        var screen = demo.map.toScreen(Demo.worldOf(place));
-        return demo.view.picture().getRGB((int) screen.x, (int) screen.y);
     }
 
     private static String describe(Route route) {

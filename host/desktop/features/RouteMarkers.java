@@ -8,9 +8,9 @@ import vorlat.vorlatorvik.Overlay;
 import vorlat.vorlatorvik.WorldPoint;
 
 /** Marks where the shown route starts, green, and where it ends, red. Main thread only; it lives as long as the map. */
-final class RouteMarkers implements Overlay {
-    static final Color START_COLOUR = new Color(0x2E9E3F);
-    static final Color FINISH_COLOUR = new Color(0xD8352A);
+public final class RouteMarkers implements Overlay {
+    public static final Color START_COLOUR = new Color(0x2E9E3F);
+    public static final Color FINISH_COLOUR = new Color(0xD8352A);
 
     private static final int RADIUS = 10;
 

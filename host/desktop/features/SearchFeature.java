@@ -2,19 +2,13 @@ package desktop.features;
 
 import desktop.Demo;
 import desktop.Feature;
-import java.awt.geom.Point2D;
 import java.util.ArrayList;
+import java.util.Collections;
 import java.util.List;
 import java.util.Locale;
 import java.util.Optional;
-import java.util.concurrent.CompletableFuture;
-import phone.Phone;
-import phone.Radio;
-import service.search.Cards;
 import service.search.ReviewEndpoint;
 import service.town.Point;
-import service.town.Shop;
-import service.town.Town;
 import vorlat.vorlatmaps.search.protocol.Card;
 import vorlat.vorlatmaps.search.protocol.GeoSearcher;
 import vorlat.vorlatmaps.search.protocol.Organization;
@@ -30,9 +24,11 @@ import vorlat.vorlatorvik.MapModel;
  * Finds the town's cafes, tells what is in the middle of the map, shows the card of a cafe whose pin is tapped, and
  * reads and writes the reviews of that cafe (of the nearest one until a pin is tapped).
  */
-final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCoder.Listener {
+public final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCoder.Listener {
+    /** The zoom of the map that a search stands for. */
+    public static final int RESULT_ZOOM = 16;
+
     private static final double WINDOW_DEGREES = 0.01;
-    private static final int RESULT_ZOOM = 16;
     private static final int REVIEWS_A_PAGE = 10;
     private static final int REVIEWS_TOLD = 2;
     /** As the user is offered them, the first ready to be taken. */
@@ -86,11 +82,29 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
             toggleCafes();
     }
 
-    @Override
-    public List<Stop> stops() {
-        return List.of(Stop.withPicture("search", this::findCafes, this::toggleCafes),
-                Stop.withoutPicture("no network", this::searchWithoutNetwork),
-                Stop.withoutPicture("reviews", this::writeReview));
+    /** Whether the cafes' pins are on the map. */
+    public boolean showsCafes() {
+        return pins != null;
+    }
+
+    /** Those whose pins are on the map, the nearest first. */
+    public List<Organization> cafes() {
+        return Collections.unmodifiableList(found);
+    }
+
+    /** The cafe whose pin was tapped last, or else the nearest. */
+    public Optional<Organization> chosen() {
+        return Optional.ofNullable(chosen);
+    }
+
+    /** The address found last in the middle of the map. */
+    public Optional<Card> address() {
+        return Optional.ofNullable(address);
+    }
+
+    /** Whether the last search for cafes failed. */
+    public boolean searchFailed() {
+        return failed;
     }
 
     @Override
@@ -140,7 +154,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         return String.format(Locale.ROOT, "rated %.1f of 5 by %d", place.rating().score(), place.rating().ratings());
     }
 
-    private void toggleCafes() {
+    public void toggleCafes() {
         if (pins != null) {
             pins.close();
             pins = null;
@@ -153,13 +167,14 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
             demo.say("the search failed: there is no network");
         } else {
             Point middle = middle();
+            failed = false;
             demo.say("searching for cafes");
             searcher.search("cafe", SearchContext.around(middle.lat(), middle.lon(), WINDOW_DEGREES, RESULT_ZOOM),
                     GeoSearcher.MODE_QUERY);
         }
     }
 
-    private void lookUpMiddle() {
+    public void lookUpMiddle() {
         if (Demo.isOffline()) {
             demo.say("no address: there is no network");
             return;
@@ -185,7 +200,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         return Optional.of(chosen);
     }
 
-    private void readReviews() {
+    public void readReviews() {
         chosenFor("reading the reviews of").ifPresent(this::readReviewsOf);
     }
 
@@ -247,75 +262,7 @@ final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCo
         demo.say(card.name() + " is now " + ratingOf(card));
     }
 
-    private void findCafes() {
-        demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);
-        toggleCafes();
-        Phone.await("the cafes", () -> pins != null);
-        Phone.settle();
-        Demo.check(found.stream().allMatch(place -> isOnScreen(demo.map.toScreen(place.card().position()))),
-                "every cafe's pin in the view");
-        demo.jumpTo(Demo.placeOf(chosen.card().position()), RESULT_ZOOM);
-        lookUpMiddle();
-        Phone.await("its address", () -> address != null);
-        Demo.check(address.title().equals(chosen.address()), "the cafe's address at its position");
-        tapAnotherCafe();
-    }
-
-    /** A tapped pin chooses its cafe, whose reviews are then read, whichever cafe is nearest. */
-    private void tapAnotherCafe() {
-        Organization other = found.stream()
-                                     .filter(place -> place != found.get(0))
-                                     .filter(place -> isOnScreen(demo.map.toScreen(place.card().position())))
-                                     .findFirst()
-                                     .orElseThrow(() -> new AssertionError("expected a second cafe on the screen"));
-        Point2D.Float pin = demo.map.toScreen(other.card().position());
-        demo.fingers.tap(pin.x, pin.y);
-        Phone.settle();
-        Demo.check(chosen == other, "the tapped pin to choose " + other.name());
-        int before = demo.service.requests(ReviewEndpoint.LIST).size();
-        readReviews();
-        Phone.await("the reviews", () -> demo.service.requests(ReviewEndpoint.LIST).size() > before);
-        String asked = demo.service.requests(ReviewEndpoint.LIST).get(before).query().text("oid");
-        Demo.check(asked.equals(other.id()), "the reviews of " + other.name());
-    }
-
-    private boolean isOnScreen(Point2D.Float at) {
-        return at.x >= 0 && at.y >= 0 && at.x < demo.view.width() && at.y < demo.view.height();
-    }
-
-    /** The user hears at once, and not half a minute later, that there is nothing to find without a network. */
-    private void searchWithoutNetwork() {
-        Radio.connect(Radio.Network.NONE);
-        try {
-            failed = false;
-            toggleCafes();
-            Demo.check(failed && pins == null, "the search to fail at once");
-        } finally {
-            Radio.connect(Radio.Network.WIFI);
-        }
-    }
-
-    private void writeReview() {
-        Shop shop = Town.get().shops().get(0);
-        Review review = new Review(Cards.oidOf(shop));
-        review.rating = 5;
-        review.description = "Tea & scones, and a view of the street.";
-        Demo.check(await(reviews.send(review)).outcome() == Outcome.HANDLED, "the review to be accepted");
-
-        List<Review> page = await(reviews.list(review.oid, 1, REVIEWS_A_PAGE)).reviews();
-        Demo.check(review.description.equals(page.get(0).description), "the review at the top of the list");
-        Demo.check(await(reviews.vote(page.get(1), ReviewController.Vote.FOR)).outcome() == Outcome.HANDLED,
-                "a vote to be counted");
-        Demo.check(await(reviews.delete(page.get(0))).outcome() == Outcome.HANDLED, "the review to be deleted");
-        demo.say(page.size() + " reviews of " + shop.name() + ", one of them written and deleted");
-    }
-
     private static Point middle() {
         return Demo.placeOf(MapModel.position());
-    }
-
-    private static <T> T await(CompletableFuture<T> call) {
-        Phone.await("the service's answer", call::isDone);
-        return call.join();
     }
 }

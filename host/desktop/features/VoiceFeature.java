@@ -4,10 +4,8 @@ import android.os.Bundle;
 import desktop.Demo;
 import desktop.Feature;
 import java.util.List;
-import phone.Clock;
-import phone.Dictation;
+import java.util.Optional;
 import phone.Microphone;
-import phone.Phone;
 import phone.Voice;
 import service.SpeechGateway;
 import service.StartupEndpoint;
@@ -19,7 +17,7 @@ import vorlat.dictova.impl.Recognizer;
 import vorlat.vorlatorvik.MapListener;
 
 /** Has a made-up voice speak into the microphone, and tells what was recognised. */
-final class VoiceFeature implements Feature, MapListener, RecognizerListener {
+public final class VoiceFeature implements Feature, MapListener, RecognizerListener {
     private static final double SPEECH_SECONDS = 1.5;
 
     private final Demo demo;
@@ -55,9 +53,19 @@ final class VoiceFeature implements Feature, MapListener, RecognizerListener {
         recognizer = null;
     }
 
-    @Override
-    public List<Stop> stops() {
-        return List.of(Stop.withoutPicture("voice", this::visit));
+    /** Once the start-up reply has told where speech is recognised. */
+    public boolean isReady() {
+        return configured;
+    }
+
+    /** Whether the last recognition has ended. */
+    public boolean hasEnded() {
+        return ended;
+    }
+
+    /** What the last recognition heard, if it has ended and heard anything. */
+    public Optional<String> heard() {
+        return Optional.ofNullable(heard);
     }
 
     @Override
@@ -86,12 +94,14 @@ final class VoiceFeature implements Feature, MapListener, RecognizerListener {
         demo.say("recognition failed: " + error);
     }
 
-    private void speak() {
+    /** The voice says a street's name into the microphone, for the engine's own server to recognise. */
+    public void speak() {
         Microphone.play(Voice.utterance(dictova.settings().getInt("sample_rate"), SPEECH_SECONDS, Voice.QUIET));
         recognize("vorlat_only");
     }
 
-    private void recognize(String policy) {
+    /** Listens with the engine's policy of that name: whether it asks its own server or the phone first. */
+    public void recognize(String policy) {
         if (recognizer != null)
             recognizer.close();
         ended = false;
@@ -100,27 +110,5 @@ final class VoiceFeature implements Feature, MapListener, RecognizerListener {
         settings.putString("model", "maps");
         settings.putString("asr_policy", policy);
         recognizer = dictova.recognize(settings, this);
-    }
-
-    private void visit() {
-        Phone.await("the start-up reply", () -> configured);
-        Clock.stop();
-        try {
-            speak();
-            Microphone.recordToTheEnd();
-            expect(SpeechGateway.heardStreet().name());
-        } finally {
-            Clock.run();
-        }
-
-        Dictation.install(Dictation.recognising(new byte[0], new String[] {"pharmacy"}, null));
-        recognize("platform_first");
-        expect("pharmacy");
-        recognizer.close();
-    }
-
-    private void expect(String text) {
-        Phone.await("the recognition", () -> ended);
-        Demo.check(text.equals(heard), "to hear " + text);
     }
 }

@@ -9,8 +9,6 @@ import java.util.Locale;
 import java.util.Map;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
-import phone.Phone;
-import service.town.Point;
 import vorlat.vorlatorvik.widgets.engine.WidgetListener;
 import vorlat.vorlatorvik.widgets.engine.WidgetManager;
 import vorlat.vorlatorvik.widgets.engine.data.Shape;
@@ -22,10 +20,12 @@ import vorlat.vorlatorvik.widgets.engine.data.WidgetLayer;
 import vorlat.vorlatorvik.widgets.engine.data.WidgetUrl;
 
 /** The built-in town guide: runs the actions of its start event, and shows their layers on the map. */
-final class WidgetFeature implements Feature, WidgetListener {
+public final class WidgetFeature implements Feature, WidgetListener {
+    /** The layers of the town guide: shops, sights and buses. */
+    public static final int LAYER_COUNT = 3;
+
     /** The package's own server, for which the stand-in service answers. */
     private static final String WIDGET_SERVER = "http://widgets.vorlat.example/";
-    private static final int LAYER_COUNT = 3;
 
     private final Demo demo;
     private final Map<String, WidgetOverlay> overlays = new LinkedHashMap<>();
@@ -52,9 +52,16 @@ final class WidgetFeature implements Feature, WidgetListener {
             toggle();
     }
 
-    @Override
-    public List<Stop> stops() {
-        return List.of(Stop.withPicture("widget", this::visit, this::toggle));
+    /** The town guide's layers that have come, each with the number of its points that the last frame showed. */
+    public Map<String, Integer> pointsInView() {
+        Map<String, Integer> counts = new LinkedHashMap<>();
+        overlays.forEach((name, overlay) -> counts.put(name, overlay.visibleCount()));
+        return counts;
+    }
+
+    /** Whether the guide failed to load since the application started. */
+    public boolean hasFailed() {
+        return failed;
     }
 
     @Override
@@ -114,7 +121,8 @@ final class WidgetFeature implements Feature, WidgetListener {
         demo.say(Demo.isOffline() ? "the town guide needs the network, which is off" : "the town guide failed to load");
     }
 
-    private void toggle() {
+    /** Opens the town guide, or closes it. */
+    public void toggle() {
         if (manager == null) {
             manager = new WidgetManager(this, 1);
             manager.requestDescription(WidgetInfo.TOWN_GUIDE);
@@ -130,17 +138,5 @@ final class WidgetFeature implements Feature, WidgetListener {
     private void run(WidgetInfo widget, WidgetConfig.Action action) {
         String text = action.url().text().replace(WIDGET_SERVER, demo.service.url("widgets/"));
         manager.requestLayer(widget, action.name(), new WidgetUrl(action.url().type(), text), action.layerKind());
-    }
-
-    private void visit() {
-        demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);
-        toggle();
-        Phone.await("the widget's layers", () -> failed || overlays.size() == LAYER_COUNT);
-        Phone.settle();
-        Demo.check(!failed, "the widget to load");
-        overlays.forEach((name, overlay) -> {
-            Demo.check(overlay.visibleCount() > 0, name + " on the map");
-            demo.say(overlay.visibleCount() + " " + name);
-        });
     }
 }

@@ -1,12 +1,13 @@
-package desktop;
+package desktop.tour;
 
-import desktop.Feature.Stop;
+import desktop.Demo;
 import desktop.features.Features;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.stream.Stream;
 import javax.imageio.ImageIO;
 import phone.Phone;
 
@@ -21,16 +22,26 @@ public final class Tour {
         Path pictures = Files.createDirectories(Path.of(arguments[1]));
         boolean passed = true;
         try (Demo demo = new Demo(arguments[0], WIDTH, HEIGHT)) {
-            for (Feature feature : Features.of(demo)) {
-                for (Stop stop : feature.stops())
-                    passed &= visit(demo, stop, pictures);
-            }
+            for (Stop stop : stopsOf(demo, new Features(demo)))
+                passed &= visit(demo, stop, pictures);
             for (String refusal : demo.service.refusals()) {
                 System.out.println("the service refused " + refusal);
                 passed = false;
             }
         }
         System.exit(passed ? 0 : 1);
+    }
+
+    /** In the order of the window's buttons. */
+    private static List<Stop> stopsOf(Demo demo, Features features) {
+        return Stream
+                .of(new MapStops(demo, features.map), new JamsStops(demo, features.jams),
+                        new RouteStops(demo, features.route), new SearchStops(demo, features.search),
+                        new WidgetStops(demo, features.widget), new PanoramaStops(demo, features.panorama),
+                        new OfflineStops(demo, features.offline), new VoiceStops(demo, features.voice),
+                        new FeedbackStops(demo, features.feedback))
+                .flatMap(stops -> stops.stops().stream())
+                .toList();
     }
 
     private static boolean visit(Demo demo, Stop stop, Path pictures) throws IOException {

@@ -1,0 +1,31 @@
+package desktop.tour;
+
+import desktop.Demo;
+import desktop.features.FeedbackFeature;
+import java.util.Arrays;
+import java.util.List;
+import phone.Phone;
+import service.statistics.UserReportEndpoint;
+
+/** A report with its picture of the screen, and a closed road, both accepted. */
+final class FeedbackStops extends FeatureStops<FeedbackFeature> {
+
+    FeedbackStops(Demo demo, FeedbackFeature feature) {
+        super(demo, feature);
+    }
+
+    @Override
+    List<Stop> stops() {
+        return List.of(Stop.withoutPicture("feedback", this::complainAndCheck));
+    }
+
+    private void complainAndCheck() {
+        int answers = feature.answers();
+        int accepted = feature.accepted();
+        feature.complain();
+        Phone.await("both answers", () -> feature.answers() == answers + 2);
+        Demo.check(feature.accepted() == accepted + 2, "both to be accepted");
+        byte[] received = demo.service.endpoint(UserReportEndpoint.class).uploads().get(0).form().bytes("screen");
+        Demo.check(Arrays.equals(received, feature.lastScreen()), "the picture to arrive whole");
+    }
+}
