@@ -111,6 +111,8 @@ public final class RouteFeature implements Feature, MapListener {
         if (set.routes().isEmpty())
             return;
         if (set.parameters().rebuild()) {
+            // The engine has made the one new route the active one, whichever was shown.
+            shown = 0;
             List<Position> points = routes.pointsOf(0);
             markEnds(points);
             demo.say("rerouted: " + describe(set.routes().get(0)));

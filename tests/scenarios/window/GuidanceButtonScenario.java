@@ -55,4 +55,24 @@ class GuidanceButtonScenario extends WindowScenario {
         press("Guidance");
         assertEquals("guidance ended", lastTold());
     }
+
+    /** The engine guides along the first of the routes that it found on the way, whichever had been shown. */
+    @Test
+    void guidanceAfterANewRouteFoundOnTheWayGuidesAlongIt() {
+        open();
+        press("Drive");
+        Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        press("Wrong turn");
+        Phone.settle();
+        press("Next route");
+        assertTrue(lastTold().startsWith("route 2 of 3: "), lastTold());
+        Phone.advance(Duration.ofSeconds(16));
+        Phone.await("the new route", () -> hasTold("rerouted"));
+        String rerouted = told.stream().filter(line -> line.startsWith("rerouted: ")).findFirst().orElseThrow();
+
+        press("Guidance");
+        assertEquals("guidance ended", lastTold());
+        press("Guidance");
+        assertEquals("guidance along " + rerouted.substring("rerouted: ".length()), told.get(told.size() - 2));
+    }
 }

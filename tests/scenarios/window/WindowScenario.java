@@ -42,6 +42,11 @@ abstract class WindowScenario extends PhoneScenario {
                 .run();
     }
 
+    /** In the window's order. */
+    protected final List<String> labels() {
+        return buttons.stream().map(Feature.Button::label).toList();
+    }
+
     /**
      * Starts the map's job anew on the same controller, as a phone does when it makes the map's screen again; the
      * engine then starts a map of its own with nothing of the last one's routes.
