@@ -58,7 +58,6 @@ class FaultyServiceScenario extends WindowScenario {
                 putAway();
             }
         }
-        Phone.settle();
         assertEquals(List.of(), demo.service.refusals());
     }
 
