@@ -59,7 +59,7 @@ public final class RouteFeature implements Feature, MapListener {
     private Guidance.Advice lastAdvice;
     /** The engine guides along the shown drive, and guides along each new route that it finds on the way. */
     private boolean assisting;
-    /** The last routes asked for; and those that wait for the network, which they need. */
+    /** The routes asked for since the last reset; and those that wait for the network, which they need. */
     private RouteParameters asked;
     private RouteParameters waitsForNetwork;
     private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
@@ -68,9 +68,7 @@ public final class RouteFeature implements Feature, MapListener {
         this.demo = demo;
         markers = new RouteMarkers(demo.map);
         demo.map.addListener(this);
-        routes.doStartRouting(RouteController.FOLDER);
-        routes.onAutoRerouteSettingChanged(true);
-        routes.doRestoreRoutes();
+        connectRouting();
         Radio.NETWORK_CHANGES.add(networkListener);
         demo.beforeClose(() -> Radio.NETWORK_CHANGES.remove(networkListener));
         demo.beforeClose(this::keepRoutes);
@@ -125,6 +123,8 @@ public final class RouteFeature implements Feature, MapListener {
         if (set.routes().isEmpty())
             return;
         if (set.parameters().rebuild()) {
+            // The engine has made the one new route the active one, whichever was shown.
+            shown = 0;
             List<Position> points = routes.pointsOf(0);
             markEnds(points);
             demo.say("rerouted: " + describe(set.routes().get(0)));
@@ -133,6 +133,31 @@ public final class RouteFeature implements Feature, MapListener {
                 driveAlong(0, points);
         } else
             show(0);
+    }
+
+    private void connectRouting() {
+        routes.doStartRouting(RouteController.FOLDER);
+        routes.onAutoRerouteSettingChanged(true);
+        routes.doRestoreRoutes();
+    }
+
+    /**
+     * A map started anew, as when a phone makes the map's screen again, has none of the routes and tells of none until
+     * routing is connected to it; the first map starts before the window listens. Routes found since the last reset
+     * come back from the engine's files, the shown one shown, and routes still being found are asked for again. Those
+     * restored at the start are gone: the engine read their files once.
+     */
+    @Override
+    public void onViewInited() {
+        stopDriving();
+        assisting = false;
+        if (held != null && asked == null)
+            reset();
+        else if (held != null)
+            keepShown();
+        connectRouting();
+        if (held == null && asked != null)
+            build(asked);
     }
 
     /** What was on the map when the application last closed. */
@@ -185,6 +210,7 @@ public final class RouteFeature implements Feature, MapListener {
     @Override
     public boolean onDestinationReached() {
         held = null;
+        asked = null;
         assisting = false;
         stopDriving();
         markers.show(List.of());
@@ -346,6 +372,7 @@ public final class RouteFeature implements Feature, MapListener {
 
     private void reset() {
         held = null;
+        asked = null;
         waitsForNetwork = null;
         assisting = false;
         stopDriving();

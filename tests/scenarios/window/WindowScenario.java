@@ -8,6 +8,8 @@ import java.util.concurrent.CopyOnWriteArrayList;
 import org.junit.jupiter.api.AfterEach;
 import phone.Phone;
 import scenarios.PhoneScenario;
+import vorlat.core.CoreApplication;
+import vorlat.vorlatorvik.location.MyLocationOverlay;
 
 /**
  * The application as the window runs it, on the phone's folder, whose buttons a scenario presses and whose messages
@@ -38,6 +40,22 @@ abstract class WindowScenario extends PhoneScenario {
                 .orElseThrow(() -> new AssertionError("no button " + label))
                 .action()
                 .run();
+    }
+
+    /** In the window's order. */
+    protected final List<String> labels() {
+        return buttons.stream().map(Feature.Button::label).toList();
+    }
+
+    /**
+     * Starts the map's job anew on the same controller, as a phone does when it makes the map's screen again; the
+     * engine then starts a map of its own with nothing of the last one's routes.
+     */
+    protected final void restartMap() {
+        demo.map.nativeInit();
+        demo.view.stopJob();
+        demo.view.startJob(CoreApplication.MAP_JOB);
+        MyLocationOverlay.installArrow();
     }
 
     /** What the window tells while it handles the button. */
