@@ -57,8 +57,13 @@ inline Spread spreadOf(std::vector<double> seconds)
 struct Turns {
     Spread engine;
     Spread floor;
+    /// The engine's time over the floor's, round by round.
+    std::vector<double> ratios;
 
     [[nodiscard]] double ratio() const { return engine.best / floor.best; }
+    /// The median of the rounds' ratios: on a busy machine both turns of a round meet the same load, so this holds
+    /// from run to run where the ratio of two best times, met at different moments, does not.
+    [[nodiscard]] double pairedRatio() const { return spreadOf(ratios).median; }
 };
 
 /// The two take turns, so both meet the same machine.
@@ -67,13 +72,21 @@ Turns turnsOf(Engine&& engine, Floor&& floor, int rounds = 15, Tidy&& tidy = {},
 {
     std::vector<double> engineSeconds;
     std::vector<double> floorSeconds;
+    std::vector<double> ratios;
+    // Each goes first in every other round, so that neither always meets what the other left.
     for (int round = 0; round < rounds; ++round) {
-        floorSeconds.push_back(secondsOf(floor, clock));
-        tidy();
-        engineSeconds.push_back(secondsOf(engine, clock));
-        tidy();
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn + round) % 2 == 0)
+                floorSeconds.push_back(secondsOf(floor, clock));
+            else
+                engineSeconds.push_back(secondsOf(engine, clock));
+            tidy();
+        }
+        ratios.push_back(engineSeconds.back() / floorSeconds.back());
     }
-    return {.engine = spreadOf(std::move(engineSeconds)), .floor = spreadOf(std::move(floorSeconds))};
+    return {.engine = spreadOf(std::move(engineSeconds)),
+            .floor = spreadOf(std::move(floorSeconds)),
+            .ratios = std::move(ratios)};
 }
 
 /// The engine's best time over the floor's best time.

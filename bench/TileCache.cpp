@@ -331,6 +331,29 @@ Written writeWatched(const fs::path& folder, int files)
     return written;
 }
 
+/// What the engine asks of the file for a tile when it reads them all once, watched: bytes and calls. A floor reads
+/// each tile's bytes once, in a call for each batch.
+std::string readTraffic(const fs::path& folder, const Written& written)
+{
+    size_t bytes = 0;
+    size_t calls = 0;
+    const auto watcher = std::make_shared<Testing::ObservedFileSystem>(folder.string());
+    watcher->allow = [&](Operation operation, int64_t, size_t size) {
+        if (operation == Operation::READ) {
+            bytes += size;
+            ++calls;
+        }
+        return true;
+    };
+    rootFs().rfsMount(PALMountPoint::DATA, watcher);
+    readCache(*openCache("first"), written.tiles);
+    rootFs().rfsMount(PALMountPoint::DATA, std::make_shared<POSIXFileSystem>(folder.string()));
+    const auto tiles = static_cast<double>(written.tiles.size());
+    return Text::format("engine reads %.0f bytes in %.3f calls a tile, floor %zu in %.3f",
+                        static_cast<double>(bytes) / tiles, static_cast<double>(calls) / tiles, TILE_BYTES,
+                        1.0 / BATCH);
+}
+
 void measureWriting(const char* name, const fs::path& folder, const Written& written, int rounds)
 {
     const auto tidy = [&] {
@@ -350,11 +373,14 @@ std::string perTile(const Bench::Spread& spread, size_t tiles)
     return Text::format("%.2f/%.2f", spread.best * scale, spread.median * scale);
 }
 
+/// The ratio is the median of the rounds' ratios; the ratio of the best times follows.
 void reportReading(const std::string& name, const Bench::Turns& turns, double target, size_t tiles,
                    const std::string& floors)
 {
-    Bench::report(name.c_str(), turns.ratio(), target,
-                  "(us a tile, best/median: engine " + perTile(turns.engine, tiles) + ", " + floors + ")");
+    Bench::report(name.c_str(), turns.pairedRatio(), target,
+                  Text::format("over %zu rounds, of best times %.3g (us a tile, best/median: engine ",
+                               turns.ratios.size(), turns.ratio()) +
+                      perTile(turns.engine, tiles) + ", " + floors + ")");
 }
 
 /// A copy of this process that runs a round of some work whenever it is told to. It starts from the state that writing
@@ -448,9 +474,10 @@ void measureReading(const std::string& tenfold, const fs::path& folder, const Wr
         return [&] { readFlat(folder / "flat", tiles); };
     });
     fs::remove(folder / "flat");
-    reportReading("cache-read-pread" + tenfold, flat, 1.15, tiles, "pread " + perTile(flat.floor, tiles));
+    reportReading("cache-read-pread" + tenfold, flat, 1.15, tiles,
+                  "pread " + perTile(flat.floor, tiles) + "; " + readTraffic(folder, written));
 
-    // Each tuning reads a database of its own, and the faster one is the floor.
+    // Each tuning reads a database of its own, and the one that the engine does worse against is the floor.
     std::optional<Bench::Turns> fastest;
     std::string floors;
     for (const Tuning tuning : {Tuning::MEMORY_MAP, Tuning::PAGE_CACHE}) {
@@ -460,7 +487,7 @@ void measureReading(const std::string& tenfold, const fs::path& folder, const Wr
             return [&, database] { database->read(written.tiles); };
         });
         floors += (floors.empty() ? "" : ", ") + nameOf(tuning) + " " + perTile(turns.floor, tiles);
-        if (!fastest || turns.floor.best < fastest->floor.best)
+        if (!fastest || turns.pairedRatio() > fastest->pairedRatio())
             fastest = turns;
     }
     fs::remove(folder / "tiles.db");
@@ -486,7 +513,7 @@ int main(int, char** arguments)
         const Written written = writeWatched(folder.path(), files);
         const std::string tenfold = files > 1 ? "-tenfold" : "";
         if (reading)
-            measureReading(tenfold, folder.path(), written, files > 1 ? 5 : 15);
+            measureReading(tenfold, folder.path(), written, files > 1 ? 15 : 31);
         else
             measureWriting(("cache-write" + tenfold).c_str(), folder.path(), written, 3);
     }
