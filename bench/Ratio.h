@@ -66,9 +66,9 @@ struct Turns {
     [[nodiscard]] double pairedRatio() const { return spreadOf(ratios).median; }
 };
 
-/// The two take turns, so both meet the same machine.
+/// As `turnsOf`, for turns that give the seconds that they took themselves.
 template <class Engine, class Floor, class Tidy = NothingToTidy>
-Turns turnsOf(Engine&& engine, Floor&& floor, int rounds = 15, Tidy&& tidy = {}, Clock clock = Clock::WALL)
+Turns turnsOfTimed(Engine&& engine, Floor&& floor, int rounds, Tidy&& tidy = {})
 {
     std::vector<double> engineSeconds;
     std::vector<double> floorSeconds;
@@ -77,9 +77,9 @@ Turns turnsOf(Engine&& engine, Floor&& floor, int rounds = 15, Tidy&& tidy = {},
     for (int round = 0; round < rounds; ++round) {
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn + round) % 2 == 0)
-                floorSeconds.push_back(secondsOf(floor, clock));
+                floorSeconds.push_back(floor());
             else
-                engineSeconds.push_back(secondsOf(engine, clock));
+                engineSeconds.push_back(engine());
             tidy();
         }
         ratios.push_back(engineSeconds.back() / floorSeconds.back());
@@ -87,6 +87,14 @@ Turns turnsOf(Engine&& engine, Floor&& floor, int rounds = 15, Tidy&& tidy = {},
     return {.engine = spreadOf(std::move(engineSeconds)),
             .floor = spreadOf(std::move(floorSeconds)),
             .ratios = std::move(ratios)};
+}
+
+/// The two take turns, so both meet the same machine.
+template <class Engine, class Floor, class Tidy = NothingToTidy>
+Turns turnsOf(Engine&& engine, Floor&& floor, int rounds = 15, Tidy&& tidy = {}, Clock clock = Clock::WALL)
+{
+    return turnsOfTimed([&] { return secondsOf(engine, clock); }, [&] { return secondsOf(floor, clock); }, rounds,
+                        tidy);
 }
 
 /// The engine's best time over the floor's best time.
