@@ -8,12 +8,47 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace Orvik::Manager::Disk::Core {
 
 /// Enough of a lead block for the tables of a chain of up to 169 tiles: only tiles of under 200 bytes pack into longer
 /// chains.
 constexpr size_t CHAIN_HEAD_BYTES = 1024;
+
+/// The tables of the chains read last, each as its lead block began: enough to read such a chain again in one call.
+class KnownTables {
+public:
+    /// Empty when the chain is not among them.
+    [[nodiscard]] std::span<const uint8_t> find(BlockNumber lead) const;
+    void remember(BlockNumber lead, std::span<const uint8_t> tables);
+    void forget(BlockNumber lead);
+    void clear();
+
+private:
+    /// The chains that a screenful of tiles takes, and those around it, which the next one may take again.
+    static constexpr size_t KEPT = 32;
+
+    struct Known {
+        BlockNumber lead = NO_BLOCK;
+        std::vector<uint8_t> tables;
+    };
+
+    std::array<Known, KEPT> known_;
+    /// Where the next chain goes: the oldest one.
+    size_t next_ = 0;
+};
+
+/// How often something happened lately; each case weighs an eighth.
+class RecentShare {
+public:
+    void note(bool happened) { share_ += ((happened ? 1.0F : 0.0F) - share_) / 8; }
+    [[nodiscard]] float share() const { return share_; }
+
+private:
+    float share_ = 0.5F;
+};
 
 /// One open cache file. It changes on disk only when tiles are written, and always in an order that leaves it sound
 /// between any two writes: a block is marked as used before it is filled, and filled before the tile table names it.
@@ -52,6 +87,7 @@ private:
                                              std::span<const uint8_t> tables);
     ChainTiles blobsFor(BlockNumber lead, const ChainLayout& layout);
     [[nodiscard]] bool readAsExpected(std::span<const uint8_t> tables) const;
+    [[nodiscard]] bool isReadAheadWorth(BlockNumber last, size_t leftInLastBlock) const;
     /// For a chain whose tables are too long to be known from the first bytes of its lead block.
     std::optional<ChainTiles> readChainImage(BlockNumber lead);
 
@@ -69,11 +105,15 @@ private:
     std::unique_ptr<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
     bool recordOnDiskIsAsRead_ = false;
     ReadBuffer readBuffer_;
-    /// The first bytes of the block after the chain read last, which is often the lead block of the next one wanted;
-    /// any write forgets them.
+    /// Of the chains read last and of the blocks read ahead behind them; any write forgets them.
+    KnownTables knownTables_;
+    /// Whether the chains read from the file lately began in the block behind the one read before.
+    RecentShare aheadWouldHaveServed_;
+    BlockNumber blockBehindLastRead_ = NO_BLOCK;
+    /// The first bytes of the block behind the chain read last, when they were read ahead.
     std::array<uint8_t, CHAIN_HEAD_BYTES> nextHead_{};
-    BlockNumber nextHeadBlock_ = NO_BLOCK;
-    /// The tables of a chain whose lead block was read ahead, as the read of its tiles finds them.
+    /// The known tables of a chain that is read again, and those that the read finds.
+    std::vector<uint8_t> tablesExpected_;
     std::array<uint8_t, CHAIN_HEAD_BYTES> tablesAsRead_{};
     /// Takes what a read of a chain must pass over.
     std::unique_ptr<uint8_t[]> scratch_;
