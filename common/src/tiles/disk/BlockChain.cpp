@@ -31,7 +31,51 @@ bool hasHeader(const uint8_t* block, bool lead)
            (block[FLAGS_OFFSET] & (IN_CHAIN_FLAG | LEAD_FLAG)) == flagsOf(lead);
 }
 
+/// Allocates room for what it is asked for and the given number of bytes behind it, and says where those are.
+template <class T>
+class WithBytesBehind {
+public:
+    using value_type = T;
+
+    WithBytesBehind(size_t bytes, uint8_t** behind) : bytes_(bytes), behind_(behind) {}
+
+    template <class U>
+    explicit WithBytesBehind(const WithBytesBehind<U>& other) : bytes_(other.bytes_)
+                                                              , behind_(other.behind_)
+    {}
+
+    T* allocate(size_t count)
+    {
+        const size_t front = count * sizeof(T);
+        auto* room = static_cast<uint8_t*>(::operator new(front + bytes_));
+        *behind_ = room + front;
+        return reinterpret_cast<T*>(room);
+    }
+
+    void deallocate(T* room, size_t) { ::operator delete(room); }
+
+    template <class U>
+    bool operator==(const WithBytesBehind<U>& other) const
+    {
+        return bytes_ == other.bytes_;
+    }
+
+private:
+    template <class U>
+    friend class WithBytesBehind;
+
+    size_t bytes_;
+    uint8_t** behind_;
+};
+
 } // namespace
+
+vboost::shared_ptr<ReadTile> ReadTile::make(size_t size)
+{
+    // The allocation is made before the tile, which finds its bytes through this.
+    uint8_t* bytes = nullptr;
+    return vboost::allocate_shared<ReadTile>(WithBytesBehind<ReadTile>(size, &bytes), &bytes, size);
+}
 
 size_t ChainLayout::tablesSize(std::span<const uint8_t> leadHead)
 {
@@ -237,7 +281,7 @@ bool BlockChain::areTilesValid(size_t room) const
 
 TileBlob BlockChain::copyData(size_t offset, size_t length) const
 {
-    const auto tile = vboost::make_shared<ReadTile>(length);
+    const auto tile = ReadTile::make(length);
     for (size_t done = 0; done < length;) {
         const std::span<const uint8_t> portion = dataPortion(offset + done, length - done);
         std::copy(portion.begin(), portion.end(), tile->data() + done);

@@ -264,7 +264,7 @@ ChainTiles DiskTileStorageFile::blobsFor(BlockNumber lead, const ChainLayout& la
     readTargets_.clear();
     chain.tiles.reserve(layout.tiles.size());
     for (const ChainLayout::Tile& tile : layout.tiles) {
-        const auto blob = vboost::make_shared<ReadTile>(tile.size);
+        const auto blob = ReadTile::make(tile.size);
         readTargets_.push_back(blob->data());
         // A tile listed twice is what its first entry says; the later data are read all the same, and dropped.
         if (!chain.find(tile.index))
