@@ -85,37 +85,35 @@ size_t ChainLayout::tablesSize(std::span<const uint8_t> leadHead)
            TILE_ENTRY_SIZE * IO::loadLittleEndian<uint16_t>(&leadHead[TILE_COUNT_OFFSET]);
 }
 
-std::optional<ChainLayout> ChainLayout::of(std::span<const uint8_t> leadHead)
+bool ChainLayout::read(std::span<const uint8_t> leadHead)
 {
-    const size_t dataOffset = tablesSize(leadHead);
+    furtherBlocks.clear();
+    tiles.clear();
+    dataOffset = tablesSize(leadHead);
     if (leadHead.size() < dataOffset || !hasHeader(leadHead.data(), true))
-        return std::nullopt;
-    const size_t furtherBlocks = leadHead[BLOCK_COUNT_OFFSET];
+        return false;
+    const size_t furtherCount = leadHead[BLOCK_COUNT_OFFSET];
     const size_t tileCount = IO::loadLittleEndian<uint16_t>(&leadHead[TILE_COUNT_OFFSET]);
     if (tileCount > MAX_TILES_IN_CHAIN)
-        return std::nullopt;
+        return false;
 
-    ChainLayout layout;
-    layout.dataOffset = dataOffset;
-    layout.furtherBlocks.reserve(furtherBlocks);
-    for (size_t block = 0; block < furtherBlocks; ++block) {
+    for (size_t block = 0; block < furtherCount; ++block) {
         const auto number = IO::loadLittleEndian<BlockNumber>(&leadHead[BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * block]);
         if (number == NO_BLOCK)
-            return std::nullopt;
-        layout.furtherBlocks.push_back(number);
+            return false;
+        furtherBlocks.push_back(number);
     }
-    size_t room = BlockChain::freeSpaceInLeadBlock(furtherBlocks, tileCount) + furtherBlocks * BLOCK_DATA_SIZE;
-    layout.tiles.reserve(tileCount);
-    for (const uint8_t* entry = &leadHead[BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * furtherBlocks];
-         layout.tiles.size() < tileCount; entry += TILE_ENTRY_SIZE) {
+    size_t room = BlockChain::freeSpaceInLeadBlock(furtherCount, tileCount) + furtherCount * BLOCK_DATA_SIZE;
+    for (const uint8_t* entry = &leadHead[BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * furtherCount];
+         tiles.size() < tileCount; entry += TILE_ENTRY_SIZE) {
         const Tile tile{.index = IO::loadLittleEndian<TileIndex>(entry + sizeof(uint32_t)),
                         .size = IO::loadLittleEndian<uint32_t>(entry)};
         if (tile.size > std::min(room, MAX_TILE_SIZE) || tile.index >= TILES_PER_FILE)
-            return std::nullopt;
+            return false;
         room -= tile.size;
-        layout.tiles.push_back(tile);
+        tiles.push_back(tile);
     }
-    return layout;
+    return true;
 }
 
 bool ChainLayout::isFurtherBlockHeader(std::span<const uint8_t, BLOCK_HEADER_SIZE> header)

@@ -140,8 +140,8 @@ std::optional<ChainTiles> DiskTileStorageFile::readBlockChain(BlockNumber lead)
         // Another writer of the file may have changed the block since its tables were read: the read of the tiles takes
         // them again, and they must agree. Otherwise the block is read afresh.
         tablesExpected_.assign(known.begin(), known.end());
-        if (const auto layout = ChainLayout::of(tablesExpected_)) {
-            if (auto chain = readChainTiles(lead, *layout, tablesExpected_))
+        if (layout_.read(tablesExpected_)) {
+            if (auto chain = readChainTiles(lead, layout_, tablesExpected_))
                 return chain;
         }
         knownTables_.forget(lead);
@@ -155,11 +155,10 @@ std::optional<ChainTiles> DiskTileStorageFile::readBlockChain(BlockNumber lead)
     const size_t tablesSize = ChainLayout::tablesSize(head);
     if (tablesSize > head.size())
         return readChainImage(lead);
-    const auto layout = ChainLayout::of(head);
-    if (!layout)
+    if (!layout_.read(head))
         return std::nullopt;
     knownTables_.remember(lead, std::span(head).first(tablesSize));
-    return readChainTiles(lead, *layout, {});
+    return readChainTiles(lead, layout_, {});
 }
 
 /// Each tile goes straight from the file into memory of its own. One read takes each run of blocks that follow each
@@ -240,8 +239,9 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
     const auto behind = static_cast<BlockNumber>(number + 1);
     blockBehindLastRead_ = behind;
     if (looksAhead && *read == wanted) {
+        // Whether they are a chain's tables is found out when they are used.
         const size_t tablesSize = ChainLayout::tablesSize(nextHead_);
-        if (tablesSize <= nextHead_.size() && ChainLayout::of(nextHead_))
+        if (tablesSize <= nextHead_.size())
             knownTables_.remember(behind, std::span(nextHead_).first(tablesSize));
     }
     return chain;

@@ -112,6 +112,8 @@ private:
     BlockNumber blockBehindLastRead_ = NO_BLOCK;
     /// The first bytes of the block behind the chain read last, when they were read ahead.
     std::array<uint8_t, CHAIN_HEAD_BYTES> nextHead_{};
+    /// What the tables of the chain being read say.
+    ChainLayout layout_;
     /// The known tables of a chain that is read again, and those that the read finds.
     std::vector<uint8_t> tablesExpected_;
     std::array<uint8_t, CHAIN_HEAD_BYTES> tablesAsRead_{};
