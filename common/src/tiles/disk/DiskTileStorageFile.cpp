@@ -262,13 +262,16 @@ ChainTiles DiskTileStorageFile::blobsFor(BlockNumber lead, const ChainLayout& la
 {
     ChainTiles chain{.lead = lead, .furtherBlocks = layout.furtherBlocks, .tiles = {}};
     readTargets_.clear();
+    repeatedTiles_.clear();
     chain.tiles.reserve(layout.tiles.size());
     for (const ChainLayout::Tile& tile : layout.tiles) {
-        const auto blob = ReadTile::make(tile.size);
+        auto blob = ReadTile::make(tile.size);
         readTargets_.push_back(blob->data());
         // A tile listed twice is what its first entry says; the later data are read all the same, and dropped.
         if (!chain.find(tile.index))
-            chain.tiles.emplace_back(tile.index, blob);
+            chain.tiles.emplace_back(tile.index, std::move(blob));
+        else
+            repeatedTiles_.push_back(std::move(blob));
     }
     return chain;
 }

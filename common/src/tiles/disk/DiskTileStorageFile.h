@@ -123,6 +123,8 @@ private:
     std::vector<uint8_t*> readTargets_;
     std::vector<std::array<uint8_t, BLOCK_HEADER_SIZE>> furtherHeaders_;
     std::vector<iovec> readPieces_;
+    /// Where the read of a chain puts the later data of a tile that it lists twice, which nothing else holds.
+    std::vector<TileBlob> repeatedTiles_;
     /// Last, because its destructor still uses the other members.
     WriteBuffer writeBuffer_;
 };
