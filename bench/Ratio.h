@@ -14,16 +14,16 @@
 
 namespace Bench {
 
-/// What a measurement counts: the time that passes, or the CPU time of the calling thread alone, which leaves out what
-/// other threads (a software rasteriser's, say) do for it meanwhile.
-enum class Clock { WALL, THREAD_CPU };
+/// What a measurement counts: the time that passes, the CPU time of the calling thread alone, which leaves out what
+/// other threads (a software rasteriser's, say) do for it meanwhile, or the CPU time of all the process's threads.
+enum class Clock { WALL, THREAD_CPU, PROCESS_CPU };
 
 inline double secondsNow(Clock clock)
 {
     if (clock == Clock::WALL)
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock == Clock::THREAD_CPU ? CLOCK_THREAD_CPUTIME_ID : CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 

@@ -421,8 +421,8 @@ public:
         waitpid(child_, nullptr, 0);
     }
 
-    /// The processor time that the round took there, in seconds: what a busy machine gives to other processes
-    /// meanwhile is not counted, and the time in the kernel is.
+    /// The processor time that the round took there, in all its threads, in seconds: what a busy machine gives to
+    /// other processes meanwhile is not counted, and the time in the kernel is.
     double operator()()
     {
         const char order = 1;
@@ -441,7 +441,7 @@ private:
             const char ready = 1;
             if (write(answers, &ready, 1) == 1) {
                 for (char order = 0; read(orders, &order, 1) == 1;) {
-                    const double seconds = Bench::secondsOf(round, Bench::Clock::THREAD_CPU);
+                    const double seconds = Bench::secondsOf(round, Bench::Clock::PROCESS_CPU);
                     if (write(answers, &seconds, sizeof seconds) != sizeof seconds)
                         break;
                 }
