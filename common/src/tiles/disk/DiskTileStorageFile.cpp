@@ -50,6 +50,15 @@ std::vector<Run> changedRuns(const MasterFileRecord& record, std::span<const uin
     return runs;
 }
 
+/// The entry of a chain's tables, or null.
+template <class Entries>
+auto* knownOf(Entries& entries, BlockNumber lead)
+{
+    const auto found =
+        std::find_if(std::begin(entries), std::end(entries), [lead](const auto& known) { return known.lead == lead; });
+    return found != std::end(entries) ? &*found : nullptr;
+}
+
 bool isMissing(const std::string& path)
 {
     KDStat stat;
@@ -61,34 +70,43 @@ bool isMissing(const std::string& path)
 
 std::span<const uint8_t> KnownTables::find(BlockNumber lead) const
 {
-    const auto found =
-        std::find_if(known_.begin(), known_.end(), [lead](const Known& known) { return known.lead == lead; });
-    return found != known_.end() ? std::span<const uint8_t>(found->tables) : std::span<const uint8_t>();
+    const Known* known = knownOf(known_, lead);
+    return known ? std::span<const uint8_t>(known->tables) : std::span<const uint8_t>();
 }
 
 void KnownTables::remember(BlockNumber lead, std::span<const uint8_t> tables)
 {
-    auto found = std::find_if(known_.begin(), known_.end(), [lead](const Known& known) { return known.lead == lead; });
-    if (found == known_.end()) {
-        found = known_.begin() + static_cast<ptrdiff_t>(next_);
-        next_ = (next_ + 1) % KEPT;
+    Known* known = knownOf(known_, lead);
+    if (!known) {
+        known = &*std::min_element(known_.begin(), known_.end(),
+                                   [](const Known& a, const Known& b) { return a.usedAt < b.usedAt; });
     }
-    found->lead = lead;
-    found->tables.assign(tables.begin(), tables.end());
+    known->lead = lead;
+    known->usedAt = ++uses_;
+    known->tables.assign(tables.begin(), tables.end());
+}
+
+void KnownTables::use(BlockNumber lead)
+{
+    if (Known* known = knownOf(known_, lead))
+        known->usedAt = ++uses_;
 }
 
 void KnownTables::forget(BlockNumber lead)
 {
-    for (Known& known : known_) {
-        if (known.lead == lead)
-            known.lead = NO_BLOCK;
+    if (Known* known = knownOf(known_, lead)) {
+        known->lead = NO_BLOCK;
+        known->usedAt = 0;
     }
 }
 
 void KnownTables::clear()
 {
-    for (Known& known : known_)
+    // The places emptied are the first taken again.
+    for (Known& known : known_) {
         known.lead = NO_BLOCK;
+        known.usedAt = 0;
+    }
 }
 
 DiskTileStorageFile::DiskTileStorageFile(const DiskTileStorageConfig& config)
@@ -141,8 +159,10 @@ std::optional<ChainTiles> DiskTileStorageFile::readBlockChain(BlockNumber lead)
         // them again, and they must agree. Otherwise the block is read afresh.
         tablesExpected_.assign(known.begin(), known.end());
         if (layout_.read(tablesExpected_)) {
-            if (auto chain = readChainTiles(lead, layout_, tablesExpected_))
+            if (auto chain = readChainTiles(lead, layout_, tablesExpected_)) {
+                knownTables_.use(lead);
                 return chain;
+            }
         }
         knownTables_.forget(lead);
     }
@@ -230,15 +250,14 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
         add(nextHead_.data(), nextHead_.size());
     if (tile < layout.tiles.size())
         return std::nullopt;
-    // The last block of a file has no block behind it.
-    const size_t wanted = runBytes;
+    const size_t withAhead = runBytes;
     const auto read = readRun(looksAhead ? nextHead_.size() : 0);
     if (!read || !readAsExpected(tables))
         return std::nullopt;
 
     const auto behind = static_cast<BlockNumber>(number + 1);
     blockBehindLastRead_ = behind;
-    if (looksAhead && *read == wanted) {
+    if (looksAhead && *read == withAhead) {
         // Whether they are a chain's tables is found out when they are used.
         const size_t tablesSize = ChainLayout::tablesSize(nextHead_);
         if (tablesSize <= nextHead_.size())
@@ -251,6 +270,7 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
 /// call spares as many calls; it costs the bytes of both, and those left in the chain's last block.
 bool DiskTileStorageFile::isReadAheadWorth(BlockNumber last, size_t leftInLastBlock) const
 {
+    // The last block of a file has no block behind it.
     if (last == LAST_BLOCK || !knownTables_.find(static_cast<BlockNumber>(last + 1)).empty())
         return false;
     return aheadWouldHaveServed_.share() * static_cast<float>(CALL_COST_IN_BYTES) >

@@ -22,7 +22,10 @@ class KnownTables {
 public:
     /// Empty when the chain is not among them.
     [[nodiscard]] std::span<const uint8_t> find(BlockNumber lead) const;
+    /// Takes the place of the tables least recently remembered or used.
     void remember(BlockNumber lead, std::span<const uint8_t> tables);
+    /// For tables that a read has just found still to hold.
+    void use(BlockNumber lead);
     void forget(BlockNumber lead);
     void clear();
 
@@ -32,12 +35,13 @@ private:
 
     struct Known {
         BlockNumber lead = NO_BLOCK;
+        /// Greater for the more recently used.
+        uint64_t usedAt = 0;
         std::vector<uint8_t> tables;
     };
 
     std::array<Known, KEPT> known_;
-    /// Where the next chain goes: the oldest one.
-    size_t next_ = 0;
+    uint64_t uses_ = 0;
 };
 
 /// How often something happened lately; each case weighs an eighth.

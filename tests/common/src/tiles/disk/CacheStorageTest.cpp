@@ -216,6 +216,27 @@ TEST_F(CacheStorage, AChainThatLeftMemoryIsReadAgainInOneRead)
     EXPECT_EQ(counted, 1);
 }
 
+TEST_F(CacheStorage, AChainReadAgainIsAmongTheLastReadWhoseTablesAreKept)
+{
+    // A chain a block, each mostly empty, read from the end of the file backwards: nothing is worth reading ahead.
+    constexpr int CHAINS = 40;
+    for (int x = 0; x < CHAINS; ++x) {
+        put(tile(x), blobOf(10000, static_cast<uint32_t>(x)));
+        cache->flush();
+    }
+    reopen();
+    const int again = CHAINS - 1;
+    // Eight others push it out of memory; after it is read again, 31 more make 32 chains read since.
+    for (int x = again; x >= again - 8; --x)
+        EXPECT_EQ(get(tile(x)), blobOf(10000, static_cast<uint32_t>(x))) << x;
+    EXPECT_EQ(get(tile(again)), blobOf(10000, again));
+    for (int x = again - 9; x >= again - 39; --x)
+        EXPECT_EQ(get(tile(x)), blobOf(10000, static_cast<uint32_t>(x))) << x;
+    count(Operation::READ);
+    EXPECT_EQ(get(tile(again)), blobOf(10000, again));
+    EXPECT_EQ(counted, 1);
+}
+
 TEST_F(CacheStorage, WhatWasReadAheadIsForgottenWhenTheFileChanges)
 {
     for (const int x : {0, 2, 4}) {
