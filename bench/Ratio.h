@@ -64,6 +64,8 @@ struct Turns {
     /// The median of the rounds' ratios: on a busy machine both turns of a round meet the same load, so this holds
     /// from run to run where the ratio of two best times, met at different moments, does not.
     [[nodiscard]] double pairedRatio() const { return spreadOf(ratios).median; }
+    /// The greater of the two, so that a turn of luck on either side, or a load that weighs on both, flatters neither.
+    [[nodiscard]] double worseRatio() const { return std::max(ratio(), pairedRatio()); }
 };
 
 /// As `turnsOf`, for turns that give the seconds that they took themselves.

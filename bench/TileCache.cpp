@@ -373,13 +373,14 @@ std::string perTile(const Bench::Spread& spread, size_t tiles)
     return Text::format("%.2f/%.2f", spread.best * scale, spread.median * scale);
 }
 
-/// The ratio is the median of the rounds' ratios; the ratio of the best times follows.
+/// The ratio is the greater of the median of the rounds' ratios and the ratio of the best times; both follow.
 void reportReading(const std::string& name, const Bench::Turns& turns, double target, size_t tiles,
                    const std::string& floors)
 {
-    Bench::report(name.c_str(), turns.pairedRatio(), target,
-                  Text::format("over %zu rounds, of best times %.3g (processor us a tile, best/median: engine ",
-                               turns.ratios.size(), turns.ratio()) +
+    Bench::report(name.c_str(), turns.worseRatio(), target,
+                  Text::format("over %zu rounds, median of ratios %.3g, of best times %.3g (processor us a tile, "
+                               "best/median: engine ",
+                               turns.ratios.size(), turns.pairedRatio(), turns.ratio()) +
                       perTile(turns.engine, tiles) + ", " + floors + ")");
 }
 
@@ -492,7 +493,7 @@ void measureAgainstSqlite(const std::string& tenfold, const fs::path& folder, co
 {
     const size_t tiles = written.tiles.size();
     // Each tuning reads a database of its own, and the one that the engine does worse against is the floor.
-    std::optional<Bench::Turns> fastest;
+    std::optional<Bench::Turns> hardest;
     std::string floors;
     for (const Tuning tuning : {Tuning::MEMORY_MAP, Tuning::PAGE_CACHE}) {
         const Bench::Turns turns = engineAgainst(written, rounds, [&] {
@@ -501,11 +502,11 @@ void measureAgainstSqlite(const std::string& tenfold, const fs::path& folder, co
             return [&, database] { database->read(written.tiles); };
         });
         floors += (floors.empty() ? "" : ", ") + nameOf(tuning) + " " + perTile(turns.floor, tiles);
-        if (!fastest || turns.pairedRatio() > fastest->pairedRatio())
-            fastest = turns;
+        if (!hardest || turns.worseRatio() > hardest->worseRatio())
+            hardest = turns;
     }
     fs::remove(folder / "tiles.db");
-    reportReading("cache-read-sqlite" + tenfold, *fastest, 1, tiles, floors);
+    reportReading("cache-read-sqlite" + tenfold, *hardest, 1, tiles, floors);
 }
 
 void measureAgainstFiles(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
