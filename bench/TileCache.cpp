@@ -21,8 +21,8 @@
 
 // The block-chain cache writing and reading a screenful of tiles after another, against the least that keeps the same
 // bytes: one flat file written once with the same fsync points, and read back with one positioned read for each batch
-// that the cache is asked for. Beside them, a tuned SQLite and a directory of a file a tile. A reading line also gives
-// the best and the median time of a tile.
+// that the cache is asked for. Beside them, a tuned SQLite and a directory of a file a tile. Reading is timed in
+// processor time. A reading line also gives the best and the median time of a tile.
 
 namespace {
 
@@ -331,6 +331,29 @@ Written writeWatched(const fs::path& folder, int files)
     return written;
 }
 
+/// What the engine asks of the file for a tile when it reads them all once, watched: bytes and calls. A floor reads
+/// each tile's bytes once, in a call for each batch.
+std::string readTraffic(const fs::path& folder, const Written& written)
+{
+    size_t bytes = 0;
+    size_t calls = 0;
+    const auto watcher = std::make_shared<Testing::ObservedFileSystem>(folder.string());
+    watcher->allow = [&](Operation operation, int64_t, size_t size) {
+        if (operation == Operation::READ) {
+            bytes += size;
+            ++calls;
+        }
+        return true;
+    };
+    rootFs().rfsMount(PALMountPoint::DATA, watcher);
+    readCache(*openCache("first"), written.tiles);
+    rootFs().rfsMount(PALMountPoint::DATA, std::make_shared<POSIXFileSystem>(folder.string()));
+    const auto tiles = static_cast<double>(written.tiles.size());
+    return Text::format("engine reads %.0f bytes in %.3f calls a tile, floor %zu in %.3f",
+                        static_cast<double>(bytes) / tiles, static_cast<double>(calls) / tiles, TILE_BYTES,
+                        1.0 / BATCH);
+}
+
 void measureWriting(const char* name, const fs::path& folder, const Written& written, int rounds)
 {
     const auto tidy = [&] {
@@ -343,18 +366,22 @@ void measureWriting(const char* name, const fs::path& folder, const Written& wri
     Bench::report(name, ratio, 1.5);
 }
 
-/// Microseconds a tile, the best and the median.
+/// Microseconds of processor time a tile, the best and the median.
 std::string perTile(const Bench::Spread& spread, size_t tiles)
 {
     const double scale = 1e6 / static_cast<double>(tiles);
     return Text::format("%.2f/%.2f", spread.best * scale, spread.median * scale);
 }
 
+/// The ratio is the greater of the median of the rounds' ratios and the ratio of the best times; both follow.
 void reportReading(const std::string& name, const Bench::Turns& turns, double target, size_t tiles,
                    const std::string& floors)
 {
-    Bench::report(name.c_str(), turns.ratio(), target,
-                  "(us a tile, best/median: engine " + perTile(turns.engine, tiles) + ", " + floors + ")");
+    Bench::report(name.c_str(), turns.worseRatio(), target,
+                  Text::format("over %zu rounds, median of ratios %.3g, of best times %.3g (processor us a tile, "
+                               "best/median: engine ",
+                               turns.ratios.size(), turns.pairedRatio(), turns.ratio()) +
+                      perTile(turns.engine, tiles) + ", " + floors + ")");
 }
 
 /// A copy of this process that runs a round of some work whenever it is told to. It starts from the state that writing
@@ -395,10 +422,15 @@ public:
         waitpid(child_, nullptr, 0);
     }
 
-    void operator()()
+    /// The processor time that the round took there, in all its threads, in seconds: what a busy machine gives to
+    /// other processes meanwhile is not counted, and the time in the kernel is.
+    double operator()()
     {
         const char order = 1;
-        require(write(orders_, &order, 1) == 1 && answered(), "a measurement failed");
+        double seconds = 0;
+        require(write(orders_, &order, 1) == 1 && read(answers_, &seconds, sizeof seconds) == sizeof seconds,
+                "a measurement failed");
+        return seconds;
     }
 
 private:
@@ -407,9 +439,14 @@ private:
     {
         try {
             auto round = prepare();
-            const char done = 1;
-            for (char order = 0; write(answers, &done, 1) == 1 && read(orders, &order, 1) == 1;)
-                round();
+            const char ready = 1;
+            if (write(answers, &ready, 1) == 1) {
+                for (char order = 0; read(orders, &order, 1) == 1;) {
+                    const double seconds = Bench::secondsOf(round, Bench::Clock::PROCESS_CPU);
+                    if (write(answers, &seconds, sizeof seconds) != sizeof seconds)
+                        break;
+                }
+            }
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
         }
@@ -437,10 +474,10 @@ Bench::Turns engineAgainst(const Written& written, int rounds, Prepare&& prepare
         std::shared_ptr cache = openCache("first");
         return [&, cache] { readCache(*cache, written.tiles); };
     });
-    return Bench::turnsOf(engine, floor, rounds);
+    return Bench::turnsOfTimed(engine, floor, rounds);
 }
 
-void measureReading(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
+void measureAgainstPread(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
 {
     const size_t tiles = written.tiles.size();
     const Bench::Turns flat = engineAgainst(written, rounds, [&] {
@@ -448,10 +485,15 @@ void measureReading(const std::string& tenfold, const fs::path& folder, const Wr
         return [&] { readFlat(folder / "flat", tiles); };
     });
     fs::remove(folder / "flat");
-    reportReading("cache-read-pread" + tenfold, flat, 1.15, tiles, "pread " + perTile(flat.floor, tiles));
+    reportReading("cache-read-pread" + tenfold, flat, 1.15, tiles,
+                  "pread " + perTile(flat.floor, tiles) + "; " + readTraffic(folder, written));
+}
 
-    // Each tuning reads a database of its own, and the faster one is the floor.
-    std::optional<Bench::Turns> fastest;
+void measureAgainstSqlite(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
+{
+    const size_t tiles = written.tiles.size();
+    // Each tuning reads a database of its own, and the one that the engine does worse against is the floor.
+    std::optional<Bench::Turns> hardest;
     std::string floors;
     for (const Tuning tuning : {Tuning::MEMORY_MAP, Tuning::PAGE_CACHE}) {
         const Bench::Turns turns = engineAgainst(written, rounds, [&] {
@@ -460,12 +502,16 @@ void measureReading(const std::string& tenfold, const fs::path& folder, const Wr
             return [&, database] { database->read(written.tiles); };
         });
         floors += (floors.empty() ? "" : ", ") + nameOf(tuning) + " " + perTile(turns.floor, tiles);
-        if (!fastest || turns.floor.best < fastest->floor.best)
-            fastest = turns;
+        if (!hardest || turns.worseRatio() > hardest->worseRatio())
+            hardest = turns;
     }
     fs::remove(folder / "tiles.db");
-    reportReading("cache-read-sqlite" + tenfold, *fastest, 1, tiles, floors);
+    reportReading("cache-read-sqlite" + tenfold, *hardest, 1, tiles, floors);
+}
 
+void measureAgainstFiles(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
+{
+    const size_t tiles = written.tiles.size();
     const Bench::Turns files = engineAgainst(written, rounds, [&] {
         writeFiles(folder / "files", written.tiles);
         return [&] { readFiles(folder / "files", written.tiles); };
@@ -474,19 +520,50 @@ void measureReading(const std::string& tenfold, const fs::path& folder, const Wr
     reportReading("cache-read-files" + tenfold, files, 1, tiles, "a file a tile " + perTile(files.floor, tiles));
 }
 
+/// The floors that a reading is measured against: all, or those whose names were given.
+struct Floors {
+    std::vector<std::string_view> names;
+
+    [[nodiscard]] bool includes(std::string_view floor) const
+    {
+        return names.empty() || std::find(names.begin(), names.end(), floor) != names.end();
+    }
+};
+
+void measureReading(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds,
+                    const Floors& floors)
+{
+    if (floors.includes("pread"))
+        measureAgainstPread(tenfold, folder, written, rounds);
+    if (floors.includes("sqlite"))
+        measureAgainstSqlite(tenfold, folder, written, rounds);
+    if (floors.includes("files"))
+        measureAgainstFiles(tenfold, folder, written, rounds);
+}
+
 } // namespace
 
-int main(int, char** arguments)
+/// Reading takes the names of the floors to measure against, "pread", "sqlite" and "files", and "once" for only one
+/// size; all by default.
+int main(int count, char** arguments)
 {
     constexpr int TENFOLD_FILES = 10;
     // Both benchmarks are this program, under their own names.
     const bool reading = std::string_view(arguments[0]).ends_with("read");
-    for (const int files : {1, TENFOLD_FILES}) {
+    Floors floors;
+    bool once = false;
+    for (int i = 1; i < count; ++i) {
+        if (std::string_view(arguments[i]) == "once")
+            once = true;
+        else
+            floors.names.emplace_back(arguments[i]);
+    }
+    for (const int files : once ? std::vector{1} : std::vector{1, TENFOLD_FILES}) {
         const Testing::TemporaryFolder folder;
         const Written written = writeWatched(folder.path(), files);
         const std::string tenfold = files > 1 ? "-tenfold" : "";
         if (reading)
-            measureReading(tenfold, folder.path(), written, files > 1 ? 5 : 15);
+            measureReading(tenfold, folder.path(), written, files > 1 ? 15 : 31, floors);
         else
             measureWriting(("cache-write" + tenfold).c_str(), folder.path(), written, 3);
     }

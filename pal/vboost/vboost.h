@@ -11,6 +11,7 @@
 /// The engine's name for what it takes from Boost, together with a few value types of its own.
 namespace vboost {
 
+using boost::allocate_shared;
 using boost::bad_weak_ptr;
 using boost::const_pointer_cast;
 using boost::dynamic_pointer_cast;

@@ -50,6 +50,11 @@ public:
     template <class ForFile>
     void eachFile(const FileNameGenerator& generator, ForFile&& forFile) const
     {
+        // Mostly, all fall into one file.
+        if (!entries_.empty() && entries_.front().place.file == entries_.back().place.file) {
+            forFile(entries_.front().place.file, std::span(entries_));
+            return;
+        }
         struct Group {
             std::span<const Entry> entries;
             std::optional<std::string> name;

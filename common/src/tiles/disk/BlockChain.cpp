@@ -31,7 +31,51 @@ bool hasHeader(const uint8_t* block, bool lead)
            (block[FLAGS_OFFSET] & (IN_CHAIN_FLAG | LEAD_FLAG)) == flagsOf(lead);
 }
 
+/// Allocates room for what it is asked for and the given number of bytes behind it, and says where those are.
+template <class T>
+class WithBytesBehind {
+public:
+    using value_type = T;
+
+    WithBytesBehind(size_t bytes, uint8_t** behind) : bytes_(bytes), behind_(behind) {}
+
+    template <class U>
+    explicit WithBytesBehind(const WithBytesBehind<U>& other) : bytes_(other.bytes_)
+                                                              , behind_(other.behind_)
+    {}
+
+    T* allocate(size_t count)
+    {
+        const size_t front = count * sizeof(T);
+        auto* room = static_cast<uint8_t*>(::operator new(front + bytes_));
+        *behind_ = room + front;
+        return reinterpret_cast<T*>(room);
+    }
+
+    void deallocate(T* room, size_t) { ::operator delete(room); }
+
+    template <class U>
+    bool operator==(const WithBytesBehind<U>& other) const
+    {
+        return bytes_ == other.bytes_;
+    }
+
+private:
+    template <class U>
+    friend class WithBytesBehind;
+
+    size_t bytes_;
+    uint8_t** behind_;
+};
+
 } // namespace
+
+vboost::shared_ptr<ReadTile> ReadTile::make(size_t size)
+{
+    // The allocation is made before the tile, which finds its bytes through this.
+    uint8_t* bytes = nullptr;
+    return vboost::allocate_shared<ReadTile>(WithBytesBehind<ReadTile>(size, &bytes), &bytes, size);
+}
 
 size_t ChainLayout::tablesSize(std::span<const uint8_t> leadHead)
 {
@@ -41,37 +85,35 @@ size_t ChainLayout::tablesSize(std::span<const uint8_t> leadHead)
            TILE_ENTRY_SIZE * IO::loadLittleEndian<uint16_t>(&leadHead[TILE_COUNT_OFFSET]);
 }
 
-std::optional<ChainLayout> ChainLayout::of(std::span<const uint8_t> leadHead)
+bool ChainLayout::read(std::span<const uint8_t> leadHead)
 {
-    const size_t dataOffset = tablesSize(leadHead);
+    furtherBlocks.clear();
+    tiles.clear();
+    dataOffset = tablesSize(leadHead);
     if (leadHead.size() < dataOffset || !hasHeader(leadHead.data(), true))
-        return std::nullopt;
-    const size_t furtherBlocks = leadHead[BLOCK_COUNT_OFFSET];
+        return false;
+    const size_t furtherCount = leadHead[BLOCK_COUNT_OFFSET];
     const size_t tileCount = IO::loadLittleEndian<uint16_t>(&leadHead[TILE_COUNT_OFFSET]);
     if (tileCount > MAX_TILES_IN_CHAIN)
-        return std::nullopt;
+        return false;
 
-    ChainLayout layout;
-    layout.dataOffset = dataOffset;
-    layout.furtherBlocks.reserve(furtherBlocks);
-    for (size_t block = 0; block < furtherBlocks; ++block) {
+    for (size_t block = 0; block < furtherCount; ++block) {
         const auto number = IO::loadLittleEndian<BlockNumber>(&leadHead[BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * block]);
         if (number == NO_BLOCK)
-            return std::nullopt;
-        layout.furtherBlocks.push_back(number);
+            return false;
+        furtherBlocks.push_back(number);
     }
-    size_t room = BlockChain::freeSpaceInLeadBlock(furtherBlocks, tileCount) + furtherBlocks * BLOCK_DATA_SIZE;
-    layout.tiles.reserve(tileCount);
-    for (const uint8_t* entry = &leadHead[BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * furtherBlocks];
-         layout.tiles.size() < tileCount; entry += TILE_ENTRY_SIZE) {
+    size_t room = BlockChain::freeSpaceInLeadBlock(furtherCount, tileCount) + furtherCount * BLOCK_DATA_SIZE;
+    for (const uint8_t* entry = &leadHead[BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * furtherCount];
+         tiles.size() < tileCount; entry += TILE_ENTRY_SIZE) {
         const Tile tile{.index = IO::loadLittleEndian<TileIndex>(entry + sizeof(uint32_t)),
                         .size = IO::loadLittleEndian<uint32_t>(entry)};
         if (tile.size > std::min(room, MAX_TILE_SIZE) || tile.index >= TILES_PER_FILE)
-            return std::nullopt;
+            return false;
         room -= tile.size;
-        layout.tiles.push_back(tile);
+        tiles.push_back(tile);
     }
-    return layout;
+    return true;
 }
 
 bool ChainLayout::isFurtherBlockHeader(std::span<const uint8_t, BLOCK_HEADER_SIZE> header)
@@ -237,7 +279,7 @@ bool BlockChain::areTilesValid(size_t room) const
 
 TileBlob BlockChain::copyData(size_t offset, size_t length) const
 {
-    const auto tile = vboost::make_shared<ReadTile>(length);
+    const auto tile = ReadTile::make(length);
     for (size_t done = 0; done < length;) {
         const std::span<const uint8_t> portion = dataPortion(offset + done, length - done);
         std::copy(portion.begin(), portion.end(), tile->data() + done);

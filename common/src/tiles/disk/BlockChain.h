@@ -19,9 +19,9 @@ struct ChainLayout {
     /// Where in a lead block the tile data begin: the bytes that hold all that this says.
     static size_t tablesSize(std::span<const uint8_t> leadHead);
 
-    /// Null unless the bytes begin a sound lead block and hold all its tables. The further blocks' own headers are
-    /// still to be checked.
-    static std::optional<ChainLayout> of(std::span<const uint8_t> leadHead);
+    /// Takes what the bytes say, keeping the memory that it has; false unless they begin a sound lead block and hold
+    /// all its tables. The further blocks' own headers are still to be checked.
+    bool read(std::span<const uint8_t> leadHead);
 
     /// The test that a further block of a chain passes.
     static bool isFurtherBlockHeader(std::span<const uint8_t, BLOCK_HEADER_SIZE> header);

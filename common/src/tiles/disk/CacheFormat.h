@@ -42,17 +42,21 @@ enum class Status {
     NO_FILE = -5,
 };
 
-/// A tile's bytes as a file gives them: the read fills them without their being cleared first.
+/// A tile's bytes as a file gives them, in one allocation with the tile and its count of owners: the read fills them
+/// without their being cleared first.
 class ReadTile final : public InternalLoadingResult {
 public:
-    explicit ReadTile(size_t size) : bytes_(std::make_unique_for_overwrite<uint8_t[]>(size)), size_(size) {}
+    static vboost::shared_ptr<ReadTile> make(size_t size);
 
-    [[nodiscard]] const uint8_t* rawBytes() const override { return bytes_.get(); }
+    /// For `make` alone: by the time that the tile is made, `bytes` says where its bytes are.
+    ReadTile(uint8_t* const* bytes, size_t size) : bytes_(*bytes), size_(size) {}
+
+    [[nodiscard]] const uint8_t* rawBytes() const override { return bytes_; }
     [[nodiscard]] int rawLength() const override { return static_cast<int>(size_); }
-    [[nodiscard]] uint8_t* data() { return bytes_.get(); }
+    [[nodiscard]] uint8_t* data() { return bytes_; }
 
 private:
-    std::unique_ptr<uint8_t[]> bytes_;
+    uint8_t* bytes_;
     size_t size_;
 };
 

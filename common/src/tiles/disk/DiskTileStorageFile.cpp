@@ -15,6 +15,9 @@ namespace {
 constexpr size_t CHAINS_KEPT_IN_MEMORY = 8;
 /// Chains are packed into one block or two; a chain read is made with room for that much before its lead block says.
 constexpr size_t FURTHER_BLOCKS_EXPECTED = 1;
+/// What a read call costs beside the bytes that it copies, as the number of bytes that would cost as much: a system
+/// call is dear where the kernel guards itself against the processor's speculation.
+constexpr size_t CALL_COST_IN_BYTES = 16384;
 
 int64_t blockOffsetInFile(BlockNumber block)
 {
@@ -47,6 +50,15 @@ std::vector<Run> changedRuns(const MasterFileRecord& record, std::span<const uin
     return runs;
 }
 
+/// The entry of a chain's tables, or null.
+template <class Entries>
+auto* knownOf(Entries& entries, BlockNumber lead)
+{
+    const auto found =
+        std::find_if(std::begin(entries), std::end(entries), [lead](const auto& known) { return known.lead == lead; });
+    return found != std::end(entries) ? &*found : nullptr;
+}
+
 bool isMissing(const std::string& path)
 {
     KDStat stat;
@@ -55,6 +67,47 @@ bool isMissing(const std::string& path)
 }
 
 } // namespace
+
+std::span<const uint8_t> KnownTables::find(BlockNumber lead) const
+{
+    const Known* known = knownOf(known_, lead);
+    return known ? std::span<const uint8_t>(known->tables) : std::span<const uint8_t>();
+}
+
+void KnownTables::remember(BlockNumber lead, std::span<const uint8_t> tables)
+{
+    Known* known = knownOf(known_, lead);
+    if (!known) {
+        known = &*std::min_element(known_.begin(), known_.end(),
+                                   [](const Known& a, const Known& b) { return a.usedAt < b.usedAt; });
+    }
+    known->lead = lead;
+    known->usedAt = ++uses_;
+    known->tables.assign(tables.begin(), tables.end());
+}
+
+void KnownTables::use(BlockNumber lead)
+{
+    if (Known* known = knownOf(known_, lead))
+        known->usedAt = ++uses_;
+}
+
+void KnownTables::forget(BlockNumber lead)
+{
+    if (Known* known = knownOf(known_, lead)) {
+        known->lead = NO_BLOCK;
+        known->usedAt = 0;
+    }
+}
+
+void KnownTables::clear()
+{
+    // The places emptied are the first taken again.
+    for (Known& known : known_) {
+        known.lead = NO_BLOCK;
+        known.usedAt = 0;
+    }
+}
 
 DiskTileStorageFile::DiskTileStorageFile(const DiskTileStorageConfig& config)
     : readBuffer_(*this, CHAINS_KEPT_IN_MEMORY)
@@ -100,29 +153,37 @@ TileBlob DiskTileStorageFile::readTile(TileIndex index)
 
 std::optional<ChainTiles> DiskTileStorageFile::readBlockChain(BlockNumber lead)
 {
-    std::array<uint8_t, CHAIN_HEAD_BYTES> head;
-    if (std::exchange(nextHeadBlock_, NO_BLOCK) == lead) {
-        // Another writer of the file may have changed the block since it was read ahead: the read of the tiles takes
-        // the tables again, and they must agree. Otherwise the block is read afresh.
-        head = nextHead_;
-        if (const auto layout = ChainLayout::of(head)) {
-            if (auto chain = readChainTiles(lead, *layout, std::span(head).first(layout->dataOffset)))
+    const BlockNumber behindLast = std::exchange(blockBehindLastRead_, NO_BLOCK);
+    if (const std::span<const uint8_t> known = knownTables_.find(lead); !known.empty()) {
+        // Another writer of the file may have changed the block since its tables were read: the read of the tiles takes
+        // them again, and they must agree. Otherwise the block is read afresh.
+        tablesExpected_.assign(known.begin(), known.end());
+        if (layout_.read(tablesExpected_)) {
+            if (auto chain = readChainTiles(lead, layout_, tablesExpected_)) {
+                knownTables_.use(lead);
                 return chain;
+            }
         }
-        nextHeadBlock_ = NO_BLOCK;
+        knownTables_.forget(lead);
     }
+    // A read ahead would have spared the read of these tables.
+    aheadWouldHaveServed_.note(lead == behindLast);
+
+    std::array<uint8_t, CHAIN_HEAD_BYTES> head;
     if (!readAt(blockOffsetInFile(lead), head))
         return std::nullopt;
-
-    if (ChainLayout::tablesSize(head) > head.size())
+    const size_t tablesSize = ChainLayout::tablesSize(head);
+    if (tablesSize > head.size())
         return readChainImage(lead);
-    const auto layout = ChainLayout::of(head);
-    return layout ? readChainTiles(lead, *layout, {}) : std::nullopt;
+    if (!layout_.read(head))
+        return std::nullopt;
+    knownTables_.remember(lead, std::span(head).first(tablesSize));
+    return readChainTiles(lead, layout_, {});
 }
 
 /// Each tile goes straight from the file into memory of its own. One read takes each run of blocks that follow each
-/// other, and the last one goes on to the beginning of the next block. Given `tables`, the first read begins with the
-/// lead block's own tables, which must be those.
+/// other; given `tables`, the first read begins with the lead block's own tables, which must be those. The last read
+/// goes on to the beginning of the block behind the chain where that is expected to spare more than it costs.
 std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, const ChainLayout& layout,
                                                               std::span<const uint8_t> tables)
 {
@@ -144,19 +205,18 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
             runBytes += bytes;
         }
     };
-    // Only the look ahead may be cut short.
-    const auto readRun = [&](size_t ahead) {
+    // Gives the bytes read, of which only the look ahead may be missing.
+    const auto readRun = [&](size_t ahead) -> std::optional<size_t> {
         const size_t read = pieces.empty() ? 0 : kdFreadvAtVRL(pieces.data(), pieces.size(), runOffset, file_.get());
-        const bool whole = read + ahead >= runBytes;
-        if (ahead > 0 && read == runBytes)
-            nextHeadBlock_ = static_cast<BlockNumber>(number + 1);
+        const size_t wanted = runBytes;
         pieces.clear();
         runBytes = 0;
-        return whole;
+        return read + ahead >= wanted ? std::optional(read) : std::nullopt;
     };
 
     size_t tile = 0;
     size_t doneInTile = 0;
+    bool looksAhead = false;
     const size_t lastBlock = layout.furtherBlocks.size();
     for (size_t block = 0; block <= lastBlock; ++block) {
         const size_t previous = number;
@@ -181,20 +241,40 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainTiles(BlockNumber lead, 
                 break;
         }
         const bool nextFollows = block < lastBlock && layout.furtherBlocks[block] == number + 1;
-        if (nextFollows || (block == lastBlock && number < LAST_BLOCK))
+        if (block == lastBlock)
+            looksAhead = isReadAheadWorth(static_cast<BlockNumber>(number), room);
+        if (nextFollows || looksAhead)
             add(scratch_.get(), room);
     }
-    const bool looksAhead = number < LAST_BLOCK;
     if (looksAhead)
         add(nextHead_.data(), nextHead_.size());
-    // The last block of a file has no block behind it.
-    const size_t runWithoutAhead = runBytes - (looksAhead ? nextHead_.size() : 0);
-    if (tile < layout.tiles.size() || !readRun(runBytes - runWithoutAhead))
+    if (tile < layout.tiles.size())
+        return std::nullopt;
+    const size_t withAhead = runBytes;
+    const auto read = readRun(looksAhead ? nextHead_.size() : 0);
+    if (!read || !readAsExpected(tables))
         return std::nullopt;
 
-    if (!readAsExpected(tables))
-        return std::nullopt;
+    const auto behind = static_cast<BlockNumber>(number + 1);
+    blockBehindLastRead_ = behind;
+    if (looksAhead && *read == withAhead) {
+        // Whether they are a chain's tables is found out when they are used.
+        const size_t tablesSize = ChainLayout::tablesSize(nextHead_);
+        if (tablesSize <= nextHead_.size())
+            knownTables_.remember(behind, std::span(nextHead_).first(tablesSize));
+    }
     return chain;
+}
+
+/// When the block behind a chain begins the chain wanted next as often as lately, reading its beginning in the same
+/// call spares as many calls; it costs the bytes of both, and those left in the chain's last block.
+bool DiskTileStorageFile::isReadAheadWorth(BlockNumber last, size_t leftInLastBlock) const
+{
+    // The last block of a file has no block behind it.
+    if (last == LAST_BLOCK || !knownTables_.find(static_cast<BlockNumber>(last + 1)).empty())
+        return false;
+    return aheadWouldHaveServed_.share() * static_cast<float>(CALL_COST_IN_BYTES) >
+           static_cast<float>(leftInLastBlock + CHAIN_HEAD_BYTES);
 }
 
 /// Memory of its own for each tile, which `readTargets_` lists in the order of the chain's data.
@@ -202,13 +282,16 @@ ChainTiles DiskTileStorageFile::blobsFor(BlockNumber lead, const ChainLayout& la
 {
     ChainTiles chain{.lead = lead, .furtherBlocks = layout.furtherBlocks, .tiles = {}};
     readTargets_.clear();
+    repeatedTiles_.clear();
     chain.tiles.reserve(layout.tiles.size());
     for (const ChainLayout::Tile& tile : layout.tiles) {
-        const auto blob = vboost::make_shared<ReadTile>(tile.size);
+        auto blob = ReadTile::make(tile.size);
         readTargets_.push_back(blob->data());
         // A tile listed twice is what its first entry says; the later data are read all the same, and dropped.
         if (!chain.find(tile.index))
-            chain.tiles.emplace_back(tile.index, blob);
+            chain.tiles.emplace_back(tile.index, std::move(blob));
+        else
+            repeatedTiles_.push_back(std::move(blob));
     }
     return chain;
 }
@@ -244,6 +327,8 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainImage(BlockNumber lead)
     ChainTiles tiles{.lead = lead, .furtherBlocks = {}, .tiles = chain->copyTilesInOrder()};
     for (size_t block = 0; block < chain->blockCount(); ++block)
         tiles.furtherBlocks.push_back(chain->blockNumber(block));
+    blockBehindLastRead_ =
+        static_cast<BlockNumber>((tiles.furtherBlocks.empty() ? lead : tiles.furtherBlocks.back()) + 1);
     return tiles;
 }
 
@@ -407,7 +492,8 @@ bool DiskTileStorageFile::readAt(int64_t offset, std::span<uint8_t> buffer)
 
 bool DiskTileStorageFile::writeAt(int64_t offset, std::span<const uint8_t> data)
 {
-    nextHeadBlock_ = NO_BLOCK;
+    knownTables_.clear();
+    blockBehindLastRead_ = NO_BLOCK;
     if (kdFwriteAtVRL(data.data(), data.size(), 1, offset, file_.get()) == 1)
         return true;
     forgetRecordOnDisk();

@@ -8,12 +8,51 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace Orvik::Manager::Disk::Core {
 
 /// Enough of a lead block for the tables of a chain of up to 169 tiles: only tiles of under 200 bytes pack into longer
 /// chains.
 constexpr size_t CHAIN_HEAD_BYTES = 1024;
+
+/// The tables of the chains read last, each as its lead block began: enough to read such a chain again in one call.
+class KnownTables {
+public:
+    /// Empty when the chain is not among them.
+    [[nodiscard]] std::span<const uint8_t> find(BlockNumber lead) const;
+    /// Takes the place of the tables least recently remembered or used.
+    void remember(BlockNumber lead, std::span<const uint8_t> tables);
+    /// For tables that a read has just found still to hold.
+    void use(BlockNumber lead);
+    void forget(BlockNumber lead);
+    void clear();
+
+private:
+    /// The chains that a screenful of tiles takes, and those around it, which the next one may take again.
+    static constexpr size_t KEPT = 32;
+
+    struct Known {
+        BlockNumber lead = NO_BLOCK;
+        /// Greater for the more recently used.
+        uint64_t usedAt = 0;
+        std::vector<uint8_t> tables;
+    };
+
+    std::array<Known, KEPT> known_;
+    uint64_t uses_ = 0;
+};
+
+/// How often something happened lately; each case weighs an eighth.
+class RecentShare {
+public:
+    void note(bool happened) { share_ += ((happened ? 1.0F : 0.0F) - share_) / 8; }
+    [[nodiscard]] float share() const { return share_; }
+
+private:
+    float share_ = 0.5F;
+};
 
 /// One open cache file. It changes on disk only when tiles are written, and always in an order that leaves it sound
 /// between any two writes: a block is marked as used before it is filled, and filled before the tile table names it.
@@ -52,6 +91,7 @@ private:
                                              std::span<const uint8_t> tables);
     ChainTiles blobsFor(BlockNumber lead, const ChainLayout& layout);
     [[nodiscard]] bool readAsExpected(std::span<const uint8_t> tables) const;
+    [[nodiscard]] bool isReadAheadWorth(BlockNumber last, size_t leftInLastBlock) const;
     /// For a chain whose tables are too long to be known from the first bytes of its lead block.
     std::optional<ChainTiles> readChainImage(BlockNumber lead);
 
@@ -69,11 +109,17 @@ private:
     std::unique_ptr<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
     bool recordOnDiskIsAsRead_ = false;
     ReadBuffer readBuffer_;
-    /// The first bytes of the block after the chain read last, which is often the lead block of the next one wanted;
-    /// any write forgets them.
+    /// Of the chains read last and of the blocks read ahead behind them; any write forgets them.
+    KnownTables knownTables_;
+    /// Whether the chains read from the file lately began in the block behind the one read before.
+    RecentShare aheadWouldHaveServed_;
+    BlockNumber blockBehindLastRead_ = NO_BLOCK;
+    /// The first bytes of the block behind the chain read last, when they were read ahead.
     std::array<uint8_t, CHAIN_HEAD_BYTES> nextHead_{};
-    BlockNumber nextHeadBlock_ = NO_BLOCK;
-    /// The tables of a chain whose lead block was read ahead, as the read of its tiles finds them.
+    /// What the tables of the chain being read say.
+    ChainLayout layout_;
+    /// The known tables of a chain that is read again, and those that the read finds.
+    std::vector<uint8_t> tablesExpected_;
     std::array<uint8_t, CHAIN_HEAD_BYTES> tablesAsRead_{};
     /// Takes what a read of a chain must pass over.
     std::unique_ptr<uint8_t[]> scratch_;
@@ -81,6 +127,8 @@ private:
     std::vector<uint8_t*> readTargets_;
     std::vector<std::array<uint8_t, BLOCK_HEADER_SIZE>> furtherHeaders_;
     std::vector<iovec> readPieces_;
+    /// Where the read of a chain puts the later data of a tile that it lists twice, which nothing else holds.
+    std::vector<TileBlob> repeatedTiles_;
     /// Last, because its destructor still uses the other members.
     WriteBuffer writeBuffer_;
 };

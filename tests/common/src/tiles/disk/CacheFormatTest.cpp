@@ -266,6 +266,24 @@ TEST_F(CacheFormat, DamageCostsOnlyTheTilesThatItTouches)
     }
 }
 
+TEST_F(CacheFormat, ATileListedTwiceInAChainIsWhatItsFirstEntrySays)
+{
+    const Blob blobs[] = {blobOf(3000, 0), blobOf(5000, 1)};
+    for (int x = 0; x < 2; ++x)
+        put(tile(x), blobs[x]);
+    cache->flush();
+    reopen();
+    // The chain in block 1 lists the two tiles; its second entry is made to name the tile of the first.
+    constexpr size_t FIRST_INDEX = MASTER + 10 + 4;
+    std::string damaged = readFile(firstFile());
+    damaged.replace(FIRST_INDEX + 6, 2, damaged.substr(FIRST_INDEX, 2));
+    writeFile(firstFile(), damaged);
+    const int listed = static_cast<uint8_t>(damaged[FIRST_INDEX]);
+    ASSERT_LT(listed, 2);
+    EXPECT_EQ(get(tile(listed)), blobs[listed]);
+    EXPECT_FALSE(get(tile(1 - listed)));
+}
+
 TEST_F(CacheFormat, WhatIsNoCacheFileReadsAsAbsentAndIsRestartedByAWrite)
 {
     const std::pair<std::string, const char*> cases[] = {

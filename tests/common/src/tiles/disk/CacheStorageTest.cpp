@@ -171,17 +171,70 @@ TEST_F(CacheStorage, TheLastEightChainsAreServedFromMemory)
     EXPECT_GT(counted, 0);
 }
 
-TEST_F(CacheStorage, ChainsReadInFileOrderTakeOneReadEach)
+TEST_F(CacheStorage, FullChainsReadInFileOrderTakeOneReadEach)
 {
+    // Each fills its block but for a few bytes.
     for (const int x : {0, 2, 4}) {
-        put(tile(x), blobOf(40000, static_cast<uint32_t>(x)));
+        put(tile(x), blobOf(32700, static_cast<uint32_t>(x)));
         cache->flush();
     }
     reopen();
     count(Operation::READ);
     for (const int x : {0, 2, 4})
-        EXPECT_EQ(get(tile(x)), blobOf(40000, static_cast<uint32_t>(x)));
+        EXPECT_EQ(get(tile(x)), blobOf(32700, static_cast<uint32_t>(x)));
     EXPECT_EQ(counted, 1 + 1 + 3) << "the index, the tables of the first chain, and then one read a chain";
+}
+
+TEST_F(CacheStorage, AChainReadsNoMoreThanItsTablesAndTilesWhereItsLastBlockIsMostlyEmpty)
+{
+    // Of the further block, 25,508 bytes are left; the block behind begins another chain.
+    for (const int x : {0, 2}) {
+        put(tile(x), blobOf(40000, static_cast<uint32_t>(x)));
+        cache->flush();
+    }
+    reopen();
+    size_t bytes = 0;
+    disk->allow = [&](Operation operation, int64_t, size_t size) {
+        bytes += operation == Operation::READ ? size : 0;
+        return true;
+    };
+    EXPECT_EQ(get(tile(0)), blobOf(40000, 0));
+    EXPECT_LE(bytes, MASTER + 1024 + 40000 + 10) << "the index, the first bytes of the lead block, and the tile's";
+}
+
+TEST_F(CacheStorage, AChainThatLeftMemoryIsReadAgainInOneRead)
+{
+    for (int x = 0; x < 9; ++x) {
+        put(tile(x), blobOf(40000, static_cast<uint32_t>(x)));
+        cache->flush();
+    }
+    reopen();
+    for (int x = 0; x < 9; ++x)
+        EXPECT_EQ(get(tile(x)), blobOf(40000, static_cast<uint32_t>(x)));
+    count(Operation::READ);
+    EXPECT_EQ(get(tile(0)), blobOf(40000, 0));
+    EXPECT_EQ(counted, 1);
+}
+
+TEST_F(CacheStorage, AChainReadAgainIsAmongTheLastReadWhoseTablesAreKept)
+{
+    // A chain a block, each mostly empty, read from the end of the file backwards: nothing is worth reading ahead.
+    constexpr int CHAINS = 40;
+    for (int x = 0; x < CHAINS; ++x) {
+        put(tile(x), blobOf(10000, static_cast<uint32_t>(x)));
+        cache->flush();
+    }
+    reopen();
+    const int again = CHAINS - 1;
+    // Eight others push it out of memory; after it is read again, 31 more make 32 chains read since.
+    for (int x = again; x >= again - 8; --x)
+        EXPECT_EQ(get(tile(x)), blobOf(10000, static_cast<uint32_t>(x))) << x;
+    EXPECT_EQ(get(tile(again)), blobOf(10000, again));
+    for (int x = again - 9; x >= again - 39; --x)
+        EXPECT_EQ(get(tile(x)), blobOf(10000, static_cast<uint32_t>(x))) << x;
+    count(Operation::READ);
+    EXPECT_EQ(get(tile(again)), blobOf(10000, again));
+    EXPECT_EQ(counted, 1);
 }
 
 TEST_F(CacheStorage, WhatWasReadAheadIsForgottenWhenTheFileChanges)
@@ -191,7 +244,7 @@ TEST_F(CacheStorage, WhatWasReadAheadIsForgottenWhenTheFileChanges)
         cache->flush();
     }
     reopen();
-    // The chain of 2 is kept, and reading the chain before it reads the beginning of its lead block ahead.
+    // The chain of 2 is kept, and so are its tables, which reading the chain before it would otherwise read ahead.
     EXPECT_EQ(get(tile(2)), blobOf(40000, 2));
     EXPECT_EQ(get(tile(0)), blobOf(40000, 0));
     // Its blocks are freed without being read again, and the first of them is written anew.
@@ -204,12 +257,13 @@ TEST_F(CacheStorage, WhatWasReadAheadIsForgottenWhenTheFileChanges)
 
 TEST_F(CacheStorage, WhatWasReadAheadIsCheckedAgainstTheFileWhichAnotherStorageMayHaveChanged)
 {
+    // The first chain fills its block but for a few bytes, and so is read with the beginning of the next.
     for (const int x : {0, 2}) {
-        put(tile(x), blobOf(20000, static_cast<uint32_t>(x)));
+        put(tile(x), blobOf(x == 0 ? 32700 : 20000, static_cast<uint32_t>(x)));
         cache->flush();
     }
     reopen();
-    EXPECT_EQ(get(tile(0)), blobOf(20000, 0));
+    EXPECT_EQ(get(tile(0)), blobOf(32700, 0));
     {
         // Lays a chain with other tables into the block that the first storage read the beginning of.
         const auto other = Orvik::Manager::Disk::Core::DiskTileStorageFactory::createStorage(config);
