@@ -1,5 +1,6 @@
 package desktop;
 
+import java.time.Duration;
 import java.util.ArrayList;
 import java.util.IntSummaryStatistics;
 import java.util.List;
@@ -22,6 +23,11 @@ public final class Demo implements AutoCloseable {
     public static final float TOWN_ZOOM = 15;
 
     private static final double GPS_ACCURACY_METRES = 8;
+    /**
+     * Far longer than the engine takes to store what it holds, even on a busy machine; a window that the user closes
+     * goes then, whatever keeps the application from coming to rest.
+     */
+    private static final Duration CLOSING_PATIENCE = Duration.ofSeconds(10);
     /** Room around fitted places, as a share of their extent on each side. */
     private static final double FIT_MARGIN = 0.15;
 
@@ -132,7 +138,8 @@ public final class Demo implements AutoCloseable {
     @Override
     public void close() {
         farewells.forEach(Runnable::run);
-        Phone.settle();
+        if (!Phone.settle(CLOSING_PATIENCE))
+            say("the application closes before it came to rest: what it had still to store may be lost");
         view.pause();
         view.close();
         Phone.stop();

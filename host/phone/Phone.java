@@ -120,12 +120,21 @@ public final class Phone {
      * played on the phone's clock, so they take no real time. A request that the service stalls counts as rest.
      */
     public static void settle() {
-        long deadline = System.nanoTime() + PATIENCE.toNanos();
+        if (!settle(PATIENCE))
+            throw new AssertionError("the application does not come to rest");
+    }
+
+    /** As {@link #settle()}, for at most that long of real time. Whether the application came to rest. */
+    public static boolean settle(Duration patience) {
+        long deadline = System.nanoTime() + patience.toNanos();
         Looper looper = Looper.getMainLooper();
+        boolean[] rested = {true};
         withClockStopped(() -> {
             for (int quietRounds = 0; quietRounds < QUIET_ROUNDS;) {
-                if (System.nanoTime() > deadline)
-                    throw new AssertionError("the application does not come to rest");
+                if (System.nanoTime() > deadline) {
+                    rested[0] = false;
+                    return;
+                }
                 boolean busy = Diagnostics.isAnotherThreadBusy();
                 if (looper.runRound(busy ? BRIEF_SLEEP_NANOS : 0) || busy || skipToImminentTimer())
                     quietRounds = 0;
@@ -133,6 +142,7 @@ public final class Phone {
                     quietRounds++;
             }
         });
+        return rested[0];
     }
 
     private static boolean skipToImminentTimer() {

@@ -53,6 +53,8 @@ public final class RouteFeature implements Feature, MapListener {
     private final Handler timers = new Handler();
     private final Runnable driveOn = this::driveOn;
     private RouteSet held;
+    /** The held routes came from the engine's files, which it reads once: they are on the map only. */
+    private boolean heldIsRestored;
     private int shown;
     private Guidance guidance;
     private double driven;
@@ -120,6 +122,7 @@ public final class RouteFeature implements Feature, MapListener {
     @Override
     public void onRoutesBuilt(RouteSet set) {
         held = set;
+        heldIsRestored = false;
         if (set.routes().isEmpty())
             return;
         if (set.parameters().rebuild()) {
@@ -143,27 +146,30 @@ public final class RouteFeature implements Feature, MapListener {
 
     /**
      * A map started anew, as when a phone makes the map's screen again, has none of the routes and tells of none until
-     * routing is connected to it; the first map starts before the window listens. Routes found since the last reset
-     * come back from the engine's files, the shown one shown, and routes still being found are asked for again. Those
-     * restored at the start are gone: the engine read their files once.
+     * routing is connected to it; the first map starts before the window listens. Routes found on the last map come
+     * back from the engine's files, the shown one shown. Restored routes were on the last map only, as the engine read
+     * their files once: they are asked for again, as are routes still being found; those restored at the start of the
+     * application, which the window never asked for, are gone.
      */
     @Override
     public void onViewInited() {
         stopDriving();
         assisting = false;
-        if (held != null && asked == null)
+        RouteParameters again = asked;
+        if (held != null && heldIsRestored)
             reset();
         else if (held != null)
             keepShown();
         connectRouting();
-        if (held == null && asked != null)
-            build(asked);
+        if (held == null && again != null)
+            build(again);
     }
 
     /** What was on the map when the application last closed. */
     @Override
     public void onRoutesRestored(RouteSet set) {
         held = set;
+        heldIsRestored = true;
         if (!set.routes().isEmpty())
             show(Math.floorMod(shownWhenClosed(), set.routes().size()));
     }

@@ -56,6 +56,25 @@ class GuidanceButtonScenario extends WindowScenario {
         assertEquals("guidance ended", lastTold());
     }
 
+    /**
+     * The engine reads its stored routes once: the drive that the first map started anew brought back is on that map
+     * only, and the next one asks for it again.
+     */
+    @Test
+    void aDriveIsThereToGuideAlongAfterEachOfTwoMapsStartedAnew() {
+        open();
+        press("Drive");
+        Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        for (int restart = 1; restart <= 2; ++restart) {
+            int before = told.size();
+            restartMap();
+            Phone.await("the drive back on map " + restart,
+                    () -> told.stream().skip(before).anyMatch(line -> line.startsWith("route ")));
+        }
+        press("Guidance");
+        assertTrue(lastTold().startsWith("in "), "advice on the first manoeuvre: " + lastTold());
+    }
+
     /** The engine guides along the first of the routes that it found on the way, whichever had been shown. */
     @Test
     void guidanceAfterANewRouteFoundOnTheWayGuidesAlongIt() {

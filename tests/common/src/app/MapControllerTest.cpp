@@ -3,6 +3,8 @@
 #include "common/src/app/WayvexApp.h"
 #include "common/src/app/WayvexView.h"
 #include "common/src/map/CameraController.h"
+#include "common/src/tasking/FunctionTask.h"
+#include "common/src/tasking/TaskManager.h"
 #include "pal/core/Job.h"
 #include "tests/support/RunningMap.h"
 
@@ -48,6 +50,15 @@ void reopenWith(bool camera2D)
     kdStartJobVRL(WayvexApp::JOB_MAP);
 }
 
+/// Work of normal priority, which the worker holds back while the map moves or a finger is on it.
+bool runsNormalWork(Testing::RunningMap& map)
+{
+    const auto done = std::make_shared<bool>(false);
+    Tasking::TaskManager::getInstance()->schedule(Tasking::makeTask([] {}, [done] { *done = true; }),
+                                                  Tasking::PRIORITY_NORMAL);
+    return map.host().runUntil([&] { return *done; });
+}
+
 void jumpToZoom(float zoom)
 {
     WayvexView::map->getCameraController().zoomTo(camera().getPosition(), zoom, false);
@@ -70,6 +81,7 @@ TEST(MapController, AMapOpensFlatOrTiltedAsItsSettingKeepsWithoutAFlip)
     }
 
     settings().camera2D.set(true);
+    EXPECT_TRUE(camera().isFlipping()) << "a change of the setting flips the map";
     runAFlip();
     EXPECT_TRUE(camera().isMode2D());
     EXPECT_FALSE(isTilted()) << "one change of the setting makes an opened tilt flat";
@@ -100,6 +112,14 @@ TEST(MapController, TurningWithTheUserKeepsAnOpenedTiltOnlyWhereRotationMayBeTil
         runAFlip();
         EXPECT_EQ(isTilted(), rotation3D) << "3D rotation " << rotation3D;
     }
+}
+
+TEST(MapController, AMapClosedUnderAFingerHoldsNoWorkBack)
+{
+    Testing::RunningMap map(SIDE, SIDE);
+    WayvexApp::getView()->onPointerPressed(SIDE / 2, SIDE / 2);
+    kdStopJobVRL(WayvexApp::JOB_MAP);
+    EXPECT_TRUE(runsNormalWork(map));
 }
 
 } // namespace
