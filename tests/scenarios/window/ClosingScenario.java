@@ -68,7 +68,9 @@ class ClosingScenario extends PhoneScenario {
         static XServer start() throws IOException {
             Process server;
             try {
-                server = new ProcessBuilder("Xvfb", "-displayfd", "1", "-nolisten", "tcp")
+                // Without -noreset the server resets when its last client goes, and a window that connects during
+                // the reset, as the second life's may on a busy machine, is refused.
+                server = new ProcessBuilder("Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-noreset")
                                  .redirectError(Redirect.DISCARD)
                                  .start();
             } catch (IOException missing) {
