@@ -254,6 +254,9 @@ public final class Soak implements AutoCloseable {
         Gps.reportAvailable(true);
         Demo.reportFix(FAR_AWAY, 0, 0);
         Phone.settle();
+        // Java's overlays keep their pictures, and each has a texture in every context that drew it. The town is drawn
+        // on a new context, so that the textures counted do not depend on which pictures the round's last steps drew.
+        demo.view.loseContext();
         demo.jumpTo(Point.CENTRE, Demo.TOWN_ZOOM);
         demo.map.setNorth();
         Phone.settle();
