@@ -8,14 +8,9 @@ import phone.Phone;
 import service.statistics.UserReportEndpoint;
 
 /** A report with its picture of the screen, and a closed road, both accepted. */
-final class FeedbackStops extends FeatureStops<FeedbackFeature> {
-
-    FeedbackStops(Demo demo, FeedbackFeature feature) {
-        super(demo, feature);
-    }
-
+record FeedbackStops(Demo demo, FeedbackFeature feature) implements FeatureStops {
     @Override
-    List<Stop> stops() {
+    public List<Stop> stops() {
         return List.of(Stop.withoutPicture("feedback", this::complainAndCheck));
     }
 

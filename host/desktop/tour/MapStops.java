@@ -15,16 +15,12 @@ import vorlat.vorlatorvik.location.LocationManager;
 import vorlat.vorlatorvik.location.MyLocationOverlay;
 
 /** Moving about the town, a tilted view, the night, and the user's position. */
-final class MapStops extends FeatureStops<MapFeature> {
+record MapStops(Demo demo, MapFeature feature) implements FeatureStops {
     /** How much the brightness of a layer may differ between two looks at the same place. */
     private static final double SAME_BRIGHTNESS = 0.03;
 
-    MapStops(Demo demo, MapFeature feature) {
-        super(demo, feature);
-    }
-
     @Override
-    List<Stop> stops() {
+    public List<Stop> stops() {
         return List.of(Stop.withPicture("map", this::browse), Stop.withPicture("tilt", this::tilt, this::level),
                 Stop.withPicture("night", this::turnToNight, this::backToDay),
                 Stop.withPicture("position", this::showPosition));

@@ -12,15 +12,11 @@ import service.town.Point;
 import service.town.River;
 
 /** The town's map, downloaded and installed, shows while the service is down. */
-final class OfflineStops extends FeatureStops<OfflineFeature> {
+record OfflineStops(Demo demo, OfflineFeature feature) implements FeatureStops {
     private static final int BLUE_MARGIN = 30;
 
-    OfflineStops(Demo demo, OfflineFeature feature) {
-        super(demo, feature);
-    }
-
     @Override
-    List<Stop> stops() {
+    public List<Stop> stops() {
         return List.of(Stop.withPicture("offline", this::showWithoutService, demo.service::restart));
     }
 

@@ -12,16 +12,12 @@ import vorlat.streetview.FontManager;
 import vorlat.streetview.StreetViewService;
 
 /** A balloon's preview of the street, and the view from it with the street's name. */
-final class PanoramaStops extends FeatureStops<PanoramaFeature> {
+record PanoramaStops(Demo demo, PanoramaFeature feature) implements FeatureStops {
     private static final Point VIEWPOINT = Town.get().street("Bridge Street").path().pointAt(60);
     private static final double VIEW_BEARING = 356;
 
-    PanoramaStops(Demo demo, PanoramaFeature feature) {
-        super(demo, feature);
-    }
-
     @Override
-    List<Stop> stops() {
+    public List<Stop> stops() {
         return List.of(Stop.withPicture("panorama", this::lookAround, this::returnToMap));
     }
 

@@ -13,16 +13,12 @@ import vorlat.vorlatorvik.map.route.RouteController;
 import vorlat.vorlatorvik.map.route.RouteSet;
 
 /** The drives across the town, guidance along one of them, a journey on public transport, and a wrong turn. */
-final class RouteStops extends FeatureStops<RouteFeature> {
+record RouteStops(Demo demo, RouteFeature feature) implements FeatureStops {
     /** Looks at the routes that the feature's own controller built: every controller steers the map's routes. */
-    private final RouteController routes = new RouteController();
-
-    RouteStops(Demo demo, RouteFeature feature) {
-        super(demo, feature);
-    }
+    private static final RouteController ROUTES = new RouteController();
 
     @Override
-    List<Stop> stops() {
+    public List<Stop> stops() {
         return List.of(Stop.withPicture("route", this::showDrive, feature::putAway),
                 new Stop("guidance", false, this::guide, feature::putAway),
                 Stop.withPicture("transit", this::showRide, feature::putAway),
@@ -62,8 +58,8 @@ final class RouteStops extends FeatureStops<RouteFeature> {
         Phone.settle();
         Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
         Phone.await("the new route", () -> feature.found().map(set -> set.parameters().rebuild()).orElse(false));
-        feature.fitView(routes.pointsOf(0));
-        Demo.check(RouteFeature.placeOf(routes.pointsOf(0).get(0)).distanceTo(RouteFeature.ASTRAY) < 5,
+        feature.fitView(ROUTES.pointsOf(0));
+        Demo.check(RouteFeature.placeOf(ROUTES.pointsOf(0).get(0)).distanceTo(RouteFeature.ASTRAY) < 5,
                 "it to start where the driver is");
         checkLineIsDrawn();
     }
@@ -76,7 +72,7 @@ final class RouteStops extends FeatureStops<RouteFeature> {
 
     /** Every point of the route is in the view, and the two ends carry their markers. */
     private void checkWholeRouteShows() {
-        List<Point> points = routes.pointsOf(feature.shown()).stream().map(RouteFeature::placeOf).toList();
+        List<Point> points = ROUTES.pointsOf(feature.shown()).stream().map(RouteFeature::placeOf).toList();
         for (Point point : points)
             Demo.check(Picture.isInView(demo, demo.map.toScreen(Demo.worldOf(point))), "the whole route in the view");
         Demo.check(Picture.colourAt(demo, points.get(0)) == RouteMarkers.START_COLOUR.getRGB(), "the start's marker");
@@ -85,11 +81,11 @@ final class RouteStops extends FeatureStops<RouteFeature> {
     }
 
     private void checkLineIsDrawn() {
-        List<Position> points = routes.pointsOf(0);
+        List<Position> points = ROUTES.pointsOf(0);
         Point middle = RouteFeature.placeOf(points.get(points.size() / 2));
-        routes.doSetVisible(false);
+        ROUTES.doSetVisible(false);
         int without = Picture.colourAt(demo, middle);
-        routes.doSetVisible(true);
+        ROUTES.doSetVisible(true);
         Demo.check(Picture.colourAt(demo, middle) != without, "the route on the map");
     }
 }

@@ -19,18 +19,14 @@ import vorlat.vorlatmaps.search.protocol.ReviewController;
 import vorlat.vorlatmaps.search.protocol.ReviewController.Outcome;
 
 /** The cafes in the middle of the town and the address of one, a search without a network, and a review's life. */
-final class SearchStops extends FeatureStops<SearchFeature> {
+record SearchStops(Demo demo, SearchFeature feature) implements FeatureStops {
     private static final int REVIEWS_A_PAGE = 10;
 
     /** The window's. */
     private static final String USER = "visitor";
 
-    SearchStops(Demo demo, SearchFeature feature) {
-        super(demo, feature);
-    }
-
     @Override
-    List<Stop> stops() {
+    public List<Stop> stops() {
         return List.of(Stop.withPicture("search", this::findCafes, feature::toggleCafes),
                 Stop.withoutPicture("no network", this::searchWithoutNetwork),
                 Stop.withoutPicture("reviews", this::writeReview));

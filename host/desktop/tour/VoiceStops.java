@@ -10,13 +10,10 @@ import phone.Phone;
 import service.SpeechGateway;
 
 /** A street's name recognised by the engine's server, and a word by the phone's own recogniser. */
-final class VoiceStops extends FeatureStops<VoiceFeature> {
-    VoiceStops(Demo demo, VoiceFeature feature) {
-        super(demo, feature);
-    }
+record VoiceStops(Demo demo, VoiceFeature feature) implements FeatureStops {
 
     @Override
-    List<Stop> stops() {
+    public List<Stop> stops() {
         return List.of(Stop.withoutPicture("voice", this::visit));
     }
 

@@ -7,14 +7,9 @@ import phone.Phone;
 import service.town.Point;
 
 /** The town guide's layers, in the middle of the town. */
-final class WidgetStops extends FeatureStops<WidgetFeature> {
-
-    WidgetStops(Demo demo, WidgetFeature feature) {
-        super(demo, feature);
-    }
-
+record WidgetStops(Demo demo, WidgetFeature feature) implements FeatureStops {
     @Override
-    List<Stop> stops() {
+    public List<Stop> stops() {
         return List.of(Stop.withPicture("widget", this::visit, feature::putAway));
     }
 
