@@ -106,10 +106,13 @@ double ratioOf(Engine&& engine, Floor&& floor, int rounds = 15, Tidy&& tidy = {}
     return turnsOf(engine, floor, rounds, tidy, clock).ratio();
 }
 
+/// Prints `NAME ratio R target T met` or `... MISSED`, the format that `scripts/bench-summary` reads. A lower ratio is
+/// better everywhere, so the target is met when the measured ratio, not its rounded text, is at most the target.
 /// `detail`, when there is one, follows on the same line.
 inline void report(const char* name, double ratio, double target, const std::string& detail = {})
 {
-    const std::string line = Text::format("%s ratio %.3g target %.3g", name, ratio, target);
+    const std::string line =
+        Text::format("%s ratio %.3g target %.3g %s", name, ratio, target, ratio <= target ? "met" : "MISSED");
     std::puts((detail.empty() ? line : line + " " + detail).c_str());
     std::fflush(stdout);
 }

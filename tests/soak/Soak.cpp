@@ -2,6 +2,7 @@
 // usage: soak MINUTES SEED
 
 #include "pal/core/Text.h"
+#include "tests/soak/Growth.h"
 #include "tests/support/Host.h"
 #include "tests/support/graphics/Picture.h"
 #include "tests/support/heap/LiveHeap.h"
@@ -9,12 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <span>
 
 namespace {
-
-/// With fewer rounds, the warm-up cannot be told from the rest.
-constexpr std::size_t ROUNDS_TO_JUDGE = 6;
 
 struct Gauge {
     const char* name;
@@ -47,17 +44,20 @@ std::vector<Gauge> gaugesOf(Testing::Host& host, const Jni::GlobalRef<>& soak)
     };
 }
 
-/// Bounded caches make the readings vary; a leak lifts even the lowest of the last third above all of the first.
+/// Bounded caches make the readings vary by more than a leak adds in a few rounds, so a leak shows only as a trend.
 bool hasGrown(const Gauge& gauge)
 {
     if (gauge.diesWithContext) {
         const auto [least, most] = std::minmax_element(gauge.readings.begin(), gauge.readings.end());
         return *most > *least + gauge.slack;
     }
-    const std::size_t third = gauge.readings.size() / 3;
-    const auto warmUp = std::span(gauge.readings).first(third);
-    const auto last = std::span(gauge.readings).last(third);
-    return *std::min_element(last.begin(), last.end()) > *std::max_element(warmUp.begin(), warmUp.end()) + gauge.slack;
+    const Soak::Growth growth = Soak::Growth::of(gauge.readings);
+    if (!growth.exceeds(static_cast<double>(gauge.slack)))
+        return false;
+    std::printf(
+        "%s: %.0f over the rounds, in an order that noise would give once in 10,000 runs at most (score %.1f)\n",
+        gauge.name, growth.amount, growth.score);
+    return true;
 }
 
 bool playRound(const Jni::GlobalRef<>& soak, std::vector<Gauge>& gauges)
@@ -75,8 +75,9 @@ bool playRound(const Jni::GlobalRef<>& soak, std::vector<Gauge>& gauges)
 bool judge(const std::vector<Gauge>& gauges)
 {
     const std::size_t rounds = gauges.front().readings.size();
-    if (rounds < ROUNDS_TO_JUDGE) {
-        std::printf("passed: %zu rounds played, too few to judge growth\n", rounds);
+    if (rounds < Soak::Growth::ROUNDS_TO_JUDGE) {
+        std::printf("passed: %zu rounds played, too few to judge growth, which needs %zu\n", rounds,
+                    Soak::Growth::ROUNDS_TO_JUDGE);
         return true;
     }
     bool steady = true;

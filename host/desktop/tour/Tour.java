@@ -20,16 +20,28 @@ public final class Tour {
 
     public static void main(String[] arguments) throws IOException {
         Path pictures = Files.createDirectories(Path.of(arguments[1]));
-        boolean passed = true;
+        List<String> failed = new ArrayList<>();
+        int stops = 0;
+        List<String> refusals;
         try (Demo demo = new Demo(arguments[0], WIDTH, HEIGHT)) {
-            for (Stop stop : stopsOf(demo, new Features(demo)))
-                passed &= visit(demo, stop, pictures);
-            for (String refusal : demo.service.refusals()) {
-                System.out.println("the service refused " + refusal);
-                passed = false;
+            for (Stop stop : stopsOf(demo, new Features(demo))) {
+                stops++;
+                if (!visit(demo, stop, pictures))
+                    failed.add(stop.name());
             }
+            refusals = demo.service.refusals();
+            refusals.forEach(refusal -> System.out.println("the service refused " + refusal));
         }
-        System.exit(passed ? 0 : 1);
+        System.out.println(verdict(stops, failed, refusals.size(), pictures));
+        System.exit(failed.isEmpty() && refusals.isEmpty() ? 0 : 1);
+    }
+
+    private static String verdict(int stops, List<String> failed, int refusals, Path pictures) {
+        String refused = "the service refused " + (refusals == 0 ? "no request" : refusals + " requests");
+        if (failed.isEmpty() && refusals == 0)
+            return "tour passed: all " + stops + " stops, and " + refused + "; the pictures are in " + pictures;
+        return "tour FAILED: " + failed.size() + " of " + stops + " stops failed"
+                + (failed.isEmpty() ? "" : " (" + String.join(", ", failed) + ")") + ", and " + refused;
     }
 
     /** In the order of the window's buttons. */

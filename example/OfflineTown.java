@@ -1,0 +1,94 @@
+package example;
+
+import java.util.List;
+import phone.Phone;
+import phone.SettingsFile;
+import service.MapService;
+import vorlat.core.CoreApplication;
+import vorlat.core.EngineView;
+import vorlat.vorlatmaps.map.cachedownload.Config;
+import vorlat.vorlatmaps.map.cachedownload.Job;
+import vorlat.vorlatmaps.map.cachedownload.JobEvent;
+import vorlat.vorlatmaps.map.cachedownload.JobId;
+import vorlat.vorlatmaps.map.cachedownload.Manager;
+import vorlat.vorlatmaps.map.cachedownload.OfflineMap;
+
+/**
+ * An application of its own that downloads the town's offline map from the stand-in service and installs it into the
+ * map's tile cache, all on the main thread. It fails when the town is not installed. Argument: an empty folder for the
+ * phone's state.
+ */
+public final class OfflineTown implements Manager.Listener {
+    private static final int SYSTEM_LEVEL = 33;
+    /** Holds nothing but downloads, since the engine rearranges every directory in it. */
+    private static final String DOWNLOADS = "/data/downloads/";
+
+    private Manager manager;
+    private Manager.ListStatus listStatus;
+    private boolean installed;
+    private boolean failed;
+
+    public static void main(String[] arguments) {
+        try (MapService service = new MapService()) {
+            Phone.prepare(arguments[0]);
+            SettingsFile.pointAt(service.startupHost());
+            CoreApplication.init(SYSTEM_LEVEL, "vorlatmaps", null, null, null, null);
+            EngineView view = new EngineView(480, 640);
+            view.resume();
+            try {
+                new OfflineTown().install(service.url("offline/"));
+            } finally {
+                view.pause();
+                view.close();
+                CoreApplication.shutdown();
+            }
+            check(service.refusals().isEmpty(), "no request that the service refused: " + service.refusals());
+        }
+        System.out.println("the town was downloaded and installed");
+    }
+
+    private void install(String mapListHost) {
+        // The configuration is valid once the start-up reply has given the phone its uuid.
+        Phone.await("the start-up reply", () -> Config.of(mapListHost, DOWNLOADS).isValid());
+        manager = new Manager(Config.of(mapListHost, DOWNLOADS), this);
+        // A job that an earlier process left extracted waits to be applied.
+        for (Job job : manager.activeJobs()) {
+            if (job.stage() == Job.Stage.EXTRACTED)
+                manager.apply(job.id());
+        }
+        manager.updateMapList();
+        Phone.await("the list of maps", () -> listStatus != null);
+        check(listStatus != Manager.ListStatus.FAILED, "a list of maps");
+        OfflineMap town = manager.availableMaps().get(0);
+        manager.resumeDownload(town.jobId());
+        Phone.await("the town installed", () -> installed || failed);
+        List<OfflineMap> maps = manager.installedMaps();
+        check(!failed && maps.size() == 1 && maps.get(0).title().equals(town.title()), "the town installed");
+        manager.close();
+    }
+
+    @Override
+    public void onMapListUpdated(Manager.ListStatus status) {
+        listStatus = status;
+    }
+
+    @Override
+    public void onJobEvents(List<JobEvent> events) {
+        for (JobEvent event : events) {
+            if (event.code() == JobEvent.Code.EXTRACTION_FINISHED)
+                manager.apply(event.id());
+            else if (event.code() == JobEvent.Code.FAILED || event.code() == JobEvent.Code.DOWNLOAD_FAILED)
+                failed = true;
+        }
+    }
+
+    @Override
+    public void onInstalledMapListUpdated(JobId changed) {
+        installed = true;
+    }
+
+    private static void check(boolean condition, String expectation) {
+        if (!condition)
+            throw new AssertionError("expected " + expectation);
+    }
+}
