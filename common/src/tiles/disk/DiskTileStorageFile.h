@@ -81,6 +81,7 @@ private:
     Status writeBlockChain(BlockChain& chain) override;
     Status writeResidualBlock(BlockChain& chain) override;
 
+    void freeUnnamedBlocks();
     Status readExistingFile(const std::string& path, bool readOnly);
     Status createNewFile(const std::string& path, const FileTag& tag);
     Status readMasterRecord();
@@ -108,6 +109,9 @@ private:
     /// was opened reads it back at its first commit, which most openings never reach.
     std::unique_ptr<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
     bool recordOnDiskIsAsRead_ = false;
+    /// Whether some blocks may be marked as used that no chain named by the table takes: what a write or a deletion
+    /// that failed part way leaves behind, in this life of the file or an earlier one.
+    bool mayHoldUnnamedBlocks_ = true;
     ReadBuffer readBuffer_;
     /// Of the chains read last and of the blocks read ahead behind them; any write forgets them.
     KnownTables knownTables_;
