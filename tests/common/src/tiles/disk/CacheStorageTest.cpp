@@ -1,4 +1,7 @@
 #include "tests/common/src/tiles/disk/CacheTest.h"
+#include "tests/support/FaultyStorage.h"
+
+#include <gmock/gmock.h>
 
 #include <map>
 #include <random>
@@ -72,7 +75,95 @@ protected:
     std::map<int, std::set<Blob>> everStored;
 };
 
+/// The blocks that a file marks as used and that no chain named by its tile table takes, read from its bytes.
+std::vector<size_t> unnamedBlocks(const std::string& file)
+{
+    const auto number = [&](size_t at) -> size_t {
+        return at + 1 < file.size() ? static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8 : 0;
+    };
+    std::set<size_t> named;
+    for (size_t index = 0; index < 16384; ++index) {
+        const size_t lead = number(32768 + 2 * index);
+        if (lead == 0)
+            continue;
+        named.insert(lead);
+        const size_t head = 65536 + (lead - 1) * 32768;
+        const size_t further = head + 7 < file.size() ? static_cast<uint8_t>(file[head + 7]) : 0;
+        for (size_t block = 0; block < further; ++block)
+            named.insert(number(head + 10 + 2 * block));
+    }
+    std::vector<size_t> unnamed;
+    for (size_t block = 1; block < 65536; ++block) {
+        if ((static_cast<uint8_t>(file[16 + (block - 1) / 8]) & 0x80U >> (block - 1) % 8) != 0 &&
+            !named.contains(block))
+            unnamed.push_back(block);
+    }
+    return unnamed;
+}
+
 } // namespace
+
+TEST_F(CacheStorage, AStorageThatFillsUpLeavesNoBlockInUseThatNoChainTakesAndTheFileDoesNotGrow)
+{
+    config.writeBufferSize = 40000;
+    reopen();
+    runWorkload(0, 26);
+    // First fit leaves holes that the workload's largest chain, of three blocks, may not fit into.
+    const auto grownTo = file_size(firstFile()) + 3 * BLOCK;
+    for (const bool forGood : {false, true}) {
+        for (int passing = 0;; ++passing) {
+            SCOPED_TRACE(testing::Message() << (forGood ? "from change " : "change ") << passing);
+            {
+                FaultyStorage storage(PALMountPoint::DATA);
+                forGood ? storage.failFrom(passing) : storage.failOnce(passing);
+                reopen();
+                runWorkload(0, 26);
+                cache.reset();
+                if (!storage.hasFailed())
+                    break;
+            }
+            // A failure that passes gives the blocks of its write back at once; on a full storage they can only be
+            // found free again by a later life.
+            if (!forGood) {
+                EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+            }
+            reopen();
+            runWorkload(0, 26);
+            EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+            EXPECT_LE(file_size(firstFile()), grownTo);
+        }
+    }
+}
+
+TEST_F(CacheStorage, AFileCutInItsLastBlockIsWholeAgainOnceItsBlocksAreWritten)
+{
+    const struct {
+        const char* where;
+        size_t size;
+        size_t cutAt;
+    } cases[] = {{"in a further block", 40000, MASTER + 2 * BLOCK + 1000},
+                 {"in a lead block", 30000, MASTER + BLOCK + 1000}};
+    for (const auto& [where, size, cutAt] : cases) {
+        SCOPED_TRACE(where);
+        std::filesystem::remove_all(folder.path() / "c");
+        put(tile(0), blobOf(25000, 0));
+        reopen();
+        put(tile(2), blobOf(size, 2));
+        reopen();
+        const auto whole = file_size(firstFile());
+        resize_file(firstFile(), cutAt);
+        EXPECT_FALSE(get(tile(2)));
+
+        put(tile(4), blobOf(size, 4));
+        reopen();
+        EXPECT_EQ(file_size(firstFile()), whole);
+        EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+        EXPECT_EQ(get(tile(0)), blobOf(25000, 0));
+        EXPECT_FALSE(get(tile(2)));
+        EXPECT_EQ(get(tile(4)), blobOf(size, 4));
+        reopen();
+    }
+}
 
 TEST_F(CacheStorage, StoppedAtAnyWriteEachTileIsAbsentOrWhatWasStored)
 {
