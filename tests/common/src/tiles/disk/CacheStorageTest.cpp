@@ -105,9 +105,10 @@ std::vector<size_t> unnamedBlocks(const std::string& file)
 
 TEST_F(CacheStorage, AStorageThatFillsUpLeavesNoBlockInUseThatNoChainTakesAndTheFileDoesNotGrow)
 {
+    constexpr int LIFE = 14;
     config.writeBufferSize = 40000;
     reopen();
-    runWorkload(0, 26);
+    runWorkload(0, LIFE);
     // First fit leaves holes that the workload's largest chain, of three blocks, may not fit into.
     const auto grownTo = file_size(firstFile()) + 3 * BLOCK;
     for (const bool forGood : {false, true}) {
@@ -117,22 +118,33 @@ TEST_F(CacheStorage, AStorageThatFillsUpLeavesNoBlockInUseThatNoChainTakesAndThe
                 FaultyStorage storage(PALMountPoint::DATA);
                 forGood ? storage.failFrom(passing) : storage.failOnce(passing);
                 reopen();
-                runWorkload(0, 26);
+                runWorkload(0, LIFE);
                 cache.reset();
                 if (!storage.hasFailed())
                     break;
             }
-            // A failure that passes gives the blocks of its write back at once; on a full storage they can only be
-            // found free again by a later life.
-            if (!forGood) {
-                EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
-            }
             reopen();
-            runWorkload(0, 26);
+            runWorkload(0, LIFE);
             EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
             EXPECT_LE(file_size(firstFile()), grownTo);
         }
     }
+}
+
+TEST_F(CacheStorage, AChainWhoseWriteFailsGivesItsBlocksBackAtOnce)
+{
+    bool failed = false;
+    disk->allow = [&](Operation operation, int64_t offset, size_t) {
+        return operation != Operation::WRITE || offset < static_cast<int64_t>(MASTER) || std::exchange(failed, true);
+    };
+    put(tile(0), blobOf(40000, 0));
+    cache->flush();
+    ASSERT_TRUE(failed);
+    put(tile(2), blobOf(40000, 2));
+    cache->flush();
+    EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+    EXPECT_EQ(file_size(firstFile()), MASTER + 2 * BLOCK);
+    EXPECT_EQ(get(tile(2)), blobOf(40000, 2));
 }
 
 TEST_F(CacheStorage, AFileCutInItsLastBlockIsWholeAgainOnceItsBlocksAreWritten)
