@@ -411,9 +411,11 @@ Status DiskTileStorageFile::writeResidualBlock(BlockChain& chain)
 }
 
 /// Frees the blocks that no sound chain named by the table takes, and forgets the tiles of the chains that reach into
-/// a block that the file holds only part of, as a write cut short leaves it. The tables of the chains are read only
-/// where some block is in doubt. A read that fails leaves everything as it was, to be tried again at the next
-/// allocation.
+/// a block that the file holds only part of, as a write cut short leaves it. A chain that claims a block that another
+/// chain claims as well, or that its table names twice, is forgotten too: once one of them were deleted, the block
+/// would be given out while the other still reads it. Where the other's claim is as its lead block, whose header says
+/// so, that one stays. The tables of the chains are read only where some block is in doubt. A read that fails leaves
+/// everything as it was, to be tried again at the next allocation.
 void DiskTileStorageFile::freeUnnamedBlocks()
 {
     KDStat stat;
@@ -431,10 +433,20 @@ void DiskTileStorageFile::freeUnnamedBlocks()
     for (size_t block = 1; block <= LAST_BLOCK && !inDoubt; ++block) {
         inDoubt = masterRecord_.isBlockUsed(static_cast<BlockNumber>(block)) && (!leads.test(block) || !isWhole(block));
     }
+    if (!inDoubt) {
+        mayHoldUnnamedBlocks_ = false;
+        return;
+    }
 
-    BlockSet used;
+    struct Claim {
+        BlockNumber lead;
+        BlockNumber block;
+    };
+    std::vector<Claim> furtherClaims;
+    // How many chains claim each block as a further block, counted up to two.
+    std::vector<uint8_t> claimsOf(size_t{LAST_BLOCK} + 1);
     std::array<uint8_t, ChainLayout::BLOCK_TABLE_HEAD_SIZE> head;
-    for (size_t lead = 1; inDoubt && lead <= LAST_BLOCK; ++lead) {
+    for (size_t lead = 1; lead <= LAST_BLOCK; ++lead) {
         if (!leads.test(lead))
             continue;
         if (isWhole(lead) && !readAt(blockOffsetInFile(static_cast<BlockNumber>(lead)), head))
@@ -444,12 +456,22 @@ void DiskTileStorageFile::freeUnnamedBlocks()
             leads.reset(lead);
             continue;
         }
-        used.set(lead);
-        for (const BlockNumber block : layout_.furtherBlocks)
-            used.set(block);
+        for (const BlockNumber block : layout_.furtherBlocks) {
+            furtherClaims.push_back({static_cast<BlockNumber>(lead), block});
+            claimsOf[block] = static_cast<uint8_t>(std::min(claimsOf[block] + 1, 2));
+        }
     }
-    if (inDoubt)
-        masterRecord_.keepOnly(leads, used);
+    const BlockSet soundLeads = leads;
+    for (const Claim& claim : furtherClaims) {
+        if (claimsOf[claim.block] > 1 || soundLeads.test(claim.block))
+            leads.reset(claim.lead);
+    }
+    BlockSet used = leads;
+    for (const Claim& claim : furtherClaims) {
+        if (leads.test(claim.lead))
+            used.set(claim.block);
+    }
+    masterRecord_.keepOnly(leads, used);
     mayHoldUnnamedBlocks_ = false;
 }
 

@@ -177,6 +177,35 @@ TEST_F(CacheStorage, AFileCutInItsLastBlockIsWholeAgainOnceItsBlocksAreWritten)
     }
 }
 
+TEST_F(CacheStorage, ChainsThatClaimOneBlockAreForgottenBeforeItIsGivenOutAgain)
+{
+    const struct {
+        const char* what;
+        char claimed;
+        bool firstKept;
+    } cases[] = {{"a further block of another chain", 2, false}, {"the lead block of another chain", 1, true}};
+    for (const auto& [what, claimed, firstKept] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(folder.path() / "c");
+        // Tile 0 in blocks 1 and 2, tile 2 in blocks 3 and 4; the chain of tile 2 is made to name another block for 4.
+        put(tile(0), blobOf(40000, 0));
+        reopen();
+        put(tile(2), blobOf(40000, 2));
+        reopen();
+        std::string damaged = readFile(firstFile());
+        damaged[MASTER + 2 * BLOCK + 10] = claimed;
+        writeFile(firstFile(), damaged);
+
+        put(tile(4), blobOf(40000, 4));
+        cache->flush();
+        EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+        EXPECT_TRUE(get(tile(0)) == (firstKept ? std::optional(blobOf(40000, 0)) : std::nullopt));
+        EXPECT_FALSE(get(tile(2)));
+        EXPECT_EQ(get(tile(4)), blobOf(40000, 4));
+        reopen();
+    }
+}
+
 TEST_F(CacheStorage, StoppedAtAnyWriteEachTileIsAbsentOrWhatWasStored)
 {
     failEachWrite(true);
