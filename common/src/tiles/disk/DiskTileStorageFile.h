@@ -73,6 +73,16 @@ public:
     void read(TileIndex index, InternalTileRequest& request);
     Status writeAll(const TileMap& tiles) { return writeBuffer_.write(tiles); }
     void flush() { writeBuffer_.flush(); }
+    /// Writes out every pending tile, as closing the file does.
+    void flushForClosing() { writeBuffer_.flushForClosing(); }
+
+    /// Spares the search for blocks that are marked as used and that no chain takes, for a file known to hold none.
+    void assumeEveryUsedBlockNamed() { mayHoldUnnamedBlocks_ = false; }
+    /// Whether the file as it stands on disk is known to mark no block that no chain takes.
+    [[nodiscard]] bool isEveryUsedBlockNamed() const
+    {
+        return !mayHoldUnnamedBlocks_ && (recordOnDisk_ || recordOnDiskIsAsRead_);
+    }
 
 private:
     std::optional<ChainTiles> readBlockChain(BlockNumber lead) override;

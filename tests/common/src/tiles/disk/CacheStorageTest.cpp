@@ -206,6 +206,48 @@ TEST_F(CacheStorage, ChainsThatClaimOneBlockAreForgottenBeforeItIsGivenOutAgain)
     }
 }
 
+TEST_F(CacheStorage, AFileClosedWithEveryUsedBlockNamedIsNotSearchedWhenTheStorageOpensItAgain)
+{
+    // Chains of two blocks, whose further blocks only their tables name.
+    for (int x = 0; x < 6; x += 2) {
+        put(tile(x), blobOf(40000, x));
+        reopen();
+    }
+    const auto blockReadsWhenWriting = [&](int x) {
+        size_t reads = 0;
+        disk->allow = [&](Operation operation, int64_t offset, size_t) {
+            reads += operation == Operation::READ && offset >= static_cast<int64_t>(MASTER);
+            return true;
+        };
+        put(tile(x), blobOf(40000, x));
+        cache->flush();
+        heal();
+        return reads;
+    };
+    const auto closeFirstFile = [&] {
+        for (int file = 1; file <= 4; ++file)
+            put(tile(128 * file), blobOf(100, file));
+    };
+    EXPECT_GT(blockReadsWhenWriting(10), 0U);
+    closeFirstFile();
+    EXPECT_EQ(blockReadsWhenWriting(12), 0U);
+
+    // A chain whose blocks the file marks as used and whose write fails, and then nothing more reaches the file.
+    bool failing = false;
+    disk->allow = [&](Operation operation, int64_t offset, size_t) {
+        failing |= operation == Operation::WRITE && offset >= static_cast<int64_t>(MASTER);
+        return operation != Operation::WRITE || !failing;
+    };
+    put(tile(14), blobOf(40000, 14));
+    cache->flush();
+    ASSERT_TRUE(failing);
+    heal();
+    closeFirstFile();
+    ASSERT_THAT(unnamedBlocks(readFile(firstFile())), testing::Not(testing::IsEmpty()));
+    EXPECT_GT(blockReadsWhenWriting(16), 0U);
+    EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+}
+
 TEST_F(CacheStorage, StoppedAtAnyWriteEachTileIsAbsentOrWhatWasStored)
 {
     failEachWrite(true);
