@@ -554,8 +554,12 @@ void measureAgainstPread(const std::string& tenfold, const fs::path& folder, con
     const std::string floor = shuffled ? "the same shuffled order from one flat file in the order written, a preadv "
                                          "for each run of a batch's tiles that lie side by side"
                                        : "one flat file in the order written, a preadv for each batch of three";
+    // Measured: with the tables of every chain kept, the calls fall to about 1.14 a tile and the ratio by a tenth.
+    const std::string why = shuffled ? "; in this order a tile's chain is seldom among those kept in memory, so its "
+                                       "tables are read and then the whole chain, seven tiles in two blocks"
+                                     : "";
     reportReading("cache-read-pread" + std::string(shuffled ? "-shuffled" : "") + tenfold, flat, 1.15, tiles,
-                  "floor: " + floor + ", " + perTile(flat.floor, tiles) + "; " + readTraffic(folder, reading));
+                  "floor: " + floor + ", " + perTile(flat.floor, tiles) + "; " + readTraffic(folder, reading) + why);
 }
 
 void measureAgainstSqlite(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
