@@ -15,14 +15,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <optional>
+#include <random>
 #include <span>
 #include <stdexcept>
 
 // The block-chain cache writing and reading a screenful of tiles after another, against the least that keeps the same
 // bytes: one flat file written once with the same fsync points, and read back with one positioned read for each batch
-// that the cache is asked for. Beside them, a tuned SQLite and a directory of a file a tile. Reading is timed in
-// processor time. A reading line also gives the best and the median time of a tile.
+// that the cache is asked for. Beside them, a tuned SQLite and a directory of a file a tile. Another line reads the
+// tiles in a shuffled order, the same for the engine and the flat file, where neither the read-ahead nor the chains
+// kept in memory can serve. All read from a warm page cache. Reading is timed in processor time. A reading line also
+// gives the best and the median time of a tile, and says what its floor does.
 
 namespace {
 
@@ -134,14 +138,30 @@ void writeFlat(const fs::path& path, const DiskTileWriteRequests& tiles, const s
     close(file);
 }
 
-/// A batch's tiles lie side by side, so one call reads them all, each into memory of its own.
-void readFlat(const fs::path& path, size_t tileCount)
+/// Where each tile that is read lies in the flat file, in the order of reading: the places of a batch's tiles.
+using Places = std::vector<size_t>;
+
+/// Calls `forRun(first, count, tiles)` for each run of a batch's places that follow each other: one call reads a run.
+template <class ForRun>
+void eachRun(const Places& places, ForRun&& forRun)
+{
+    for (size_t first = 0; first < places.size(); first += BATCH) {
+        const size_t end = std::min(first + BATCH, places.size());
+        for (size_t run = first, next = first + 1; run < end; run = next++) {
+            while (next < end && places[next] == places[next - 1] + 1)
+                ++next;
+            forRun(places[run], next - run);
+        }
+    }
+}
+
+/// Each tile into memory of its own; one call for each run of a batch's tiles that lie side by side.
+void readFlat(const fs::path& path, const Places& places)
 {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     std::array<TileBuffer, BATCH> batch;
     std::array<iovec, BATCH> pieces{};
-    for (size_t first = 0; first < tileCount; first += BATCH) {
-        const size_t count = std::min(BATCH, tileCount - first);
+    eachRun(places, [&](size_t first, size_t count) {
         for (size_t i = 0; i < count; ++i) {
             batch[i] = tileBuffer(TILE_BYTES);
             pieces[i] = {.iov_base = batch[i].get(), .iov_len = TILE_BYTES};
@@ -150,8 +170,16 @@ void readFlat(const fs::path& path, size_t tileCount)
                     static_cast<ssize_t>(count * TILE_BYTES),
                 "short read");
         benchmark::DoNotOptimize(pieces.data());
-    }
+    });
     close(file);
+}
+
+/// The reads that the flat file takes.
+size_t callsOf(const Places& places)
+{
+    size_t calls = 0;
+    eachRun(places, [&](size_t, size_t) { ++calls; });
+    return calls;
 }
 
 fs::path fileOf(const fs::path& folder, const Orvik::TileID& id)
@@ -310,6 +338,25 @@ struct Written {
     std::vector<int> flushesAfterBatch;
 };
 
+/// The order in which a line reads the tiles back.
+struct Reading {
+    DiskTileWriteRequests tiles;
+    Places places;
+};
+
+/// As written, or shuffled by a fixed seed.
+Reading readingOf(const Written& written, bool shuffled)
+{
+    Reading reading;
+    reading.places.resize(written.tiles.size());
+    std::iota(reading.places.begin(), reading.places.end(), size_t{0});
+    if (shuffled)
+        std::shuffle(reading.places.begin(), reading.places.end(), std::mt19937(20240611));
+    for (const size_t place : reading.places)
+        reading.tiles.push_back(written.tiles[place]);
+    return reading;
+}
+
 /// The engine's first writing of the tiles into the cache "first", watched; and a check that it reads them all back.
 Written writeWatched(const fs::path& folder, int files)
 {
@@ -331,27 +378,38 @@ Written writeWatched(const fs::path& folder, int files)
     return written;
 }
 
-/// What the engine asks of the file for a tile when it reads them all once, watched: bytes and calls. A floor reads
-/// each tile's bytes once, in a call for each batch.
-std::string readTraffic(const fs::path& folder, const Written& written)
+/// What the engine asks of the files for a tile when it reads them all once, watched: bytes and calls, and how often
+/// it opens a file. The flat file gives each tile's bytes once.
+std::string readTraffic(const fs::path& folder, const Reading& reading)
 {
     size_t bytes = 0;
     size_t calls = 0;
+    size_t openings = 0;
     const auto watcher = std::make_shared<Testing::ObservedFileSystem>(folder.string());
     watcher->allow = [&](Operation operation, int64_t, size_t size) {
         if (operation == Operation::READ) {
             bytes += size;
             ++calls;
         }
+        openings += operation == Operation::OPEN;
         return true;
     };
     rootFs().rfsMount(PALMountPoint::DATA, watcher);
-    readCache(*openCache("first"), written.tiles);
+    readCache(*openCache("first"), reading.tiles);
     rootFs().rfsMount(PALMountPoint::DATA, std::make_shared<POSIXFileSystem>(folder.string()));
-    const auto tiles = static_cast<double>(written.tiles.size());
-    return Text::format("engine reads %.0f bytes in %.3f calls a tile, floor %zu in %.3f",
-                        static_cast<double>(bytes) / tiles, static_cast<double>(calls) / tiles, TILE_BYTES,
-                        1.0 / BATCH);
+    const auto tiles = static_cast<double>(reading.tiles.size());
+    const size_t files = reading.tiles.size() / (SIDE * SIDE);
+    const size_t kept = Disk::Core::DiskTileStorageConfig{}.maxOpenFiles;
+    std::string traffic = Text::format("engine reads %.0f bytes in %.3f calls a tile and opens its %zu files %zu "
+                                       "times, floor %zu in %.3f",
+                                       static_cast<double>(bytes) / tiles, static_cast<double>(calls) / tiles, files,
+                                       openings, TILE_BYTES, static_cast<double>(callsOf(reading.places)) / tiles);
+    if (openings > files) {
+        traffic += Text::format("; the cache keeps its default of %zu files open, so each opening again reads the "
+                                "file's index and has lost the tables and read-ahead of its chains",
+                                kept);
+    }
+    return traffic;
 }
 
 void measureWriting(const char* name, const fs::path& folder, const Written& written, int rounds)
@@ -465,28 +523,43 @@ private:
     int answers_;
 };
 
-/// The engine reads in turns with a floor, which `prepare` makes, each in a copy of this process.
+/// The engine reads the tiles in turns with a floor, which `prepare` makes, each in a copy of this process.
 template <class Prepare>
-Bench::Turns engineAgainst(const Written& written, int rounds, Prepare&& prepare)
+Bench::Turns engineAgainst(const DiskTileWriteRequests& tiles, int rounds, Prepare&& prepare)
 {
     Apart floor(prepare);
     Apart engine([&] {
         std::shared_ptr cache = openCache("first");
-        return [&, cache] { readCache(*cache, written.tiles); };
+        return [&, cache] { readCache(*cache, tiles); };
     });
     return Bench::turnsOfTimed(engine, floor, rounds);
 }
 
-void measureAgainstPread(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
+template <class Prepare>
+Bench::Turns engineAgainst(const Written& written, int rounds, Prepare&& prepare)
 {
-    const size_t tiles = written.tiles.size();
-    const Bench::Turns flat = engineAgainst(written, rounds, [&] {
+    return engineAgainst(written.tiles, rounds, prepare);
+}
+
+void measureAgainstPread(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds,
+                         bool shuffled)
+{
+    const Reading reading = readingOf(written, shuffled);
+    const size_t tiles = reading.tiles.size();
+    const Bench::Turns flat = engineAgainst(reading.tiles, rounds, [&] {
         writeFlat(folder / "flat", written.tiles, written.flushesAfterBatch);
-        return [&] { readFlat(folder / "flat", tiles); };
+        return [&] { readFlat(folder / "flat", reading.places); };
     });
     fs::remove(folder / "flat");
-    reportReading("cache-read-pread" + tenfold, flat, 1.15, tiles,
-                  "pread " + perTile(flat.floor, tiles) + "; " + readTraffic(folder, written));
+    const std::string floor = shuffled ? "the same shuffled order from one flat file in the order written, a preadv "
+                                         "for each run of a batch's tiles that lie side by side"
+                                       : "one flat file in the order written, a preadv for each batch of three";
+    // Measured: with the tables of every chain kept, the calls fall to about 1.14 a tile and the ratio by a tenth.
+    const std::string why = shuffled ? "; in this order a tile's chain is seldom among those kept in memory, so its "
+                                       "tables are read and then the whole chain, seven tiles in two blocks"
+                                     : "";
+    reportReading("cache-read-pread" + std::string(shuffled ? "-shuffled" : "") + tenfold, flat, 1.15, tiles,
+                  "floor: " + floor + ", " + perTile(flat.floor, tiles) + "; " + readTraffic(folder, reading) + why);
 }
 
 void measureAgainstSqlite(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
@@ -501,7 +574,9 @@ void measureAgainstSqlite(const std::string& tenfold, const fs::path& folder, co
             database->read(written.tiles, Check::BYTES);
             return [&, database] { database->read(written.tiles); };
         });
-        floors += (floors.empty() ? "" : ", ") + nameOf(tuning) + " " + perTile(turns.floor, tiles);
+        floors +=
+            (floors.empty() ? "floor: SQLite, a row a tile read through the blob interface, the harder of " : ", ") +
+            nameOf(tuning) + " " + perTile(turns.floor, tiles);
         if (!hardest || turns.worseRatio() > hardest->worseRatio())
             hardest = turns;
     }
@@ -517,7 +592,8 @@ void measureAgainstFiles(const std::string& tenfold, const fs::path& folder, con
         return [&] { readFiles(folder / "files", written.tiles); };
     });
     fs::remove_all(folder / "files");
-    reportReading("cache-read-files" + tenfold, files, 1, tiles, "a file a tile " + perTile(files.floor, tiles));
+    reportReading("cache-read-files" + tenfold, files, 1, tiles,
+                  "floor: a file a tile, opened, read whole and closed, " + perTile(files.floor, tiles));
 }
 
 /// The floors that a reading is measured against: all, or those whose names were given.
@@ -534,7 +610,9 @@ void measureReading(const std::string& tenfold, const fs::path& folder, const Wr
                     const Floors& floors)
 {
     if (floors.includes("pread"))
-        measureAgainstPread(tenfold, folder, written, rounds);
+        measureAgainstPread(tenfold, folder, written, rounds, false);
+    if (floors.includes("shuffled"))
+        measureAgainstPread(tenfold, folder, written, rounds, true);
     if (floors.includes("sqlite"))
         measureAgainstSqlite(tenfold, folder, written, rounds);
     if (floors.includes("files"))
@@ -543,8 +621,8 @@ void measureReading(const std::string& tenfold, const fs::path& folder, const Wr
 
 } // namespace
 
-/// Reading takes the names of the floors to measure against, "pread", "sqlite" and "files", and "once" for only one
-/// size; all by default.
+/// Reading takes the names of the floors to measure against, "pread", "shuffled" (pread in a shuffled order), "sqlite"
+/// and "files", and "once" for only one size; all by default.
 int main(int count, char** arguments)
 {
     constexpr int TENFOLD_FILES = 10;

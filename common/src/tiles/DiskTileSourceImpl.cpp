@@ -26,7 +26,8 @@ struct DiskTileSourceImpl::Operation {
     int priority;
     std::function<void(DiskTileStorage&)> work;
     std::function<void()> done;
-    bool measuresSize = false;
+    /// Whom the result of a measurement is told.
+    std::shared_ptr<Measurement> measurement;
 };
 
 struct DiskTileSourceImpl::Measurement {
@@ -142,6 +143,8 @@ void DiskTileSourceImpl::flushWritingQueue()
 
 void DiskTileSourceImpl::erase(int mode, TileManager::ClearCallback done)
 {
+    // A size asked for from now on is that of the erased storage.
+    measuring_.reset();
     schedule({.priority = MAINTENANCE_PRIORITY,
               .work = [mode](DiskTileStorage& storage) { storage.erase(mode); },
               .done = std::move(done)});
@@ -165,7 +168,7 @@ void DiskTileSourceImpl::calcCacheSize(TileManager::SizeCallback done)
                       for (const auto& done : std::exchange(measurement->waiting, {}))
                           done(measurement->bytes);
                   },
-              .measuresSize = true});
+              .measurement = measurement});
 }
 
 void DiskTileSourceImpl::recreate()
@@ -178,9 +181,20 @@ void DiskTileSourceImpl::recreate()
     }
     scheduleFlushTaskAndResetStorage();
     storage_ = std::move(replacement);
-    // So that the size told is the one after the erasures that were asked for.
-    std::stable_partition(outstanding.begin(), outstanding.end(),
-                          [](const Operation& operation) { return !operation.measuresSize; });
+    // So that the size told is the one after the erasures that were asked for. Measured after all of them, the sizes
+    // asked for are one, which the first measurement tells everyone.
+    const auto measurements = std::stable_partition(outstanding.begin(), outstanding.end(),
+                                                    [](const Operation& operation) { return !operation.measurement; });
+    if (measurements != outstanding.end()) {
+        const std::shared_ptr<Measurement> first = measurements->measurement;
+        for (auto later = measurements + 1; later != outstanding.end(); ++later) {
+            auto& waiting = later->measurement->waiting;
+            std::move(waiting.begin(), waiting.end(), std::back_inserter(first->waiting));
+            waiting.clear();
+        }
+        outstanding.erase(measurements + 1, outstanding.end());
+        measuring_ = first;
+    }
     for (Operation& operation : outstanding)
         schedule(std::move(operation));
 }

@@ -29,7 +29,8 @@ public:
     void addToWritingQueue(const vboost::shared_ptr<CombinedDiskTileWriteRequest>& write) override;
     void flushWritingQueue() override;
     void erase(int mode, TileManager::ClearCallback done) override;
-    /// While a measurement is waiting or running, its result answers the new caller too.
+    /// While a measurement is waiting or running, its result answers the new caller too, unless an erasure was asked
+    /// for since it was.
     void calcCacheSize(TileManager::SizeCallback done) override;
     /// A measurement that was outstanding runs after the erasures, on the new storage.
     void recreate() override;

@@ -85,26 +85,36 @@ size_t ChainLayout::tablesSize(std::span<const uint8_t> leadHead)
            TILE_ENTRY_SIZE * IO::loadLittleEndian<uint16_t>(&leadHead[TILE_COUNT_OFFSET]);
 }
 
-bool ChainLayout::read(std::span<const uint8_t> leadHead)
+bool ChainLayout::readBlocks(std::span<const uint8_t> leadHead)
 {
     furtherBlocks.clear();
-    tiles.clear();
-    dataOffset = tablesSize(leadHead);
-    if (leadHead.size() < dataOffset || !hasHeader(leadHead.data(), true))
+    if (leadHead.size() < BLOCK_HEADER_SIZE || !hasHeader(leadHead.data(), true))
         return false;
     const size_t furtherCount = leadHead[BLOCK_COUNT_OFFSET];
     const size_t tileCount = IO::loadLittleEndian<uint16_t>(&leadHead[TILE_COUNT_OFFSET]);
-    if (tileCount > MAX_TILES_IN_CHAIN)
+    if (leadHead.size() < BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * furtherCount || tileCount > MAX_TILES_IN_CHAIN)
         return false;
-
     for (size_t block = 0; block < furtherCount; ++block) {
         const auto number = IO::loadLittleEndian<BlockNumber>(&leadHead[BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * block]);
         if (number == NO_BLOCK)
             return false;
         furtherBlocks.push_back(number);
     }
+    return true;
+}
+
+bool ChainLayout::read(std::span<const uint8_t> leadHead)
+{
+    furtherBlocks.clear();
+    tiles.clear();
+    dataOffset = tablesSize(leadHead);
+    if (leadHead.size() < dataOffset || !readBlocks(leadHead))
+        return false;
+    const size_t furtherCount = furtherBlocks.size();
+    const size_t tileCount = IO::loadLittleEndian<uint16_t>(&leadHead[TILE_COUNT_OFFSET]);
     size_t room = BlockChain::freeSpaceInLeadBlock(furtherCount, tileCount) + furtherCount * BLOCK_DATA_SIZE;
-    for (const uint8_t* entry = &leadHead[BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * furtherCount];
+    // Taken from the start: without tiles the tile table begins where the bytes end.
+    for (const uint8_t* entry = leadHead.data() + BLOCK_HEADER_SIZE + BLOCK_ENTRY_SIZE * furtherCount;
          tiles.size() < tileCount; entry += TILE_ENTRY_SIZE) {
         const Tile tile{.index = IO::loadLittleEndian<TileIndex>(entry + sizeof(uint32_t)),
                         .size = IO::loadLittleEndian<uint32_t>(entry)};

@@ -19,6 +19,12 @@ struct ChainLayout {
     /// Where in a lead block the tile data begin: the bytes that hold all that this says.
     static size_t tablesSize(std::span<const uint8_t> leadHead);
 
+    /// The first bytes of a lead block that hold its block table, however many further blocks it has.
+    static constexpr size_t BLOCK_TABLE_HEAD_SIZE = BLOCK_HEADER_SIZE + sizeof(BlockNumber) * MAX_FURTHER_BLOCKS;
+
+    /// As `read`, for the further blocks alone; `tiles` is left as it was.
+    bool readBlocks(std::span<const uint8_t> leadHead);
+
     /// Takes what the bytes say, keeping the memory that it has; false unless they begin a sound lead block and hold
     /// all its tables. The further blocks' own headers are still to be checked.
     bool read(std::span<const uint8_t> leadHead);

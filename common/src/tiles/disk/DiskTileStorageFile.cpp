@@ -334,6 +334,8 @@ std::optional<ChainTiles> DiskTileStorageFile::readChainImage(BlockNumber lead)
 
 Status DiskTileStorageFile::allocateFreeBlocks(size_t count, std::vector<BlockNumber>& numbers)
 {
+    if (mayHoldUnnamedBlocks_)
+        freeUnnamedBlocks();
     numbers.clear();
     for (BlockNumber found = NO_BLOCK; numbers.size() < count; numbers.push_back(found)) {
         found = masterRecord_.nextEpmtyBlockNumber(found + size_t{1});
@@ -365,6 +367,8 @@ void DiskTileStorageFile::readTilesAndDeleteBlockChain(TileIndex index, TileMap&
     masterRecord_.setBlockUsage(lead, false);
     for (const BlockNumber block : furtherBlocks.value_or(std::vector<BlockNumber>{}))
         masterRecord_.setBlockUsage(block, false);
+    // Those of a chain that cannot be read are not known here.
+    mayHoldUnnamedBlocks_ |= !furtherBlocks;
     if (commitMasterRecord() != Status::OK) {
         Logger::log(Logger::LEVEL_WARNING,
                     "WARN DiskTileStorageFile::readTilesAndDeleteBlockChain: failed to commit master record.");
@@ -378,11 +382,15 @@ Status DiskTileStorageFile::writeBlockChain(BlockChain& chain)
     masterRecord_.setBlockUsage(lead, false);
     readBuffer_.forget(lead);
 
-    if (!writeAt(blockOffsetInFile(lead), chain.leadBlock()))
+    bool written = writeAt(blockOffsetInFile(lead), chain.leadBlock());
+    for (size_t block = 0; written && block < chain.blockCount(); ++block)
+        written = writeAt(blockOffsetInFile(chain.blockNumber(block)), chain.blockData(block));
+    if (!written) {
+        // Nothing names the blocks, so they are free again.
+        for (size_t block = 0; block < chain.blockCount(); ++block)
+            masterRecord_.setBlockUsage(chain.blockNumber(block), false);
+        commitMasterRecord();
         return Status::WRITE_FAILED;
-    for (size_t block = 0; block < chain.blockCount(); ++block) {
-        if (!writeAt(blockOffsetInFile(chain.blockNumber(block)), chain.blockData(block)))
-            return Status::WRITE_FAILED;
     }
 
     for (size_t entry = 0; entry < chain.tileCount(); ++entry)
@@ -400,6 +408,71 @@ Status DiskTileStorageFile::writeResidualBlock(BlockChain& chain)
         Logger::log(Logger::LEVEL_WARNING,
                     "WARN DiskTileStorageFile::writeResidualBlock: failed to commit master record.");
     return status;
+}
+
+/// Frees the blocks that no sound chain named by the table takes, and forgets the tiles of the chains that reach into
+/// a block that the file holds only part of, as a write cut short leaves it. A chain that claims a block that another
+/// chain claims as well, or that its table names twice, is forgotten too: once one of them were deleted, the block
+/// would be given out while the other still reads it. Where the other's claim is as its lead block, whose header says
+/// so, that one stays. The tables of the chains are read only where some block is in doubt. A read that fails leaves
+/// everything as it was, to be tried again at the next allocation.
+void DiskTileStorageFile::freeUnnamedBlocks()
+{
+    KDStat stat;
+    if (kdFstat(file_.get(), &stat) != 0)
+        return;
+    const int64_t blockBytes = stat.size - static_cast<int64_t>(MasterFileRecord::SIZE);
+    const size_t wholeBlocks = blockBytes > 0 ? static_cast<size_t>(blockBytes) / BLOCK_SIZE : 0;
+    const auto isWhole = [wholeBlocks](size_t block) { return block <= wholeBlocks; };
+
+    BlockSet leads;
+    for (size_t index = 0; index < TILES_PER_FILE; ++index)
+        leads.set(masterRecord_.blockNumberForTile(static_cast<TileIndex>(index)));
+    leads.reset(NO_BLOCK);
+    bool inDoubt = false;
+    for (size_t block = 1; block <= LAST_BLOCK && !inDoubt; ++block) {
+        inDoubt = masterRecord_.isBlockUsed(static_cast<BlockNumber>(block)) && (!leads.test(block) || !isWhole(block));
+    }
+    if (!inDoubt) {
+        mayHoldUnnamedBlocks_ = false;
+        return;
+    }
+
+    struct Claim {
+        BlockNumber lead;
+        BlockNumber block;
+    };
+    std::vector<Claim> furtherClaims;
+    // How many chains claim each block as a further block, counted up to two.
+    std::vector<uint8_t> claimsOf(size_t{LAST_BLOCK} + 1);
+    std::array<uint8_t, ChainLayout::BLOCK_TABLE_HEAD_SIZE> head;
+    for (size_t lead = 1; lead <= LAST_BLOCK; ++lead) {
+        if (!leads.test(lead))
+            continue;
+        if (isWhole(lead) && !readAt(blockOffsetInFile(static_cast<BlockNumber>(lead)), head))
+            return;
+        if (!isWhole(lead) || !layout_.readBlocks(head) ||
+            !std::all_of(layout_.furtherBlocks.begin(), layout_.furtherBlocks.end(), isWhole)) {
+            leads.reset(lead);
+            continue;
+        }
+        for (const BlockNumber block : layout_.furtherBlocks) {
+            furtherClaims.push_back({static_cast<BlockNumber>(lead), block});
+            claimsOf[block] = static_cast<uint8_t>(std::min(claimsOf[block] + 1, 2));
+        }
+    }
+    const BlockSet soundLeads = leads;
+    for (const Claim& claim : furtherClaims) {
+        if (claimsOf[claim.block] > 1 || soundLeads.test(claim.block))
+            leads.reset(claim.lead);
+    }
+    BlockSet used = leads;
+    for (const Claim& claim : furtherClaims) {
+        if (leads.test(claim.lead))
+            used.set(claim.block);
+    }
+    masterRecord_.keepOnly(leads, used);
+    mayHoldUnnamedBlocks_ = false;
 }
 
 Status DiskTileStorageFile::readExistingFile(const std::string& path, bool readOnly)
@@ -423,6 +496,7 @@ Status DiskTileStorageFile::createNewFile(const std::string& path, const FileTag
         Logger::log(Logger::LEVEL_WARNING, "WARN Failed to make dir for a new file.");
     file_.reset(kdFopen(path.c_str(), "w+b"));
     masterRecord_.setDefaultValues(tag);
+    mayHoldUnnamedBlocks_ = false;
     if (file_ && commitMasterRecord() == Status::OK)
         return Status::OK;
 

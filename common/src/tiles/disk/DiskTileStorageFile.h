@@ -73,6 +73,16 @@ public:
     void read(TileIndex index, InternalTileRequest& request);
     Status writeAll(const TileMap& tiles) { return writeBuffer_.write(tiles); }
     void flush() { writeBuffer_.flush(); }
+    /// Writes out every pending tile, as closing the file does.
+    void flushForClosing() { writeBuffer_.flushForClosing(); }
+
+    /// Spares the search for blocks that are marked as used and that no chain takes, for a file known to hold none.
+    void assumeEveryUsedBlockNamed() { mayHoldUnnamedBlocks_ = false; }
+    /// Whether the file as it stands on disk is known to mark no block that no chain takes.
+    [[nodiscard]] bool isEveryUsedBlockNamed() const
+    {
+        return !mayHoldUnnamedBlocks_ && (recordOnDisk_ || recordOnDiskIsAsRead_);
+    }
 
 private:
     std::optional<ChainTiles> readBlockChain(BlockNumber lead) override;
@@ -81,6 +91,7 @@ private:
     Status writeBlockChain(BlockChain& chain) override;
     Status writeResidualBlock(BlockChain& chain) override;
 
+    void freeUnnamedBlocks();
     Status readExistingFile(const std::string& path, bool readOnly);
     Status createNewFile(const std::string& path, const FileTag& tag);
     Status readMasterRecord();
@@ -108,6 +119,9 @@ private:
     /// was opened reads it back at its first commit, which most openings never reach.
     std::unique_ptr<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
     bool recordOnDiskIsAsRead_ = false;
+    /// Whether some blocks may be marked as used that no chain named by the table takes: what a write or a deletion
+    /// that failed part way leaves behind, in this life of the file or an earlier one.
+    bool mayHoldUnnamedBlocks_ = true;
     ReadBuffer readBuffer_;
     /// Of the chains read last and of the blocks read ahead behind them; any write forgets them.
     KnownTables knownTables_;

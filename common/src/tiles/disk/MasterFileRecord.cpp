@@ -146,6 +146,21 @@ void MasterFileRecord::setTileNotFound(TileIndex index)
     setTableEntry(index, NO_BLOCK);
 }
 
+void MasterFileRecord::keepOnly(const BlockSet& leads, const BlockSet& used)
+{
+    for (size_t index = 0; index < TILES_PER_FILE; ++index) {
+        const BlockNumber lead = blockNumberForTile(static_cast<TileIndex>(index));
+        if (lead != NO_BLOCK && !leads.test(lead))
+            setTableEntry(index, NO_BLOCK);
+    }
+    for (size_t block = 1; block <= LAST_BLOCK; ++block) {
+        if (isBlockUsed(static_cast<BlockNumber>(block)) && !used.test(block)) {
+            touch(bitmapByte(block));
+            image_[bitmapByte(block)] &= static_cast<uint8_t>(~bitmapMask(block));
+        }
+    }
+}
+
 void MasterFileRecord::removeReferencesFromTableToBlock(BlockNumber block)
 {
     // This runs for every chain written. Storing each entry, changed or not, lets the compiler vectorise it.

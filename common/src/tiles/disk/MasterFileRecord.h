@@ -9,6 +9,8 @@
 namespace Orvik::Manager::Disk::Core {
 
 using FileTag = std::array<uint8_t, 4>;
+/// A bit for each block number.
+using BlockSet = std::bitset<size_t{LAST_BLOCK} + 1>;
 
 /// The image of a cache file's first 64 KiB, its only index: which blocks are in use, which chain holds each tile, and
 /// the residual block. It does no input or output. Block numbers are never `NO_BLOCK`.
@@ -55,6 +57,9 @@ public:
     /// The lead block of the chain that holds the tile, or `NO_BLOCK`.
     [[nodiscard]] BlockNumber blockNumberForTile(TileIndex index) const;
     void setTileNotFound(TileIndex index);
+
+    /// Forgets the tiles of every chain that is not led by one of `leads`, and frees every block not in `used`.
+    void keepOnly(const BlockSet& leads, const BlockSet& used);
 
 private:
     void removeReferencesFromTableToBlock(BlockNumber block);

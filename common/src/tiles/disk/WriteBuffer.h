@@ -33,6 +33,8 @@ public:
     /// A tile too large for a chain is left out.
     Status write(const TileMap& tiles);
     void flush() { doFlush(false); }
+    /// Writes out the pending tiles as the destructor does, possibly into the residual block.
+    void flushForClosing() { doFlush(true); }
 
     /// Null when the tile is not pending.
     [[nodiscard]] TileBlob readFromWriteQueue(TileIndex index) const;

@@ -149,8 +149,9 @@ TEST_F(DiskSource, OverlappingErasuresAndMeasurementsAreEachAnsweredOnce)
     startWork();
     source->cancelAllLoadingRequests();
     drain();
-    EXPECT_THAT(journal, ElementsAre("A: erase 5", "A: size", "A: erase 5", "A: write 1 2 3", "A: write 1 2 3"));
-    EXPECT_THAT(answers, ElementsAre("erased", "65", "65", "erased"));
+    EXPECT_THAT(journal,
+                ElementsAre("A: erase 5", "A: size", "A: erase 5", "A: size", "A: write 1 2 3", "A: write 1 2 3"));
+    EXPECT_THAT(answers, ElementsAre("erased", "65", "erased", "65"));
     EXPECT_EQ(tilesReported, 0U);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -212,7 +213,25 @@ TEST_F(CacheFormat, AFullFileDropsNewTilesAndKeepsTheOldOnes)
 {
     put(tile(0), blobOf(30000, 1));
     reopen();
-    writeFile(firstFile(), readFile(firstFile()).replace(16, 8192, std::string(8191, '\xFF') + '\xFE'));
+    // Behind the chain of tile 0 in block 1, chains of 256 blocks each, of no tiles, take every other block; the bits
+    // of all blocks are set, and the bitmap's last bit, which stands for no block.
+    std::string record = readFile(firstFile()).substr(0, MASTER).replace(16, 8192, std::string(8192, '\xFF'));
+    std::fstream file(firstFile(), std::ios::in | std::ios::out | std::ios::binary);
+    for (size_t lead = 2, chain = 0; lead <= 65535; lead += 256, ++chain) {
+        const size_t further = std::min<size_t>(255, 65535 - lead);
+        std::string head = "VBLK\1\0\3"s + static_cast<char>(further) + "\0\0"s;
+        for (size_t block = lead + 1; block <= lead + further; ++block)
+            head += {static_cast<char>(block & 0xFF), static_cast<char>(block >> 8)};
+        file.seekp(static_cast<std::streamoff>(MASTER + (lead - 1) * BLOCK));
+        file.write(head.data(), static_cast<std::streamsize>(head.size()));
+        record[TILE_TABLE + 2 * (100 + chain)] = static_cast<char>(lead & 0xFF);
+        record[TILE_TABLE + 2 * (100 + chain) + 1] = static_cast<char>(lead >> 8);
+    }
+    file.seekp(0);
+    file.write(record.data(), static_cast<std::streamsize>(record.size()));
+    file.close();
+    std::filesystem::resize_file(firstFile(), MASTER + 65535 * BLOCK);
+
     put(tile(1), blobOf(30000, 2));
     reopen();
     EXPECT_EQ(get(tile(0)), blobOf(30000, 1));

@@ -1,4 +1,7 @@
 #include "tests/common/src/tiles/disk/CacheTest.h"
+#include "tests/support/FaultyStorage.h"
+
+#include <gmock/gmock.h>
 
 #include <map>
 #include <random>
@@ -72,7 +75,178 @@ protected:
     std::map<int, std::set<Blob>> everStored;
 };
 
+/// The blocks that a file marks as used and that no chain named by its tile table takes, read from its bytes.
+std::vector<size_t> unnamedBlocks(const std::string& file)
+{
+    const auto number = [&](size_t at) -> size_t {
+        return at + 1 < file.size() ? static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8 : 0;
+    };
+    std::set<size_t> named;
+    for (size_t index = 0; index < 16384; ++index) {
+        const size_t lead = number(32768 + 2 * index);
+        if (lead == 0)
+            continue;
+        named.insert(lead);
+        const size_t head = 65536 + (lead - 1) * 32768;
+        const size_t further = head + 7 < file.size() ? static_cast<uint8_t>(file[head + 7]) : 0;
+        for (size_t block = 0; block < further; ++block)
+            named.insert(number(head + 10 + 2 * block));
+    }
+    std::vector<size_t> unnamed;
+    for (size_t block = 1; block < 65536; ++block) {
+        if ((static_cast<uint8_t>(file[16 + (block - 1) / 8]) & 0x80U >> (block - 1) % 8) != 0 &&
+            !named.contains(block))
+            unnamed.push_back(block);
+    }
+    return unnamed;
+}
+
 } // namespace
+
+TEST_F(CacheStorage, AStorageThatFillsUpLeavesNoBlockInUseThatNoChainTakesAndTheFileDoesNotGrow)
+{
+    constexpr int LIFE = 14;
+    config.writeBufferSize = 40000;
+    reopen();
+    runWorkload(0, LIFE);
+    // First fit leaves holes that the workload's largest chain, of three blocks, may not fit into.
+    const auto grownTo = file_size(firstFile()) + 3 * BLOCK;
+    for (const bool forGood : {false, true}) {
+        for (int passing = 0;; ++passing) {
+            SCOPED_TRACE(testing::Message() << (forGood ? "from change " : "change ") << passing);
+            {
+                FaultyStorage storage(PALMountPoint::DATA);
+                forGood ? storage.failFrom(passing) : storage.failOnce(passing);
+                reopen();
+                runWorkload(0, LIFE);
+                cache.reset();
+                if (!storage.hasFailed())
+                    break;
+            }
+            reopen();
+            runWorkload(0, LIFE);
+            EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+            EXPECT_LE(file_size(firstFile()), grownTo);
+        }
+    }
+}
+
+TEST_F(CacheStorage, AChainWhoseWriteFailsGivesItsBlocksBackAtOnce)
+{
+    bool failed = false;
+    disk->allow = [&](Operation operation, int64_t offset, size_t) {
+        return operation != Operation::WRITE || offset < static_cast<int64_t>(MASTER) || std::exchange(failed, true);
+    };
+    put(tile(0), blobOf(40000, 0));
+    cache->flush();
+    ASSERT_TRUE(failed);
+    put(tile(2), blobOf(40000, 2));
+    cache->flush();
+    EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+    EXPECT_EQ(file_size(firstFile()), MASTER + 2 * BLOCK);
+    EXPECT_EQ(get(tile(2)), blobOf(40000, 2));
+}
+
+TEST_F(CacheStorage, AFileCutInItsLastBlockIsWholeAgainOnceItsBlocksAreWritten)
+{
+    const struct {
+        const char* where;
+        size_t size;
+        size_t cutAt;
+    } cases[] = {{"in a further block", 40000, MASTER + 2 * BLOCK + 1000},
+                 {"in a lead block", 30000, MASTER + BLOCK + 1000}};
+    for (const auto& [where, size, cutAt] : cases) {
+        SCOPED_TRACE(where);
+        std::filesystem::remove_all(folder.path() / "c");
+        put(tile(0), blobOf(25000, 0));
+        reopen();
+        put(tile(2), blobOf(size, 2));
+        reopen();
+        const auto whole = file_size(firstFile());
+        resize_file(firstFile(), cutAt);
+        EXPECT_FALSE(get(tile(2)));
+
+        put(tile(4), blobOf(size, 4));
+        reopen();
+        EXPECT_EQ(file_size(firstFile()), whole);
+        EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+        EXPECT_EQ(get(tile(0)), blobOf(25000, 0));
+        EXPECT_FALSE(get(tile(2)));
+        EXPECT_EQ(get(tile(4)), blobOf(size, 4));
+        reopen();
+    }
+}
+
+TEST_F(CacheStorage, ChainsThatClaimOneBlockAreForgottenBeforeItIsGivenOutAgain)
+{
+    const struct {
+        const char* what;
+        char claimed;
+        bool firstKept;
+    } cases[] = {{"a further block of another chain", 2, false}, {"the lead block of another chain", 1, true}};
+    for (const auto& [what, claimed, firstKept] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(folder.path() / "c");
+        // Tile 0 in blocks 1 and 2, tile 2 in blocks 3 and 4; the chain of tile 2 is made to name another block for 4.
+        put(tile(0), blobOf(40000, 0));
+        reopen();
+        put(tile(2), blobOf(40000, 2));
+        reopen();
+        std::string damaged = readFile(firstFile());
+        damaged[MASTER + 2 * BLOCK + 10] = claimed;
+        writeFile(firstFile(), damaged);
+
+        put(tile(4), blobOf(40000, 4));
+        cache->flush();
+        EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+        EXPECT_TRUE(get(tile(0)) == (firstKept ? std::optional(blobOf(40000, 0)) : std::nullopt));
+        EXPECT_FALSE(get(tile(2)));
+        EXPECT_EQ(get(tile(4)), blobOf(40000, 4));
+        reopen();
+    }
+}
+
+TEST_F(CacheStorage, AFileClosedWithEveryUsedBlockNamedIsNotSearchedWhenTheStorageOpensItAgain)
+{
+    // Chains of two blocks, whose further blocks only their tables name.
+    for (int x = 0; x < 6; x += 2) {
+        put(tile(x), blobOf(40000, x));
+        reopen();
+    }
+    const auto blockReadsWhenWriting = [&](int x) {
+        size_t reads = 0;
+        disk->allow = [&](Operation operation, int64_t offset, size_t) {
+            reads += operation == Operation::READ && offset >= static_cast<int64_t>(MASTER);
+            return true;
+        };
+        put(tile(x), blobOf(40000, x));
+        cache->flush();
+        heal();
+        return reads;
+    };
+    const auto closeFirstFile = [&] {
+        for (int file = 1; file <= 4; ++file)
+            put(tile(128 * file), blobOf(100, file));
+    };
+    EXPECT_GT(blockReadsWhenWriting(10), 0U);
+    closeFirstFile();
+    EXPECT_EQ(blockReadsWhenWriting(12), 0U);
+
+    // A chain whose blocks the file marks as used and whose write fails, and then nothing more reaches the file.
+    bool failing = false;
+    disk->allow = [&](Operation operation, int64_t offset, size_t) {
+        failing |= operation == Operation::WRITE && offset >= static_cast<int64_t>(MASTER);
+        return operation != Operation::WRITE || !failing;
+    };
+    put(tile(14), blobOf(40000, 14));
+    cache->flush();
+    ASSERT_TRUE(failing);
+    heal();
+    closeFirstFile();
+    ASSERT_THAT(unnamedBlocks(readFile(firstFile())), testing::Not(testing::IsEmpty()));
+    EXPECT_GT(blockReadsWhenWriting(16), 0U);
+    EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+}
 
 TEST_F(CacheStorage, StoppedAtAnyWriteEachTileIsAbsentOrWhatWasStored)
 {
