@@ -6,6 +6,7 @@
 #include "pal/core/Event.h"
 #include "pal/core/Platform.h"
 #include "pal/fs/AssetsFileSystem.h"
+#include "pal/fs/FolderLock.h"
 #include "pal/fs/RootFileSystem.h"
 
 namespace {
@@ -27,24 +28,47 @@ std::optional<AssetsFileSystem::Extent> locateAsset(const std::string& name)
     return AssetsFileSystem::Extent{.offset = values[0], .length = values[1]};
 }
 
-bool tryToMountPosixFileSystem(PALMountPoint point)
+std::shared_ptr<POSIXFileSystem> posixFileSystemAt(PALMountPoint point)
 {
     std::string root = rootOf(point);
     if (root.empty())
-        return false;
+        return nullptr;
     auto fileSystem = std::make_shared<POSIXFileSystem>(std::move(root), POSIXFileSystem::linksAt(point));
-    if (!fileSystem->fsAssureRootExists())
+    return fileSystem->fsAssureRootExists() ? fileSystem : nullptr;
+}
+
+bool tryToMountPosixFileSystem(PALMountPoint point)
+{
+    auto fileSystem = posixFileSystemAt(point);
+    if (!fileSystem)
         return false;
     rootFs().rfsMount(point, std::move(fileSystem));
     return true;
 }
 
-void palFileSystemInit()
+/// One lock, in the data folder, guards all that the process writes: a process that another one keeps out mounts
+/// nothing, so it writes neither there nor in its temporary, removable or shared folders. Other applications read the
+/// common caches on the shared storage, and nothing locks those.
+bool holdsDataFolder(const POSIXFileSystem& data)
 {
+    static const FolderLock* const lock = new FolderLock(data.getRealPath(""));
+    return lock->state() != FolderLock::State::HELD_BY_ANOTHER_PROCESS;
+}
+
+} // namespace
+
+std::string palFileSystemInit()
+{
+    auto data = posixFileSystemAt(PALMountPoint::DATA);
+    if (data && !holdsDataFolder(*data))
+        return data->getRealPath("");
     if (std::string package = rootOf(PALMountPoint::ASSETS); !package.empty())
         rootFs().rfsMount(PALMountPoint::ASSETS, std::make_shared<AssetsFileSystem>(std::move(package), locateAsset));
-    for (const auto point : {PALMountPoint::DATA, PALMountPoint::TEMP, PALMountPoint::REMOVABLE, PALMountPoint::SHARED})
+    if (data)
+        rootFs().rfsMount(PALMountPoint::DATA, std::move(data));
+    for (const auto point : {PALMountPoint::TEMP, PALMountPoint::REMOVABLE, PALMountPoint::SHARED})
         tryToMountPosixFileSystem(point);
+    return {};
 }
 
 void palFileSystemDone()
@@ -52,8 +76,7 @@ void palFileSystemDone()
     rootFs().initMountPoints();
 }
 
-[[maybe_unused]] const bool HOOKED =
-    kdAddPalCallbacksVRL(palFileSystemInit, palFileSystemDone, KD_HOOK_FILE_SYSTEM_VRL);
+namespace {
 
 /// Delivers at once, so that listeners can close their files while the storage is still there.
 void onFSEvent(KDEventType type)
