@@ -118,6 +118,11 @@ bool palHasStarted()
     return state != State::LOADED;
 }
 
+bool palIsRunning()
+{
+    return state == State::RUNNING;
+}
+
 PalStartResult palStart()
 {
     if (!changeState(State::LOADED, State::RUNNING))

@@ -51,6 +51,9 @@ struct PalStartResult {
 PalStartResult palStart();
 bool palHasStarted();
 
+/// From a start that succeeded until the shutdown.
+bool palIsRunning();
+
 /// Runs the stop hooks, releases the main thread and unmounts the file systems; later calls do nothing.
 void palShutdown();
 

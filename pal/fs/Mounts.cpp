@@ -87,12 +87,17 @@ void onFSEvent(KDEventType type)
 
 void unmountSharedFileSystem()
 {
+    if (!palIsRunning())
+        return;
     onFSEvent(KD_EVENT_FS_WILL_BE_UNMOUNTED_VRL);
     rootFs().rfsUmount(PALMountPoint::SHARED);
 }
 
+/// Nothing is mounted while the platform is down, also not after a start that another process's lock refused.
 void mountSharedFileSystem()
 {
+    if (!palIsRunning())
+        return;
     if (rootFs().mountedAt(PALMountPoint::SHARED))
         unmountSharedFileSystem();
     if (tryToMountPosixFileSystem(PALMountPoint::SHARED))
@@ -115,6 +120,8 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_core_CoreApplication_unmountShared
 extern "C" JNIEXPORT void JNICALL Java_vorlat_core_CoreApplication_remountSharedFileSystem(JNIEnv*, jclass)
 {
     Jni::guarded([] {
+        if (!palIsRunning())
+            return;
         rootFs().rfsUmount(PALMountPoint::SHARED);
         mountSharedFileSystem();
     });
