@@ -57,8 +57,8 @@ bool palIsRunning();
 /// Runs the stop hooks, releases the main thread and unmounts the file systems; later calls do nothing.
 void palShutdown();
 
-/// The mounts, which outlive every hook; defined with them. The first is empty when they are made, and otherwise the
-/// data folder that another process holds, with nothing mounted.
+/// The mounts, which outlive every hook; defined with them. `palFileSystemInit` gives the empty text once it has
+/// mounted them, and otherwise the data folder that another process holds, having mounted nothing.
 std::string palFileSystemInit();
 void palFileSystemDone();
 
