@@ -51,6 +51,7 @@ class StateFolderScenario extends PhoneScenario {
             // What an application does next reaches no file either.
             assertEquals(-1, CoreApplication.doStartJob(CoreApplication.MAP_JOB));
             Events.post(Events.RESUME);
+            Storage.setFolder(Storage.Root.SHARED, "storage-inserted-later");
             CoreApplication.mountSharedFileSystem();
             CoreApplication.remountSharedFileSystem();
             CoreApplication.unmountSharedFileSystem();
