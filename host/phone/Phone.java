@@ -68,8 +68,8 @@ public final class Phone {
     public static boolean isFolderInUse() {
         if (engineStarted)
             return false;
-        try (FileChannel lock = FileChannel.open(Storage.folderOf(Storage.Root.DATA).resolve(LOCK_FILE),
-                     StandardOpenOption.WRITE)) {
+        try (FileChannel lock = FileChannel.open(
+                     Storage.folderOf(Storage.Root.DATA).resolve(LOCK_FILE), StandardOpenOption.WRITE)) {
             return lock.tryLock() == null;
         } catch (NoSuchFileException neverStarted) {
             return false;

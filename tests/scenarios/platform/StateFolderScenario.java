@@ -102,7 +102,7 @@ class StateFolderScenario extends PhoneScenario {
         try {
             boolean file = Files.isRegularFile(path, LinkOption.NOFOLLOW_LINKS);
             String digest = file ? HexFormat.of().formatHex(
-                                           MessageDigest.getInstance("SHA-256").digest(Files.readAllBytes(path)))
+                                    MessageDigest.getInstance("SHA-256").digest(Files.readAllBytes(path)))
                                  : "";
             return (file ? "file " : "folder ") + Files.size(path) + " "
                     + Files.getLastModifiedTime(path, LinkOption.NOFOLLOW_LINKS).toInstant() + " " + digest;
