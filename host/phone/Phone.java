@@ -61,9 +61,8 @@ public final class Phone {
     }
 
     /**
-     * Whether the engine of another process holds the state folder, so that this one's would be refused. Asked before
-     * this process's engine starts: the system drops a process's locks on a file when any of its handles on that file
-     * closes, so a look once the engine runs would take the engine's lock away.
+     * Whether the engine of another process holds the state folder, so that this one's would be refused. Once this
+     * process's engine runs, it is the one that holds it.
      */
     public static boolean isFolderInUse() {
         if (engineStarted)

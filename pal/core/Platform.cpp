@@ -133,8 +133,9 @@ PalStartResult palStart()
         return {};
     }
     if (std::string folderInUse = palFileSystemInit(); !folderInUse.empty()) {
+        // Nothing has run that a later start would meet: that may come once the other process has gone.
         palThreadGlobalDone();
-        state = State::SHUT_DOWN;
+        state = State::LOADED;
         return {.started = false, .folderInUse = std::move(folderInUse)};
     }
     palSignalInit();

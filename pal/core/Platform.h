@@ -46,19 +46,22 @@ struct PalStartResult {
 /// Makes the calling thread the main thread, mounts the file systems and runs the start hooks, once in the life of the
 /// process. Nothing starts, and the platform is down for good, when Java's `createHandlerForCurrentThread` gives the
 /// thread no Handler, as the host does for a thread that has no looper and before its phone is prepared (the main
-/// thread's events would otherwise never be delivered), or when another process holds the data folder: then no hook
-/// runs, nothing is mounted, and the process has changed nothing in the folder.
+/// thread's events would otherwise never be delivered). When another process holds the data folder, no hook runs,
+/// nothing is mounted, the process has changed nothing in the folder, and the platform stays as loaded, to be started
+/// again once that process has gone.
 PalStartResult palStart();
 bool palHasStarted();
 
 /// From a start that succeeded until the shutdown.
 bool palIsRunning();
 
-/// Runs the stop hooks, releases the main thread and unmounts the file systems; later calls do nothing.
+/// Runs the stop hooks, releases the main thread, unmounts the file systems and lets the data folder go; later calls do
+/// nothing.
 void palShutdown();
 
-/// The mounts, which outlive every hook; defined with them. `palFileSystemInit` gives the empty text once it has
-/// mounted them, and otherwise the data folder that another process holds, having mounted nothing.
+/// The mounts, which outlive every hook, with the lock on the data folder; defined with them. `palFileSystemInit` gives
+/// the empty text once it has mounted them, and otherwise the data folder that another process holds, having mounted
+/// nothing.
 std::string palFileSystemInit();
 void palFileSystemDone();
 

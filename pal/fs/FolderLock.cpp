@@ -13,13 +13,26 @@ namespace {
 
 constexpr mode_t LOCK_FILE_PERMISSIONS = 0600;
 
-/// The whole file, however long it is.
-bool lockWhole(int descriptor)
+bool lockWhole(int descriptor, int command)
 {
     struct flock whole = {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    return fcntl(descriptor, F_SETLK, &whole) == 0;
+    return fcntl(descriptor, command, &whole) == 0;
+}
+
+/// A lock of the open file, which no other descriptor of the process can drop by closing: the process's own code,
+/// Java's included, may open and close the lock file as any other. A system that has no such locks gets the process's
+/// lock, which a close of any of its descriptors on the file drops.
+bool lockWhole(int descriptor)
+{
+#ifdef F_OFD_SETLK
+    if (lockWhole(descriptor, F_OFD_SETLK))
+        return true;
+    if (errno != EINVAL)
+        return false;
+#endif
+    return lockWhole(descriptor, F_SETLK);
 }
 
 } // namespace

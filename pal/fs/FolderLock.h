@@ -3,9 +3,9 @@
 #include <string>
 
 /// Marks a folder as the one that this process writes, as embedded stores do with a lock file: an advisory lock on a
-/// file in it, which the system drops however the process ends, killed included. Only the lock file is locked, so
-/// anyone may still read the folder. Taken on the main thread at start-up, and held until the process ends. One to a
-/// folder in a process: the system drops a process's lock when any of its descriptors on the file closes.
+/// file in it, which the system drops when the lock is destroyed or however the process ends, killed included. Only the
+/// lock file is locked, so anyone may still read the folder. Taken on the main thread at start-up, and held until the
+/// platform shuts down.
 class FolderLock {
 public:
     static constexpr const char* FILE_NAME = "lock";

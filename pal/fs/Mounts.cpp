@@ -4,10 +4,13 @@
 #include "pal/core/Clock.h"
 #include "pal/core/CoreClass.h"
 #include "pal/core/Event.h"
+#include "pal/core/Immortal.h"
 #include "pal/core/Platform.h"
 #include "pal/fs/AssetsFileSystem.h"
 #include "pal/fs/FolderLock.h"
 #include "pal/fs/RootFileSystem.h"
+
+#include <memory>
 
 namespace {
 
@@ -48,11 +51,19 @@ bool tryToMountPosixFileSystem(PALMountPoint point)
 
 /// One lock, in the data folder, guards all that the process writes: a process that another one keeps out mounts
 /// nothing, so it writes neither there nor in its temporary, removable or shared folders. Other applications read the
-/// common caches on the shared storage, and nothing locks those.
+/// common caches on the shared storage, and nothing locks those. Held from the mounting to the unmounting.
+std::unique_ptr<FolderLock>& dataFolderLock()
+{
+    return Pal::immortal<std::unique_ptr<FolderLock>>();
+}
+
 bool holdsDataFolder(const POSIXFileSystem& data)
 {
-    static const FolderLock* const lock = new FolderLock(data.getRealPath(""));
-    return lock->state() != FolderLock::State::HELD_BY_ANOTHER_PROCESS;
+    auto lock = std::make_unique<FolderLock>(data.getRealPath(""));
+    if (lock->state() == FolderLock::State::HELD_BY_ANOTHER_PROCESS)
+        return false;
+    dataFolderLock() = std::move(lock);
+    return true;
 }
 
 } // namespace
@@ -74,6 +85,7 @@ std::string palFileSystemInit()
 void palFileSystemDone()
 {
     rootFs().initMountPoints();
+    dataFolderLock().reset();
 }
 
 namespace {

@@ -36,7 +36,7 @@ class StateFolderScenario extends PhoneScenario {
     private static final long STARTS_WITHIN_SECONDS = 120;
 
     @Test
-    void aSecondLifeIsToldTheFolderChangesNothingAndTheFolderIsFreeOnceTheFirstIsKilled() throws Exception {
+    void aSecondLifeIsToldTheFolderChangesNothingAndStartsOnceTheFirstIsKilled() throws Exception {
         Path data = Storage.folderOf(Storage.Root.DATA);
         OtherLife first = startInAnotherProcess("runUntilKilled");
         try {
@@ -46,7 +46,7 @@ class StateFolderScenario extends PhoneScenario {
             FolderInUseException refusal = assertThrows(FolderInUseException.class, Phone::start);
             assertEquals(data.toString(), refusal.folder());
             assertTrue(refusal.getMessage().contains(data.toString()), refusal.getMessage());
-            assertThrows(RuntimeException.class, Phone::start, "the engine stays down");
+            assertThrows(FolderInUseException.class, Phone::start, "asked again");
 
             // What an application does next reaches no file either.
             assertEquals(-1, CoreApplication.doStartJob(CoreApplication.MAP_JOB));
@@ -62,6 +62,13 @@ class StateFolderScenario extends PhoneScenario {
         } finally {
             first.kill();
         }
+        startAndStore();
+    }
+
+    @Test
+    void theFolderIsFreeOnceTheEngineHasShutDown() throws Exception {
+        Phone.start();
+        Phone.stop();
         runInAnotherProcess("startAndStore");
     }
 
@@ -69,6 +76,8 @@ class StateFolderScenario extends PhoneScenario {
         Phone.start();
         OrvikSettings.change(settings -> settings.nightMode = OrvikSettings.NIGHT_NEVER);
         Phone.settle();
+        // As a backup would: each file of the folder is opened, read and closed, the lock file too.
+        listing(Phone.folder());
         Files.createFile(Phone.folder().resolve(RUNNING_MARK));
         while (true)
             LockSupport.park();
