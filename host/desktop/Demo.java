@@ -39,10 +39,19 @@ public final class Demo implements AutoCloseable {
     private Asker asker = new Asker() {};
     private final List<Runnable> farewells = new ArrayList<>();
 
+    /**
+     * @throws vorlat.core.FolderInUseException when another life of the application runs on the folder, which stays
+     *     as it was
+     */
     public Demo(String stateFolder, int width, int height) {
         Phone.prepare(stateFolder);
         SettingsFile.pointAt(service.startupHost());
-        Phone.start();
+        try {
+            Phone.start();
+        } catch (RuntimeException refused) {
+            service.close();
+            throw refused;
+        }
         view = new EngineView(width, height);
         fingers = new Fingers(view);
         view.resume();

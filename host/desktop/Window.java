@@ -34,6 +34,7 @@ import javax.swing.WindowConstants;
 import phone.Phone;
 import service.Fault;
 import service.offline.ArchiveEndpoint;
+import vorlat.core.FolderInUseException;
 import vorlat.vorlatorvik.WorldPoint;
 
 /**
@@ -44,6 +45,9 @@ public final class Window {
     /** With the buttons, the messages and a window manager's frame, this fits a screen of 1366 × 768 or 1280 × 800. */
     private static final Dimension VIEW_SIZE = new Dimension(880, 560);
     private static final String TITLE = "Vorlat Maps";
+    private static final String REFUSAL_TITLE = TITLE + " cannot start";
+    /** The window did not open; a script that starts it can tell. */
+    private static final int REFUSED_STATUS = 1;
     private static final int GAP = 4;
     private static final int BUTTON_COLUMNS = 2;
     private static final int SCROLL_STEP_PIXELS = 10;
@@ -103,8 +107,20 @@ public final class Window {
             JComponent content = contentOf(demo);
             SwingUtilities.invokeLater(() -> open(content));
             Looper.loop();
+        } catch (FolderInUseException inUse) {
+            refuse(inUse);
         }
         System.exit(0);
+    }
+
+    /** Another window runs on the folder: this one says so, and goes once the user has read it. */
+    private static void refuse(FolderInUseException inUse) {
+        String message = "Another window of " + TITLE + " is open on " + inUse.folder()
+                         + ". Close it first, or start this one on another folder.";
+        System.err.println(message);
+        if (!GraphicsEnvironment.isHeadless())
+            JOptionPane.showMessageDialog(null, message, REFUSAL_TITLE, JOptionPane.ERROR_MESSAGE);
+        System.exit(REFUSED_STATUS);
     }
 
     /**

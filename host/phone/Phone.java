@@ -2,7 +2,11 @@ package phone;
 
 import android.os.Handler;
 import android.os.Looper;
+import java.io.IOException;
+import java.nio.channels.FileChannel;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
+import java.nio.file.StandardOpenOption;
 import java.time.Duration;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.locks.LockSupport;
@@ -22,8 +26,12 @@ public final class Phone {
     /** One look can miss a thread that is woken while the others are looked at. */
     private static final int QUIET_ROUNDS = 4;
 
+    /** The file in the data folder on which a running engine holds its lock. */
+    private static final String LOCK_FILE = "lock";
+
     private static Path folder;
     private static boolean running;
+    private static boolean engineStarted;
 
     private Phone() {}
 
@@ -49,6 +57,25 @@ public final class Phone {
         checkPrepared();
         CoreApplication.init(SYSTEM_LEVEL, "vorlatmaps", null, null, null, null);
         running = true;
+        engineStarted = true;
+    }
+
+    /**
+     * Whether the engine of another process holds the state folder, so that this one's would be refused. Once this
+     * process's engine runs, it is the one that holds it.
+     */
+    public static boolean isFolderInUse() {
+        if (engineStarted)
+            return false;
+        try (FileChannel lock = FileChannel.open(
+                     Storage.folderOf(Storage.Root.DATA).resolve(LOCK_FILE), StandardOpenOption.WRITE)) {
+            return lock.tryLock() == null;
+        } catch (NoSuchFileException neverStarted) {
+            return false;
+        } catch (IOException unknown) {
+            // The engine's own start then tells.
+            return false;
+        }
     }
 
     /** Shuts the engine down, for good. Its threads would otherwise keep the Java VM from exiting. */

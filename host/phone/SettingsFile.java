@@ -21,9 +21,12 @@ public final class SettingsFile {
 
     /**
      * Sets the start-up host. An existing file keeps its other values; a new one gets the engine's defaults for
-     * the display as it is now, and the phone's language.
+     * the display as it is now, and the phone's language. A folder that another process's engine holds is left as it
+     * is: the engine's start then says so, and this process changes nothing in it.
      */
     public static void pointAt(String startupHost) {
+        if (Phone.isFolderInUse())
+            return;
         try {
             Path file = Files.createDirectories(Storage.folderOf(Storage.Root.DATA)).resolve("settings");
             Files.write(file, withHost(Files.exists(file) ? Files.readAllBytes(file) : defaults(), startupHost));

@@ -24,6 +24,27 @@ void storeApplicationStrings(JNIEnv* env, std::initializer_list<jstring> texts)
         kdSetStringVRL(KD_STRING_BUILD_VRL, ":");
 }
 
+constexpr const char* START_FAILURE = "Error: tarvenko initialization failed";
+
+void throwRuntimeException(JNIEnv* env, const char* message)
+{
+    env->ThrowNew(Jni::findClass("java/lang/RuntimeException").get(), message);
+}
+
+/// A `vorlat.core.FolderInUseException`, which is a RuntimeException, so that an embedder can tell this refusal from
+/// the others and name the folder to the user.
+void throwFolderInUse(JNIEnv* env, const std::string& folder)
+{
+    const auto type = Jni::findClass("vorlat/core/FolderInUseException");
+    const auto exception = Jni::newObject(type, "(Ljava/lang/String;)V", folder);
+    if (exception) {
+        env->Throw(static_cast<jthrowable>(exception.get()));
+        return;
+    }
+    throwRuntimeException(env,
+                          Text::format("%s: %s is in use by another process", START_FAILURE, folder.c_str()).c_str());
+}
+
 std::string buildId()
 {
     return Text::format("%s;%s;%s;%s", kdGetStringVRL(KD_STRING_APP_VERSION_VRL), kdGetStringVRL(KD_STRING_BUILD_VRL),
@@ -36,7 +57,11 @@ extern "C" JNIEXPORT jint JNICALL Java_vorlat_core_CoreApplication_init(JNIEnv* 
                                                                         jstring appId, jstring version, jstring build,
                                                                         jstring commit, jstring date)
 {
-    const bool started = !palHasStarted() && Jni::guarded([&] {
+    if (palHasStarted()) {
+        throwRuntimeException(env, START_FAILURE);
+        return -1;
+    }
+    const PalStartResult start = Jni::guarded([&] {
         Jni::obtainJavaVM(env);
         Pal::keepCoreClasses(core);
         storeApplicationStrings(env, {appId, version, build, commit, date});
@@ -44,9 +69,12 @@ extern "C" JNIEXPORT jint JNICALL Java_vorlat_core_CoreApplication_init(JNIEnv* 
             Pal::installCrashHandlers();
         return palStart();
     });
-    if (started)
+    if (start.started)
         return 0;
-    env->ThrowNew(Jni::findClass("java/lang/RuntimeException").get(), "Error: tarvenko initialization failed");
+    if (!start.folderInUse.empty())
+        throwFolderInUse(env, start.folderInUse);
+    else
+        throwRuntimeException(env, START_FAILURE);
     return -1;
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,10 @@ bool wantsCrashHandlers(int systemLevel, std::string_view build)
 
 void installCrashHandlers()
 {
+    // A second installation would keep this handler as the earlier one, and a fault would then call it without end.
+    static bool installed = false;
+    if (std::exchange(installed, true))
+        return;
     struct sigaction action {};
     action.sa_sigaction = android_sigaction;
     action.sa_flags = static_cast<int>(SA_RESETHAND | SA_SIGINFO);

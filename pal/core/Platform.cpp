@@ -19,7 +19,7 @@ struct Hook {
 };
 
 struct HookTable {
-    std::array<std::vector<Hook>, KD_HOOK_FILE_SYSTEM_VRL + 1> levels;
+    std::array<std::vector<Hook>, KD_HOOK_SERVICES_VRL + 1> levels;
 };
 
 constexpr std::size_t STRING_BYTES = 128;
@@ -82,7 +82,7 @@ void palSignalShutdown()
 
 bool kdAddPalCallbacksVRL(KDHookFunc init, KDHookFunc shutdown, int level)
 {
-    if (level < KD_HOOK_APPLICATION_VRL || level > KD_HOOK_FILE_SYSTEM_VRL)
+    if (level < KD_HOOK_APPLICATION_VRL || level > KD_HOOK_SERVICES_VRL)
         return false;
     Pal::immortal<HookTable>().levels[static_cast<std::size_t>(level)].push_back({init, shutdown});
     return true;
@@ -118,14 +118,25 @@ bool palHasStarted()
     return state != State::LOADED;
 }
 
-bool palStart()
+bool palIsRunning()
+{
+    return state == State::RUNNING;
+}
+
+PalStartResult palStart()
 {
     if (!changeState(State::LOADED, State::RUNNING))
-        return false;
+        return {};
+    // The stop hooks must not run when the start hooks have not.
     if (!palThreadGlobalInit()) {
-        // The stop hooks must not run when the start hooks have not.
         state = State::SHUT_DOWN;
-        return false;
+        return {};
+    }
+    if (std::string folderInUse = palFileSystemInit(); !folderInUse.empty()) {
+        // Nothing has run that a later start would meet: that may come once the other process has gone.
+        palThreadGlobalDone();
+        state = State::LOADED;
+        return {.started = false, .folderInUse = std::move(folderInUse)};
     }
     palSignalInit();
     std::atexit([] {
@@ -133,7 +144,7 @@ bool palStart()
         if (kdGetJNIEnvVRL())
             palShutdown();
     });
-    return true;
+    return {.started = true};
 }
 
 void palShutdown()
@@ -142,6 +153,7 @@ void palShutdown()
         return;
     palSignalShutdown();
     palThreadGlobalDone();
+    palFileSystemDone();
 }
 
 void kdExit(int status)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <string>
+
 /// When a pair of hooks runs: the start hooks from the highest level down, the stop hooks in exactly the reverse order.
 enum KDHookLevelVRL : int {
     KD_HOOK_APPLICATION_VRL = 0,
     KD_HOOK_BINDINGS_VRL = 1,
     KD_HOOK_SINGLETONS_VRL = 3,
     KD_HOOK_SERVICES_VRL = 4,
-    KD_HOOK_FILE_SYSTEM_VRL = 5, ///< the platform's own: the mounts outlive every other hook
 };
 
 using KDHookFunc = void (*)();
@@ -35,15 +36,34 @@ const char* kdGetStringVRL(int slot);
 /// A text of 128 bytes or more empties the slot and gives KD_ENOSPC.
 int kdSetStringVRL(int slot, const char* text);
 
-/// Makes the calling thread the main thread and runs the start hooks, once in the life of the process. False, with no
-/// hook run and the platform down for good, when Java's `createHandlerForCurrentThread` gives the thread no Handler,
-/// as the host does for a thread that has no looper and before its phone is prepared: the main thread's events would
-/// otherwise never be delivered.
-bool palStart();
+/// What `palStart` did. When it did not start, `folderInUse` names the writable data folder if another process holds
+/// that, and is empty when the thread had no Handler.
+struct PalStartResult {
+    bool started = false;
+    std::string folderInUse;
+};
+
+/// Makes the calling thread the main thread, mounts the file systems and runs the start hooks, once in the life of the
+/// process. Nothing starts, and the platform is down for good, when Java's `createHandlerForCurrentThread` gives the
+/// thread no Handler, as the host does for a thread that has no looper and before its phone is prepared (the main
+/// thread's events would otherwise never be delivered). When another process holds the data folder, no hook runs,
+/// nothing is mounted, the process has changed nothing in the folder, and the platform stays as loaded, to be started
+/// again once that process has gone.
+PalStartResult palStart();
 bool palHasStarted();
 
-/// Runs the stop hooks and releases the main thread; later calls do nothing.
+/// From a start that succeeded until the shutdown.
+bool palIsRunning();
+
+/// Runs the stop hooks, releases the main thread, unmounts the file systems and lets the data folder go; later calls do
+/// nothing.
 void palShutdown();
+
+/// The mounts, which outlive every hook, with the lock on the data folder; defined with them. `palFileSystemInit` gives
+/// the empty text once it has mounted them, and otherwise the data folder that another process holds, having mounted
+/// nothing.
+std::string palFileSystemInit();
+void palFileSystemDone();
 
 /// Shuts the platform down and ends the process.
 [[noreturn]] void kdExit(int status);

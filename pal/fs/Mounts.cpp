@@ -4,9 +4,13 @@
 #include "pal/core/Clock.h"
 #include "pal/core/CoreClass.h"
 #include "pal/core/Event.h"
+#include "pal/core/Immortal.h"
 #include "pal/core/Platform.h"
 #include "pal/fs/AssetsFileSystem.h"
+#include "pal/fs/FolderLock.h"
 #include "pal/fs/RootFileSystem.h"
+
+#include <memory>
 
 namespace {
 
@@ -27,33 +31,64 @@ std::optional<AssetsFileSystem::Extent> locateAsset(const std::string& name)
     return AssetsFileSystem::Extent{.offset = values[0], .length = values[1]};
 }
 
-bool tryToMountPosixFileSystem(PALMountPoint point)
+std::shared_ptr<POSIXFileSystem> posixFileSystemAt(PALMountPoint point)
 {
     std::string root = rootOf(point);
     if (root.empty())
-        return false;
+        return nullptr;
     auto fileSystem = std::make_shared<POSIXFileSystem>(std::move(root), POSIXFileSystem::linksAt(point));
-    if (!fileSystem->fsAssureRootExists())
+    return fileSystem->fsAssureRootExists() ? fileSystem : nullptr;
+}
+
+bool tryToMountPosixFileSystem(PALMountPoint point)
+{
+    auto fileSystem = posixFileSystemAt(point);
+    if (!fileSystem)
         return false;
     rootFs().rfsMount(point, std::move(fileSystem));
     return true;
 }
 
-void palFileSystemInit()
+/// One lock, in the data folder, guards all that the process writes: a process that another one keeps out mounts
+/// nothing, so it writes neither there nor in its temporary, removable or shared folders. Other applications read the
+/// common caches on the shared storage, and nothing locks those. Held from the mounting to the unmounting.
+std::unique_ptr<FolderLock>& dataFolderLock()
 {
+    return Pal::immortal<std::unique_ptr<FolderLock>>();
+}
+
+bool holdsDataFolder(const POSIXFileSystem& data)
+{
+    auto lock = std::make_unique<FolderLock>(data.getRealPath(""));
+    if (lock->state() == FolderLock::State::HELD_BY_ANOTHER_PROCESS)
+        return false;
+    dataFolderLock() = std::move(lock);
+    return true;
+}
+
+} // namespace
+
+std::string palFileSystemInit()
+{
+    auto data = posixFileSystemAt(PALMountPoint::DATA);
+    if (data && !holdsDataFolder(*data))
+        return data->getRealPath("");
     if (std::string package = rootOf(PALMountPoint::ASSETS); !package.empty())
         rootFs().rfsMount(PALMountPoint::ASSETS, std::make_shared<AssetsFileSystem>(std::move(package), locateAsset));
-    for (const auto point : {PALMountPoint::DATA, PALMountPoint::TEMP, PALMountPoint::REMOVABLE, PALMountPoint::SHARED})
+    if (data)
+        rootFs().rfsMount(PALMountPoint::DATA, std::move(data));
+    for (const auto point : {PALMountPoint::TEMP, PALMountPoint::REMOVABLE, PALMountPoint::SHARED})
         tryToMountPosixFileSystem(point);
+    return {};
 }
 
 void palFileSystemDone()
 {
     rootFs().initMountPoints();
+    dataFolderLock().reset();
 }
 
-[[maybe_unused]] const bool HOOKED =
-    kdAddPalCallbacksVRL(palFileSystemInit, palFileSystemDone, KD_HOOK_FILE_SYSTEM_VRL);
+namespace {
 
 /// Delivers at once, so that listeners can close their files while the storage is still there.
 void onFSEvent(KDEventType type)
@@ -64,12 +99,17 @@ void onFSEvent(KDEventType type)
 
 void unmountSharedFileSystem()
 {
+    if (!palIsRunning())
+        return;
     onFSEvent(KD_EVENT_FS_WILL_BE_UNMOUNTED_VRL);
     rootFs().rfsUmount(PALMountPoint::SHARED);
 }
 
+/// Nothing is mounted while the platform is down, also not after a start that another process's lock refused.
 void mountSharedFileSystem()
 {
+    if (!palIsRunning())
+        return;
     if (rootFs().mountedAt(PALMountPoint::SHARED))
         unmountSharedFileSystem();
     if (tryToMountPosixFileSystem(PALMountPoint::SHARED))
@@ -92,6 +132,8 @@ extern "C" JNIEXPORT void JNICALL Java_vorlat_core_CoreApplication_unmountShared
 extern "C" JNIEXPORT void JNICALL Java_vorlat_core_CoreApplication_remountSharedFileSystem(JNIEnv*, jclass)
 {
     Jni::guarded([] {
+        if (!palIsRunning())
+            return;
         rootFs().rfsUmount(PALMountPoint::SHARED);
         mountSharedFileSystem();
     });

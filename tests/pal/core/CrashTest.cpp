@@ -21,6 +21,8 @@ TEST(CrashHandlersDeathTest, PassTheSignalAndItsInformationOnOnce)
         earlier.sa_flags = SA_SIGINFO;
         earlier.sa_sigaction = [](int, siginfo_t* information, void*) { _exit(information->si_signo); };
         sigaction(SIGPIPE, &earlier, nullptr);
+        // As a start that another process's lock refused, and that is tried again, installs them.
+        Pal::installCrashHandlers();
         Pal::installCrashHandlers();
         raise(SIGPIPE);
     };

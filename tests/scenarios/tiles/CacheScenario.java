@@ -13,7 +13,9 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Random;
+import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.locks.LockSupport;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
@@ -36,6 +38,11 @@ class CacheScenario extends MapScenario {
     /** A write waits for two more, and is dropped if they never come. */
     private static final int DROPPED_WRITES = 2;
     private static final String LANGUAGE = "en-GB";
+    /** Beside the map's own folder on the card, where the storage service looks for it. */
+    private static final String NAVIGATOR_DATA = "card/vorlatwayvex/data";
+    private static final String NAVIGATOR_RUNS = "navigator-runs";
+    /** Time to start a Java VM and browse, on a busy machine. */
+    private static final long NAVIGATOR_STARTS_WITHIN_SECONDS = 120;
 
     @Test
     void theEnginesOwnCacheServesTheNextLife() throws Exception {
@@ -48,6 +55,26 @@ class CacheScenario extends MapScenario {
         runInAnotherProcess("browseWithStorageService");
         TileStorageService.get().setAvailable(true);
         expectServedFrom(Storage.folderOf(Storage.Root.SHARED).resolve("vorlatmaps/data/shared"));
+    }
+
+    /**
+     * The sibling navigation application's cache, which the storage service reads, lies in that application's data
+     * folder; the navigator's lock on its folder keeps no reader out.
+     */
+    @Test
+    void theNavigatorsCacheServesTheStorageServiceWhileTheNavigatorRuns() throws Exception {
+        OtherLife navigator = startInAnotherProcess("browseAsTheNavigatorAndStay");
+        try {
+            long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(NAVIGATOR_STARTS_WITHIN_SECONDS);
+            while (!Files.exists(Phone.folder().resolve(NAVIGATOR_RUNS))) {
+                assertTrue(System.nanoTime() < deadline, "the navigator did not browse");
+                LockSupport.parkNanos(TimeUnit.MILLISECONDS.toNanos(20));
+            }
+            TileStorageService.get().setAvailable(true);
+            expectServedFrom(Phone.folder().resolve(NAVIGATOR_DATA));
+        } finally {
+            navigator.kill();
+        }
     }
 
     @Test
@@ -137,6 +164,17 @@ class CacheScenario extends MapScenario {
     void browseWithStorageService() {
         TileStorageService.get().setAvailable(true);
         browse();
+    }
+
+    void browseAsTheNavigatorAndStay() throws IOException {
+        Storage.setFolder(Storage.Root.DATA, NAVIGATOR_DATA);
+        browse();
+        // The map's last writes wait for more, and this life never ends; stopping the map sends them.
+        view.stopJob();
+        Phone.settle();
+        Files.createFile(Phone.folder().resolve(NAVIGATOR_RUNS));
+        while (true)
+            LockSupport.park();
     }
 
     void browseUntilKilled() {

@@ -9,6 +9,7 @@ import java.io.BufferedReader;
 import java.io.IOException;
 import java.lang.ProcessBuilder.Redirect;
 import java.lang.management.ManagementFactory;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -16,6 +17,8 @@ import java.util.List;
 import java.util.Optional;
 import java.util.concurrent.TimeUnit;
 import java.util.function.BooleanSupplier;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
 import phone.Storage;
@@ -27,6 +30,9 @@ import scenarios.PhoneScenario;
  */
 class ClosingScenario extends PhoneScenario {
     private static final String TITLE = "Vorlat Maps";
+    private static final String REFUSAL_TITLE = TITLE + " cannot start";
+    private static final int REFUSED_STATUS = 1;
+    private static final Pattern STARTUP_HOST = Pattern.compile("http://127\\.0\\.0\\.1:\\d+/startup/");
     /** Saving the state and putting the engine away take far less, even on a busy machine. */
     private static final long ENDS_WITHIN_SECONDS = 20;
     /** Time to start the Java VM, open the map and show the window, on a busy machine. */
@@ -55,12 +61,47 @@ class ClosingScenario extends PhoneScenario {
         }
     }
 
+    @Test
+    void aSecondWindowOnTheFolderSaysWhichOneIsInUseAndGoesWithoutChangingIt() throws Exception {
+        Path data = Storage.folderOf(Storage.Root.DATA);
+        Path errors = Phone.folder().resolveSibling(Phone.folder().getFileName() + ".errors");
+        try (XServer screen = XServer.start()) {
+            Process first = screen.run();
+            String window = screen.awaitWindow(first);
+            String host = startupHostIn(data.resolve("settings"));
+
+            Process second = screen.run(Redirect.to(errors.toFile()));
+            String refusal = screen.awaitWindow(second, REFUSAL_TITLE);
+            screen.awaitFocusIn(refusal, second);
+            screen.xdotool("key", "Return");
+            assertEnds(second, REFUSED_STATUS, "after its message was read");
+            assertTrue(Files.readString(errors).contains(data.toString()), Files.readString(errors));
+            assertEquals(host, startupHostIn(data.resolve("settings")), "the first window's service");
+
+            screen.xdotool("windowclose", window);
+            assertEnds(first, 0, "after its window was destroyed");
+        } finally {
+            Files.deleteIfExists(errors);
+        }
+    }
+
+    /** The first window's engine adds to its settings as it runs, but keeps the host that its window gave it. */
+    private static String startupHostIn(Path settings) throws IOException {
+        Matcher host = STARTUP_HOST.matcher(new String(Files.readAllBytes(settings), StandardCharsets.ISO_8859_1));
+        assertTrue(host.find(), "a start-up host in the settings");
+        return host.group();
+    }
+
     private static void assertEnds(Process window, String when) throws InterruptedException {
+        assertEnds(window, 0, when);
+    }
+
+    private static void assertEnds(Process window, int status, String when) throws InterruptedException {
         boolean ended = window.waitFor(ENDS_WITHIN_SECONDS, TimeUnit.SECONDS);
         if (!ended)
             window.destroyForcibly().waitFor();
         assertTrue(ended, "the program ended within " + ENDS_WITHIN_SECONDS + " s " + when);
-        assertEquals(0, window.exitValue(), "exit status " + when);
+        assertEquals(status, window.exitValue(), "exit status " + when);
     }
 
     /** Xvfb on a display that it finds free, which the machine's packages bring. */
@@ -87,6 +128,11 @@ class ClosingScenario extends PhoneScenario {
 
         /** The window as the user starts it, on the phone's state folder. */
         Process run() throws IOException {
+            return run(Redirect.INHERIT);
+        }
+
+        /** The same, with what it prints as errors sent there. */
+        Process run(Redirect errors) throws IOException {
             List<String> command = new ArrayList<>();
             command.add(ProcessHandle.current().info().command().orElseThrow());
             // The JDK's own drawing on a real display warns under -Xcheck:jni without a stack, so that no warning
@@ -97,16 +143,21 @@ class ClosingScenario extends PhoneScenario {
             }
             command.add("-Djava.class.path=" + System.getProperty("java.class.path"));
             command.addAll(List.of("desktop.Window", Phone.folder().toString()));
-            ProcessBuilder builder = new ProcessBuilder(command).inheritIO();
+            ProcessBuilder builder = new ProcessBuilder(command).inheritIO().redirectError(errors);
             builder.environment().put("DISPLAY", display);
             return builder.start();
         }
 
         /** Its X window, once it is shown. */
         String awaitWindow(Process window) throws Exception {
+            return awaitWindow(window, TITLE);
+        }
+
+        /** Its X window of that title, once it is shown. */
+        String awaitWindow(Process window, String title) throws Exception {
             String[] found = {""};
-            await(window, "its window shown", () -> {
-                found[0] = query("search", "--onlyvisible", "--name", "^" + TITLE + "$").orElse("");
+            await(window, "its window " + title + " shown", () -> {
+                found[0] = query("search", "--onlyvisible", "--name", "^" + title + "$").orElse("");
                 return !found[0].isEmpty();
             });
             return found[0].lines().findFirst().orElseThrow();
