@@ -5,7 +5,12 @@
 #include "common/src/io/FileStreams.h"
 #include "common/src/io/MemoryStreams.h"
 #include "offline/Housekeeping.h"
+#include "pal/core/Log.h"
 #include "pal/core/Text.h"
+#include "pal/fs/File.h"
+
+#include <limits>
+#include <utility>
 
 namespace CacheDownload {
 
@@ -57,19 +62,33 @@ ManagerState ManagerState::parse(IO::ByteSpan bytes)
 ManagerState ManagerState::restoreState(const JobFileUtils& files)
 {
     const std::string path = files.getStateFileName();
-    std::optional<IO::Bytes> bytes;
+    IO::Bytes bytes;
+    int64_t size = 0;
     {
-        IO::FileInputStream file;
-        if (!file.init(path.c_str()))
+        const KDFilePtr file(kdFopen(path.c_str(), "rb"));
+        if (!file)
             return {};
-        bytes = file.readAll();
+        kdFseek(file.get(), 0, KD_SEEK_END);
+        size = kdFtell(file.get());
+        kdFseek(file.get(), 0, KD_SEEK_SET);
+        if (size >= 0 && size <= std::numeric_limits<int>::max()) {
+            bytes.resize(static_cast<size_t>(size));
+            bytes.resize(kdFread(bytes.data(), 1, bytes.size(), file.get()));
+        }
+        // The error may pass, and the file holds what every job needs to be taken up: a later process reads it again.
+        if (kdFerror(file.get()) != 0) {
+            kdLogFormatMessage("offline maps: %s cannot be read now; it is kept, and jobs wait for a list",
+                               path.c_str());
+            return {};
+        }
     }
-    if (!bytes) {
-        // Every later process would read it short again.
+    if (std::cmp_not_equal(bytes.size(), size)) {
+        // Every later process would find it the same.
+        kdLogFormatMessage("offline maps: %s cannot be read whole, and is deleted", path.c_str());
         kdRemove(path.c_str());
         return {};
     }
-    return parse(*bytes);
+    return parse(bytes);
 }
 
 void ManagerState::saveState(const JobFileUtils& files) const

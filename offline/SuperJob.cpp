@@ -35,11 +35,20 @@ void SuperJob::restore(const RestoredJobState& found)
 {
     const JobType type = found.jobType;
     isImport_ = found.imported.has_value();
-    if (type == JobType::DOWNLOADING || type == JobType::DOWNLOAD_PAUSED)
+    const bool downloads = type == JobType::DOWNLOADING || type == JobType::DOWNLOAD_PAUSED;
+    switchType(type);
+    // The download starts from the bytes on disk, so they are its progress until it writes more.
+    if (downloads)
         setProgress(found.downloadedBytes, datasource_.downloadSize);
     else
         setProgress(type == JobType::EXTRACTED ? datasource_.size : 0, datasource_.size);
-    switchType(type);
+}
+
+void SuperJob::onUrlChanged(const std::string& url)
+{
+    datasource_.url = url;
+    if (downloadJob_)
+        downloadJob_->onUrlChanged(url);
 }
 
 void SuperJob::extractFromUserCache(const std::string& path)

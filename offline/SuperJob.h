@@ -57,6 +57,9 @@ public:
     /// Makes the user's file this job's archive, and extracts it. A move that fails leaves the job importing.
     void extractFromUserCache(const std::string& path);
 
+    /// A newer list serves the same version of the archive from this address.
+    void onUrlChanged(const std::string& url);
+
     /// Takes the job's files along if the download base has changed.
     void onConfigUpdated();
 

@@ -629,6 +629,63 @@ TEST_F(OfflineManagerTest, AStateFileThatCannotBeReadWholeIsDeletedAndADamagedOn
     EXPECT_TRUE(std::filesystem::exists(state));
 }
 
+TEST_F(OfflineManagerTest, AStateFileThatCannotBeReadNowIsKeptAndItsJobsAreTakenUpLater)
+{
+    offer(package().finish());
+    service.script(ARCHIVES, Testing::Fault::stallAfter(330'000), 1);
+    manager->resumeDownloadJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::DOWNLOAD_PROGRESS));
+    manager->pauseDownloadJob(ID);
+    const int64_t onDisk = manager->getActiveJob(ID).progress;
+    const std::filesystem::path state = real(config->downloads + "state.dat");
+    const std::string stored = Testing::readFile(state);
+    {
+        const Testing::LogCapture log;
+        Testing::FaultyStorage storage(PALMountPoint::DATA);
+        storage.failReads();
+        restart();
+        EXPECT_THAT(manager->getMapList().maps, IsEmpty());
+        EXPECT_THAT(manager->getActiveJobs(), IsEmpty()) << "there is no list to judge them by";
+        EXPECT_TRUE(log.contains(config->downloads + "state.dat cannot be read now"));
+    }
+    EXPECT_EQ(Testing::readFile(state), stored);
+
+    restart();
+    EXPECT_EQ(manager->getMapList().maps.size(), 1u);
+    EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::DOWNLOAD_PAUSED);
+    EXPECT_EQ(manager->getActiveJob(ID).progress, onDisk);
+}
+
+TEST_F(OfflineManagerTest, AJobTakenUpAfterARestartKeepsItsBytesAndAsksWhereTheNewListSays)
+{
+    offer(package().finish());
+    service.script(ARCHIVES, Testing::Fault::stallAfter(330'000), 1);
+    manager->resumeDownloadJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::DOWNLOAD_PROGRESS));
+    const auto onDisk = static_cast<int64_t>(std::filesystem::file_size(real(config->downloads + "12_3_7/12_3.zip")));
+    ASSERT_GT(onDisk, 0);
+
+    // The stored list names an address that serves nothing now.
+    service.script(ARCHIVES, Testing::Fault::status(404));
+    restart();
+    EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::DOWNLOADING);
+    EXPECT_EQ(manager->getActiveJob(ID).progress, onDisk);
+    manager->pauseDownloadJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::DOWNLOAD_PAUSED));
+    EXPECT_EQ(manager->getActiveJob(ID).progress, onDisk);
+
+    service.clearFaults(ARCHIVES);
+    const std::string moved = Testing::serveArchive(service, archive, "moved.zip");
+    service.answer(LIST, "<maplist>" + description(7, moved, archive.size()) + "</maplist>");
+    ASSERT_EQ(updateList(), MapListStatus::UPDATED);
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+    const auto asked = service.requests(ARCHIVES);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.back().target, "/offline/archives/moved.zip");
+    EXPECT_EQ(asked.back().header("range"), "bytes=" + std::to_string(onDisk) + "-");
+}
+
 TEST_F(OfflineManagerTest, AListThatUnpacksBeyondItsCapFailsAndTheKnownOneStays)
 {
     offer(package().finish());
