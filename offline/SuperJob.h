@@ -101,6 +101,8 @@ private:
     bool isImport_ = false;
     bool extracted_ = false;
     bool stopped_ = false;
+    /// What a download taken up from an earlier process found on disk, which its first download job goes on from.
+    uint64_t restoredBytes_ = 0;
 
     /// While the directory is being moved: where its files may still be, and whether a stage waits to be started.
     std::vector<std::string> formerDirs_;

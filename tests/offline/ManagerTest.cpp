@@ -686,6 +686,38 @@ TEST_F(OfflineManagerTest, AJobTakenUpAfterARestartKeepsItsBytesAndAsksWhereTheN
     EXPECT_EQ(asked.back().header("range"), "bytes=" + std::to_string(onDisk) + "-");
 }
 
+TEST_F(OfflineManagerTest, ADownloadTakenUpRunningOrPausedCountsTheBytesOnDiskFromItsFirstEvent)
+{
+    offer(package().finish());
+    service.script(ARCHIVES, Testing::Fault::stallAfter(330'000), 1);
+    manager->resumeDownloadJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::DOWNLOAD_PROGRESS));
+    const auto onDisk = static_cast<int64_t>(std::filesystem::file_size(real(config->downloads + "12_3_7/12_3.zip")));
+    std::vector<int64_t> runningAt;
+    onEvent = [&](const Event& event) {
+        if (event.code == Event::DOWNLOAD_RUNNING)
+            runningAt.push_back(event.progress);
+    };
+
+    // Without a stored list the running job is taken up when the next list comes, where the callback hears of it.
+    service.script(ARCHIVES, Testing::Fault::status(404));
+    std::filesystem::remove(real(config->downloads + "state.dat"));
+    restart();
+    offer(archive);
+    EXPECT_THAT(runningAt, ElementsAre(onDisk)) << "taken up running";
+    ASSERT_TRUE(runUntilEvent(Event::DOWNLOAD_FAILED));
+
+    restart();
+    ASSERT_EQ(manager->getActiveJob(ID).jobType, JobType::DOWNLOAD_PAUSED);
+    service.clearFaults(ARCHIVES);
+    runningAt.clear();
+    manager->resumeDownloadJob(ID);
+    EXPECT_THAT(runningAt, ElementsAre(onDisk)) << "taken up paused";
+    EXPECT_EQ(manager->getActiveJob(ID).progress, onDisk);
+    expectInstallation();
+    EXPECT_EQ(rangesAsked().back(), "bytes=" + std::to_string(onDisk) + "-");
+}
+
 TEST_F(OfflineManagerTest, AListThatUnpacksBeyondItsCapFailsAndTheKnownOneStays)
 {
     offer(package().finish());
