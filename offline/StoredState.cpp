@@ -2,15 +2,10 @@
 
 #include "common/src/io/Collections.h"
 #include "common/src/io/FileManager.h"
-#include "common/src/io/FileStreams.h"
 #include "common/src/io/MemoryStreams.h"
 #include "offline/Housekeeping.h"
 #include "pal/core/Log.h"
 #include "pal/core/Text.h"
-#include "pal/fs/File.h"
-
-#include <limits>
-#include <utility>
 
 namespace CacheDownload {
 
@@ -61,34 +56,24 @@ ManagerState ManagerState::parse(IO::ByteSpan bytes)
 
 ManagerState ManagerState::restoreState(const JobFileUtils& files)
 {
+    using Outcome = IO::FileManager::FileRead::Outcome;
     const std::string path = files.getStateFileName();
-    IO::Bytes bytes;
-    int64_t size = 0;
-    {
-        const KDFilePtr file(kdFopen(path.c_str(), "rb"));
-        if (!file)
-            return {};
-        kdFseek(file.get(), 0, KD_SEEK_END);
-        size = kdFtell(file.get());
-        kdFseek(file.get(), 0, KD_SEEK_SET);
-        if (size >= 0 && size <= std::numeric_limits<int>::max()) {
-            bytes.resize(static_cast<size_t>(size));
-            bytes.resize(kdFread(bytes.data(), 1, bytes.size(), file.get()));
-        }
-        // The error may pass, and the file holds what every job needs to be taken up: a later process reads it again.
-        if (kdFerror(file.get()) != 0) {
-            kdLogFormatMessage("offline maps: %s cannot be read now; it is kept, and jobs wait for a list",
-                               path.c_str());
-            return {};
-        }
-    }
-    if (std::cmp_not_equal(bytes.size(), size)) {
-        // Every later process would find it the same.
+    const IO::FileManager::FileRead read = IO::FileManager::readWholeFile(path);
+    switch (read.outcome) {
+    case Outcome::UNOPENED:
+        return {};
+    case Outcome::FAILED:
+        // The file holds what every job needs to be taken up: a later process reads it again.
+        kdLogFormatMessage("offline maps: %s cannot be read now; it is kept, and jobs wait for a list", path.c_str());
+        return {};
+    case Outcome::ENDED_EARLY:
         kdLogFormatMessage("offline maps: %s cannot be read whole, and is deleted", path.c_str());
         kdRemove(path.c_str());
         return {};
+    case Outcome::WHOLE:
+        break;
     }
-    return parse(bytes);
+    return parse(read.bytes);
 }
 
 void ManagerState::saveState(const JobFileUtils& files) const

@@ -86,6 +86,31 @@ TEST_F(OfflineManagerTest, ARecordCutInItsNamesKeepsTheMapAndErasesTheTilesItNam
     EXPECT_FALSE(std::filesystem::exists(record));
 }
 
+TEST_F(OfflineManagerTest, ARecordThatCannotBeReadNowIsKeptAndADamagedOneGoes)
+{
+    offer(package().finish());
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+    const std::filesystem::path record = real(config->downloads + "12_3.version");
+    const std::string stored = Testing::readFile(record);
+    const std::filesystem::path damaged = real(config->downloads + "12_4.version");
+    Testing::writeFile(damaged, "IMLX" + stored.substr(4));
+    {
+        const Testing::LogCapture log;
+        Testing::FaultyStorage storage(PALMountPoint::DATA);
+        storage.failReads();
+        manager->populateInstalledMapList();
+        EXPECT_THAT(manager->getInstalledMapList().maps, IsEmpty());
+        EXPECT_TRUE(log.contains(config->downloads + "12_3.version cannot be read now"));
+    }
+    EXPECT_EQ(Testing::readFile(record), stored);
+
+    restart();
+    ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+    EXPECT_EQ(manager->getInstalledMapList().maps[0].datasources.at(0).files.size(), tiles.size());
+    EXPECT_FALSE(std::filesystem::exists(damaged));
+}
+
 TEST_F(OfflineManagerTest, TheInstalledListShowsOnlyTheSourcesThatAreInstalledUntilTheyAreErased)
 {
     const auto mapWith = [](std::initializer_list<int> sources) {
