@@ -3,13 +3,21 @@ package scenarios.window;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import desktop.Demo;
+import desktop.Window;
+import java.awt.Dimension;
 import java.io.IOException;
+import java.lang.reflect.InvocationTargetException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
 import java.util.Optional;
 import java.util.regex.Pattern;
 import java.util.stream.Stream;
+import javax.swing.JButton;
+import javax.swing.JComponent;
+import javax.swing.JTextArea;
+import javax.swing.SwingUtilities;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
 import phone.Storage;
@@ -24,6 +32,7 @@ class RestartedDownloadScenario extends WindowScenario {
     /** Three blocks of the archive reach the disk, and the rest of the reply is held back. */
     private static final int STALL_AT = 1_000_000;
     private static final long BLOCK_BYTES = 256 * 1024;
+    private static final Dimension WINDOW = new Dimension(480, 640);
     private static final Pattern PAUSED =
             Pattern.compile("the download of Alderwick is paused at (\\d+) %: press Resume download to go on");
 
@@ -45,6 +54,26 @@ class RestartedDownloadScenario extends WindowScenario {
         Phone.await("blocks of the archive on disk", () -> archiveSize() >= 3 * BLOCK_BYTES);
         earlier.kill();
         expectTakenUpFrom(archiveSize());
+    }
+
+    /** The window itself shows what it takes up as it opens, before any button is pressed, and its button goes on. */
+    @Test
+    void theWindowShowsAtOnceThatADownloadWaitsPausedAndItsButtonGoesOn() throws Exception {
+        runInAnotherProcess("downloadAndClose");
+        long onDisk = archiveSize();
+        demo = new Demo(Phone.folder().toString(), WINDOW.width, WINDOW.height);
+        JComponent content = Window.contentOf(demo);
+        JTextArea messages = messagesIn(content);
+        Phone.await("the pause in the window", () -> PAUSED.matcher(shown(messages)).find());
+
+        JButton resume = buttonsIn(content)
+                                 .stream()
+                                 .filter(button -> button.getText().equals("Resume download"))
+                                 .findFirst()
+                                 .orElseThrow();
+        SwingUtilities.invokeAndWait(resume::doClick);
+        Phone.await("the installed town in the window", () -> shown(messages).endsWith("Alderwick is installed"));
+        assertEquals("bytes=" + onDisk + "-", demo.service.requests(ArchiveEndpoint.PATH).get(0).header("Range"));
     }
 
     void downloadPauseAndClose() {
@@ -89,6 +118,16 @@ class RestartedDownloadScenario extends WindowScenario {
         var asked = demo.service.requests(ArchiveEndpoint.PATH);
         assertEquals(1, asked.size());
         assertEquals("bytes=" + onDisk + "-", asked.get(0).header("Range"));
+    }
+
+    private static String shown(JTextArea messages) {
+        String[] text = {""};
+        try {
+            SwingUtilities.invokeAndWait(() -> text[0] = messages.getText());
+        } catch (InterruptedException | InvocationTargetException failed) {
+            throw new AssertionError(failed);
+        }
+        return text[0];
     }
 
     /** Of the one archive that the downloads folder holds, or 0. */
