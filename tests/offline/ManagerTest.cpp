@@ -656,12 +656,9 @@ TEST_F(OfflineManagerTest, AStateFileThatCannotBeReadWholeIsDeletedAndADamagedOn
 
 TEST_F(OfflineManagerTest, AStateFileThatCannotBeReadNowIsKeptAndItsJobsAreTakenUpLater)
 {
-    offer(package().finish());
-    service.script(ARCHIVES, Testing::Fault::stallAfter(330'000), 1);
-    manager->resumeDownloadJob(ID);
-    ASSERT_TRUE(runUntilEvent(Event::DOWNLOAD_PROGRESS));
+    const int64_t onDisk = downloadUntilHeldBack();
     manager->pauseDownloadJob(ID);
-    const int64_t onDisk = manager->getActiveJob(ID).progress;
+    ASSERT_EQ(manager->getActiveJob(ID).progress, onDisk);
     const std::filesystem::path state = real(config->downloads + "state.dat");
     const std::string stored = Testing::readFile(state);
     {
@@ -683,12 +680,7 @@ TEST_F(OfflineManagerTest, AStateFileThatCannotBeReadNowIsKeptAndItsJobsAreTaken
 
 TEST_F(OfflineManagerTest, AJobTakenUpAfterARestartKeepsItsBytesAndAsksWhereTheNewListSays)
 {
-    offer(package().finish());
-    service.script(ARCHIVES, Testing::Fault::stallAfter(330'000), 1);
-    manager->resumeDownloadJob(ID);
-    ASSERT_TRUE(runUntilEvent(Event::DOWNLOAD_PROGRESS));
-    const auto onDisk = static_cast<int64_t>(std::filesystem::file_size(real(config->downloads + "12_3_7/12_3.zip")));
-    ASSERT_GT(onDisk, 0);
+    const int64_t onDisk = downloadUntilHeldBack();
 
     // The stored list names an address that serves nothing now.
     service.script(ARCHIVES, Testing::Fault::status(404));
@@ -713,11 +705,7 @@ TEST_F(OfflineManagerTest, AJobTakenUpAfterARestartKeepsItsBytesAndAsksWhereTheN
 
 TEST_F(OfflineManagerTest, ADownloadTakenUpRunningOrPausedCountsTheBytesOnDiskFromItsFirstEvent)
 {
-    offer(package().finish());
-    service.script(ARCHIVES, Testing::Fault::stallAfter(330'000), 1);
-    manager->resumeDownloadJob(ID);
-    ASSERT_TRUE(runUntilEvent(Event::DOWNLOAD_PROGRESS));
-    const auto onDisk = static_cast<int64_t>(std::filesystem::file_size(real(config->downloads + "12_3_7/12_3.zip")));
+    const int64_t onDisk = downloadUntilHeldBack();
     std::vector<int64_t> runningAt;
     onEvent = [&](const Event& event) {
         if (event.code == Event::DOWNLOAD_RUNNING)
