@@ -4,6 +4,7 @@
 #include "common/src/io/FileManager.h"
 #include "common/src/io/MemoryStreams.h"
 #include "offline/Housekeeping.h"
+#include "pal/core/Log.h"
 
 #include <algorithm>
 
@@ -73,7 +74,14 @@ InstalledMaps InstalledMapListUtils::populateInstalledMapList() const
     InstalledMaps installed;
     std::vector<Hierarchy::Map>& maps = installed.list.maps;
     for (const std::string& path : recordPaths()) {
-        const auto map = readInstalledMapInfo(path);
+        using Outcome = IO::FileManager::FileRead::Outcome;
+        const IO::FileManager::FileRead read = IO::FileManager::readWholeFile(path);
+        if (read.outcome == Outcome::UNOPENED || read.outcome == Outcome::FAILED) {
+            // The error may pass, and the record is all that is known of the map's tiles: a later process reads it.
+            kdLogFormatMessage("offline maps: %s cannot be read now, and is kept", path.c_str());
+            continue;
+        }
+        const auto map = parseRecord(read.bytes);
         if (!map) {
             kdRemove(path.c_str());
             continue;

@@ -25,7 +25,7 @@ public:
     /// `map` has a data source, and the first one lists the files. A failure leaves the earlier record.
     [[nodiscard]] bool writeInstalledMapInfo(const JobId& id, const Hierarchy::Map& map) const;
 
-    /// Records that cannot be read are deleted.
+    /// Damaged records are deleted; one that fails to read is left out, and kept for a later attempt.
     [[nodiscard]] InstalledMaps populateInstalledMapList() const;
 
     /// Deletes the records. The tiles stay.

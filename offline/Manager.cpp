@@ -144,8 +144,13 @@ void Manager::mergeNewMaplist(const Hierarchy::Index& newIndex)
     for (const auto& [id, source] : newIndex) {
         const Hierarchy::Datasource* known = lookUp(mapIndex_, id);
         const Job job = findJob(id);
-        if (known && known->version != source.version && job && !job->isImport())
+        if (!job || job->isImport())
+            continue;
+        if (known && known->version != source.version)
             eraseJob(id);
+        else if (job->getVersion() == source.version)
+            // A job taken up from an earlier process has the address of the list that it stored.
+            job->onUrlChanged(source.url);
     }
 }
 

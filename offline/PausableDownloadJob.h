@@ -44,6 +44,9 @@ public:
     /// The caller has queued the move of the file on the same worker; later blocks go to the new path.
     void onFilePathChanged(std::string path) { filePath_ = std::move(path); }
 
+    /// The archive is served from there now: the next request asks there, and one that runs goes on where it is.
+    void onUrlChanged(std::string url) { url_ = std::move(url); }
+
 private:
     class PartialDownloadTask;
     enum class State { MEASURING, PAUSED, DOWNLOADING, FINISHED };

@@ -2,9 +2,9 @@
 
 #include "common/src/io/Collections.h"
 #include "common/src/io/FileManager.h"
-#include "common/src/io/FileStreams.h"
 #include "common/src/io/MemoryStreams.h"
 #include "offline/Housekeeping.h"
+#include "pal/core/Log.h"
 #include "pal/core/Text.h"
 
 namespace CacheDownload {
@@ -56,20 +56,24 @@ ManagerState ManagerState::parse(IO::ByteSpan bytes)
 
 ManagerState ManagerState::restoreState(const JobFileUtils& files)
 {
+    using Outcome = IO::FileManager::FileRead::Outcome;
     const std::string path = files.getStateFileName();
-    std::optional<IO::Bytes> bytes;
-    {
-        IO::FileInputStream file;
-        if (!file.init(path.c_str()))
-            return {};
-        bytes = file.readAll();
-    }
-    if (!bytes) {
-        // Every later process would read it short again.
+    const IO::FileManager::FileRead read = IO::FileManager::readWholeFile(path);
+    switch (read.outcome) {
+    case Outcome::UNOPENED:
+        return {};
+    case Outcome::FAILED:
+        // The file holds what every job needs to be taken up: a later process reads it again.
+        kdLogFormatMessage("offline maps: %s cannot be read now; it is kept, and jobs wait for a list", path.c_str());
+        return {};
+    case Outcome::ENDED_EARLY:
+        kdLogFormatMessage("offline maps: %s cannot be read whole, and is deleted", path.c_str());
         kdRemove(path.c_str());
         return {};
+    case Outcome::WHOLE:
+        break;
     }
-    return parse(*bytes);
+    return parse(read.bytes);
 }
 
 void ManagerState::saveState(const JobFileUtils& files) const

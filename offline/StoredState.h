@@ -10,7 +10,8 @@ namespace CacheDownload {
 struct ManagerState {
     /// Empty when the bytes are damaged.
     static ManagerState parse(IO::ByteSpan bytes);
-    /// Empty without a readable file. A file that cannot be read whole is deleted.
+    /// Empty without a readable file. A file that ends before its measured size, or is too large to read, is deleted;
+    /// one whose reading fails is kept for a later process, and logged.
     static ManagerState restoreState(const JobFileUtils& files);
 
     /// A failure leaves the earlier file.

@@ -35,11 +35,20 @@ void SuperJob::restore(const RestoredJobState& found)
 {
     const JobType type = found.jobType;
     isImport_ = found.imported.has_value();
-    if (type == JobType::DOWNLOADING || type == JobType::DOWNLOAD_PAUSED)
-        setProgress(found.downloadedBytes, datasource_.downloadSize);
-    else
+    if (type == JobType::DOWNLOADING || type == JobType::DOWNLOAD_PAUSED) {
+        restoredBytes_ = found.downloadedBytes;
+        setProgress(restoredBytes_, datasource_.downloadSize);
+    } else {
         setProgress(type == JobType::EXTRACTED ? datasource_.size : 0, datasource_.size);
+    }
     switchType(type);
+}
+
+void SuperJob::onUrlChanged(const std::string& url)
+{
+    datasource_.url = url;
+    if (downloadJob_)
+        downloadJob_->onUrlChanged(url);
 }
 
 void SuperJob::extractFromUserCache(const std::string& path)
@@ -154,7 +163,8 @@ void SuperJob::runCurrentStage()
 void SuperJob::resumeDownload()
 {
     if (!downloadJob_) {
-        setProgress(0, datasource_.downloadSize);
+        // The download goes on from the bytes on disk, so they are its progress until it writes more.
+        setProgress(std::exchange(restoredBytes_, 0), datasource_.downloadSize);
         downloadJob_ =
             vboost::make_shared<PausableDownloadJob>(datasource_.url, paths_.zipName, datasource_.downloadSize,
                                                      downloadWorker_, vboost::bind<&SuperJob::onDownloadEvent>(this));

@@ -57,6 +57,9 @@ public:
     /// Makes the user's file this job's archive, and extracts it. A move that fails leaves the job importing.
     void extractFromUserCache(const std::string& path);
 
+    /// A newer list serves the same version of the archive from this address.
+    void onUrlChanged(const std::string& url);
+
     /// Takes the job's files along if the download base has changed.
     void onConfigUpdated();
 
@@ -98,6 +101,8 @@ private:
     bool isImport_ = false;
     bool extracted_ = false;
     bool stopped_ = false;
+    /// What a download taken up from an earlier process found on disk, which its first download job goes on from.
+    uint64_t restoredBytes_ = 0;
 
     /// While the directory is being moved: where its files may still be, and whether a stage waits to be started.
     std::vector<std::string> formerDirs_;

@@ -128,11 +128,12 @@ public final class Window {
      * has, every button stays within reach: the column scrolls when the window is too short for it.
      */
     public static JComponent contentOf(Demo demo) {
+        History status = new History();
+        // Before the features, which tell what they take up from the last run as they start.
+        demo.setReporter(text -> SwingUtilities.invokeLater(() -> status.add(text)));
         List<Feature.Button> buttons =
                 Features.of(demo).stream().flatMap(feature -> feature.buttons().stream()).toList();
-        History status = new History();
         Screen screen = new Screen();
-        demo.setReporter(text -> SwingUtilities.invokeLater(() -> status.add(text)));
         demo.view.setFrameListener(() -> screen.showFrame(demo.view.picture()));
         JScrollPane messages = new JScrollPane(
                 status, JScrollPane.VERTICAL_SCROLLBAR_AS_NEEDED, JScrollPane.HORIZONTAL_SCROLLBAR_NEVER);

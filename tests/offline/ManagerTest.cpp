@@ -86,6 +86,31 @@ TEST_F(OfflineManagerTest, ARecordCutInItsNamesKeepsTheMapAndErasesTheTilesItNam
     EXPECT_FALSE(std::filesystem::exists(record));
 }
 
+TEST_F(OfflineManagerTest, ARecordThatCannotBeReadNowIsKeptAndADamagedOneGoes)
+{
+    offer(package().finish());
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+    const std::filesystem::path record = real(config->downloads + "12_3.version");
+    const std::string stored = Testing::readFile(record);
+    const std::filesystem::path damaged = real(config->downloads + "12_4.version");
+    Testing::writeFile(damaged, "IMLX" + stored.substr(4));
+    {
+        const Testing::LogCapture log;
+        Testing::FaultyStorage storage(PALMountPoint::DATA);
+        storage.failReads();
+        manager->populateInstalledMapList();
+        EXPECT_THAT(manager->getInstalledMapList().maps, IsEmpty());
+        EXPECT_TRUE(log.contains(config->downloads + "12_3.version cannot be read now"));
+    }
+    EXPECT_EQ(Testing::readFile(record), stored);
+
+    restart();
+    ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+    EXPECT_EQ(manager->getInstalledMapList().maps[0].datasources.at(0).files.size(), tiles.size());
+    EXPECT_FALSE(std::filesystem::exists(damaged));
+}
+
 TEST_F(OfflineManagerTest, TheInstalledListShowsOnlyTheSourcesThatAreInstalledUntilTheyAreErased)
 {
     const auto mapWith = [](std::initializer_list<int> sources) {
@@ -627,6 +652,83 @@ TEST_F(OfflineManagerTest, AStateFileThatCannotBeReadWholeIsDeletedAndADamagedOn
     restart();
     EXPECT_THAT(manager->getMapList().maps, IsEmpty());
     EXPECT_TRUE(std::filesystem::exists(state));
+}
+
+TEST_F(OfflineManagerTest, AStateFileThatCannotBeReadNowIsKeptAndItsJobsAreTakenUpLater)
+{
+    const int64_t onDisk = downloadUntilHeldBack();
+    manager->pauseDownloadJob(ID);
+    ASSERT_EQ(manager->getActiveJob(ID).progress, onDisk);
+    const std::filesystem::path state = real(config->downloads + "state.dat");
+    const std::string stored = Testing::readFile(state);
+    {
+        const Testing::LogCapture log;
+        Testing::FaultyStorage storage(PALMountPoint::DATA);
+        storage.failReads();
+        restart();
+        EXPECT_THAT(manager->getMapList().maps, IsEmpty());
+        EXPECT_THAT(manager->getActiveJobs(), IsEmpty()) << "there is no list to judge them by";
+        EXPECT_TRUE(log.contains(config->downloads + "state.dat cannot be read now"));
+    }
+    EXPECT_EQ(Testing::readFile(state), stored);
+
+    restart();
+    EXPECT_EQ(manager->getMapList().maps.size(), 1u);
+    EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::DOWNLOAD_PAUSED);
+    EXPECT_EQ(manager->getActiveJob(ID).progress, onDisk);
+}
+
+TEST_F(OfflineManagerTest, AJobTakenUpAfterARestartKeepsItsBytesAndAsksWhereTheNewListSays)
+{
+    const int64_t onDisk = downloadUntilHeldBack();
+
+    // The stored list names an address that serves nothing now.
+    service.script(ARCHIVES, Testing::Fault::status(404));
+    restart();
+    EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::DOWNLOADING);
+    EXPECT_EQ(manager->getActiveJob(ID).progress, onDisk);
+    manager->pauseDownloadJob(ID);
+    ASSERT_TRUE(runUntilEvent(Event::DOWNLOAD_PAUSED));
+    EXPECT_EQ(manager->getActiveJob(ID).progress, onDisk);
+
+    service.clearFaults(ARCHIVES);
+    const std::string moved = Testing::serveArchive(service, archive, "moved.zip");
+    service.answer(LIST, "<maplist>" + description(7, moved, archive.size()) + "</maplist>");
+    ASSERT_EQ(updateList(), MapListStatus::UPDATED);
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+    const auto asked = service.requests(ARCHIVES);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked.back().target, "/offline/archives/moved.zip");
+    EXPECT_EQ(asked.back().header("range"), "bytes=" + std::to_string(onDisk) + "-");
+}
+
+TEST_F(OfflineManagerTest, ADownloadTakenUpRunningOrPausedCountsTheBytesOnDiskFromItsFirstEvent)
+{
+    const int64_t onDisk = downloadUntilHeldBack();
+    std::vector<int64_t> runningAt;
+    onEvent = [&](const Event& event) {
+        if (event.code == Event::DOWNLOAD_RUNNING)
+            runningAt.push_back(event.progress);
+    };
+
+    // Without a stored list the running job is taken up when the next list comes, where the callback hears of it.
+    service.script(ARCHIVES, Testing::Fault::status(404));
+    std::filesystem::remove(real(config->downloads + "state.dat"));
+    restart();
+    offer(archive);
+    EXPECT_THAT(runningAt, ElementsAre(onDisk)) << "taken up running";
+    ASSERT_TRUE(runUntilEvent(Event::DOWNLOAD_FAILED));
+
+    restart();
+    ASSERT_EQ(manager->getActiveJob(ID).jobType, JobType::DOWNLOAD_PAUSED);
+    service.clearFaults(ARCHIVES);
+    runningAt.clear();
+    manager->resumeDownloadJob(ID);
+    EXPECT_THAT(runningAt, ElementsAre(onDisk)) << "taken up paused";
+    EXPECT_EQ(manager->getActiveJob(ID).progress, onDisk);
+    expectInstallation();
+    EXPECT_EQ(rangesAsked().back(), "bytes=" + std::to_string(onDisk) + "-");
 }
 
 TEST_F(OfflineManagerTest, AListThatUnpacksBeyondItsCapFailsAndTheKnownOneStays)

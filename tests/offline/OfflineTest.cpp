@@ -49,6 +49,18 @@ MapListStatus OfflineTest::updateList()
     return listStatus.value();
 }
 
+int64_t OfflineTest::downloadUntilHeldBack()
+{
+    offer(package().finish());
+    service.script(ARCHIVES, Testing::Fault::stallAfter(330'000), 1);
+    manager->resumeDownloadJob(ID);
+    EXPECT_TRUE(runUntilEvent(Event::DOWNLOAD_PROGRESS));
+    const std::filesystem::path file = real(config->downloads + "12_3_7/12_3.zip");
+    const auto onDisk = static_cast<int64_t>(std::filesystem::file_size(file));
+    EXPECT_GT(onDisk, 0);
+    return onDisk;
+}
+
 void OfflineTest::restart()
 {
     manager.reset();

@@ -31,6 +31,10 @@ public:
     void offer(const std::string& bytes, int version = 7);
     MapListStatus updateList();
 
+    /// Offers the package and downloads it until its first block is on disk, with the rest held back. Returns the bytes
+    /// on disk.
+    int64_t downloadUntilHeldBack();
+
     /// Replaces the manager, as a new process would.
     void restart();
 

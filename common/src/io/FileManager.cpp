@@ -68,6 +68,17 @@ std::optional<Bytes> readFile(const std::string& path)
     return file.init(path.c_str()) ? file.readAll() : std::nullopt;
 }
 
+FileRead readWholeFile(const std::string& path)
+{
+    FileInputStream file;
+    if (!file.init(path.c_str()))
+        return {};
+    std::optional<Bytes> bytes = file.readAll();
+    if (file.hasReadError())
+        return {FileRead::Outcome::FAILED};
+    return bytes ? FileRead{FileRead::Outcome::WHOLE, std::move(*bytes)} : FileRead{FileRead::Outcome::ENDED_EARLY};
+}
+
 bool replaceFile(const std::string& path, ByteSpan content)
 {
     const std::string temporary = path + ".tmp";

@@ -18,6 +18,20 @@ vboost::shared_ptr<OutputStream> openOutput(const std::string& path);
 
 std::optional<Bytes> readFile(const std::string& path);
 
+/// A file read to its end, told apart from a read that failed: a medium's error may pass, so such a file is worth
+/// keeping for a later attempt, where one that ends early would be found the same again.
+struct FileRead {
+    enum class Outcome {
+        UNOPENED,
+        FAILED,
+        ENDED_EARLY, ///< Before the size it had when opened, or too large to hold.
+        WHOLE,
+    };
+    Outcome outcome = Outcome::UNOPENED;
+    Bytes bytes; ///< Only when WHOLE.
+};
+FileRead readWholeFile(const std::string& path);
+
 /// Writes `path` + ".tmp" and renames it to `path`. On any failure the earlier file stays, and the temporary one goes.
 bool replaceFile(const std::string& path, ByteSpan content);
 

@@ -16,6 +16,9 @@ public:
     int64_t tell() override { return position_; }
     void seek(int64_t offset, KDfileSeekOrigin origin) override;
 
+    /// Whether the medium failed a read, as opposed to the file ending.
+    [[nodiscard]] bool hasReadError() const { return kdFerror(file_.get()) != 0; }
+
 private:
     KDFilePtr file_;
     int64_t size_ = 0;

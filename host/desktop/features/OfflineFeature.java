@@ -16,17 +16,15 @@ import vorlat.vorlatmaps.map.cachedownload.JobId;
 import vorlat.vorlatmaps.map.cachedownload.Manager;
 
 /**
- * Downloads and installs the town, which then shows without a network. The download can be paused and resumed, and
- * the map deleted again.
+ * Downloads and installs the town, which then shows without a network. The download can be paused and resumed, also
+ * after a restart, and the map deleted again.
  */
 public final class OfflineFeature implements Feature, Manager.Listener {
     private static final int BLUE_MARGIN = 30;
     private static final int PROGRESS_STEPS = 10;
     private static final long KILOBYTE = 1024;
-    private static final Map<JobEvent.Code, String> STAGE_NEWS =
-            Map.of(JobEvent.Code.FAILED, "the download failed", JobEvent.Code.DOWNLOAD_FAILED, "the download failed",
-                    JobEvent.Code.DOWNLOAD_PAUSED, "the download is paused", JobEvent.Code.DOWNLOAD_RUNNING,
-                    "downloading", JobEvent.Code.EXTRACTION_RUNNING, "unpacking");
+    private static final Map<JobEvent.Code, String> STAGE_NEWS = Map.of(JobEvent.Code.FAILED, "the download failed",
+            JobEvent.Code.DOWNLOAD_RUNNING, "downloading", JobEvent.Code.EXTRACTION_RUNNING, "unpacking");
 
     private final Demo demo;
     private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
@@ -38,9 +36,19 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     private boolean listWaitsForNetwork;
     /** The engine gave up asking, as it does when it finds no network: the list is asked for again when one is back. */
     private boolean asksWhenOnline;
+    /** The download stopped for want of a network, and goes on when one is back. */
+    private boolean resumesWhenOnline;
+    /** Only a pause that was asked for is told: one that comes of a failure is told as that failure. */
+    private boolean pauseAsked;
+    /**
+     * A list came in this life. Until then a download taken up from an earlier life knows only the addresses of the
+     * list that it stored, which the service may no longer answer at.
+     */
+    private boolean hasCurrentList;
 
     OfflineFeature(Demo demo) {
         this.demo = demo;
+        openManager();
         Radio.NETWORK_CHANGES.add(networkListener);
         demo.beforeClose(() -> {
             Radio.NETWORK_CHANGES.remove(networkListener);
@@ -80,6 +88,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             demo.say("the network is back, and so is the list of maps");
         listWaitsForNetwork = false;
         asksWhenOnline = false;
+        hasCurrentList = true;
         if (manager.activeJobs().stream().allMatch(job -> job.stage() == Job.Stage.DOWNLOAD_PAUSED))
             manager.resumeDownload(manager.availableMaps().get(0).jobId());
     }
@@ -93,9 +102,43 @@ public final class OfflineFeature implements Feature, Manager.Listener {
                 tellProgress(event);
             else if (event.code() == JobEvent.Code.JOB_ERASED)
                 tellErased();
+            else if (event.code() == JobEvent.Code.DOWNLOAD_PAUSED)
+                tellPaused(event.id(), event.done(), event.total());
+            else if (event.code() == JobEvent.Code.DOWNLOAD_FAILED)
+                tellFailed(event);
             else if (STAGE_NEWS.containsKey(event.code()))
                 demo.say(STAGE_NEWS.get(event.code()));
         }
+    }
+
+    private void tellPaused(JobId id, long done, long total) {
+        if (pauseAsked)
+            demo.say("the download of " + titleOf(id) + " is paused at " + percent(done, total)
+                     + ": press Resume download to go on");
+        pauseAsked = false;
+    }
+
+    /** The engine pauses a download whose retries have failed. */
+    private void tellFailed(JobEvent event) {
+        String where = "the download of " + titleOf(event.id()) + " stopped at " + percent(event.done(), event.total());
+        resumesWhenOnline = Demo.isOffline();
+        if (resumesWhenOnline)
+            demo.say(where + " without a network: it goes on when there is one, or press Delete map");
+        else
+            demo.say(where + ", as the service failed: press Resume download to try again");
+    }
+
+    private static String percent(long done, long total) {
+        return String.format(Locale.ROOT, "%d %%", total <= 0 ? 0 : 100 * done / total);
+    }
+
+    private String titleOf(JobId id) {
+        return manager.availableMaps()
+                .stream()
+                .filter(map -> map.jobId().equals(id))
+                .map(map -> map.title())
+                .findFirst()
+                .orElse("the map");
     }
 
     /** The engine also erases the job of a map that it has installed. */
@@ -158,10 +201,16 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     }
 
     private void onNetworkChanged(Radio.Network network) {
-        if (network == Radio.Network.NONE || !asksWhenOnline || manager == null)
+        if (network == Radio.Network.NONE || manager == null)
             return;
-        asksWhenOnline = false;
-        manager.updateMapList();
+        if (asksWhenOnline) {
+            asksWhenOnline = false;
+            manager.updateMapList();
+        }
+        if (resumesWhenOnline) {
+            demo.say("the network is back, and so is the download");
+            resume();
+        }
     }
 
     private Optional<Job> jobIn(Job.Stage... stages) {
@@ -172,13 +221,28 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     }
 
     private void pause() {
-        jobIn(Job.Stage.NEW, Job.Stage.DOWNLOADING)
-                .ifPresentOrElse(job -> manager.pauseDownload(job.id()), () -> demo.say("no download is running"));
+        jobIn(Job.Stage.NEW, Job.Stage.DOWNLOADING).ifPresentOrElse(job -> {
+            pauseAsked = true;
+            resumesWhenOnline = false;
+            manager.pauseDownload(job.id());
+        }, () -> demo.say("no download is running"));
     }
 
+    /** Without a list of this life it asks for one first, which then resumes the download from its new address. */
     private void resume() {
-        jobIn(Job.Stage.DOWNLOAD_PAUSED)
-                .ifPresentOrElse(job -> manager.resumeDownload(job.id()), () -> demo.say("no download is paused"));
+        resumesWhenOnline = false;
+        jobIn(Job.Stage.DOWNLOAD_PAUSED).ifPresentOrElse(job -> {
+            showsProgress = true;
+            if (hasCurrentList) {
+                manager.resumeDownload(job.id());
+            } else {
+                if (Demo.isOffline())
+                    tellListWaits();
+                else
+                    demo.say("asking for the list of maps, to go on with the download");
+                download();
+            }
+        }, () -> demo.say("no download is paused"));
     }
 
     /** A map on its way is given up; an installed one is forgotten, and the tiles it brought are cleared away. */
@@ -217,13 +281,30 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         manager = null;
     }
 
+    /**
+     * Takes up what an earlier life left. A download waits for the user, who did not ask for it in this life; the
+     * rest needs no network, and goes on.
+     */
     private void openManager() {
         manager = new Manager(config(), this);
-        for (Job job : manager.activeJobs()) {
-            if (job.stage() == Job.Stage.EXTRACTED)
-                manager.apply(job.id());
-            else // Its address has the port of the service's last run.
-                manager.erase(job.id());
+        hasCurrentList = false;
+        for (Job job : manager.activeJobs())
+            takeUp(job);
+    }
+
+    private void takeUp(Job job) {
+        Job.Stage stage = job.stage();
+        if (stage == Job.Stage.EXTRACTED) {
+            manager.apply(job.id());
+        } else if (stage == Job.Stage.DOWNLOADED || stage == Job.Stage.EXTRACTION_PAUSED) {
+            manager.resumeExtraction(job.id());
+        } else if (stage == Job.Stage.DOWNLOADING || stage == Job.Stage.DOWNLOAD_PAUSED) {
+            pauseAsked = true;
+            // The engine tells of the pause of a running download; a paused one is told here.
+            if (stage == Job.Stage.DOWNLOADING)
+                manager.pauseDownload(job.id());
+            else
+                tellPaused(job.id(), job.done(), job.total());
         }
     }
 
@@ -231,9 +312,10 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         return Config.of(demo.service.url(MapListEndpoint.HOST), "/data/downloads/");
     }
 
+    /** Says so first, since what the network's change sets off is told at once. */
     private void toggleFlightMode() {
         boolean wasOn = Demo.isOffline();
-        Radio.connect(wasOn ? Radio.Network.WIFI : Radio.Network.NONE);
         demo.say(wasOn ? "on wifi" : "no network");
+        Radio.connect(wasOn ? Radio.Network.WIFI : Radio.Network.NONE);
     }
 }

@@ -20,6 +20,8 @@ public final class MapPackage {
     private final String title;
     private final Map<String, byte[]> files;
     private final byte[] archive;
+    /** What the archive's entries hold, its description included. */
+    private long unpackedSize;
 
     /** @param files by their paths in the cache directory */
     public MapPackage(int mapId, int version, String title, Map<String, byte[]> files) {
@@ -27,7 +29,7 @@ public final class MapPackage {
         this.version = version;
         this.title = title;
         this.files = files;
-        archive = pack(describe("", 0).bytes());
+        archive = pack(description());
     }
 
     public byte[] archive() {
@@ -43,6 +45,19 @@ public final class MapPackage {
         return describe(url, archive.length);
     }
 
+    /**
+     * The description that the archive holds, whose size counts every entry, itself included. Its length can change
+     * with the number of digits of that size, so it is made until the two agree.
+     */
+    private byte[] description() {
+        long tiles = files.values().stream().mapToLong(file -> file.length).sum();
+        unpackedSize = tiles;
+        byte[] description;
+        while (tiles + (description = describe("", 0).bytes()).length != unpackedSize)
+            unpackedSize = tiles + description.length;
+        return description;
+    }
+
     private Xml describe(String url, int downloadSize) {
         Xml source = Xml.of("datasource")
                              .attr("id", DATASOURCE_ID)
@@ -50,7 +65,7 @@ public final class MapPackage {
                              .add("title", "Street map")
                              .add("url", url)
                              .add("downloadsize", downloadSize)
-                             .add("size", files.values().stream().mapToLong(file -> file.length).sum());
+                             .add("size", unpackedSize);
         return Xml.of("map")
                 .attr("id", mapId)
                 .add("layer", "map")

@@ -72,6 +72,12 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
         await(Code.JOB_ERASED);
         assertEquals(town.datasources().get(0).downloadSize(),
                 manager.installedMaps().get(0).datasources().get(0).downloadSize());
+        JobEvent unpacked = events.stream()
+                                    .filter(event -> event.code() == Code.EXTRACTION_PROGRESS)
+                                    .reduce((earlier, later) -> later)
+                                    .orElseThrow();
+        assertEquals(town.datasources().get(0).size(), unpacked.total(), "the list's size");
+        assertEquals(unpacked.total(), unpacked.done(), "what the archive's entries hold");
 
         openMap();
         Tile tile = Tile.containing(Point.CENTRE, (int) ZOOM);

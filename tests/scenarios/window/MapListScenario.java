@@ -8,12 +8,15 @@ import java.util.List;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
 import phone.Radio;
+import service.Fault;
+import service.Stall;
 import service.offline.ArchiveEndpoint;
 import service.offline.MapListEndpoint;
 
 /** The list of maps that the town's download starts from. */
 class MapListScenario extends WindowScenario {
     private static final String WAITS = "the list of maps waits for a network";
+    private static final int STALL_AT = 1_000_000;
 
     /**
      * The first request finds no network and is given up; the second is held back until there is one. Either way
@@ -50,6 +53,35 @@ class MapListScenario extends WindowScenario {
         assertEquals(archives, demo.service.requests(ArchiveEndpoint.PATH).size());
         assertTrue(toldBy("Delete map").get(0).startsWith("deleting the installed map of "));
         Phone.await("the deleted map", () -> hasTold("the installed map is deleted"));
+    }
+
+    /** A download that the engine gives up for want of a network is not told as paused, and goes on by itself. */
+    @Test
+    void aDownloadCutOffByFlightModeSaysWhatHappenedAndGoesOnWhenTheNetworkIsBack() {
+        open();
+        Stall stall = demo.service.script(ArchiveEndpoint.PATH, Fault.stallAfter(STALL_AT));
+        press("Download map");
+        Phone.await("the held reply", () -> stall.waiting() == 1);
+        press("Flight mode");
+        // As the phone's radio would, which cannot reach a connection on the loopback.
+        demo.service.stop();
+        Phone.await("the stop", () -> hasTold("without a network"));
+        stall.release();
+        demo.service.clearFaults(ArchiveEndpoint.PATH);
+        demo.service.restart();
+        assertTrue(
+                lastTold().matches(
+                        "the download of Alderwick stopped at \\d+ % without a network: it goes on when there is one,"
+                        + " or press Delete map"),
+                lastTold());
+        assertFalse(hasTold("paused"), told.toString());
+
+        told.clear();
+        press("Flight mode");
+        Phone.await("the installed town", () -> lastTold().endsWith("is installed"));
+        assertEquals(
+                List.of("on wifi", "the network is back, and so is the download", "downloading"), told.subList(0, 3));
+        assertEquals(2, demo.service.requests(ArchiveEndpoint.PATH).size());
     }
 
     @Test

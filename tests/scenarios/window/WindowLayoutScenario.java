@@ -9,7 +9,6 @@ import java.awt.Component;
 import java.awt.Container;
 import java.awt.Dimension;
 import java.awt.Rectangle;
-import java.util.ArrayList;
 import java.util.List;
 import javax.swing.JButton;
 import javax.swing.JComponent;
@@ -79,26 +78,5 @@ class WindowLayoutScenario extends WindowScenario {
 
     private static JViewport viewportOf(Component component) {
         return (JViewport) SwingUtilities.getAncestorOfClass(JViewport.class, component);
-    }
-
-    private static List<JButton> buttonsIn(Container container) {
-        List<JButton> found = new ArrayList<>();
-        for (Component child : container.getComponents()) {
-            if (child.getClass() == JButton.class)
-                found.add((JButton) child);
-            else if (child instanceof Container inner)
-                found.addAll(buttonsIn(inner));
-        }
-        return found;
-    }
-
-    private static JTextArea messagesIn(Container container) {
-        for (Component child : container.getComponents()) {
-            if (child instanceof JTextArea area)
-                return area;
-            if (child instanceof Container inner && messagesIn(inner) != null)
-                return messagesIn(inner);
-        }
-        return null;
     }
 }

@@ -3,8 +3,13 @@ package scenarios.window;
 import desktop.Demo;
 import desktop.Feature;
 import desktop.features.Features;
+import java.awt.Component;
+import java.awt.Container;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.concurrent.CopyOnWriteArrayList;
+import javax.swing.JButton;
+import javax.swing.JTextArea;
 import org.junit.jupiter.api.AfterEach;
 import phone.Phone;
 import scenarios.PhoneScenario;
@@ -78,5 +83,28 @@ abstract class WindowScenario extends PhoneScenario {
         if (demo != null)
             demo.close();
         demo = null;
+    }
+
+    /** The window's buttons, in a content that Window.contentOf made. */
+    protected static List<JButton> buttonsIn(Container container) {
+        List<JButton> found = new ArrayList<>();
+        for (Component child : container.getComponents()) {
+            if (child.getClass() == JButton.class)
+                found.add((JButton) child);
+            else if (child instanceof Container inner)
+                found.addAll(buttonsIn(inner));
+        }
+        return found;
+    }
+
+    /** Where the window shows its messages. */
+    protected static JTextArea messagesIn(Container container) {
+        for (Component child : container.getComponents()) {
+            if (child instanceof JTextArea area)
+                return area;
+            if (child instanceof Container inner && messagesIn(inner) != null)
+                return messagesIn(inner);
+        }
+        return null;
     }
 }

@@ -7,10 +7,10 @@
 
 namespace Testing {
 
-std::string serveArchive(const Service& service, std::string_view archive)
+std::string serveArchive(const Service& service, std::string_view archive, const char* name)
 {
     return service.url(Jni::call<std::string>(service.endpoint("service/offline/ArchiveEndpoint"), "put",
-                                              "(Ljava/lang/String;[B)Ljava/lang/String;", "map.zip",
+                                              "(Ljava/lang/String;[B)Ljava/lang/String;", name,
                                               Jni::newArray(kdGetJNIEnvVRL(), IO::asBytes(archive))));
 }
 

@@ -25,8 +25,8 @@ struct OfflineConfig final : CacheDownload::AbstractConfig {
     std::string downloads = "/data/downloads/";
 };
 
-/// Has the service serve an archive, with ranges, and returns its URL.
-std::string serveArchive(const Service& service, std::string_view archive);
+/// Has the service serve an archive, with ranges, under that name, and returns its URL.
+std::string serveArchive(const Service& service, std::string_view archive, const char* name = "map.zip");
 
 /// Bytes that do not compress; the same for the same size.
 std::string noise(std::size_t size);
