@@ -97,6 +97,19 @@ KDtime kdMkTimeVRL(KDTm* time)
     return seconds;
 }
 
+Pal::Nanoseconds Pal::monotonicNow()
+{
+    // The host's monotonic time counts from the same start, the boot of the machine.
+    const Nanoseconds system = std::chrono::steady_clock::now().time_since_epoch();
+    ClockControl* control = clockControl;
+    if (!control)
+        return system;
+    if (const KDust stoppedAt = std::atomic_ref(control->monotonicStoppedAt).load();
+        stoppedAt != ClockControl::MONOTONIC_RUNNING)
+        return Nanoseconds(stoppedAt);
+    return system + Nanoseconds(std::atomic_ref(control->monotonicShift).load());
+}
+
 void Pal::setClockControl(ClockControl* control)
 {
     clockControl = control;

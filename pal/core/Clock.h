@@ -3,6 +3,7 @@
 #include "pal/core/Types.h"
 
 #include <chrono>
+#include <cstdint>
 
 /// A broken-down time; the fields mean what they mean in the C library.
 struct KDTm {
@@ -44,10 +45,18 @@ inline Nanoseconds now()
     return Nanoseconds(kdGetTimeUST());
 }
 
+/// A clock that only ever moves on with time, from an arbitrary start: a step of the wall clock, as a time correction
+/// makes, leaves it alone. Waits that the engine measures itself run on it.
+Nanoseconds monotonicNow();
+
 /// Memory in which a host that keeps a time of its own publishes it, so that its timers and this clock agree.
 struct ClockControl {
-    KDust shift;     ///< added to the system's time
-    KDust stoppedAt; ///< the time itself, unless 0
+    static constexpr KDust MONOTONIC_RUNNING = INT64_MIN;
+
+    KDust shift;              ///< added to the system's wall time
+    KDust stoppedAt;          ///< the wall time itself, unless 0
+    KDust monotonicShift;     ///< added to the system's monotonic time
+    KDust monotonicStoppedAt; ///< the monotonic time itself, unless MONOTONIC_RUNNING
 };
 
 /// The control must stay valid until it is replaced. With none, the clock is the system's.
