@@ -93,9 +93,14 @@ void NetworkManagerImpl::cancel(const vboost::shared_ptr<NetworkTask>& task)
     if (const Record record = vboost::static_pointer_cast<NetworkTaskImpl>(task->state_.lock())) {
         forget(record);
         record->abandon();
-        if (record == draining_.lock() && offlineMode_ == OFFLINE_MODE_OFF)
-            submitUnreadyRequests();
+        passDrainingOn(record);
     }
+}
+
+void NetworkManagerImpl::passDrainingOn(const Record& record)
+{
+    if (record == draining_.lock() && offlineMode_ == OFFLINE_MODE_OFF)
+        submitUnreadyRequests();
 }
 
 void NetworkManagerImpl::doSubmit(const Record& record, Pal::Nanoseconds time)
@@ -108,8 +113,9 @@ void NetworkManagerImpl::submitUnreadyRequests()
 {
     // Starting a task may submit or cancel others, so the ready ones are picked out before any of them starts.
     std::list<DelayedRequestData> ready;
+    // A piece that waits for its retry lets the next go: it may wait for hours.
     const Record last = draining_.lock();
-    bool draining = last && active_.count(last) != 0;
+    bool draining = last && active_.count(last) != 0 && !last->isWaitingToRetry();
     for (auto next = delayed_.begin(); next != delayed_.end();) {
         const auto entry = next++;
         if (entry->parked && !isStillWanted(*entry->record)) {
@@ -160,6 +166,12 @@ void NetworkManagerImpl::onTaskImplCompleted(const Record& record, int status)
     const NetworkErrorStatus errorStatus = status < 0 ? NETWORK_ERROR : NETWORK_OK;
     if (std::exchange(errorStatus_, errorStatus) != errorStatus && !errorCallbacks_.empty())
         signal([this] { errorCallbacks_.call(getNetworkErrorStatus()); });
+}
+
+void NetworkManagerImpl::onTaskImplWaitingToRetry(const Record& record)
+{
+    const std::lock_guard lock(mutex_);
+    passDrainingOn(record);
 }
 
 void NetworkManagerImpl::onTaskNetworkActivityChanged(NetworkActivityStatus status)

@@ -336,6 +336,25 @@ TEST_F(NetworkManagerTest, WorkThatWaitsForTheNetworkIsBoundedAndGoesOutOneAfter
     EXPECT_EQ(service.requestCount("unkept"), static_cast<int>(NetworkManagerImpl::MAX_UNKEPT_WAITING));
 }
 
+TEST_F(NetworkManagerTest, ParkedWorkThatWaitsForItsRetryLetsTheNextGoOut)
+{
+    using Policy = NetworkTaskBasicRetryPolicy;
+    service.answer("busy", "sorry", 503);
+    connect(Phone::Network::NONE);
+    const TaskPtr failing = make("busy");
+    manager.submit(failing, vboost::make_shared<Policy>(Policy::DEFAULT_DELAY_MS, Policy::ENDLESS_RETRIES));
+    EXPECT_EQ(ending(failing), STATUS_NO_CONNECTIVITY);
+    manager.submit(make("ok"));
+
+    connect(Phone::Network::MOBILE);
+    for (int minute = 0; minute < 5; ++minute) {
+        runUntilIdle();
+        advance(1min);
+    }
+    EXPECT_EQ(service.requestCount("ok"), 1);
+    EXPECT_GE(failing->attempts, 4);
+}
+
 TEST(RetryPolicy, AServerSetsRetriesWithoutEndByMinusOneAndAtMostAnHoursWorth)
 {
     using Policy = NetworkTaskBasicRetryPolicy;
