@@ -1,6 +1,7 @@
 #include "pal/core/Clock.h"
 
 #include <atomic>
+#include <cstddef>
 #include <ctime>
 
 namespace {
@@ -9,6 +10,7 @@ constexpr KDust NANOSECONDS_PER_MICROSECOND = 1'000;
 constexpr KDtimeVRL MICROSECONDS_PER_SECOND = 1'000'000;
 
 std::atomic<Pal::ClockControl*> clockControl{nullptr};
+std::atomic<Pal::ClockControl*> monotonicControl{nullptr};
 
 KDust systemTime()
 {
@@ -101,7 +103,7 @@ Pal::Nanoseconds Pal::monotonicNow()
 {
     // The host's monotonic time counts from the same start, the boot of the machine.
     const Nanoseconds system = std::chrono::steady_clock::now().time_since_epoch();
-    ClockControl* control = clockControl;
+    ClockControl* control = monotonicControl;
     if (!control)
         return system;
     if (const KDust stoppedAt = std::atomic_ref(control->monotonicStoppedAt).load();
@@ -110,7 +112,11 @@ Pal::Nanoseconds Pal::monotonicNow()
     return system + Nanoseconds(std::atomic_ref(control->monotonicShift).load());
 }
 
-void Pal::setClockControl(ClockControl* control)
+void Pal::setClockControl(std::span<std::uint8_t> memory)
 {
-    clockControl = control;
+    auto* control = reinterpret_cast<ClockControl*>(memory.data());
+    monotonicControl = nullptr;
+    clockControl = memory.size() >= offsetof(ClockControl, monotonicShift) ? control : nullptr;
+    if (memory.size() >= sizeof(ClockControl))
+        monotonicControl = control;
 }

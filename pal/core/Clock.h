@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
 
 /// A broken-down time; the fields mean what they mean in the C library.
 struct KDTm {
@@ -49,7 +50,8 @@ inline Nanoseconds now()
 /// makes, leaves it alone. Waits that the engine measures itself run on it.
 Nanoseconds monotonicNow();
 
-/// Memory in which a host that keeps a time of its own publishes it, so that its timers and this clock agree.
+/// Memory in which a host that keeps a time of its own publishes it, so that its timers and this clock agree. A host
+/// may publish the wall time alone, in the first two fields.
 struct ClockControl {
     static constexpr KDust MONOTONIC_RUNNING = INT64_MIN;
 
@@ -59,7 +61,9 @@ struct ClockControl {
     KDust monotonicStoppedAt; ///< the monotonic time itself, unless MONOTONIC_RUNNING
 };
 
-/// The control must stay valid until it is replaced. With none, the clock is the system's.
-void setClockControl(ClockControl* control);
+/// Memory that holds a ClockControl, or only its wall time: the monotonic clock is then the system's. The memory must
+/// be aligned for it and stay valid until it is replaced. With none, or too little to hold the wall time, both clocks
+/// are the system's.
+void setClockControl(std::span<std::uint8_t> memory);
 
 } // namespace Pal
