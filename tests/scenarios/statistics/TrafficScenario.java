@@ -6,10 +6,12 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import java.util.List;
 import org.junit.jupiter.api.Test;
 import phone.Gps;
+import phone.Phone;
 import phone.Profile;
 import phone.Radio;
 import service.Fault;
 import service.PositioningEndpoint;
+import service.Stall;
 import service.statistics.TrafficCollectEndpoint;
 import service.statistics.UploadEndpoint.Upload;
 import vorlat.vorlatorvik.statistics.TrafficCollector;
@@ -83,6 +85,23 @@ class TrafficScenario extends CollectorFixture {
         pass(120);
         assertEquals(1, uploads().size());
         assertEquals(List.of("36", "72", "108"), valuesOf(uploads().get(0).root(), "point", "avg_speed"));
+    }
+
+    @Test
+    void pointsThatJoinWhileAnAttemptRunsGoWithTheNextUpload() {
+        offer(FEATURE).attr("scan_timeout", 1).attr("send_timeout", 3);
+        Stall stall = service.script(TrafficCollectEndpoint.PATH, 1, Fault.stall());
+        TrafficCollector.enableByUser(true);
+        resume();
+        drive(10, 3);
+        Phone.await("the first attempt", () -> stall.waiting() == 1);
+        drive(20, 3);
+
+        stall.release();
+        Phone.await("the first upload", () -> uploads().size() == 1);
+        pass(3);
+        assertEquals(List.of(List.of("36"), List.of("72")),
+                uploads().stream().map(upload -> valuesOf(upload.root(), "point", "avg_speed")).toList());
     }
 
     @Test
