@@ -82,9 +82,13 @@ void NetworkManagerImpl::hold(DelayedRequestData entry)
     Logger::log(Logger::LEVEL_WARNING,
                 "NetworkManagerImpl::hold()[dropped the oldest of %zu tasks waiting for a network]",
                 MAX_UNKEPT_WAITING + 1);
-    const Record dropped = oldest->record;
+    // One that has heard of no ending yet hears of this one, so that whoever waits for it is not left waiting.
+    const DelayedRequestData dropped = *oldest;
     delayed_.erase(oldest);
-    dropped->abandon();
+    if (dropped.parked)
+        dropped.record->abandon();
+    else
+        dropped.record->giveUp(STATUS_NO_CONNECTIVITY);
 }
 
 void NetworkManagerImpl::cancel(const vboost::shared_ptr<NetworkTask>& task)

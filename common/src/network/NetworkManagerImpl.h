@@ -13,9 +13,10 @@ namespace Network {
 
 /// Has no thread of its own. One recursive mutex guards all of it, and is held while it calls tasks and subscribers.
 /// Work that waits for the network is bounded: of the tasks that nobody else keeps, the oldest are dropped beyond
-/// MAX_UNKEPT_WAITING, with a log line. When the network returns, the parked work and those tasks go out one after
-/// another, so that a return does not start them all at once: the next goes when the one before has ended or waits for
-/// its retry. What a requester keeps and is still waiting for goes at once.
+/// MAX_UNKEPT_WAITING, with a log line; one that was never sent is told that there was no connectivity. When the
+/// network returns, the parked work and those tasks go out one after another, so that a return does not start them all
+/// at once: the next goes when the one before has ended or waits for its retry. What a requester keeps and is still
+/// waiting for goes at once.
 class NetworkManagerImpl final : public Util::Singleton<NetworkManagerImpl>,
                                  public NetworkManager,
                                  private NetworkTaskImpl::Owner {

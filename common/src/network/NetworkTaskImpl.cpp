@@ -53,6 +53,13 @@ void NetworkTaskImpl::abandon()
     performOnCallerThread([self = shared_from_this()] { self->unschedule(); });
 }
 
+void NetworkTaskImpl::giveUp(int status)
+{
+    // Posted also on the same thread, so that the task does not hear of its end inside a submission.
+    abandoned_ = true;
+    callerThread_.post([self = shared_from_this(), status] { self->task_->onFinished(status); });
+}
+
 void NetworkTaskImpl::start()
 {
     if (!isLive())

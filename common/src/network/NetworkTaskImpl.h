@@ -54,6 +54,9 @@ public:
     /// Ends the submission without telling the task.
     void abandon();
 
+    /// Ends a submission that was never sent, telling the task `status` later on its thread, but not the owner.
+    void giveUp(int status);
+
     /// For the owner's destructor: as abandon(), but calls nobody.
     void orphan() { abandoned_ = true; }
 

@@ -317,9 +317,16 @@ TEST_F(NetworkManagerTest, WorkThatWaitsForTheNetworkIsBoundedAndGoesOutOneAfter
     connect(Phone::Network::NONE);
     const TaskPtr parked = submit("ok");
     EXPECT_EQ(ending(parked), STATUS_NO_CONNECTIVITY);
-    for (int i = 0; i < UNKEPT; ++i)
-        manager.submit(make("unkept"));
+    std::vector<int> firstEndings;
+    for (int i = 0; i < UNKEPT; ++i) {
+        TaskPtr unkept = make("unkept");
+        if (i == 0)
+            unkept->whenFinished = [&firstEndings, task = unkept.get()] { firstEndings = task->endings; };
+        manager.submit(std::move(unkept));
+    }
     EXPECT_TRUE(log.contains("dropped the oldest of 17 tasks waiting for a network"));
+    EXPECT_TRUE(runUntil([&] { return !firstEndings.empty(); }));
+    EXPECT_THAT(firstEndings, ElementsAre(STATUS_NO_CONNECTIVITY));
     const TaskPtr kept = submit("ok");
 
     connect(Phone::Network::MOBILE);
