@@ -16,12 +16,17 @@ import java.util.concurrent.TimeUnit;
 public final class Clock {
     private static final int SHIFT = 0;
     private static final int STOPPED_AT = Long.BYTES;
+    private static final int ELAPSED_SHIFT = 2 * Long.BYTES;
+    private static final int ELAPSED_STOPPED_AT = 3 * Long.BYTES;
     private static final VarHandle FIELD = MethodHandles.byteBufferViewVarHandle(long[].class, ByteOrder.nativeOrder());
-    private static final ByteBuffer CONTROL = ByteBuffer.allocateDirect(3 * Long.BYTES).alignedSlice(Long.BYTES);
+    private static final ByteBuffer CONTROL = ByteBuffer.allocateDirect(5 * Long.BYTES).alignedSlice(Long.BYTES);
 
+    /** Of the elapsed time, which may stand at 0. */
     private static final long RUNNING = Long.MIN_VALUE;
-    private static volatile long elapsedShift;
-    private static volatile long elapsedStoppedAt = RUNNING;
+
+    static {
+        write(ELAPSED_STOPPED_AT, RUNNING);
+    }
 
     private Clock() {}
 
@@ -32,8 +37,8 @@ public final class Clock {
 
     /** Nanoseconds from an arbitrary start, for measuring durations. */
     public static long elapsed() {
-        long stoppedAt = elapsedStoppedAt;
-        return stoppedAt != RUNNING ? stoppedAt : System.nanoTime() + elapsedShift;
+        long stoppedAt = read(ELAPSED_STOPPED_AT);
+        return stoppedAt != RUNNING ? stoppedAt : System.nanoTime() + read(ELAPSED_SHIFT);
     }
 
     /** Jumps forward or back, as a correction of the time would: {@link #elapsed} does not move. */
@@ -47,23 +52,23 @@ public final class Clock {
     /** Lets that much time pass at once. {@link Phone#advance} also runs the timers on the way. */
     public static synchronized void pass(long nanos) {
         set(now() + nanos);
-        if (elapsedStoppedAt != RUNNING)
-            elapsedStoppedAt += nanos;
+        if (read(ELAPSED_STOPPED_AT) != RUNNING)
+            write(ELAPSED_STOPPED_AT, read(ELAPSED_STOPPED_AT) + nanos);
         else
-            elapsedShift += nanos;
+            write(ELAPSED_SHIFT, read(ELAPSED_SHIFT) + nanos);
     }
 
     public static synchronized void stop() {
         write(STOPPED_AT, now());
-        elapsedStoppedAt = elapsed();
+        write(ELAPSED_STOPPED_AT, elapsed());
     }
 
     /** Lets a stopped clock run on from where it stands. */
     public static synchronized void run() {
         write(SHIFT, now() - systemTime());
         write(STOPPED_AT, 0);
-        elapsedShift = elapsed() - System.nanoTime();
-        elapsedStoppedAt = RUNNING;
+        write(ELAPSED_SHIFT, elapsed() - System.nanoTime());
+        write(ELAPSED_STOPPED_AT, RUNNING);
     }
 
     public static boolean isStopped() {

@@ -1,6 +1,7 @@
 #include "pal/core/Clock.h"
 
 #include <atomic>
+#include <cstddef>
 #include <ctime>
 
 namespace {
@@ -9,6 +10,7 @@ constexpr KDust NANOSECONDS_PER_MICROSECOND = 1'000;
 constexpr KDtimeVRL MICROSECONDS_PER_SECOND = 1'000'000;
 
 std::atomic<Pal::ClockControl*> clockControl{nullptr};
+std::atomic<Pal::ClockControl*> monotonicControl{nullptr};
 
 KDust systemTime()
 {
@@ -97,7 +99,24 @@ KDtime kdMkTimeVRL(KDTm* time)
     return seconds;
 }
 
-void Pal::setClockControl(ClockControl* control)
+Pal::Nanoseconds Pal::monotonicNow()
 {
-    clockControl = control;
+    // The host's monotonic time counts from the same start, the boot of the machine.
+    const Nanoseconds system = std::chrono::steady_clock::now().time_since_epoch();
+    ClockControl* control = monotonicControl;
+    if (!control)
+        return system;
+    if (const KDust stoppedAt = std::atomic_ref(control->monotonicStoppedAt).load();
+        stoppedAt != ClockControl::MONOTONIC_RUNNING)
+        return Nanoseconds(stoppedAt);
+    return system + Nanoseconds(std::atomic_ref(control->monotonicShift).load());
+}
+
+void Pal::setClockControl(std::span<std::uint8_t> memory)
+{
+    auto* control = reinterpret_cast<ClockControl*>(memory.data());
+    monotonicControl = nullptr;
+    clockControl = memory.size() >= offsetof(ClockControl, monotonicShift) ? control : nullptr;
+    if (memory.size() >= sizeof(ClockControl))
+        monotonicControl = control;
 }

@@ -3,6 +3,8 @@
 #include "pal/core/Types.h"
 
 #include <chrono>
+#include <cstdint>
+#include <span>
 
 /// A broken-down time; the fields mean what they mean in the C library.
 struct KDTm {
@@ -44,13 +46,24 @@ inline Nanoseconds now()
     return Nanoseconds(kdGetTimeUST());
 }
 
-/// Memory in which a host that keeps a time of its own publishes it, so that its timers and this clock agree.
+/// A clock that only ever moves on with time, from an arbitrary start: a step of the wall clock, as a time correction
+/// makes, leaves it alone. Waits that the engine measures itself run on it.
+Nanoseconds monotonicNow();
+
+/// Memory in which a host that keeps a time of its own publishes it, so that its timers and this clock agree. A host
+/// may publish the wall time alone, in the first two fields.
 struct ClockControl {
-    KDust shift;     ///< added to the system's time
-    KDust stoppedAt; ///< the time itself, unless 0
+    static constexpr KDust MONOTONIC_RUNNING = INT64_MIN;
+
+    KDust shift;              ///< added to the system's wall time
+    KDust stoppedAt;          ///< the wall time itself, unless 0
+    KDust monotonicShift;     ///< added to the system's monotonic time
+    KDust monotonicStoppedAt; ///< the monotonic time itself, unless MONOTONIC_RUNNING
 };
 
-/// The control must stay valid until it is replaced. With none, the clock is the system's.
-void setClockControl(ClockControl* control);
+/// Memory that holds a ClockControl, or only its wall time: the monotonic clock is then the system's. The memory must
+/// be aligned for it and stay valid until it is replaced. With none, or too little to hold the wall time, both clocks
+/// are the system's.
+void setClockControl(std::span<std::uint8_t> memory);
 
 } // namespace Pal

@@ -24,9 +24,7 @@ Jni::GlobalRef<> adoptHostClock(jclass core)
 {
     jmethodID method = Jni::optionalStaticMethodIn(core, "getClockControl", "()Ljava/nio/ByteBuffer;");
     Jni::GlobalRef<> buffer(Jni::callStatic<jobject>(core, method));
-    const auto bytes = Jni::bytesOf(kdGetJNIEnvVRL(), buffer.get());
-    if (bytes.size() >= sizeof(ClockControl))
-        setClockControl(reinterpret_cast<ClockControl*>(bytes.data()));
+    setClockControl(Jni::bytesOf(kdGetJNIEnvVRL(), buffer.get()));
     return buffer;
 }
 
@@ -55,7 +53,7 @@ void keepCoreClasses(jclass core)
 void releaseCoreClasses()
 {
     jniCls = nullptr;
-    setClockControl(nullptr);
+    setClockControl({});
     immortal<CoreClasses>() = {};
 }
 

@@ -129,7 +129,7 @@ void StreetViewSphere::nodeImageForDataReady(const NodeData& node, const TileDat
         part->setTextureImage(tile.image);
         part->backoff.onSuccess();
     } else {
-        part->retryAt = Pal::now() + part->backoff.onFailure();
+        part->retryAt = Pal::monotonicNow() + part->backoff.onFailure();
     }
 }
 
@@ -222,7 +222,7 @@ void StreetViewSphere::updatePartsVisibility(const Viewpoint& viewpoint)
     for (SpherePart& part : parts_) {
         part.visible =
             zoom_ == NodeData::COARSE_ZOOM || std::any_of(part.corners.begin(), part.corners.end(), isOnScreen);
-        if (part.visible && !part.texture && !part.requested && Pal::now() >= part.retryAt) {
+        if (part.visible && !part.texture && !part.requested && Pal::monotonicNow() >= part.retryAt) {
             part.requested = true;
             dataSource_.requestNodeImageforData(
                 node_, part.tile, this,

@@ -59,7 +59,7 @@ private:
         bool requested = false;
         bool visible = false;
         Network::RetryBackoff backoff;
-        Pal::Nanoseconds retryAt{};
+        Pal::Nanoseconds retryAt{}; ///< On the monotonic clock.
 
         void setTextureImage(Image::SharedPtr image);
         void clearTextureImage();

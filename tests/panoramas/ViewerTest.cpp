@@ -211,7 +211,7 @@ TEST_F(Viewer, AMemoryWarningDropsWhatIsOutOfSight)
     EXPECT_EQ(levels(), std::set({1, 3}));
 }
 
-TEST_F(Viewer, AFailedFinerTileIsAskedForAgainEverLessOftenAndAnOversizedLevelNever)
+TEST_F(Viewer, AFailedFinerTileIsAskedForAgainEverLessOftenWhereverTheWallClockIsSetAndAnOversizedLevelNever)
 {
     using namespace std::chrono_literals;
     stopClock();
@@ -223,6 +223,7 @@ TEST_F(Viewer, AFailedFinerTileIsAskedForAgainEverLessOftenAndAnOversizedLevelNe
     for (const Pal::Nanoseconds wait : {1s, 2s, 4s}) {
         source.deliver(nullptr);
         scene.update(0);
+        stepWallClock(-1h);
         advance(wait - 1ms);
         scene.update(0);
         EXPECT_EQ(source.tiles.size(), 0U)

@@ -112,6 +112,11 @@ void Host::advance(Pal::Nanoseconds duration)
     callHost(PHONE, "advance", "(J)V", jlong{duration.count()});
 }
 
+void Host::stepWallClock(Pal::Nanoseconds step)
+{
+    callHost("phone/Clock", "set", "(J)V", jlong{(Pal::now() + step).count()});
+}
+
 int Host::globalReferenceCount()
 {
     return callHost<jint>("phone/Diagnostics", "globalReferenceCount", "()I");

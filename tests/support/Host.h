@@ -58,6 +58,9 @@ public:
     /// Moves the clock forward, stopping at each timer of the main thread on the way to run it.
     void advance(Pal::Nanoseconds duration);
 
+    /// Steps the wall clock as a time correction would, by a duration that may be negative. The monotonic clock stays.
+    void stepWallClock(Pal::Nanoseconds step);
+
     /// The number of JNI global references that the Java VM holds.
     [[nodiscard]] int globalReferenceCount();
 

@@ -76,7 +76,7 @@ void ArealManager::Level::onLoadCompleted(bool ok)
 void ArealManager::Level::onFailed()
 {
     const Pal::Nanoseconds wait = backoff_.onFailure();
-    retryAt_ = Pal::now() + wait;
+    retryAt_ = Pal::monotonicNow() + wait;
     retryRedraw_.emplace(wait, Pal::Nanoseconds());
 }
 

@@ -67,7 +67,7 @@ public:
         friend class ArealManager;
 
         [[nodiscard]] Pal::Nanoseconds age() const { return Pal::now() - loadTime_; }
-        [[nodiscard]] bool isWaitingToRetry() const { return Pal::now() < retryAt_; }
+        [[nodiscard]] bool isWaitingToRetry() const { return Pal::monotonicNow() < retryAt_; }
         void onFailed();
 
         Network::NetworkTaskHolder request_;
@@ -77,7 +77,7 @@ public:
         Area area_;
         Pal::Nanoseconds loadTime_{};
         Network::RetryBackoff backoff_;
-        Pal::Nanoseconds retryAt_{};
+        Pal::Nanoseconds retryAt_{}; ///< On the monotonic clock, which a step of the wall clock leaves alone.
         std::optional<Redraw::RedrawDelayed> retryRedraw_;
     };
 

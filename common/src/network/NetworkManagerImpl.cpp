@@ -2,7 +2,9 @@
 
 #include "common/src/network/NetworkTaskRetryPolicy.h"
 #include "common/src/network/NetworkTaskWriter.h"
+#include "common/src/util/Logger.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Network {
@@ -65,7 +67,28 @@ void NetworkManagerImpl::submit(vboost::shared_ptr<NetworkTask> task, vboost::sh
     if (task->isReadyToPerform() && offlineMode_ == OFFLINE_MODE_OFF)
         doSubmit(record, Pal::now());
     else
-        delayed_.push_back({record, Pal::now()});
+        hold({.record = record, .time = Pal::now(), .offline = offlineMode_ == OFFLINE_MODE_ON});
+}
+
+void NetworkManagerImpl::hold(DelayedRequestData entry)
+{
+    delayed_.push_back(std::move(entry));
+    if (!delayed_.back().isUnkept())
+        return;
+    const auto unkept = [](const DelayedRequestData& held) { return held.isUnkept(); };
+    if (static_cast<std::size_t>(std::count_if(delayed_.begin(), delayed_.end(), unkept)) <= MAX_UNKEPT_WAITING)
+        return;
+    const auto oldest = std::find_if(delayed_.begin(), delayed_.end(), unkept);
+    Logger::log(Logger::LEVEL_WARNING,
+                "NetworkManagerImpl::hold()[dropped the oldest of %zu tasks waiting for a network]",
+                MAX_UNKEPT_WAITING + 1);
+    // One that has heard of no ending yet hears of this one, so that whoever waits for it is not left waiting.
+    const DelayedRequestData dropped = *oldest;
+    delayed_.erase(oldest);
+    if (dropped.parked)
+        dropped.record->abandon();
+    else
+        dropped.record->giveUp(STATUS_NO_CONNECTIVITY);
 }
 
 void NetworkManagerImpl::cancel(const vboost::shared_ptr<NetworkTask>& task)
@@ -74,7 +97,14 @@ void NetworkManagerImpl::cancel(const vboost::shared_ptr<NetworkTask>& task)
     if (const Record record = vboost::static_pointer_cast<NetworkTaskImpl>(task->state_.lock())) {
         forget(record);
         record->abandon();
+        passDrainingOn(record);
     }
+}
+
+void NetworkManagerImpl::passDrainingOn(const Record& record)
+{
+    if (record == draining_.lock() && offlineMode_ == OFFLINE_MODE_OFF)
+        submitUnreadyRequests();
 }
 
 void NetworkManagerImpl::doSubmit(const Record& record, Pal::Nanoseconds time)
@@ -87,10 +117,20 @@ void NetworkManagerImpl::submitUnreadyRequests()
 {
     // Starting a task may submit or cancel others, so the ready ones are picked out before any of them starts.
     std::list<DelayedRequestData> ready;
+    // A piece that waits for its retry lets the next go: it may wait for hours.
+    const Record last = draining_.lock();
+    bool draining = last && active_.count(last) != 0 && !last->isWaitingToRetry();
     for (auto next = delayed_.begin(); next != delayed_.end();) {
         const auto entry = next++;
-        if ((entry->parked && !isStillWanted(*entry->record)) || entry->record->getTask()->isReadyToPerform())
+        if (entry->parked && !isStillWanted(*entry->record)) {
             ready.splice(ready.end(), delayed_, entry);
+        } else if (entry->record->getTask()->isReadyToPerform()) {
+            if (entry->goesOneAtATime() && std::exchange(draining, true))
+                continue;
+            if (entry->goesOneAtATime())
+                draining_ = entry->record;
+            ready.splice(ready.end(), delayed_, entry);
+        }
     }
     for (const DelayedRequestData& entry : ready) {
         if (entry.parked && !isStillWanted(*entry.record))
@@ -121,7 +161,7 @@ void NetworkManagerImpl::onTaskImplCompleted(const Record& record, int status)
     forget(record);
     if (status == STATUS_NO_CONNECTIVITY) {
         if (!record->isAbandoned())
-            delayed_.push_back({record, Pal::now(), true});
+            hold({.record = record, .time = Pal::now(), .parked = true});
         changeOfflineModeStatus(OFFLINE_MODE_ON);
     } else if (offlineMode_ == OFFLINE_MODE_OFF) {
         submitUnreadyRequests();
@@ -130,6 +170,12 @@ void NetworkManagerImpl::onTaskImplCompleted(const Record& record, int status)
     const NetworkErrorStatus errorStatus = status < 0 ? NETWORK_ERROR : NETWORK_OK;
     if (std::exchange(errorStatus_, errorStatus) != errorStatus && !errorCallbacks_.empty())
         signal([this] { errorCallbacks_.call(getNetworkErrorStatus()); });
+}
+
+void NetworkManagerImpl::onTaskImplWaitingToRetry(const Record& record)
+{
+    const std::lock_guard lock(mutex_);
+    passDrainingOn(record);
 }
 
 void NetworkManagerImpl::onTaskNetworkActivityChanged(NetworkActivityStatus status)

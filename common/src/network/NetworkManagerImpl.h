@@ -12,6 +12,11 @@
 namespace Network {
 
 /// Has no thread of its own. One recursive mutex guards all of it, and is held while it calls tasks and subscribers.
+/// Work that waits for the network is bounded: of the tasks that nobody else keeps, the oldest are dropped beyond
+/// MAX_UNKEPT_WAITING, with a log line; one that was never sent is told that there was no connectivity. When the
+/// network returns, the parked work and those tasks go out one after another, so that a return does not start them all
+/// at once: the next goes when the one before has ended or waits for its retry. What a requester keeps and is still
+/// waiting for goes at once.
 class NetworkManagerImpl final : public Util::Singleton<NetworkManagerImpl>,
                                  public NetworkManager,
                                  private NetworkTaskImpl::Owner {
@@ -45,21 +50,31 @@ public:
 
     void setNetworkSpeedCollector(vboost::weak_ptr<NetworkSpeedCollector> collector) override;
 
+    static constexpr std::size_t MAX_UNKEPT_WAITING = 16;
+
 private:
     using Record = vboost::shared_ptr<NetworkTaskImpl>;
 
     struct DelayedRequestData {
         Record record;
         Pal::Nanoseconds time;
-        bool parked = false; ///< The task has been told that there was no connectivity.
+        bool parked = false;  ///< The task has been told that there was no connectivity.
+        bool offline = false; ///< It was handed over in offline mode.
+
+        [[nodiscard]] bool waitsForNetwork() const { return parked || offline; }
+        [[nodiscard]] bool isUnkept() const { return waitsForNetwork() && record->isForgottenByRequester(); }
+        [[nodiscard]] bool goesOneAtATime() const { return parked || isUnkept(); }
     };
 
     void onTaskImplCompleted(const Record& record, int status) override;
+    void onTaskImplWaitingToRetry(const Record& record) override;
     void onTaskNetworkActivityChanged(NetworkActivityStatus status) override;
     void onNetworkReachabilityChanged(int status);
 
     void doSubmit(const Record& record, Pal::Nanoseconds time);
     void submitUnreadyRequests();
+    void hold(DelayedRequestData entry);
+    void passDrainingOn(const Record& record);
     void forget(const Record& record);
     [[nodiscard]] static bool isStillWanted(const NetworkTaskImpl& parked);
 
@@ -71,6 +86,7 @@ private:
     vboost::shared_ptr<PriorityManager> priorityManager_;
     vboost::unordered_set<Record> active_;
     std::list<DelayedRequestData> delayed_;
+    vboost::weak_ptr<NetworkTaskImpl> draining_; ///< The last of the work that goes out one after another.
     vboost::weak_ptr<NetworkSpeedCollector> speedCollector_;
 
     OfflineModeStatus offlineMode_ = OFFLINE_MODE_OFF;

@@ -43,6 +43,7 @@ void NetworkTaskImpl::schedule(Pal::Nanoseconds time)
     creationTime_ = time;
     priority_ = task_->getPriority();
     finished_ = false;
+    waitingToRetry_ = false;
     performOnCallerThread(whileLive(&NetworkTaskImpl::doSchedule));
 }
 
@@ -50,6 +51,13 @@ void NetworkTaskImpl::abandon()
 {
     abandoned_ = true;
     performOnCallerThread([self = shared_from_this()] { self->unschedule(); });
+}
+
+void NetworkTaskImpl::giveUp(int status)
+{
+    // Posted also on the same thread, so that the task does not hear of its end inside a submission.
+    abandoned_ = true;
+    callerThread_.post([self = shared_from_this(), status] { self->task_->onFinished(status); });
 }
 
 void NetworkTaskImpl::start()
@@ -137,10 +145,14 @@ void NetworkTaskImpl::onFinished(ConnectionPtr, int status)
         statusCode_ = status;
         policy_->onStatusCodeRecieved(status);
     }
-    if (policy_->isNeedRetry())
+    if (policy_->isNeedRetry()) {
+        waitingToRetry_ = true;
         policy_->performRetry(whileLive(&NetworkTaskImpl::onRetry));
-    else
+        if (!priorityManager_.expired())
+            owner_.onTaskImplWaitingToRetry(self);
+    } else {
         finish(statusCode_, status);
+    }
 }
 
 void NetworkTaskImpl::onStartFailed()
@@ -150,6 +162,7 @@ void NetworkTaskImpl::onStartFailed()
 
 void NetworkTaskImpl::onRetry()
 {
+    waitingToRetry_ = false;
     task_->onRetried();
     if (isLive())
         doSchedule();

@@ -24,6 +24,9 @@ public:
         virtual void onTaskImplCompleted(const vboost::shared_ptr<NetworkTaskImpl>& record, int status) = 0;
         virtual void onTaskNetworkActivityChanged(NetworkManager::NetworkActivityStatus status) = 0;
 
+        /// An attempt has failed, and the policy will call for the next one.
+        virtual void onTaskImplWaitingToRetry(const vboost::shared_ptr<NetworkTaskImpl>& record) = 0;
+
     protected:
         ~Owner() = default;
     };
@@ -34,6 +37,9 @@ public:
 
     [[nodiscard]] const vboost::shared_ptr<NetworkTask>& getTask() const { return task_; }
     [[nodiscard]] bool isAbandoned() const { return abandoned_; }
+
+    /// Between a failed attempt and the next one.
+    [[nodiscard]] bool isWaitingToRetry() const { return waitingToRetry_; }
 
     /// Whether the requester kept no reference to the task when it handed it over.
     [[nodiscard]] bool isForgottenByRequester() const { return forgottenByRequester_; }
@@ -47,6 +53,9 @@ public:
 
     /// Ends the submission without telling the task.
     void abandon();
+
+    /// Ends a submission that was never sent, telling the task `status` later on its thread, but not the owner.
+    void giveUp(int status);
 
     /// For the owner's destructor: as abandon(), but calls nobody.
     void orphan() { abandoned_ = true; }
@@ -89,6 +98,7 @@ private:
     int statusCode_ = 0;
     std::atomic<bool> finished_ = false;
     std::atomic<bool> abandoned_ = false;
+    std::atomic<bool> waitingToRetry_ = false;
     Util::ThreadCallback callerThread_;
 };
 

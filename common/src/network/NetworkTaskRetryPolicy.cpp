@@ -64,7 +64,12 @@ void NetworkTaskBasicRetryPolicy::performRetry(Callback onRetry)
     if (manager->getNetworkReachabilityStatus() == NetworkManager::NOT_REACHABLE)
         subscribe(*manager);
     else
-        retryTimer_.emplace([this] { retry(); }).start(Util::Timer::ONESHOT, retryDelay_);
+        retryTimer_.emplace([this] { retry(); }).start(Util::Timer::ONESHOT, nextDelay());
+}
+
+std::chrono::milliseconds NetworkTaskBasicRetryPolicy::nextDelay()
+{
+    return maxRetries_ == ENDLESS_RETRIES ? endlessDelay_.onFailure() : retryDelay_;
 }
 
 void NetworkTaskBasicRetryPolicy::subscribe(NetworkManager& manager)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/src/network/NetworkManager.h"
+#include "common/src/network/RetryBackoff.h"
 #include "common/src/util/ThreadCallback.h"
 #include "common/src/util/Timer.h"
 
@@ -32,8 +33,9 @@ public:
     virtual void performRetry(Callback onRetry) = 0;
 };
 
-/// Retries server errors and transport errors, but not a reply beyond its cap, after a fixed delay or, without a
-/// network, as soon as there is one.
+/// Retries server errors and transport errors, but not a reply beyond its cap, after a delay or, without a network, as
+/// soon as there is one. A limited number of retries keeps its delay; retries without end wait longer each time, from
+/// the delay up to RetryBackoff's cap, so that a server that fails for hours is not asked once a second.
 class NetworkTaskBasicRetryPolicy : public NetworkTaskRetryPolicy {
 public:
     static constexpr int DEFAULT_DELAY_MS = 1000;
@@ -45,6 +47,7 @@ public:
 
     /// The shortest delay that a server may set, so that it cannot have itself flooded when it fails.
     static constexpr int MIN_DELAY_MS = 1000;
+    static_assert(std::chrono::milliseconds(MIN_DELAY_MS) == RetryBackoff::FIRST_DELAY);
 
     /// An hour's worth at the shortest delay: the most retries that a server may ask for.
     static constexpr int MAX_SERVER_RETRIES = 3600;
@@ -83,8 +86,10 @@ private:
     void unsubscribe();
     void onNetworkReachabilityChanged(NetworkManager::NetworkReachabilityStatus status);
     void retry();
+    [[nodiscard]] std::chrono::milliseconds nextDelay();
 
     std::chrono::milliseconds retryDelay_;
+    RetryBackoff endlessDelay_{retryDelay_};
     int maxRetries_;
     bool taskTimeout_;
     int status_ = 0;

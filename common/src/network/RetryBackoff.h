@@ -1,32 +1,39 @@
 #pragma once
 
-#include "common/src/network/NetworkTaskRetryPolicy.h"
-
 #include <algorithm>
 #include <chrono>
 
 namespace Network {
 
-/// How long a requester waits before it asks again for something that keeps failing, after the retry policy has
-/// given up or the reply was of no use: the policy's shortest delay after the first failure, twice as long after each
-/// further one, up to a cap. A success starts it afresh.
+/// How long to wait before asking again for something that keeps failing: the first delay after the first failure,
+/// twice as long after each further one, up to a cap. A success starts it afresh. Retries without end wait by it, and
+/// so do requesters that ask again after the retry policy has given up or the reply was of no use. A value used on one
+/// thread.
 class RetryBackoff {
 public:
-    static constexpr std::chrono::milliseconds FIRST_DELAY{NetworkTaskBasicRetryPolicy::MIN_DELAY_MS};
+    static constexpr std::chrono::milliseconds FIRST_DELAY = std::chrono::seconds(1);
     static constexpr std::chrono::milliseconds LONGEST_DELAY = std::chrono::minutes(2);
+
+    RetryBackoff() = default;
+
+    /// A first delay that the code or a server chose. One above the cap raises the cap to it, and a zero one is
+    /// followed by FIRST_DELAY.
+    explicit RetryBackoff(std::chrono::milliseconds first) : first_(first), longest_(std::max(first, LONGEST_DELAY)) {}
 
     /// Counts a failure, and returns the wait after it.
     std::chrono::milliseconds onFailure()
     {
         const std::chrono::milliseconds delay = next_;
-        next_ = std::min(next_ * 2, LONGEST_DELAY);
+        next_ = std::clamp(next_ * 2, FIRST_DELAY, longest_);
         return delay;
     }
 
-    void onSuccess() { next_ = FIRST_DELAY; }
+    void onSuccess() { next_ = first_; }
 
 private:
-    std::chrono::milliseconds next_ = FIRST_DELAY;
+    std::chrono::milliseconds first_ = FIRST_DELAY;
+    std::chrono::milliseconds longest_ = LONGEST_DELAY;
+    std::chrono::milliseconds next_ = first_;
 };
 
 } // namespace Network

@@ -1,5 +1,7 @@
 #include "common/src/statistics/Upload.h"
 
+#include "common/src/util/Logger.h"
+
 namespace Statistics {
 
 void Upload::onFinished(int status)
@@ -15,6 +17,11 @@ void UploadsInFlight::submit(const vboost::shared_ptr<Upload>& upload, int maxRe
 {
     using Policy = Network::NetworkTaskBasicRetryPolicy;
 
+    if (holders_.size() == MAX_HELD) {
+        Logger::log(Logger::LEVEL_WARNING, "UploadsInFlight::submit()[cancelled the oldest of %zu uploads]",
+                    MAX_HELD + 1);
+        holders_.pop_front();
+    }
     const auto holder = holders_.emplace(holders_.end());
     upload->setCompletion(
         [this, holder](bool /*accepted*/) {

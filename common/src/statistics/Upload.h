@@ -35,9 +35,12 @@ private:
     bool untilSent_ = false;
 };
 
-/// Holds any number of uploads until they have been sent, or have failed with a network. Its destruction cancels them.
+/// Holds uploads until they have been sent, or have failed with a network. Beyond MAX_HELD the oldest is cancelled,
+/// with a log line: uploads pile up so only while there is no network. Its destruction cancels them.
 class UploadsInFlight {
 public:
+    static constexpr std::size_t MAX_HELD = 8;
+
     void submit(const vboost::shared_ptr<Upload>& upload,
                 int maxRetries = Network::NetworkTaskBasicRetryPolicy::DEFAULT_RETRIES);
     void cancelAll() { holders_.clear(); }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <clocale>
 #include <cmath>
@@ -60,6 +61,28 @@ TEST(Clock, BreaksMicrosecondsDown)
     ASSERT_NE(kdGmtimeVRL_r(&time, &parts), nullptr);
     EXPECT_EQ(std::tuple(parts.tm_year, parts.tm_mon, parts.tm_mday, parts.tm_sec, parts.tm_usec),
               std::tuple(100, 1, 29, 1, 500'000));
+}
+
+TEST(Clock, AHostMayShareTheWallTimeAloneOrWithTheMonotonicTime)
+{
+    constexpr KDust WALL = 1'000;
+    constexpr KDust MONOTONIC = 2'000;
+    alignas(Pal::ClockControl) std::array<std::uint8_t, sizeof(Pal::ClockControl)> memory{};
+    *reinterpret_cast<Pal::ClockControl*>(memory.data()) = {
+        .shift = 0, .stoppedAt = WALL, .monotonicShift = 0, .monotonicStoppedAt = MONOTONIC};
+    const struct {
+        std::size_t size;
+        bool wall;
+        bool monotonic;
+    } cases[] = {
+        {2 * sizeof(KDust), true, false}, {sizeof(Pal::ClockControl), true, true}, {sizeof(KDust), false, false}};
+    for (const auto& [size, wall, monotonic] : cases) {
+        Pal::setClockControl(std::span(memory).first(size));
+        EXPECT_EQ(kdGetTimeUST() == WALL, wall) << size;
+        EXPECT_EQ(Pal::monotonicNow().count() == MONOTONIC, monotonic) << size;
+    }
+    Pal::setClockControl({});
+    EXPECT_NE(kdGetTimeUST(), WALL);
 }
 
 struct Listener {

@@ -6,10 +6,12 @@ import static org.junit.jupiter.api.Assertions.assertFalse;
 import java.util.List;
 import org.junit.jupiter.api.Test;
 import phone.Gps;
+import phone.Phone;
 import phone.Profile;
 import phone.Radio;
 import service.Fault;
 import service.PositioningEndpoint;
+import service.Stall;
 import service.statistics.TrafficCollectEndpoint;
 import service.statistics.UploadEndpoint.Upload;
 import vorlat.vorlatorvik.statistics.TrafficCollector;
@@ -65,18 +67,41 @@ class TrafficScenario extends CollectorFixture {
     }
 
     @Test
-    void aRetryCountOfMinusOneRetriesOnceASecondUntilTheUploadIsTaken() {
+    void aRetryCountOfMinusOneRetriesEverLessOftenOneUploadThatLaterPointsJoinUntilItIsTaken() {
         offer(FEATURE).attr("scan_timeout", 1).attr("send_timeout", 3).attr("error_timeout", -1);
-        service.script(TrafficCollectEndpoint.PATH, 20, Fault.status(503));
+        service.script(TrafficCollectEndpoint.PATH, Fault.status(503));
         TrafficCollector.enableByUser(true);
         resume();
         drive(10, 3);
-        pass(10);
-        assertEquals(11, requestCount(), 1, "an attempt a second");
+        drive(20, 3);
+        drive(30, 3);
+        pass(600);
+        int before = requestCount();
+        pass(240);
+        assertEquals(2, requestCount() - before, "a retry every two minutes");
         assertEquals(List.of(), uploads());
 
-        pass(20);
-        assertEquals(List.of("36"), valuesOf(uploads().get(0).root(), "point", "avg_speed"));
+        service.clearFaults(TrafficCollectEndpoint.PATH);
+        pass(120);
+        assertEquals(1, uploads().size());
+        assertEquals(List.of("36", "72", "108"), valuesOf(uploads().get(0).root(), "point", "avg_speed"));
+    }
+
+    @Test
+    void pointsThatJoinWhileAnAttemptRunsGoWithTheNextUpload() {
+        offer(FEATURE).attr("scan_timeout", 1).attr("send_timeout", 3);
+        Stall stall = service.script(TrafficCollectEndpoint.PATH, 1, Fault.stall());
+        TrafficCollector.enableByUser(true);
+        resume();
+        drive(10, 3);
+        Phone.await("the first attempt", () -> stall.waiting() == 1);
+        drive(20, 3);
+
+        stall.release();
+        Phone.await("the first upload", () -> uploads().size() == 1);
+        pass(3);
+        assertEquals(List.of(List.of("36"), List.of("72")),
+                uploads().stream().map(upload -> valuesOf(upload.root(), "point", "avg_speed")).toList());
     }
 
     @Test

@@ -148,6 +148,21 @@ class WifiPoolScenario extends CollectorFixture {
     }
 
     @Test
+    void atMostEightUploadsWaitForTheNetworkAndTheOldestAreDropped() {
+        start(1, 3);
+        Radio.connect(Radio.Network.NONE);
+        pass(36);
+        assertEquals(0, requestCount());
+
+        Radio.connect(Radio.Network.WIFI);
+        Phone.await("the uploads that waited", () -> uploads().size() == 8);
+        pass(1);
+        assertEquals(8, requestCount());
+        assertEquals("01032013:140512", uploads().stream()
+                .map(upload -> valuesOf(upload.root(), "chunk", "time").get(0)).sorted().findFirst().orElseThrow());
+    }
+
+    @Test
     void aPauseAndTheUserStopItButALaterReplyDoesNot() {
         start(1, 3);
         pass(2);

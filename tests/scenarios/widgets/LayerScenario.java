@@ -184,7 +184,7 @@ class LayerScenario extends MapScenario {
     }
 
     @Test
-    void vehiclesAreRetriedAtThePaceOfTheLastLayerUntilCancelled() {
+    void vehiclesAreRetriedFromThePaceOfTheLastLayerEverLessOftenUntilCancelled() {
         Xml tram = styled("sight").add(metaData("<vehicle_type>tramway</vehicle_type><direction>270</direction>"
                                                 + "<speed>25</speed><route>4</route><route_name>Quay</route_name>"));
         Xml timing = metaData("<meta><next_update>30</next_update><transport_expire_in>60</transport_expire_in>"
@@ -203,10 +203,11 @@ class LayerScenario extends MapScenario {
         service.forgetRequests();
         service.script(PATH, Fault.status(503));
         request(PATH, WidgetConfig.TRANSPORT_LAYER);
+        // The waits double from the layer's second, up to two minutes.
         for (int attempts = 1; attempts <= 8; attempts++) {
             awaitRequests(PATH, attempts);
             Phone.settle();
-            Phone.advance(Duration.ofMillis(500));
+            Phone.advance(Duration.ofSeconds(Math.min(1L << (attempts - 1), 120)).minusMillis(500));
             Phone.settle();
             assertEquals(attempts, service.requests(PATH).size());
             if (attempts == 8)

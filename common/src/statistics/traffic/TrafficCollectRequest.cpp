@@ -3,6 +3,7 @@
 #include "common/src/io/Gzip.h"
 #include "common/src/io/XmlUtils.h"
 #include "common/src/util/DateTime.h"
+#include "common/src/util/Logger.h"
 #include "common/src/util/ProtoCRC.h"
 #include "common/src/util/UrlBuilder.h"
 #include "common/src/util/UrlCoder.h"
@@ -41,8 +42,27 @@ void addPoint(TiXmlElement* root, const TrafficPoint& point)
 
 } // namespace
 
+void TrafficCollectRequest::join(std::vector<TrafficPoint> points)
+{
+    points_.insert(points_.end(), points.begin(), points.end());
+    if (points_.size() <= MAX_POINTS)
+        return;
+    const std::size_t dropped = points_.size() - MAX_POINTS;
+    Logger::log(Logger::LEVEL_WARNING, "TrafficCollectRequest::join()[dropped the %zu oldest points]", dropped);
+    points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    sentCount_ -= std::min(sentCount_, dropped);
+}
+
+std::vector<TrafficPoint> TrafficCollectRequest::takeUnsent()
+{
+    std::vector<TrafficPoint> unsent(points_.begin() + static_cast<std::ptrdiff_t>(sentCount_), points_.end());
+    points_.resize(sentCount_);
+    return unsent;
+}
+
 vboost::shared_ptr<Network::HttpRequest> TrafficCollectRequest::issueRequest() const
 {
+    sentCount_ = points_.size();
     const IO::Bytes body = IO::Zip::gzip(IO::asBytes(createXmlRequest()));
     const std::string uuid = startupData().getUuid();
 

@@ -47,8 +47,25 @@ void TrafficCollector::onCollectTimerFired()
 
 void TrafficCollector::onPostTimerFired()
 {
-    if (!points_.empty())
-        uploads_.submit(vboost::make_shared<TrafficCollectRequest>(std::exchange(points_, {})), config_.errorTimeout);
+    using Policy = Network::NetworkTaskBasicRetryPolicy;
+
+    if (points_.empty())
+        return;
+    if (upload_) {
+        upload_->join(std::exchange(points_, {}));
+        return;
+    }
+    upload_ = vboost::make_shared<TrafficCollectRequest>(std::exchange(points_, {}));
+    upload_->setCompletion([this](bool /*accepted*/) { onUploadCompleted(); }, /*untilSent=*/true);
+    uploadHolder_.submit(upload_, vboost::make_shared<Policy>(Policy::DEFAULT_DELAY_MS, config_.errorTimeout));
+}
+
+void TrafficCollector::onUploadCompleted()
+{
+    // Those sent are gone, taken or finally refused; those that joined during the last attempt go with the next upload.
+    std::vector<TrafficPoint> unsent = std::exchange(upload_, nullptr)->takeUnsent();
+    uploadHolder_.onFinished();
+    points_.insert(points_.begin(), unsent.begin(), unsent.end());
 }
 
 void TrafficCollectorWrapper::shutdown()

@@ -12,12 +12,13 @@ namespace Statistics::Traffic {
 struct TrafficCollectorConfig {
     Periods periods{.scan = std::chrono::seconds(5), .send = std::chrono::seconds(120)};
 
-    /// The number of retries, which are a second apart.
+    /// The number of retries, which are a second apart; -1 retries without end, ever more slowly.
     int errorTimeout = 600;
 };
 
-/// Samples the user's satellite position and speed, and uploads them in batches. Its destruction drops the points and
-/// cancels the uploads in flight; a stop or a pause does neither. Main thread only.
+/// Samples the user's satellite position and speed, and uploads them in batches. One upload at a time is in flight:
+/// while it waits for the network or for its retries, the points of later periods join it. Its destruction drops the
+/// points and cancels the upload in flight; a stop or a pause does neither. Main thread only.
 class TrafficCollector {
 public:
     explicit TrafficCollector(const TrafficCollectorConfig& config);
@@ -32,12 +33,14 @@ private:
     [[nodiscard]] bool isLocationCollectable(const Location::RawLocation& fix) const;
     void onCollectTimerFired();
     void onPostTimerFired();
+    void onUploadCompleted();
 
     TrafficCollectorConfig config_;
     bool running_ = false;
     KDtime lastCollectTime_ = 0;
     std::vector<TrafficPoint> points_;
-    UploadsInFlight uploads_;
+    vboost::shared_ptr<TrafficCollectRequest> upload_;
+    Network::NetworkTaskHolder uploadHolder_;
     Schedule schedule_;
 };
 

@@ -212,16 +212,18 @@ TEST_F(Provider, HugeRetryTimeoutIsALongWait)
     EXPECT_EQ(service.requestCount(LAYER_PATH), 2);
 }
 
-TEST_F(Provider, AZeroRetryTimeoutStillWaitsASecondBetweenAttempts)
+TEST_F(Provider, AZeroRetryTimeoutStillWaitsASecondAndThenTwiceAsLongEachTime)
 {
     failVehiclesAfterARetryTimeoutOf("0");
-    for (int second = 1; second <= 3; ++second) {
-        for (int tenth = 0; tenth < 10; ++tenth) {
-            ASSERT_TRUE(runUntil(isIdle));
-            advance(std::chrono::milliseconds(100));
-        }
+    for (const auto wait : {std::chrono::seconds(1), std::chrono::seconds(2), std::chrono::seconds(4)}) {
         ASSERT_TRUE(runUntil(isIdle));
-        EXPECT_EQ(service.requestCount(LAYER_PATH), 2 + second);
+        const int before = service.requestCount(LAYER_PATH);
+        advance(wait - std::chrono::milliseconds(1));
+        ASSERT_TRUE(runUntil(isIdle));
+        EXPECT_EQ(service.requestCount(LAYER_PATH), before) << wait.count() << " s";
+        advance(std::chrono::milliseconds(1));
+        ASSERT_TRUE(runUntil(isIdle));
+        EXPECT_EQ(service.requestCount(LAYER_PATH), before + 1) << wait.count() << " s";
     }
 }
 

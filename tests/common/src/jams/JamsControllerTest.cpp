@@ -309,6 +309,25 @@ TEST_F(JamsControllerTest, StylesThatFailAreAskedForAgainAfterASecondAndThenTwoS
     EXPECT_TRUE(runUntil([&] { return controller->getJams(16) != nullptr; }));
 }
 
+TEST_F(JamsControllerTest, AFailedLevelIsAskedForAgainAfterItsWaitWhereverTheWallClockIsSet)
+{
+    // A 404 is not retried by the request itself, so the level fails at once and waits a second.
+    service.script(JAMS, Fault::status(404), 1);
+    start();
+    look(16);
+    ASSERT_TRUE(runUntil([&] {
+        return service.requestCount(JAMS) == 1 && Network::NetworkManager::getInstance()->getNetworkActivityStatus() ==
+                                                      Network::NetworkManager::NETWORK_IDLE;
+    }));
+    stepWallClock(-1h);
+    advance(999ms);
+    look(16);
+    EXPECT_EQ(service.requestCount(JAMS), 1);
+    advance(1ms);
+    load(16);
+    EXPECT_EQ(service.requestCount(JAMS), 2);
+}
+
 TEST_F(JamsControllerTest, AReplyThatMeetsNewStylesStillLoadingIsRequestedAgain)
 {
     const LogCapture log;

@@ -1,5 +1,6 @@
 #include "common/src/network/NetworkManager.h"
 
+#include "common/src/network/NetworkManagerImpl.h"
 #include "common/src/network/NetworkTask.h"
 #include "common/src/network/NetworkTaskHolder.h"
 #include "common/src/network/NetworkTaskRetryPolicy.h"
@@ -278,6 +279,89 @@ TEST_F(NetworkManagerTest, AServerThatTricklesItsReplysHeadGetsSixAttemptsOfAWin
     EXPECT_EQ(server.connections(), 6);
 }
 
+TEST_F(NetworkManagerTest, RetriesWithoutEndWaitTwiceAsLongEachTimeUpToTwoMinutes)
+{
+    using Policy = NetworkTaskBasicRetryPolicy;
+    service.answer("busy", "sorry", 503);
+    const TaskPtr task = make("busy");
+    manager.submit(task, vboost::make_shared<Policy>(Policy::DEFAULT_DELAY_MS, Policy::ENDLESS_RETRIES));
+    int attempts = 1;
+    for (const auto delay : {1s, 2s, 4s, 8s, 16s, 32s, 64s, 120s, 120s}) {
+        runUntilIdle();
+        advance(delay - 1ms);
+        EXPECT_EQ(task->attempts, attempts) << "within " << delay.count() << " s";
+        advance(1ms);
+        EXPECT_EQ(task->attempts, ++attempts) << "after " << delay.count() << " s";
+    }
+
+    // An hour on, a retry every two minutes: five in the last ten.
+    for (int minute = 0; minute < 60; ++minute) {
+        runUntilIdle();
+        advance(1min);
+    }
+    const int before = service.requestCount("busy");
+    for (int minute = 0; minute < 10; ++minute) {
+        runUntilIdle();
+        advance(1min);
+    }
+    EXPECT_EQ(service.requestCount("busy") - before, 5);
+    EXPECT_THAT(task->endings, ElementsAre());
+}
+
+TEST_F(NetworkManagerTest, WorkThatWaitsForTheNetworkIsBoundedAndGoesOutOneAfterAnother)
+{
+    constexpr int UNKEPT = static_cast<int>(NetworkManagerImpl::MAX_UNKEPT_WAITING) + 4;
+    const Testing::LogCapture log;
+    const Fault held = Fault::stall();
+    service.script("unkept", held);
+    connect(Phone::Network::NONE);
+    const TaskPtr parked = submit("ok");
+    EXPECT_EQ(ending(parked), STATUS_NO_CONNECTIVITY);
+    std::vector<int> firstEndings;
+    for (int i = 0; i < UNKEPT; ++i) {
+        TaskPtr unkept = make("unkept");
+        if (i == 0)
+            unkept->whenFinished = [&firstEndings, task = unkept.get()] { firstEndings = task->endings; };
+        manager.submit(std::move(unkept));
+    }
+    EXPECT_TRUE(log.contains("dropped the oldest of 17 tasks waiting for a network"));
+    EXPECT_TRUE(runUntil([&] { return !firstEndings.empty(); }));
+    EXPECT_THAT(firstEndings, ElementsAre(STATUS_NO_CONNECTIVITY));
+    const TaskPtr kept = submit("ok");
+
+    connect(Phone::Network::MOBILE);
+    EXPECT_EQ(ending(kept), 200);
+    EXPECT_EQ(ending(parked, 1), 200);
+    for (int sent = 1; sent <= static_cast<int>(NetworkManagerImpl::MAX_UNKEPT_WAITING); ++sent) {
+        ASSERT_TRUE(runUntil([&] { return held.waiting() == 1 && service.requestCount("unkept") == sent; }));
+        advance(1min);
+        EXPECT_EQ(std::pair(held.waiting(), service.requestCount("unkept")), std::pair(1, sent));
+        held.releaseOne();
+    }
+    runUntilIdle();
+    advance(1min);
+    EXPECT_EQ(service.requestCount("unkept"), static_cast<int>(NetworkManagerImpl::MAX_UNKEPT_WAITING));
+}
+
+TEST_F(NetworkManagerTest, ParkedWorkThatWaitsForItsRetryLetsTheNextGoOut)
+{
+    using Policy = NetworkTaskBasicRetryPolicy;
+    service.answer("busy", "sorry", 503);
+    connect(Phone::Network::NONE);
+    const TaskPtr failing = make("busy");
+    manager.submit(failing, vboost::make_shared<Policy>(Policy::DEFAULT_DELAY_MS, Policy::ENDLESS_RETRIES));
+    EXPECT_EQ(ending(failing), STATUS_NO_CONNECTIVITY);
+    manager.submit(make("ok"));
+
+    connect(Phone::Network::MOBILE);
+    for (int minute = 0; minute < 5; ++minute) {
+        runUntilIdle();
+        advance(1min);
+    }
+    EXPECT_EQ(service.requestCount("ok"), 1);
+    EXPECT_GE(failing->attempts, 4);
+}
+
 TEST(RetryPolicy, AServerSetsRetriesWithoutEndByMinusOneAndAtMostAnHoursWorth)
 {
     using Policy = NetworkTaskBasicRetryPolicy;
@@ -426,7 +510,12 @@ TEST_F(NetworkManagerTest, TrafficStopsWithoutANetworkAndReturnsWithIt)
     EXPECT_EQ(ending(heldBack), 200);
     runUntilIdle();
     EXPECT_EQ(service.requestCount("given-up"), 0);
-    ASSERT_TRUE(runUntil([&] { return service.requestCount("forgotten") == 1; }));
+
+    // The service counts a request when it comes, before its reply is back and its slot free.
+    ASSERT_TRUE(runUntil([&] {
+        return service.requestCount("forgotten") == 1 &&
+               manager.getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE;
+    }));
     EXPECT_EQ(started(submitSlow(5)), 4);
 }
 

@@ -199,6 +199,29 @@ TEST_F(StartupTest, AnExchangeWithoutANetworkCompletesWhenItReturns)
     EXPECT_TRUE(runUntil([] { return data().isLoaded(); }));
 }
 
+TEST_F(StartupTest, AFailingServerIsAskedAgainEverLessOftenUntilItAnswers)
+{
+    service.script(STARTUP, Fault::status(503));
+    begin();
+    resume();
+    // Asked at 0 s, then after waits of 1, 2, 4, ... s, up to two minutes: 1, 3, 7, 15, 31, 63, 127 s.
+    const auto idle = [] {
+        return NetworkManager::getInstance()->getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE;
+    };
+    for (int second = 0; second < 180; ++second) {
+        ASSERT_TRUE(runUntil(idle));
+        advance(1s);
+    }
+    EXPECT_EQ(service.requestCount(STARTUP), 8);
+
+    service.clearFaults(STARTUP);
+    for (int second = 0; second < 120 && !data().isLoaded(); ++second) {
+        ASSERT_TRUE(runUntil(idle));
+        advance(1s);
+    }
+    EXPECT_TRUE(data().isLoaded());
+}
+
 TEST_F(StartupTest, MalformedRepliesChangeNoStoredValue)
 {
     begin().connect(*this);

@@ -9,6 +9,7 @@
 #include "common/src/statistics/wifipool/Tags.h"
 #include "pal/core/Text.h"
 #include "tests/support/HostTest.h"
+#include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <tinyxml.h>
@@ -43,6 +44,35 @@ TEST(TrafficDocument, AbsentSpeedIsZeroAndAbsentCourseEmpty)
 {
     const Traffic::TrafficCollectRequest request({{.location = {.time = MARCH_FIRST}}});
     EXPECT_THAT(request.createXmlRequest(), HasSubstr(R"(avg_speed="0" direction="" time="01032013:140509")"));
+}
+
+class TrafficUpload : public Testing::HostTest {};
+
+TEST_F(TrafficUpload, KeepsTheNewestPointsAndHandsBackThoseThatJoinedAfterItsAttemptBegan)
+{
+    using Traffic::TrafficCollectRequest;
+    const auto points = [](int first, int count) {
+        std::vector<Traffic::TrafficPoint> made(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            made[static_cast<std::size_t>(i)].location.latitude = static_cast<float>(first + i);
+        return made;
+    };
+    const auto latitudes = [](const std::vector<Traffic::TrafficPoint>& held) {
+        std::vector<float> values;
+        for (const Traffic::TrafficPoint& point : held)
+            values.push_back(point.location.latitude);
+        return values;
+    };
+    constexpr int MAX = static_cast<int>(TrafficCollectRequest::MAX_POINTS);
+    const Testing::LogCapture log;
+
+    TrafficCollectRequest request(points(0, MAX - 2));
+    ASSERT_NE(request.issueRequest(), nullptr);
+    request.join(points(MAX - 2, 5));
+    EXPECT_TRUE(log.contains("dropped the 3 oldest points")) << log.text();
+    EXPECT_THAT(request.createXmlRequest(), HasSubstr(R"(<point lat="3.000000")"));
+    EXPECT_THAT(request.createXmlRequest(), testing::Not(HasSubstr(R"(<point lat="2.000000")")));
+    EXPECT_THAT(latitudes(request.takeUnsent()), testing::ElementsAre(MAX - 2, MAX - 1, MAX, MAX + 1, MAX + 2));
 }
 
 TEST(RoughnessDocument, OfReadingsThatShareATimeOnlyTheLastIsWritten)
