@@ -36,6 +36,16 @@ public final class Clock {
         return stoppedAt != RUNNING ? stoppedAt : System.nanoTime() + elapsedShift;
     }
 
+    /** Waits until {@link #elapsed} has reached the time: on a stopped clock, until the clock is moved that far. */
+    public static synchronized void awaitElapsed(long time) throws InterruptedException {
+        for (long left = time - elapsed(); left > 0; left = time - elapsed()) {
+            if (elapsedStoppedAt != RUNNING)
+                Clock.class.wait();
+            else
+                TimeUnit.NANOSECONDS.timedWait(Clock.class, left);
+        }
+    }
+
     /** Jumps forward or back, as a correction of the time would: {@link #elapsed} does not move. */
     public static synchronized void set(long time) {
         if (isStopped())
@@ -51,6 +61,7 @@ public final class Clock {
             elapsedStoppedAt += nanos;
         else
             elapsedShift += nanos;
+        Clock.class.notifyAll();
     }
 
     public static synchronized void stop() {
@@ -64,6 +75,7 @@ public final class Clock {
         write(STOPPED_AT, 0);
         elapsedShift = elapsed() - System.nanoTime();
         elapsedStoppedAt = RUNNING;
+        Clock.class.notifyAll();
     }
 
     public static boolean isStopped() {
