@@ -12,6 +12,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace Network {
@@ -71,6 +75,7 @@ public:
     }
 
     [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/deaf"; }
+    [[nodiscard]] std::uint16_t port() const { return port_; }
 
     /// Whether a client has connected and the start of its request waits unread.
     bool hasUnreadBytes()
@@ -79,6 +84,21 @@ public:
             client_ = ::accept4(listening_, nullptr, nullptr, SOCK_NONBLOCK);
         int unread = 0;
         return client_ >= 0 && ::ioctl(client_, FIONREAD, &unread) == 0 && unread > 0;
+    }
+
+    /// Sends the bytes to the client that has connected.
+    void send(const std::string& bytes) const
+    {
+        ASSERT_EQ(::send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    }
+
+    /// Drops the client's connection with a reset, as a server that crashed would.
+    void reset()
+    {
+        const linger abrupt{1, 0};
+        ::setsockopt(client_, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+        ::close(client_);
+        client_ = -1;
     }
 
     /// Reads what has come, which only a test that is over may do, and tells whether the client has closed.
@@ -97,6 +117,30 @@ private:
     int client_ = -1;
     std::uint16_t port_ = 0;
 };
+
+/// This process's TCP connections to a port on the loopback, the JVM's among them, that are still open.
+int connectionsTo(std::uint16_t port)
+{
+    std::set<std::string> sockets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code gone;
+        sockets.insert(std::filesystem::read_symlink(entry.path(), gone).native());
+    }
+    int connections = 0;
+    char remote[16];
+    std::snprintf(remote, sizeof remote, ":%04X ", port);
+    for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
+        std::ifstream lines(table);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string slot, local, peer, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> peer >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            if ((peer + ' ').ends_with(remote) && sockets.contains("socket:[" + inode + "]"))
+                ++connections;
+        }
+    }
+    return connections;
+}
 
 class HttpConnectionTest : public Testing::ServiceTest {
 public:
@@ -446,6 +490,37 @@ TEST_F(HttpConnectionTest, AnUploadToAServerThatNeverReadsFailsAfterAWindowAndLe
         connection.reset();
         EXPECT_TRUE(runUntil([] { return recordsHeld() == 0 && transfersRunning() == 0; })) << streamed;
         EXPECT_TRUE(runUntil([&] { return server.clientClosed(); })) << streamed;
+    }
+}
+
+TEST_F(HttpConnectionTest, AnExchangeThatFailsLetsItsSocketGoAtOnce)
+{
+    // Failures that no window and no cancel end: a socket left to the garbage collector would stay open for each.
+    stopClock();
+    enum class Failure { NOT_HTTP, RESET_IN_STREAMED_UPLOAD, HEAD_READ_TIMES_OUT, BODY_READ_TIMES_OUT, RESET_IN_BODY };
+    const std::string body(32 << 20, 'x');
+    for (const auto failure : {Failure::NOT_HTTP, Failure::RESET_IN_STREAMED_UPLOAD, Failure::HEAD_READ_TIMES_OUT,
+                               Failure::BODY_READ_TIMES_OUT, Failure::RESET_IN_BODY}) {
+        const bool upload = failure == Failure::RESET_IN_STREAMED_UPLOAD;
+        DeafServer server;
+        // The socket's read timeout, which goes by real time, comes long before a window of the stopped clock.
+        const auto request = HttpRequest::create(server.url(), upload ? "POST" : "GET", 500, false);
+        if (upload) {
+            request->setStreamedBody(true);
+            request->getBodyStream()->write(body.data(), body.size());
+        }
+        open(request);
+        ASSERT_TRUE(runUntil([&] { return server.hasUnreadBytes(); }));
+        if (failure == Failure::NOT_HTTP)
+            server.send("no reply of HTTP\r\n\r\n");
+        if (failure == Failure::BODY_READ_TIMES_OUT || failure == Failure::RESET_IN_BODY)
+            server.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+        if (upload || failure == Failure::RESET_IN_BODY)
+            server.reset();
+        EXPECT_NE(finish(), 0) << static_cast<int>(failure);
+        connection.reset();
+        EXPECT_TRUE(runUntil([&] { return recordsHeld() == 0 && connectionsTo(server.port()) == 0; }))
+            << static_cast<int>(failure);
     }
 }
 
