@@ -86,7 +86,10 @@ abstract class AbstractSyncConnection {
     /** Does the whole exchange. */
     abstract void transfer() throws IOException, InterruptedException;
 
-    /** Makes a running {@link #transfer} fail, a write that is stuck in the socket too. Called on another worker thread. */
+    /**
+     * Makes a running {@link #transfer} fail, a write that is stuck in the socket too. Called on another worker
+     * thread.
+     */
     abstract void abort();
 
     /** A write to the server. */
@@ -269,7 +272,9 @@ abstract class AbstractSyncConnection {
             openLowSpeedWindow();
     }
 
-    /** A wait for the engine's next piece of a streamed body is no fault of the server's; a write that does not go is. */
+    /**
+     * A wait for the engine's next piece of a streamed body is no fault of the server's; a write that does not go is.
+     */
     private void checkWrite() {
         long stuck = writingSince == NOT_WRITING ? 0 : Clock.elapsed() - writingSince;
         if (stuck < lowSpeedWindowNanos)
