@@ -2,7 +2,7 @@
 # environment variable CLASSPATH, if any, comes before the host's, so an application's own classes run there too.
 list(JOIN HOST_JAVA_OPTIONS "' '" options)
 file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/java-host"
-    CONTENT "#!/bin/sh\nexec '${JAVA}' '${options}' -Djava.class.path=\"\${CLASSPATH:+\$CLASSPATH:}\"'${HOST_CLASS_PATH}' \"$@\"\n"
+    CONTENT "#!/bin/sh\nexec '${JAVA}' '${options}' -Dhttp.KeepAlive.remainingData=0 -Djava.class.path=\"\${CLASSPATH:+\$CLASSPATH:}\"'${HOST_CLASS_PATH}' \"$@\"\n"
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 add_custom_target(application)

@@ -41,6 +41,16 @@ public final class Clock {
         return stoppedAt != RUNNING ? stoppedAt : System.nanoTime() + read(ELAPSED_SHIFT);
     }
 
+    /** Waits until {@link #elapsed} has reached the time: on a stopped clock, until the clock is moved that far. */
+    public static synchronized void awaitElapsed(long time) throws InterruptedException {
+        for (long left = time - elapsed(); left > 0; left = time - elapsed()) {
+            if (read(ELAPSED_STOPPED_AT) != RUNNING)
+                Clock.class.wait();
+            else
+                TimeUnit.NANOSECONDS.timedWait(Clock.class, left);
+        }
+    }
+
     /** Jumps forward or back, as a correction of the time would: {@link #elapsed} does not move. */
     public static synchronized void set(long time) {
         if (isStopped())
@@ -56,6 +66,7 @@ public final class Clock {
             write(ELAPSED_STOPPED_AT, read(ELAPSED_STOPPED_AT) + nanos);
         else
             write(ELAPSED_SHIFT, read(ELAPSED_SHIFT) + nanos);
+        Clock.class.notifyAll();
     }
 
     public static synchronized void stop() {
@@ -69,6 +80,7 @@ public final class Clock {
         write(STOPPED_AT, 0);
         write(ELAPSED_SHIFT, elapsed() - System.nanoTime());
         write(ELAPSED_STOPPED_AT, RUNNING);
+        Clock.class.notifyAll();
     }
 
     public static boolean isStopped() {

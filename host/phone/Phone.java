@@ -12,6 +12,7 @@ import java.util.concurrent.TimeUnit;
 import java.util.concurrent.locks.LockSupport;
 import java.util.function.BooleanSupplier;
 import vorlat.core.CoreApplication;
+import vorlat.core.HttpEngine;
 
 /** The device that the application runs on. There is one in a process; all but {@link #post} is for the main thread. */
 public final class Phone {
@@ -32,6 +33,11 @@ public final class Phone {
     private static Path folder;
     private static boolean running;
     private static boolean engineStarted;
+
+    static {
+        // Before the application can make a request of its own.
+        HttpEngine.prepareVm();
+    }
 
     private Phone() {}
 

@@ -7,13 +7,16 @@ import java.net.InetAddress;
 import java.net.ServerSocket;
 import java.net.Socket;
 import java.nio.charset.StandardCharsets;
-import java.time.Duration;
+import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
+import phone.Clock;
 
 /**
  * A loopback server that sends every reply a byte at a time, its head too, as a congested link might: no read of a
- * client waits long, and yet the head takes minutes. The JDK's server sends a head in one piece, so this one speaks
- * HTTP itself, and only as far as that needs.
+ * client waits long, and yet the head takes minutes. The bytes go as the phone's clock goes, a byte each period of
+ * {@link Clock#elapsed} from the request's arrival, so that a test that moves the clock knows how much has gone
+ * however busy the machine is. The JDK's server sends a head in one piece, so this one speaks HTTP itself, and only as
+ * far as that needs.
  */
 public final class SlowHeadServer implements AutoCloseable {
     private static final byte[] REPLY =
@@ -21,24 +24,23 @@ public final class SlowHeadServer implements AutoCloseable {
                     StandardCharsets.US_ASCII);
 
     private final ServerSocket listening;
-    private final Duration perByte;
+    private final long periodNanos;
     private final AtomicInteger connections = new AtomicInteger();
     private final AtomicInteger open = new AtomicInteger();
     private final AtomicInteger bytesSent = new AtomicInteger();
 
+    /** @param millisPerByte of the phone's clock */
     public SlowHeadServer(long millisPerByte) throws IOException {
         listening = new ServerSocket(0, 50, InetAddress.getLoopbackAddress());
-        perByte = Duration.ofMillis(millisPerByte);
-        Thread acceptor = new Thread(this::accept, "slow head server");
-        acceptor.setDaemon(true);
-        acceptor.start();
+        periodNanos = TimeUnit.MILLISECONDS.toNanos(millisPerByte);
+        daemon("slow head server", this::accept);
     }
 
     public String url() {
         return "http://127.0.0.1:" + listening.getLocalPort() + "/slow";
     }
 
-    /** Accepted so far. */
+    /** Those whose request has come whole, and whose reply has begun to count its time. */
     public int connections() {
         return connections.get();
     }
@@ -61,35 +63,51 @@ public final class SlowHeadServer implements AutoCloseable {
         while (!listening.isClosed()) {
             try {
                 Socket client = listening.accept();
-                connections.incrementAndGet();
                 open.incrementAndGet();
-                Thread sender = new Thread(() -> answer(client), "slow head reply");
-                sender.setDaemon(true);
-                sender.start();
+                daemon("slow head reply", () -> answer(client));
             } catch (IOException closed) {
                 return;
             }
         }
     }
 
+    /** While the reply waits for the clock, another thread reads on, and so sees at once when the client closes. */
     private void answer(Socket client) {
         try (client) {
-            skipRequestHead(client.getInputStream());
-            OutputStream out = client.getOutputStream();
-            for (byte b : REPLY) {
-                Thread.sleep(perByte.toMillis());
-                out.write(b);
-                out.flush();
-                bytesSent.incrementAndGet();
+            InputStream in = client.getInputStream();
+            skipRequestHead(in);
+            long arrived = Clock.elapsed();
+            connections.incrementAndGet();
+            Thread sender = daemon("slow head bytes", () -> send(client, arrived));
+            while (in.read() >= 0) {
             }
-            // Until the client closes, which a read sees as the end.
-            while (client.getInputStream().read() >= 0) {
-            }
-        } catch (IOException | InterruptedException gone) {
+            sender.interrupt();
+        } catch (IOException gone) {
             // The client has closed the connection.
         } finally {
             open.decrementAndGet();
         }
+    }
+
+    private void send(Socket client, long arrived) {
+        try {
+            OutputStream out = client.getOutputStream();
+            for (int i = 0; i < REPLY.length; i++) {
+                Clock.awaitElapsed(arrived + (i + 1) * periodNanos);
+                out.write(REPLY[i]);
+                out.flush();
+                bytesSent.incrementAndGet();
+            }
+        } catch (IOException | InterruptedException gone) {
+            // The client has closed the connection.
+        }
+    }
+
+    private static Thread daemon(String name, Runnable body) {
+        Thread thread = new Thread(body, name);
+        thread.setDaemon(true);
+        thread.start();
+        return thread;
     }
 
     private static void skipRequestHead(InputStream in) throws IOException {

@@ -2,6 +2,7 @@ package vorlat.core;
 
 import android.os.Handler;
 import java.io.IOException;
+import java.io.OutputStream;
 import java.net.SocketTimeoutException;
 import java.util.Arrays;
 import java.util.Map;
@@ -13,10 +14,13 @@ import phone.Clock;
 /**
  * The engine's side of one transfer. A subclass blocks on a worker thread; this class carries its reports to the
  * thread that created the connection, and owns the native record, which it releases after {@link #cancel}. An exchange
- * fails as one that timed out when, in a window as long as its request's timeout, its reply's head does not come
- * whole or its body brings too little. Windows are measured on {@link Clock#elapsed}, so that a step of the wall
+ * fails as one that timed out when, in a window as long as its request's timeout, a write of its request does not go
+ * through, its reply's head does not come whole or its body brings too little. Windows are measured on
+ * {@link Clock#elapsed}, so that a step of the wall
  * clock neither cuts a healthy transfer nor spares a trickle. An exchange that keeps moving runs to its end however
- * long it takes; one without a timeout has no windows, and ends at a deadline instead.
+ * long it takes, an upload only while the system takes each write within a window: it wakes a waiting write only once
+ * a good part of the socket's send buffer has drained, which a server that reads slowly may not do in a window. One
+ * without a timeout has no windows, and ends at a deadline instead.
  */
 abstract class AbstractSyncConnection {
     private static final int COMPLETED = 0;
@@ -40,6 +44,14 @@ abstract class AbstractSyncConnection {
      */
     private static final long LOW_SPEED_BYTES = 4 * 1024;
 
+    /**
+     * What a request's body is written in, so that a server that takes a little now and then is told from one that
+     * takes nothing: each piece must go within a window, which asks as much of an upload as of a download.
+     */
+    private static final int WRITE_PIECE_BYTES = (int) LOW_SPEED_BYTES;
+
+    private static final long NOT_WRITING = Long.MIN_VALUE;
+
     private final long record;
     private final Handler owner = new Handler();
     private final Semaphore chunkSlots = new Semaphore(CHUNKS_IN_FLIGHT);
@@ -56,6 +68,10 @@ abstract class AbstractSyncConnection {
     private long windowOpenedAt;
     private long bytesInWindow;
     private boolean headArrived;
+    /** Until the request has gone, the windows judge its writes; the socket's own timeouts do not cover them. */
+    private boolean sending = true;
+    /** On {@link Clock#elapsed}: when the write under way began; {@link #NOT_WRITING} between writes. */
+    private long writingSince = NOT_WRITING;
     private Future<?> work;
     private byte[] offered;
     private boolean bodyClosed;
@@ -70,16 +86,34 @@ abstract class AbstractSyncConnection {
     /** Does the whole exchange. */
     abstract void transfer() throws IOException, InterruptedException;
 
-    /** Makes a running {@link #transfer} fail. Called on another worker thread. */
+    /**
+     * Makes a running {@link #transfer} fail, a write that is stuck in the socket too. Called on another worker
+     * thread.
+     */
     abstract void abort();
+
+    /** A write to the server. */
+    @FunctionalInterface
+    interface Write {
+        void run() throws IOException;
+    }
 
     @CalledByEngine
     synchronized void start() {
         if (lowSpeedWindowNanos == 0) {
             deadlineAt = Clock.now() + DEADLINE_NANOS;
             owner.postAtTime(deadline, deadlineAt);
+        } else {
+            checkLowSpeedIn(lowSpeedWindowNanos);
         }
-        work = HttpEngine.WORKERS.submit(() -> end(run()));
+        work = HttpEngine.WORKERS.submit(() -> {
+            HttpEngine.TRANSFERS_RUNNING.incrementAndGet();
+            try {
+                end(run());
+            } finally {
+                HttpEngine.TRANSFERS_RUNNING.decrementAndGet();
+            }
+        });
     }
 
     @CalledByEngine
@@ -123,12 +157,36 @@ abstract class AbstractSyncConnection {
         return piece;
     }
 
+    /** A request is about to go out, a redirected one too: from here on the windows judge its writes. */
+    final synchronized void reportSending() {
+        sending = true;
+    }
+
+    /** Writes the bytes a piece at a time; each piece must go within a window. */
+    final void send(OutputStream out, byte[] bytes) throws IOException {
+        for (int offset = 0; offset < bytes.length; offset += WRITE_PIECE_BYTES) {
+            int from = offset;
+            writing(() -> out.write(bytes, from, Math.min(WRITE_PIECE_BYTES, bytes.length - from)));
+        }
+    }
+
+    /** A write, a flush or a close that ends the exchange when it has not gone through in a window. */
+    final void writing(Write write) throws IOException {
+        markWriting(Clock.elapsed());
+        try {
+            write.run();
+        } finally {
+            markWriting(NOT_WRITING);
+        }
+    }
+
     /**
-     * The request has gone, its body too, and the reply's head is awaited: it must come whole within a window. Before
-     * this, the connect and read timeouts wait for the server, and a body may take long to send while nothing arrives.
+     * The request has gone, its body too, and the reply's head is awaited: it must come whole within a window. A body
+     * may take long to send while nothing arrives, so this window opens only now.
      */
-    final void reportRequestSent() {
-        report(this::openLowSpeedWindow);
+    final synchronized void reportRequestSent() {
+        sending = false;
+        openLowSpeedWindow();
     }
 
     final void reportResponse(int status, long contentLength, Map<String, String> headers) {
@@ -176,8 +234,12 @@ abstract class AbstractSyncConnection {
         openLowSpeedWindow();
     }
 
+    private synchronized void markWriting(long since) {
+        writingSince = since;
+    }
+
     private synchronized void openLowSpeedWindow() {
-        if (ended || lowSpeedWindowNanos == 0)
+        if (cancelled || ended || lowSpeedWindowNanos == 0)
             return;
         bytesInWindow = 0;
         windowOpenedAt = Clock.elapsed();
@@ -197,6 +259,10 @@ abstract class AbstractSyncConnection {
     private synchronized void onLowSpeedCheck() {
         if (cancelled || ended)
             return;
+        if (sending) {
+            checkWrite();
+            return;
+        }
         long open = Clock.elapsed() - windowOpenedAt;
         if (open < lowSpeedWindowNanos)
             checkLowSpeedIn(lowSpeedWindowNanos - open);
@@ -204,6 +270,17 @@ abstract class AbstractSyncConnection {
             timeOut();
         else
             openLowSpeedWindow();
+    }
+
+    /**
+     * A wait for the engine's next piece of a streamed body is no fault of the server's; a write that does not go is.
+     */
+    private void checkWrite() {
+        long stuck = writingSince == NOT_WRITING ? 0 : Clock.elapsed() - writingSince;
+        if (stuck < lowSpeedWindowNanos)
+            checkLowSpeedIn(lowSpeedWindowNanos - stuck);
+        else
+            timeOut();
     }
 
     /** On the owner's thread, as both timers. */

@@ -27,6 +27,7 @@ public final class CoreApplication {
     private static Runnable stopJobListener = () -> {};
 
     static {
+        HttpEngine.prepareVm();
         System.loadLibrary("vorlatmaps_340");
     }
 

@@ -14,16 +14,25 @@ public final class HttpEngine {
         return thread;
     });
     static final AtomicInteger RECORDS_HELD = new AtomicInteger();
+    static final AtomicInteger TRANSFERS_RUNNING = new AtomicInteger();
     static volatile int uploadWindow = DEFAULT_UPLOAD_WINDOW;
 
     static {
-        // After disconnect() the JDK reads what is left of a reply, when that is little, so that the connection may
-        // serve another request; a reply that trickles would go on being read long after the engine gave it up. So
-        // it drops the connection unless the rest has arrived already. Read once, by the first connection's streams.
-        System.setProperty("http.KeepAlive.remainingData", "0");
+        prepareVm();
     }
 
     private HttpEngine() {}
+
+    /**
+     * Sets what the connections need of the whole Java VM. After disconnect() the JDK reads what is left of a reply,
+     * when that is little, so that the connection may serve another request; a reply that trickles would go on being
+     * read long after the engine gave it up. So it drops the connection unless the rest has arrived already. The JDK
+     * reads this once, at the first reply that anyone in the process reads, so the classes that an application
+     * touches first call this, and an application whose own HTTP may come before them passes it on the command line.
+     */
+    public static void prepareVm() {
+        System.setProperty("http.KeepAlive.remainingData", "0");
+    }
 
     /** Called by the engine before its first connection. */
     @CalledByEngine
@@ -34,6 +43,11 @@ public final class HttpEngine {
     /** How many bytes of a streamed body a connection takes before it makes the engine wait. */
     public static void setUploadWindow(int bytes) {
         uploadWindow = bytes;
+    }
+
+    /** The workers that are still in a transfer, one that was given up among them. */
+    public static int transfersRunning() {
+        return TRANSFERS_RUNNING.get();
     }
 
     /** The native connection records that have not been released yet. */

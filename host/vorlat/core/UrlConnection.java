@@ -44,6 +44,7 @@ final class UrlConnection extends AbstractSyncConnection {
             http = open(target, method);
             if (Thread.interrupted())
                 throw new InterruptedException();
+            reportSending();
             sendBody(method, body);
             reportRequestSent();
             int status = http.getResponseCode();
@@ -110,7 +111,8 @@ final class UrlConnection extends AbstractSyncConnection {
             http.setDoOutput(true);
             http.setFixedLengthStreamingMode(body.length);
             try (OutputStream out = http.getOutputStream()) {
-                out.write(body);
+                send(out, body);
+                writing(out::flush);
             }
         }
     }
@@ -120,11 +122,11 @@ final class UrlConnection extends AbstractSyncConnection {
         http.setChunkedStreamingMode(0);
         OutputStream out = http.getOutputStream();
         for (byte[] piece = takeBodyPiece(); piece != null; piece = takeBodyPiece()) {
-            out.write(piece);
-            out.flush();
+            send(out, piece);
+            writing(out::flush);
         }
         // Not closed after a failure: that would tell the server that half a body is whole.
-        out.close();
+        writing(out::close);
     }
 
     private Map<String, String> responseHeaders() {

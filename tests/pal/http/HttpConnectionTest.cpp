@@ -4,8 +4,18 @@
 #include "pal/http/PALHttpConnection.h"
 #include "tests/support/ServiceTest.h"
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace Network {
@@ -38,6 +48,98 @@ std::string pattern(std::size_t size)
     for (std::size_t i = 0; i < size; ++i)
         bytes += static_cast<char>(i % 251);
     return bytes;
+}
+
+/// A loopback server that takes a connection and never reads from it, as one that has hung.
+class DeafServer {
+public:
+    DeafServer() : listening_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        auto* raw = reinterpret_cast<sockaddr*>(&address);
+        if (listening_ < 0 || ::bind(listening_, raw, length) != 0 || ::listen(listening_, 1) != 0 ||
+            ::getsockname(listening_, raw, &length) != 0)
+            throw std::runtime_error("cannot listen on the loopback");
+        port_ = ntohs(address.sin_port);
+    }
+    DeafServer(const DeafServer&) = delete;
+    DeafServer& operator=(const DeafServer&) = delete;
+    ~DeafServer()
+    {
+        for (const int socket : {client_, listening_})
+            if (socket >= 0)
+                ::close(socket);
+    }
+
+    [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/deaf"; }
+    [[nodiscard]] std::uint16_t port() const { return port_; }
+
+    /// Whether a client has connected and the start of its request waits unread.
+    bool hasUnreadBytes()
+    {
+        if (client_ < 0)
+            client_ = ::accept4(listening_, nullptr, nullptr, SOCK_NONBLOCK);
+        int unread = 0;
+        return client_ >= 0 && ::ioctl(client_, FIONREAD, &unread) == 0 && unread > 0;
+    }
+
+    /// Sends the bytes to the client that has connected.
+    void send(const std::string& bytes) const
+    {
+        ASSERT_EQ(::send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    }
+
+    /// Drops the client's connection with a reset, as a server that crashed would.
+    void reset()
+    {
+        const linger abrupt{1, 0};
+        ::setsockopt(client_, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+        ::close(client_);
+        client_ = -1;
+    }
+
+    /// Reads what has come, which only a test that is over may do, and tells whether the client has closed.
+    bool clientClosed()
+    {
+        std::vector<char> buffer(1 << 16);
+        for (;;) {
+            const ssize_t got = ::recv(client_, buffer.data(), buffer.size(), 0);
+            if (got <= 0)
+                return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
+
+private:
+    int listening_;
+    int client_ = -1;
+    std::uint16_t port_ = 0;
+};
+
+/// This process's TCP connections to a port on the loopback, the JVM's among them, that are still open.
+int connectionsTo(std::uint16_t port)
+{
+    std::set<std::string> sockets;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code gone;
+        sockets.insert(std::filesystem::read_symlink(entry.path(), gone).native());
+    }
+    int connections = 0;
+    char remote[16];
+    std::snprintf(remote, sizeof remote, ":%04X ", port);
+    for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
+        std::ifstream lines(table);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string slot, local, peer, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> peer >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+            if ((peer + ' ').ends_with(remote) && sockets.contains("socket:[" + inode + "]"))
+                ++connections;
+        }
+    }
+    return connections;
 }
 
 class HttpConnectionTest : public Testing::ServiceTest {
@@ -85,6 +187,10 @@ public:
     }
 
     static int recordsHeld() { return Testing::callHost<jint>("vorlat/core/HttpEngine", "recordsHeld", "()I"); }
+    static int transfersRunning()
+    {
+        return Testing::callHost<jint>("vorlat/core/HttpEngine", "transfersRunning", "()I");
+    }
 
     void onResponse(Connection, vboost::shared_ptr<HttpResponse> head) { response = head; }
     void onFinished(Connection, int result) { status = result; }
@@ -294,8 +400,10 @@ TEST_F(HttpConnectionTest, AReplyWhoseHeadTricklesFailsAfterAWindowAndItsConnect
     stopClock();
     const Testing::SlowHeadServer server(500ms);
     open(HttpRequest::create(server.url(), "GET", 30'000, false));
-    ASSERT_TRUE(runUntil([&] { return server.bytesSent() >= 2; }));
+    ASSERT_TRUE(runUntil([&] { return server.connections() == 1; }));
+    // The server sends a byte each half second of the phone's clock: all but the last few of the head.
     advance(30s - 1ms);
+    ASSERT_TRUE(runUntil([&] { return server.bytesSent() == 59; }));
     runPending();
     EXPECT_EQ(status, std::nullopt);
     advance(1ms);
@@ -348,6 +456,72 @@ TEST_F(HttpConnectionTest, AConnectionThatTimedOutIsClosedThoughLittleOfItsReply
     advance(30s);
     EXPECT_EQ(finish(), TIMED_OUT);
     EXPECT_TRUE(runUntil([&] { return service.repliesBeingSent() == 0; }));
+}
+
+TEST_F(HttpConnectionTest, AnUploadToAServerThatNeverReadsFailsAfterAWindowAndLetsItsThreadAndRecordGo)
+{
+    stopClock();
+    constexpr auto WINDOW = 30s;
+    // More than the socket buffers of both ends hold, so that a write is left stuck.
+    const std::string body(32 << 20, 'x');
+    for (const bool streamed : {false, true}) {
+        DeafServer server;
+        const auto request =
+            HttpRequest::create(server.url(), "POST", std::chrono::milliseconds(WINDOW).count(), false);
+        if (streamed) {
+            request->setStreamedBody(true);
+            request->getBodyStream()->write(body.data(), body.size());
+            request->getBodyStream()->closeWrite();
+        } else {
+            request->setBody("", body);
+        }
+        open(request);
+        ASSERT_TRUE(runUntil([&] { return server.hasUnreadBytes(); })) << streamed;
+        advance(WINDOW - 1ms);
+        runPending();
+        EXPECT_EQ(status, std::nullopt) << streamed;
+
+        // The write gets stuck as soon as the buffers are full, which on a busy machine may take a few windows.
+        ASSERT_TRUE(runUntil([&] {
+            advance(WINDOW);
+            return status.has_value();
+        })) << streamed;
+        EXPECT_EQ(status, TIMED_OUT) << streamed;
+        connection.reset();
+        EXPECT_TRUE(runUntil([] { return recordsHeld() == 0 && transfersRunning() == 0; })) << streamed;
+        EXPECT_TRUE(runUntil([&] { return server.clientClosed(); })) << streamed;
+    }
+}
+
+TEST_F(HttpConnectionTest, AnExchangeThatFailsLetsItsSocketGoAtOnce)
+{
+    // Failures that no window and no cancel end: a socket left to the garbage collector would stay open for each.
+    stopClock();
+    enum class Failure { NOT_HTTP, RESET_IN_STREAMED_UPLOAD, HEAD_READ_TIMES_OUT, BODY_READ_TIMES_OUT, RESET_IN_BODY };
+    const std::string body(32 << 20, 'x');
+    for (const auto failure : {Failure::NOT_HTTP, Failure::RESET_IN_STREAMED_UPLOAD, Failure::HEAD_READ_TIMES_OUT,
+                               Failure::BODY_READ_TIMES_OUT, Failure::RESET_IN_BODY}) {
+        const bool upload = failure == Failure::RESET_IN_STREAMED_UPLOAD;
+        DeafServer server;
+        // The socket's read timeout, which goes by real time, comes long before a window of the stopped clock.
+        const auto request = HttpRequest::create(server.url(), upload ? "POST" : "GET", 500, false);
+        if (upload) {
+            request->setStreamedBody(true);
+            request->getBodyStream()->write(body.data(), body.size());
+        }
+        open(request);
+        ASSERT_TRUE(runUntil([&] { return server.hasUnreadBytes(); }));
+        if (failure == Failure::NOT_HTTP)
+            server.send("no reply of HTTP\r\n\r\n");
+        if (failure == Failure::BODY_READ_TIMES_OUT || failure == Failure::RESET_IN_BODY)
+            server.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+        if (upload || failure == Failure::RESET_IN_BODY)
+            server.reset();
+        EXPECT_NE(finish(), 0) << static_cast<int>(failure);
+        connection.reset();
+        EXPECT_TRUE(runUntil([&] { return recordsHeld() == 0 && connectionsTo(server.port()) == 0; }))
+            << static_cast<int>(failure);
+    }
 }
 
 } // namespace

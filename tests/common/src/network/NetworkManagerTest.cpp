@@ -262,14 +262,14 @@ TEST_F(NetworkManagerTest, ADelayThatTheCodeSetsIsKeptAndAServerCannotSetOneBelo
 TEST_F(NetworkManagerTest, AServerThatTricklesItsReplysHeadGetsSixAttemptsOfAWindowEach)
 {
     constexpr auto WINDOW = 300s;
-    const Testing::SlowHeadServer server(500ms);
+    // A byte every 10 s of the phone's clock: a window sees 30 bytes of a head of 64.
+    const Testing::SlowHeadServer server(10s);
     const TaskPtr task = make("unused");
     task->url = server.url();
     manager.submit(task);
     for (int attempt = 1; attempt <= 6; ++attempt) {
-        // The server sends only once the request has come, and the window is open by then.
-        const int sentBefore = server.bytesSent();
-        ASSERT_TRUE(runUntil([&] { return server.connections() == attempt && server.bytesSent() > sentBefore; }));
+        // The window is open once the request has come.
+        ASSERT_TRUE(runUntil([&] { return server.connections() == attempt; }));
         advance(WINDOW);
         runUntilIdle();
         advance(1s);
