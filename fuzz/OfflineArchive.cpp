@@ -3,9 +3,12 @@
 #include "offline/CacheApplierJob.h"
 #include "offline/CacheExtractorJob.h"
 #include "offline/Housekeeping.h"
+#include "pal/fs/FolderLock.h"
 #include "tests/support/Host.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 // An archive is extracted and applied. Whatever it holds, that ends, and leaves nothing outside the two folders.
 int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -29,7 +32,7 @@ int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
     kdRmdirAllVRL("/data/cache");
     kdRemove("/data/job/map.zip");
     kdRemove("/data/job/files.dat");
-    if (!listTree("/data/").files.empty())
+    if (listTree("/data/").files != std::vector<std::string>{FolderLock::FILE_NAME})
         std::abort();
     return 0;
 }

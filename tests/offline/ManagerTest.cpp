@@ -3,6 +3,7 @@
 #include "offline/Housekeeping.h"
 #include "offline/MapListRequest.h"
 #include "offline/ScaleDirectories.h"
+#include "pal/fs/FolderLock.h"
 #include "tests/offline/OfflineTest.h"
 #include "tests/support/AnotherApplication.h"
 #include "tests/support/Archives.h"
@@ -169,7 +170,8 @@ TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
         ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
         EXPECT_THAT(std::vector(codes.end() - 2, codes.end()), ElementsAre(Event::JOB_ERASED, Event::FAILED));
         ASSERT_TRUE(runUntil([&] { return namesIn(config->downloads).size() == 1; }));
-        EXPECT_THAT(filesUnder("/data/"), ElementsAre(testing::Key("downloads/state.dat")));
+        EXPECT_THAT(filesUnder("/data/"),
+                    ElementsAre(testing::Key("downloads/state.dat"), testing::Key(FolderLock::FILE_NAME)));
     }
 }
 
