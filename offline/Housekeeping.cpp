@@ -3,8 +3,10 @@
 #include "common/src/io/FileStatus.h"
 #include "common/src/io/FileStreams.h"
 #include "offline/Hierarchy.h"
+#include "pal/core/Log.h"
 
 #include <algorithm>
+#include <array>
 
 namespace CacheDownload {
 
@@ -58,16 +60,27 @@ std::optional<std::string> condemn(const std::string& dir)
     return kdRename(path.c_str(), condemned.c_str()) == 0 ? std::optional(condemned) : std::nullopt;
 }
 
-/// Moves the files that remain in a condemned job directory; the archive only if it is still to be moved.
-bool moveCondemnedFiles(const std::string& condemned, const JobPaths& from, const JobPaths& to, bool withArchive,
+/// The archives that a job directory may hold: the one in work, and a user's that is kept until its map is applied.
+std::array<std::pair<std::string, std::string>, 2> archivesOf(const JobPaths& from, const JobPaths& to)
+{
+    return {{{from.zipName, to.zipName}, {from.keptArchiveName, to.keptArchiveName}}};
+}
+
+/// Moves the files that remain in a condemned job directory; the archives only if they are still to be moved.
+bool moveCondemnedFiles(const std::string& condemned, const JobPaths& from, const JobPaths& to, bool withArchives,
                         const Cancelled& cancelled)
 {
     const auto old = [&](const std::string& path) { return condemned + path.substr(from.baseDir.size() - 1); };
-    if (withArchive && sizeOfFile(old(from.zipName)) && !FileMoveJob::move(old(from.zipName), to.zipName, cancelled))
-        return false;
-    if (sizeOfFile(old(from.manifestFileName)) &&
-        !FileMoveJob::move(old(from.manifestFileName), to.manifestFileName, cancelled))
-        return false;
+    std::vector<std::pair<std::string, std::string>> moves = {{from.manifestFileName, to.manifestFileName},
+                                                              {from.originFileName, to.originFileName}};
+    if (withArchives) {
+        for (const auto& archive : archivesOf(from, to))
+            moves.push_back(archive);
+    }
+    for (const auto& [source, target] : moves) {
+        if (sizeOfFile(old(source)) && !FileMoveJob::move(old(source), target, cancelled))
+            return false;
+    }
 
     // An extraction cannot be applied without its description, so that goes last.
     std::vector<std::string> names = listTree(old(from.extractFolder)).files;
@@ -155,19 +168,37 @@ bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, con
     if (!isDirectory(from.baseDir))
         return true;
 
-    // Across mount points the archive is copied while the old directory still stands, so that a kill during the long
-    // copy loses nothing.
-    const bool copiesArchive = !onSameMount(from.zipName, to.zipName) && sizeOfFile(from.zipName);
-    if (copiesArchive && !copyFile(from.zipName, to.zipName, cancelled))
-        return false;
+    // Across mount points the archives are copied while the old directory still stands, so that a kill during the
+    // long copy loses nothing.
+    const bool copiesArchives = !onSameMount(from.baseDir, to.baseDir);
+    for (const auto& [source, target] : archivesOf(from, to)) {
+        if (copiesArchives && sizeOfFile(source) && !copyFile(source, target, cancelled))
+            return false;
+    }
 
     // Once files leave it, the old directory would look like a finished extraction to a later process.
     const std::optional<std::string> condemned = condemn(from.baseDir);
     if (!condemned)
         return false;
-    const bool moved = moveCondemnedFiles(*condemned, from, to, !copiesArchive, cancelled);
+    const bool moved = moveCondemnedFiles(*condemned, from, to, !copiesArchives, cancelled);
     kdRmdirAllVRL(condemned->c_str());
     return moved;
+}
+
+void FileMoveJob::giveBack(std::string from, std::string to, const Worker& worker)
+{
+    worker->schedule(Tasking::makeTask(
+                         [from = std::move(from), to = std::move(to)] {
+                             if (sizeOfFile(from) && !IO::statOf(to) && !move(from, to))
+                                 kdLogFormatMessage("could not give back %s", to.c_str());
+                         },
+                         [] {}),
+                     Tasking::PRIORITY_NORMAL);
+}
+
+void CleanupJob::executeInPlace(const std::string& dir, const Worker& worker)
+{
+    deleteInBackground(dir, worker);
 }
 
 void CleanupJob::execute(const std::string& dir, const Worker& worker)

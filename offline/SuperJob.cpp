@@ -1,5 +1,6 @@
 #include "offline/SuperJob.h"
 
+#include "common/src/io/FileManager.h"
 #include "offline/CacheApplierJob.h"
 #include "offline/Housekeeping.h"
 #include "pal/core/Arithmetic.h"
@@ -7,6 +8,28 @@
 #include <utility>
 
 namespace CacheDownload {
+
+namespace {
+
+/// A plain file name, which the user's directory is to get back.
+bool isPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+void storeOrigin(const JobPaths& paths, const std::string& name)
+{
+    IO::FileManager::replaceFile(paths.originFileName, IO::asBytes(name));
+}
+
+std::string readOrigin(const JobPaths& paths)
+{
+    const auto bytes = IO::FileManager::readFile(paths.originFileName);
+    std::string name = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    return isPlainFileName(name) ? name : std::string();
+}
+
+} // namespace
 
 SuperJob::SuperJob(JobId id, Hierarchy::Datasource datasource, vboost::shared_ptr<WorkerFactory> workers,
                    JobFileUtils files, vboost::shared_ptr<InstalledMapListUtils> installed, EventCallback onEvent)
@@ -35,6 +58,8 @@ void SuperJob::restore(const RestoredJobState& found)
 {
     const JobType type = found.jobType;
     isImport_ = found.imported.has_value();
+    if (isImport_)
+        origin_ = readOrigin(paths_);
     if (type == JobType::DOWNLOADING || type == JobType::DOWNLOAD_PAUSED)
         setProgress(found.downloadedBytes, datasource_.downloadSize);
     else
@@ -45,14 +70,19 @@ void SuperJob::restore(const RestoredJobState& found)
 void SuperJob::extractFromUserCache(const std::string& path)
 {
     isImport_ = true;
+    origin_ = path.substr(path.rfind('/') + 1);
     storeImport(paths_, datasource_);
+    storeOrigin(paths_, origin_);
     switchType(JobType::IMPORTING);
+    // Off removable storage the move is a copy of the whole archive.
     import_.emplace(getOthersWorker())
         .run([path, archive = paths_.zipName](
                  const Cancelled& cancelled) { return FileMoveJob::move(path, archive, cancelled); },
              [this](bool moved) {
                  if (moved)
                      switchType(JobType::EXTRACTING);
+                 else
+                     notify(Event::FAILED);
              });
 }
 
@@ -76,8 +106,11 @@ void SuperJob::onConfigUpdated()
 
     if (downloadJob_)
         downloadJob_->onFilePathChanged(paths_.zipName);
-    if (extractorJob_)
+    if (extractorJob_) {
         extractorJob_->onCacheBaseDirChanged(paths_.zipName, paths_.extractFolder);
+        if (isImport_)
+            extractorJob_->keepArchiveAs(paths_.keptArchiveName);
+    }
 }
 
 void SuperJob::stopAll()
@@ -96,15 +129,40 @@ void SuperJob::erase()
 {
     const Worker& worker = getCurrentWorker();
     stopAll();
-    CleanupJob::execute(paths_.baseDir, worker);
+    if (!giveBackUsersArchive())
+        CleanupJob::execute(paths_.baseDir, worker);
     for (const std::string& dir : formerDirs_)
         CleanupJob::execute(dir, worker);
 }
 
+bool SuperJob::giveBackUsersArchive()
+{
+    if (!isImport_ || applied_ || !isPlainFileName(origin_))
+        return false;
+    const std::string home = files_.getUserArchiveDir() + origin_;
+    for (const std::string& archive : {paths_.keptArchiveName, paths_.zipName}) {
+        if (!sizeOfFile(archive))
+            continue;
+        // Out of the directory at once, where a kill before it is home leaves it for the next process to give back.
+        const std::string waiting = files_.getUserCacheBaseDir() + origin_;
+        kdMkdirAllVRL(waiting.c_str());
+        if (kdRename(archive.c_str(), waiting.c_str()) == 0) {
+            FileMoveJob::giveBack(waiting, home, downloadWorker_);
+            return false;
+        }
+        FileMoveJob::giveBack(archive, home, downloadWorker_);
+        CleanupJob::executeInPlace(paths_.baseDir, downloadWorker_);
+        return true;
+    }
+    return false;
+}
+
 void SuperJob::storeState() const
 {
-    if (isImport_)
+    if (isImport_) {
         storeImport(paths_, datasource_);
+        storeOrigin(paths_, origin_);
+    }
     storeJobType(paths_, type_);
 }
 
@@ -170,7 +228,10 @@ void SuperJob::resumeExtraction()
         extracted_ = false;
         setProgress(0, datasource_.size);
         extractorJob_ = vboost::make_shared<CacheExtractorJob>(paths_.zipName, paths_.extractFolder, getOthersWorker(),
-                                                               vboost::bind<&SuperJob::onCacheExtractorEvent>(this));
+                                                               vboost::bind<&SuperJob::onCacheExtractorEvent>(this),
+                                                               ArchiveLimits{.declaredBytes = datasource_.size});
+        if (isImport_)
+            extractorJob_->keepArchiveAs(paths_.keptArchiveName);
     }
     if (!extractorJob_->isValid()) {
         notify(Event::FAILED);
@@ -231,7 +292,8 @@ void SuperJob::onCacheApplyingFinished(std::optional<Hierarchy::Map> map)
 {
     if (map)
         map->datasources.front().downloadSize = datasource_.downloadSize;
-    notify(map && installed_->writeInstalledMapInfo(event_.id, *map) ? Event::APPLIED : Event::FAILED);
+    applied_ = map && installed_->writeInstalledMapInfo(event_.id, *map);
+    notify(applied_ ? Event::APPLIED : Event::FAILED);
 }
 
 void SuperJob::onDirectoryMoved(bool success)

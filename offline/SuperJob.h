@@ -54,7 +54,8 @@ public:
     /// Takes up the stage that an earlier process left.
     void restore(const RestoredJobState& found);
 
-    /// Makes the user's file this job's archive, and extracts it. A move that fails leaves the job importing.
+    /// Makes the user's file this job's archive, and extracts it; the archive is kept until the map is applied. A move
+    /// that fails, fails the job.
     void extractFromUserCache(const std::string& path);
 
     /// Takes the job's files along if the download base has changed.
@@ -63,7 +64,7 @@ public:
     /// Ends all work; nothing is reported afterwards.
     void stopAll();
 
-    /// Stops the job and deletes its directory.
+    /// Stops the job and deletes its directory. A user's archive whose map was not applied goes back to the user.
     void erase();
 
 private:
@@ -77,6 +78,9 @@ private:
     void onCacheApplyingFinished(std::optional<Hierarchy::Map> map);
     void onDirectoryMoved(bool success);
     void setProgress(uint64_t progress, uint64_t total);
+
+    /// Whether the directory is taken care of: it is deleted once the archive has left it.
+    bool giveBackUsersArchive();
     void notify(Event::Code code);
 
     const Worker& getOthersWorker();
@@ -96,6 +100,8 @@ private:
     Event event_;
     JobPaths paths_;
     bool isImport_ = false;
+    std::string origin_; ///< For an import, the name of the user's file.
+    bool applied_ = false;
     bool extracted_ = false;
     bool stopped_ = false;
 

@@ -159,8 +159,9 @@ TEST_F(OfflineManagerTest, ArchivesThatInfoZipMakesAreInstalledWhole)
     const std::pair<const char*, Files> cases[] = {
         // zip -q -fz -n .png zip64.zip mapinfo.xml 1/tile.png 1/text, with the output of seq 501 700 and seq 1 500
         {"zip64.zip", {{"1/tile.png", Testing::seq(501, 700)}, {"1/text", Testing::seq(1, 500)}}},
-        // zip -q names.zip mapinfo.xml x.tmp x y.tmp.tmp y.tmp y z.tmp/inner z, each file holding its name
-        {"names.zip", named({"x.tmp", "x", "y.tmp.tmp", "y.tmp", "y", "z.tmp/inner", "z"})},
+        // zip -q -D names.zip mapinfo.xml 1/x.tmp 1/x 1/y.tmp.tmp 1/y.tmp 1/y 1/z.tmp/inner 1/z, each file holding
+        // its name
+        {"names.zip", named({"1/x.tmp", "1/x", "1/y.tmp.tmp", "1/y.tmp", "1/y", "1/z.tmp/inner", "1/z"})},
     };
     // From removable storage the files are copied into the cache, each through a temporary name of its own there.
     for (const char* downloads : {"/data/downloads/", "/removable/downloads/"}) {
@@ -671,8 +672,8 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
     applies = false;
     manager->grabUserCaches();
     EXPECT_EQ(listStatus, MapListStatus::UPDATED);
-    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP"));
     ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_RUNNING));
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP"));
 
     applies = true;
     restart();
