@@ -3,6 +3,7 @@
 #include "offline/Housekeeping.h"
 #include "offline/MapListRequest.h"
 #include "offline/ScaleDirectories.h"
+#include "pal/core/Text.h"
 #include "tests/offline/OfflineTest.h"
 #include "tests/support/AnotherApplication.h"
 #include "tests/support/Archives.h"
@@ -26,6 +27,73 @@ using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
 using OfflineManagerTest = OfflineTest;
+
+/// One-byte entries PREFIXnn/fN, a hundred to a folder.
+PackageWriter& tinyEntries(PackageWriter&& writer, const std::string& prefix, int count)
+{
+    for (int i = 0; i < count; ++i)
+        writer.add(Text::format("%s%02d/f%d.txt", prefix.c_str(), i / 100, i), "x");
+    return writer;
+}
+
+/// Lists every directory in descending order of names, as a file system may list them.
+class ReversedListings final : public PALFileSystem {
+public:
+    using Path = const std::string&;
+
+    explicit ReversedListings(PALMountPoint point) : point_(point), real_(rootFs().mountedAt(point)) {}
+    ~ReversedListings() override = default;
+
+    static std::shared_ptr<ReversedListings> mount(PALMountPoint point)
+    {
+        auto reversed = std::make_shared<ReversedListings>(point);
+        rootFs().rfsMount(point, reversed);
+        return reversed;
+    }
+    void unmount() { rootFs().rfsMount(point_, real_); }
+
+    std::unique_ptr<KDDir> fsOpenDir(Path path) override
+    {
+        const std::unique_ptr<KDDir> dir = real_->fsOpenDir(path);
+        if (!dir)
+            return nullptr;
+        auto listing = std::make_unique<Listing>();
+        while (const KDDirent* entry = dir->dRead())
+            listing->names.emplace_back(entry->d_name);
+        std::sort(listing->names.begin(), listing->names.end(), std::greater<>());
+        return listing;
+    }
+    std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override { return real_->fsOpenFile(path, mode); }
+    int fsMkdir(Path path) override { return real_->fsMkdir(path); }
+    int fsMkdirAll(Path path) override { return real_->fsMkdirAll(path); }
+    int fsRmdir(Path path) override { return real_->fsRmdir(path); }
+    int fsRmdirAll(Path path) override { return real_->fsRmdirAll(path); }
+    int fsAccess(Path path, int mode) override { return real_->fsAccess(path, mode); }
+    int fsRename(Path from, Path to) override { return real_->fsRename(from, to); }
+    int fsRemove(Path path) override { return real_->fsRemove(path); }
+    int fsTruncate(Path path, int64_t size) override { return real_->fsTruncate(path, size); }
+    int fsStat(Path path, KDStat* stat) override { return real_->fsStat(path, stat); }
+    int64_t fsGetFree(Path path) override { return real_->fsGetFree(path); }
+
+private:
+    struct Listing final : KDDir {
+        int dClose() override { return 0; }
+        KDDirent* dRead() override
+        {
+            if (next == names.size())
+                return nullptr;
+            entry.d_name = names[next++].c_str();
+            return &entry;
+        }
+
+        std::vector<std::string> names;
+        std::size_t next = 0;
+        KDDirent entry;
+    };
+
+    PALMountPoint point_;
+    std::shared_ptr<PALFileSystem> real_;
+};
 
 TEST_F(OfflineManagerTest, AMapIsDownloadedExtractedAppliedRecordedAndErased)
 {
@@ -136,6 +204,7 @@ TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
         {"two entries for one file", package().add("/1/a", "x").add("1/a", "y").finish()},
         // zip -q -Z bzip2 - 1/tile widget.xml | cat > bzip2.zip && zip -q bzip2.zip mapinfo.xml
         {"an entry of another method", Testing::archiveFixture("bzip2.zip")},
+        {"tiny entries taking far more room than the source says", tinyEntries(package(), "1/", 1000).finish()},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -175,6 +244,30 @@ TEST_F(OfflineManagerTest, ArchivesThatInfoZipMakesAreInstalledWhole)
             manager->eraseDownloadedMap(ID);
             ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
         }
+    }
+}
+
+TEST_F(OfflineManagerTest, OnlyWhatBelongsInTheTileCacheIsInstalled)
+{
+    offer(tinyEntries(package(), "junk/", 150).add("notes.txt", "x").add("1x/a", "x").add("/2", "x").finish());
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+}
+
+TEST_F(OfflineManagerTest, AnArchiveOfMoreEntriesThanTheLimitIsRefusedAndLeavesNothing)
+{
+    constexpr std::size_t LIMIT = 20;
+    PackageWriter writer;
+    writer.add("mapinfo.xml", description(7));
+    for (std::size_t entries = 1; entries <= LIMIT + 1; ++entries) {
+        SCOPED_TRACE(entries);
+        Testing::writeFile(real("/data/job/map.zip"), writer.finish());
+        const CacheExtractorJob extractor("/data/job/map.zip", "/data/job/extract", Tasking::TaskManager::create(),
+                                          [](CacheExtractorJob::Event, int64_t) {}, {.maxEntries = LIMIT});
+        EXPECT_EQ(extractor.isValid(), entries <= LIMIT);
+        EXPECT_EQ(std::filesystem::exists(real("/data/job/extract")), entries <= LIMIT);
+        std::filesystem::remove_all(real("/data/job/extract"));
+        writer.add("1/" + std::to_string(entries), "x");
     }
 }
 
@@ -372,6 +465,19 @@ TEST_F(OfflineManagerTest, ADescriptionInAFolderOfTheExtractionServesWhenTheTopO
         EXPECT_THAT(map->datasources.at(0).files, ElementsAre("1/a"));
         EXPECT_TRUE(filesUnder(config->cache) == Files({{"1/a", "tile"}}));
     }
+}
+
+TEST_F(OfflineManagerTest, OfSeveralDescriptionsInFoldersTheLastByNameServesWhateverTheListingOrder)
+{
+    const JobPaths paths = JobFileUtils(config).getJobPaths(ID, 7);
+    Testing::writeFile(real(paths.extractFolder + "a/mapinfo.xml"), description(7));
+    Testing::writeFile(real(paths.extractFolder + "b/mapinfo.xml"), description(8));
+    Testing::writeFile(real(paths.extractFolder + "1/a"), "tile");
+    const auto reversed = ReversedListings::mount(PALMountPoint::DATA);
+    const auto map = CacheApplierJob::apply(paths, config->cache, false);
+    reversed->unmount();
+    ASSERT_TRUE(map.has_value());
+    EXPECT_EQ(map->datasources.at(0).version, 8);
 }
 
 TEST_F(OfflineManagerTest, AnInterruptedApplicationFailsIfItsFirstFilesHaveLeftTheCache)
@@ -760,12 +866,73 @@ TEST_F(OfflineManagerTest, APipeOrALinkAmongTheArchivesToImportIsPassedOverAtOnc
     EXPECT_TRUE(std::filesystem::exists(real("/data/private/mine.zip")));
 }
 
+TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromAfterAnyFailureOfItsImport)
+{
+    const std::string bytes = package().finish();
+    const auto home = real("/removable/inbox/town.zip");
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        Testing::writeFile(home, bytes);
+        bool failed = false;
+        {
+            Testing::FaultyStorage storage(PALMountPoint::DATA);
+            storage.failOnce(changes);
+            manager->grabUserCaches();
+            ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+            failed = storage.hasFailed();
+        }
+        if (saw(Event::APPLIED)) {
+            EXPECT_FALSE(std::filesystem::exists(home));
+            EXPECT_TRUE(filesUnder(config->cache) == tiles);
+        } else {
+            EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
+        }
+        EXPECT_TRUE(runUntil([&] { return namesIn(config->downloads + "usercache/").empty(); }));
+        if (!failed)
+            break;
+        manager->clearInstalledMapList();
+        std::filesystem::remove_all(real(config->cache));
+        restart();
+    }
+}
+
+TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromWhenItsJobIsErasedBeforeTheMapIsApplied)
+{
+    const std::string bytes = package().finish();
+    const auto home = real("/removable/inbox/town.zip");
+    applies = false;
+    for (const Event::Code stage :
+         {Event::JOB_ERASED, Event::EXTRACTION_RUNNING, Event::EXTRACTION_PROGRESS, Event::EXTRACTION_FINISHED}) {
+        SCOPED_TRACE(stage);
+        Testing::writeFile(home, bytes);
+        onEvent = [&, done = false](const Event& event) mutable {
+            if (event.code == stage && !std::exchange(done, true))
+                manager->eraseJob(ID);
+        };
+        manager->grabUserCaches();
+        // The first stage stands for at once: the move may not even have begun.
+        if (stage == Event::JOB_ERASED)
+            manager->eraseJob(ID);
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
+        EXPECT_THAT(filesUnder(config->cache), IsEmpty());
+        EXPECT_TRUE(runUntil([&] { return namesIn(config->downloads + "usercache/").empty(); }));
+    }
+
+    // A process killed while the archive was on its way home gives it to the next one.
+    std::filesystem::remove(home);
+    Testing::writeFile(real(config->downloads + "usercache/town.zip"), bytes);
+    restart();
+    EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
+}
+
 TEST_F(OfflineManagerTest, AnArchiveThatCannotBeMovedStaysWithTheUser)
 {
     Testing::writeFile(real("/removable/inbox/town.zip"), package().finish());
     Testing::FaultyStorage storage(PALMountPoint::DATA);
     storage.failFrom(0);
     manager->grabUserCaches();
+    ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
     EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("town.zip"));
 }
 
