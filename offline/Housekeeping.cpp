@@ -92,6 +92,24 @@ bool moveCondemnedFiles(const std::string& condemned, const JobPaths& from, cons
     return true;
 }
 
+/// Moves a file into a folder under its name, or a free one like it: the user may have put a file of that name there,
+/// even during the copy, and the rename would replace it.
+bool moveBeside(const std::string& from, const std::string& dir, const std::string& name)
+{
+    kdMkdirAllVRL(dir.c_str());
+    const bool copies = !onSameMount(from, dir);
+    const std::string copy = copies ? freeTemporaryNameFor(dir + name) : from;
+    if (copies && !copyFile(from, copy, false))
+        return false;
+    const std::string to = dir + FileMoveJob::freeNameIn(dir, name);
+    if (kdRename(copy.c_str(), to.c_str()) != 0) {
+        if (copies)
+            kdRemove(copy.c_str());
+        return false;
+    }
+    return !copies || kdRemove(from.c_str()) == 0;
+}
+
 } // namespace
 
 DirectoryListing listDirectory(const std::string& dir)
@@ -185,20 +203,26 @@ bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, con
     return moved;
 }
 
-void FileMoveJob::giveBack(std::string from, std::string to, const Worker& worker)
+std::string FileMoveJob::freeNameIn(const std::string& dir, const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string suffix = dot == std::string::npos ? std::string() : name.substr(dot);
+    std::string free = name;
+    for (int serial = 2; IO::statOf(dir + free); ++serial)
+        free = stem + " (" + std::to_string(serial) + ")" + suffix;
+    return free;
+}
+
+void FileMoveJob::giveBack(std::string from, std::string dir, std::string name, const Worker& worker)
 {
     worker->schedule(Tasking::makeTask(
-                         [from = std::move(from), to = std::move(to)] {
-                             if (sizeOfFile(from) && !IO::statOf(to) && !move(from, to))
-                                 kdLogFormatMessage("could not give back %s", to.c_str());
+                         [from = std::move(from), dir = std::move(dir), name = std::move(name)] {
+                             if (sizeOfFile(from) && !moveBeside(from, dir, name))
+                                 kdLogFormatMessage("could not give back %s", (dir + name).c_str());
                          },
                          [] {}),
                      Tasking::PRIORITY_NORMAL);
-}
-
-void CleanupJob::executeInPlace(const std::string& dir, const Worker& worker)
-{
-    deleteInBackground(dir, worker);
 }
 
 void CleanupJob::execute(const std::string& dir, const Worker& worker)

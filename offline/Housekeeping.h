@@ -33,8 +33,12 @@ namespace FileMoveJob {
 /// The target is replaced whole or not at all.
 bool move(const std::string& from, const std::string& to, const Cancelled& cancelled = false);
 
-/// Moves a user's archive back to where it came from, on the worker, unless a file of that name is there now.
-void giveBack(std::string from, std::string to, const Worker& worker);
+/// The name, or if a file has it in the folder, the first of "stem (2).zip", "stem (3).zip"... that none has.
+std::string freeNameIn(const std::string& dir, const std::string& name);
+
+/// Moves a user's archive back into the folder that it came from, on the worker: under its name, or under a free one
+/// like it where the user has put a file of that name meanwhile, which stays as it is.
+void giveBack(std::string from, std::string dir, std::string name, const Worker& worker);
 
 /// Moves a job's files to another download base, and deletes its old directory. At no point does the new directory
 /// look like a finished extraction before it is one, nor does the old one look like a job once a file has left it.
@@ -47,9 +51,6 @@ namespace CleanupJob {
 /// Deletes a directory in the background. It is renamed first, so its name is free on return, and a process that is
 /// killed meanwhile leaves nothing that could be taken for a job. A file of that name is deleted at once.
 void execute(const std::string& dir, const Worker& worker);
-
-/// Deletes a directory on the worker under its own name, so that the work queued there before still finds its files.
-void executeInPlace(const std::string& dir, const Worker& worker);
 
 /// Whether a directory of this name is waiting to be deleted.
 bool isCondemned(std::string_view name);

@@ -87,7 +87,7 @@ void Manager::restoreJobs()
     // have come back since.
     const std::string waiting = files_.getUserCacheBaseDir();
     for (const std::string& name : listDirectory(waiting).files)
-        FileMoveJob::giveBack(waiting + name, files_.getUserArchiveDir() + name, workers_->getDownloadWorker());
+        FileMoveJob::giveBack(waiting + name, files_.getUserArchiveDir(), name, workers_->getDownloadWorker());
     restoredJobs_ = restoreJobsState(files_);
     std::erase_if(restoredJobs_, [this](const RestoredJobState& found) {
         const Job live = findJob(found.id);

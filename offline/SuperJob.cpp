@@ -4,6 +4,7 @@
 #include "offline/CacheApplierJob.h"
 #include "offline/Housekeeping.h"
 #include "pal/core/Arithmetic.h"
+#include "pal/core/Log.h"
 
 #include <utility>
 
@@ -129,30 +130,31 @@ void SuperJob::erase()
 {
     const Worker& worker = getCurrentWorker();
     stopAll();
-    if (!giveBackUsersArchive())
-        CleanupJob::execute(paths_.baseDir, worker);
+    if (keepsUsersArchive())
+        return;
+    CleanupJob::execute(paths_.baseDir, worker);
     for (const std::string& dir : formerDirs_)
         CleanupJob::execute(dir, worker);
 }
 
-bool SuperJob::giveBackUsersArchive()
+bool SuperJob::keepsUsersArchive()
 {
     if (!isImport_ || applied_ || !isPlainFileName(origin_))
         return false;
-    const std::string home = files_.getUserArchiveDir() + origin_;
     for (const std::string& archive : {paths_.keptArchiveName, paths_.zipName}) {
         if (!sizeOfFile(archive))
             continue;
         // Out of the directory at once, where a kill before it is home leaves it for the next process to give back.
-        const std::string waiting = files_.getUserCacheBaseDir() + origin_;
-        kdMkdirAllVRL(waiting.c_str());
-        if (kdRename(archive.c_str(), waiting.c_str()) == 0) {
-            FileMoveJob::giveBack(waiting, home, downloadWorker_);
-            return false;
+        // Another archive of that name may be waiting there too.
+        const std::string waitingDir = files_.getUserCacheBaseDir();
+        kdMkdirAllVRL(waitingDir.c_str());
+        const std::string waiting = waitingDir + FileMoveJob::freeNameIn(waitingDir, origin_);
+        if (kdRename(archive.c_str(), waiting.c_str()) != 0) {
+            kdLogFormatMessage("keeping %s for a later process", archive.c_str());
+            return true;
         }
-        FileMoveJob::giveBack(archive, home, downloadWorker_);
-        CleanupJob::executeInPlace(paths_.baseDir, downloadWorker_);
-        return true;
+        FileMoveJob::giveBack(waiting, files_.getUserArchiveDir(), origin_, downloadWorker_);
+        return false;
     }
     return false;
 }

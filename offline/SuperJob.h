@@ -79,8 +79,9 @@ private:
     void onDirectoryMoved(bool success);
     void setProgress(uint64_t progress, uint64_t total);
 
-    /// Whether the directory is taken care of: it is deleted once the archive has left it.
-    bool giveBackUsersArchive();
+    /// Sends a user's archive whose map was not applied back to the user. One that cannot leave the job's directories
+    /// keeps them whole, so that a later process takes the import up again.
+    bool keepsUsersArchive();
     void notify(Event::Code code);
 
     const Worker& getOthersWorker();

@@ -36,33 +36,24 @@ PackageWriter& tinyEntries(PackageWriter&& writer, const std::string& prefix, in
     return writer;
 }
 
-/// Lists every directory in descending order of names, as a file system may list them.
-class ReversedListings final : public PALFileSystem {
+/// Stands in front of what is mounted at a point and passes every call on, but those that a test watches.
+class ForwardingFileSystem : public PALFileSystem {
 public:
     using Path = const std::string&;
 
-    explicit ReversedListings(PALMountPoint point) : point_(point), real_(rootFs().mountedAt(point)) {}
-    ~ReversedListings() override = default;
+    explicit ForwardingFileSystem(PALMountPoint point) : point_(point), real_(rootFs().mountedAt(point)) {}
+    ~ForwardingFileSystem() override = default;
 
-    static std::shared_ptr<ReversedListings> mount(PALMountPoint point)
+    template <class FileSystem, class... Arguments>
+    static std::shared_ptr<FileSystem> mount(PALMountPoint point, Arguments&&... arguments)
     {
-        auto reversed = std::make_shared<ReversedListings>(point);
-        rootFs().rfsMount(point, reversed);
-        return reversed;
+        auto fileSystem = std::make_shared<FileSystem>(point, std::forward<Arguments>(arguments)...);
+        rootFs().rfsMount(point, fileSystem);
+        return fileSystem;
     }
     void unmount() { rootFs().rfsMount(point_, real_); }
 
-    std::unique_ptr<KDDir> fsOpenDir(Path path) override
-    {
-        const std::unique_ptr<KDDir> dir = real_->fsOpenDir(path);
-        if (!dir)
-            return nullptr;
-        auto listing = std::make_unique<Listing>();
-        while (const KDDirent* entry = dir->dRead())
-            listing->names.emplace_back(entry->d_name);
-        std::sort(listing->names.begin(), listing->names.end(), std::greater<>());
-        return listing;
-    }
+    std::unique_ptr<KDDir> fsOpenDir(Path path) override { return real_->fsOpenDir(path); }
     std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override { return real_->fsOpenFile(path, mode); }
     int fsMkdir(Path path) override { return real_->fsMkdir(path); }
     int fsMkdirAll(Path path) override { return real_->fsMkdirAll(path); }
@@ -74,6 +65,28 @@ public:
     int fsTruncate(Path path, int64_t size) override { return real_->fsTruncate(path, size); }
     int fsStat(Path path, KDStat* stat) override { return real_->fsStat(path, stat); }
     int64_t fsGetFree(Path path) override { return real_->fsGetFree(path); }
+
+private:
+    PALMountPoint point_;
+    std::shared_ptr<PALFileSystem> real_;
+};
+
+/// Lists every directory in descending order of names, as a file system may list them.
+class ReversedListings final : public ForwardingFileSystem {
+public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+
+    std::unique_ptr<KDDir> fsOpenDir(Path path) override
+    {
+        const std::unique_ptr<KDDir> dir = ForwardingFileSystem::fsOpenDir(path);
+        if (!dir)
+            return nullptr;
+        auto listing = std::make_unique<Listing>();
+        while (const KDDirent* entry = dir->dRead())
+            listing->names.emplace_back(entry->d_name);
+        std::sort(listing->names.begin(), listing->names.end(), std::greater<>());
+        return listing;
+    }
 
 private:
     struct Listing final : KDDir {
@@ -90,9 +103,28 @@ private:
         std::size_t next = 0;
         KDDirent entry;
     };
+};
 
-    PALMountPoint point_;
-    std::shared_ptr<PALFileSystem> real_;
+/// Has the user put a file of a name into a folder just before the first file that was copied there gets its name.
+class UserPutsAFileDuringACopy final : public ForwardingFileSystem {
+public:
+    UserPutsAFileDuringACopy(PALMountPoint point, std::filesystem::path path, std::string bytes)
+        : ForwardingFileSystem(point)
+        , path_(std::move(path))
+        , bytes_(std::move(bytes))
+    {}
+
+    int fsRename(Path from, Path to) override
+    {
+        if (from.ends_with(".tmp") && !done_.exchange(true))
+            Testing::writeFile(path_, bytes_);
+        return ForwardingFileSystem::fsRename(from, to);
+    }
+
+private:
+    std::filesystem::path path_;
+    std::string bytes_;
+    std::atomic<bool> done_ = false;
 };
 
 TEST_F(OfflineManagerTest, AMapIsDownloadedExtractedAppliedRecordedAndErased)
@@ -473,7 +505,7 @@ TEST_F(OfflineManagerTest, OfSeveralDescriptionsInFoldersTheLastByNameServesWhat
     Testing::writeFile(real(paths.extractFolder + "a/mapinfo.xml"), description(7));
     Testing::writeFile(real(paths.extractFolder + "b/mapinfo.xml"), description(8));
     Testing::writeFile(real(paths.extractFolder + "1/a"), "tile");
-    const auto reversed = ReversedListings::mount(PALMountPoint::DATA);
+    const auto reversed = ForwardingFileSystem::mount<ReversedListings>(PALMountPoint::DATA);
     const auto map = CacheApplierJob::apply(paths, config->cache, false);
     reversed->unmount();
     ASSERT_TRUE(map.has_value());
@@ -791,6 +823,8 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
     Testing::writeFile(real("/removable/inbox/same.zip"), package().finish());
     manager->grabUserCaches();
     EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP", "same.zip"));
+    std::filesystem::remove(real("/removable/inbox/same.zip"));
 
     tiles["4/empty"] = "newer";
     Testing::writeFile(real("/removable/inbox/newer.zip"), package(8).finish());
@@ -924,6 +958,74 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromWhenItsJobIsErasedB
     Testing::writeFile(real(config->downloads + "usercache/town.zip"), bytes);
     restart();
     EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
+}
+
+TEST_F(OfflineManagerTest, ArchivesOfOneNameComeBackBesideWhatTheUserHasPutThereMeanwhile)
+{
+    // Two maps from archives of one name, the second given while the first was out, and then a third file of it.
+    const std::string first = package().finish();
+    const std::string second =
+        PackageWriter()
+            .add("mapinfo.xml", "<map id='13'><version>7</version><datasource id='3'><size>9</size></datasource></map>")
+            .add("1/a", "tile")
+            .finish();
+    const std::string home = "/removable/inbox/";
+    applies = false;
+    for (const std::string& bytes : {first, second}) {
+        Testing::writeFile(real(home + "town.zip"), bytes);
+        manager->grabUserCaches();
+        ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+    }
+    Testing::writeFile(real(home + "town.zip"), "mine");
+
+    manager->eraseJob(ID);
+    manager->eraseJob({13, 3});
+    const std::multiset<std::string> all = {first, second, "mine"};
+    EXPECT_TRUE(runUntil([&] { return contentsOf(home) == all; }));
+    EXPECT_TRUE(Testing::readFile(real(home + "town.zip")) == "mine");
+    EXPECT_THAT(namesIn(config->downloads + "usercache/"), IsEmpty());
+}
+
+TEST_F(OfflineManagerTest, AFileThatTheUserPutsInDuringTheCopyHomeIsKept)
+{
+    const std::string bytes = package().finish();
+    const std::string home = "/removable/inbox/";
+    Testing::writeFile(real(home + "town.zip"), bytes);
+    applies = false;
+    manager->grabUserCaches();
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+
+    const auto user = ForwardingFileSystem::mount<UserPutsAFileDuringACopy>(PALMountPoint::REMOVABLE,
+                                                                            real(home + "town.zip"), "mine");
+    manager->eraseJob(ID);
+    const std::multiset<std::string> both = {bytes, "mine"};
+    EXPECT_TRUE(runUntil([&] { return contentsOf(home) == both; }));
+    user->unmount();
+    EXPECT_TRUE(Testing::readFile(real(home + "town.zip")) == "mine");
+}
+
+TEST_F(OfflineManagerTest, AUsersArchiveThatCannotLeaveItsJobKeepsTheJobForALaterProcess)
+{
+    const std::string bytes = package().finish();
+    const std::string home = "/removable/inbox/";
+    Testing::writeFile(real(home + "town.zip"), bytes);
+    applies = false;
+    manager->grabUserCaches();
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+
+    // The archive has no place to wait in, and a file of its name is where it came from.
+    const auto waiting = real(config->downloads + "usercache");
+    std::filesystem::remove_all(waiting);
+    Testing::writeFile(waiting, "");
+    Testing::writeFile(real(home + "town.zip"), "mine");
+    manager->eraseJob(ID);
+    std::filesystem::remove(waiting);
+
+    restart();
+    ASSERT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTED);
+    manager->eraseJob(ID);
+    const std::multiset<std::string> both = {bytes, "mine"};
+    EXPECT_TRUE(runUntil([&] { return contentsOf(home) == both; }));
 }
 
 TEST_F(OfflineManagerTest, AnArchiveThatCannotBeMovedStaysWithTheUser)
