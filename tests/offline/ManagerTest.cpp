@@ -960,6 +960,15 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromWhenItsJobIsErasedB
     EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
 }
 
+/// Has the manager import this archive from the user's directory, and waits until it is extracted.
+bool importUntilExtracted(OfflineTest& test, const std::string& bytes)
+{
+    Testing::writeFile(test.real("/removable/inbox/town.zip"), bytes);
+    test.applies = false;
+    test.manager->grabUserCaches();
+    return test.runUntilEvent(Event::EXTRACTION_FINISHED);
+}
+
 TEST_F(OfflineManagerTest, ArchivesOfOneNameComeBackBesideWhatTheUserHasPutThereMeanwhile)
 {
     // Two maps from archives of one name, the second given while the first was out, and then a third file of it.
@@ -970,12 +979,8 @@ TEST_F(OfflineManagerTest, ArchivesOfOneNameComeBackBesideWhatTheUserHasPutThere
             .add("1/a", "tile")
             .finish();
     const std::string home = "/removable/inbox/";
-    applies = false;
-    for (const std::string& bytes : {first, second}) {
-        Testing::writeFile(real(home + "town.zip"), bytes);
-        manager->grabUserCaches();
-        ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
-    }
+    for (const std::string& bytes : {first, second})
+        ASSERT_TRUE(importUntilExtracted(*this, bytes));
     Testing::writeFile(real(home + "town.zip"), "mine");
 
     manager->eraseJob(ID);
@@ -990,10 +995,7 @@ TEST_F(OfflineManagerTest, AFileThatTheUserPutsInDuringTheCopyHomeIsKept)
 {
     const std::string bytes = package().finish();
     const std::string home = "/removable/inbox/";
-    Testing::writeFile(real(home + "town.zip"), bytes);
-    applies = false;
-    manager->grabUserCaches();
-    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+    ASSERT_TRUE(importUntilExtracted(*this, bytes));
 
     const auto user = ForwardingFileSystem::mount<UserPutsAFileDuringACopy>(PALMountPoint::REMOVABLE,
                                                                             real(home + "town.zip"), "mine");
@@ -1008,10 +1010,7 @@ TEST_F(OfflineManagerTest, AUsersArchiveThatCannotLeaveItsJobKeepsTheJobForALate
 {
     const std::string bytes = package().finish();
     const std::string home = "/removable/inbox/";
-    Testing::writeFile(real(home + "town.zip"), bytes);
-    applies = false;
-    manager->grabUserCaches();
-    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+    ASSERT_TRUE(importUntilExtracted(*this, bytes));
 
     // The archive has no place to wait in, and a file of its name is where it came from.
     const auto waiting = real(config->downloads + "usercache");
