@@ -66,30 +66,36 @@ std::array<std::pair<std::string, std::string>, 2> archivesOf(const JobPaths& fr
     return {{{from.zipName, to.zipName}, {from.keptArchiveName, to.keptArchiveName}}};
 }
 
-/// Moves the files that remain in a condemned job directory; the archives only if they are still to be moved.
-bool moveCondemnedFiles(const std::string& condemned, const JobPaths& from, const JobPaths& to, bool withArchives,
-                        const Cancelled& cancelled)
+enum class Moved { NOTHING, PART, ALL };
+
+/// Moves the files that remain in a condemned job directory; the archives only if they are still to be moved, and then
+/// first, so that a user's archive that cannot leave finds the directory as it was.
+Moved moveCondemnedFiles(const std::string& condemned, const JobPaths& from, const JobPaths& to, bool withArchives,
+                         const Cancelled& cancelled)
 {
     const auto old = [&](const std::string& path) { return condemned + path.substr(from.baseDir.size() - 1); };
-    std::vector<std::pair<std::string, std::string>> moves = {{from.manifestFileName, to.manifestFileName},
-                                                              {from.originFileName, to.originFileName}};
+    std::vector<std::pair<std::string, std::string>> moves;
     if (withArchives) {
         for (const auto& archive : archivesOf(from, to))
             moves.push_back(archive);
     }
-    for (const auto& [source, target] : moves) {
-        if (sizeOfFile(old(source)) && !FileMoveJob::move(old(source), target, cancelled))
-            return false;
-    }
+    moves.insert(moves.end(), {{from.manifestFileName, to.manifestFileName}, {from.originFileName, to.originFileName}});
 
     // An extraction cannot be applied without its description, so that goes last.
     std::vector<std::string> names = listTree(old(from.extractFolder)).files;
     std::partition(names.begin(), names.end(), [](const auto& name) { return name != Hierarchy::MAP_INFO_NAME; });
-    for (const std::string& name : names) {
-        if (cancelled || !FileMoveJob::move(old(from.extractFolder) + name, to.extractFolder + name, cancelled))
-            return false;
+    for (const std::string& name : names)
+        moves.emplace_back(from.extractFolder + name, to.extractFolder + name);
+
+    Moved moved = Moved::NOTHING;
+    for (const auto& [source, target] : moves) {
+        if (!sizeOfFile(old(source)))
+            continue;
+        if (cancelled || !FileMoveJob::move(old(source), target, cancelled))
+            return moved;
+        moved = Moved::PART;
     }
-    return true;
+    return Moved::ALL;
 }
 
 /// Moves a file into a folder under its name, or a free one like it: the user may have put a file of that name there,
@@ -198,9 +204,15 @@ bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, con
     const std::optional<std::string> condemned = condemn(from.baseDir);
     if (!condemned)
         return false;
-    const bool moved = moveCondemnedFiles(*condemned, from, to, !copiesArchives, cancelled);
-    kdRmdirAllVRL(condemned->c_str());
-    return moved;
+    const Moved moved = moveCondemnedFiles(*condemned, from, to, !copiesArchives, cancelled);
+    // Where nothing could leave, the directory stays the job's, with a user's archive that it may hold. Otherwise the
+    // archives are in the new directory already.
+    const std::string old = from.baseDir.substr(0, from.baseDir.size() - 1);
+    if (moved != Moved::NOTHING)
+        kdRmdirAllVRL(condemned->c_str());
+    else if (kdRename(condemned->c_str(), old.c_str()) != 0)
+        kdLogFormatMessage("could not take back %s", old.c_str());
+    return moved == Moved::ALL;
 }
 
 std::string FileMoveJob::freeNameIn(const std::string& dir, const std::string& name)

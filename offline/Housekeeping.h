@@ -41,7 +41,8 @@ std::string freeNameIn(const std::string& dir, const std::string& name);
 void giveBack(std::string from, std::string dir, std::string name, const Worker& worker);
 
 /// Moves a job's files to another download base, and deletes its old directory. At no point does the new directory
-/// look like a finished extraction before it is one, nor does the old one look like a job once a file has left it.
+/// look like a finished extraction before it is one, nor does the old one look like a job once a file has left it. A
+/// move that fails before any file has left keeps the old directory as it was.
 bool moveJobDirectory(const JobPaths& from, const JobPaths& to, const Cancelled& cancelled);
 
 } // namespace FileMoveJob

@@ -38,7 +38,8 @@ JobPaths JobFileUtils::getJobPaths(const JobId& id, int version) const
             dir + "import.dat",
             dir + "files.dat",
             dir + "origin.dat",
-            dir + "imported.zip"};
+            dir + "imported.zip",
+            getUserCacheBaseDir()};
 }
 
 } // namespace CacheDownload

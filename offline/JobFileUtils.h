@@ -16,6 +16,7 @@ struct JobPaths {
     std::string manifestFileName; ///< Exists once an application has begun.
     std::string originFileName;   ///< The file name under which the user gave the archive, for an import.
     std::string keptArchiveName;  ///< The user's archive, once extracted, until its map is applied.
+    std::string waitingDir;       ///< On the same base: where the user's archive waits to be given back.
 };
 
 /// Every file name that offline maps use; see docs/formats/offline.md. Follows the configuration as it changes.

@@ -198,6 +198,11 @@ void Manager::grabUserCaches()
 
 void Manager::processEntry(const UserCacheUtils::Entry& entry)
 {
+    if (entry.unreadable) {
+        // A medium's error may pass: the file is looked at again the next time.
+        kdLogFormatMessage("could not read %s; it stays", entry.path.c_str());
+        return;
+    }
     if (!entry.map) {
         kdRemove(entry.path.c_str());
         return;

@@ -72,7 +72,8 @@ public:
     /// All zeros when there is no such job.
     [[nodiscard]] JobInfo getActiveJob(const JobId& id) const;
 
-    /// Makes a job of each archive in the user's directory, and deletes the ".zip" files that are not map archives.
+    /// Makes a job of each archive in the user's directory, and deletes the ".zip" files that are not map archives;
+    /// one that the medium fails to read stays for the next time.
     /// An archive of a map that is installed in its version or a later one stays with the user, and so does each
     /// archive whose job fails or is erased before its map is applied: it goes back under its own name.
     void grabUserCaches();

@@ -95,7 +95,7 @@ void SuperJob::onConfigUpdated()
 
     // The move joins the queue of the running stage: what was scheduled before it has the old paths, the rest the new.
     const JobPaths former = std::exchange(paths_, std::move(paths));
-    formerDirs_.push_back(former.baseDir);
+    formerPaths_.push_back(former);
     storeState();
     if (!directoryMove_)
         directoryMove_.emplace(getCurrentWorker());
@@ -133,28 +133,32 @@ void SuperJob::erase()
     if (keepsUsersArchive())
         return;
     CleanupJob::execute(paths_.baseDir, worker);
-    for (const std::string& dir : formerDirs_)
-        CleanupJob::execute(dir, worker);
+    for (const JobPaths& former : formerPaths_)
+        CleanupJob::execute(former.baseDir, worker);
 }
 
 bool SuperJob::keepsUsersArchive()
 {
     if (!isImport_ || applied_ || !isPlainFileName(origin_))
         return false;
-    for (const std::string& archive : {paths_.keptArchiveName, paths_.zipName}) {
-        if (!sizeOfFile(archive))
-            continue;
-        // Out of the directory at once, where a kill before it is home leaves it for the next process to give back.
-        // Another archive of that name may be waiting there too.
-        const std::string waitingDir = files_.getUserCacheBaseDir();
-        kdMkdirAllVRL(waitingDir.c_str());
-        const std::string waiting = waitingDir + FileMoveJob::freeNameIn(waitingDir, origin_);
-        if (kdRename(archive.c_str(), waiting.c_str()) != 0) {
-            kdLogFormatMessage("keeping %s for a later process", archive.c_str());
-            return true;
+    // A move to another base that did not end may have left the archive in a former directory.
+    std::vector<JobPaths> places = {paths_};
+    places.insert(places.end(), formerPaths_.begin(), formerPaths_.end());
+    for (const JobPaths& place : places) {
+        for (const std::string& archive : {place.keptArchiveName, place.zipName}) {
+            if (!sizeOfFile(archive))
+                continue;
+            // Out of the directory at once, where a kill before it is home leaves it for the next process to give
+            // back. Another archive of that name may be waiting there too.
+            kdMkdirAllVRL(place.waitingDir.c_str());
+            const std::string waiting = place.waitingDir + FileMoveJob::freeNameIn(place.waitingDir, origin_);
+            if (kdRename(archive.c_str(), waiting.c_str()) != 0) {
+                kdLogFormatMessage("keeping %s for a later process", archive.c_str());
+                return true;
+            }
+            FileMoveJob::giveBack(waiting, files_.getUserArchiveDir(), origin_, downloadWorker_);
+            return false;
         }
-        FileMoveJob::giveBack(waiting, files_.getUserArchiveDir(), origin_, downloadWorker_);
-        return false;
     }
     return false;
 }
@@ -304,7 +308,7 @@ void SuperJob::onDirectoryMoved(bool success)
         notify(Event::FAILED);
     } else if (directoryMove_->isIdle()) {
         directoryMove_.reset();
-        formerDirs_.clear();
+        formerPaths_.clear();
         // A move there and back again has deleted the state along with the first directory.
         storeState();
         if (stageDeferred_)

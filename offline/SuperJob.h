@@ -79,8 +79,9 @@ private:
     void onDirectoryMoved(bool success);
     void setProgress(uint64_t progress, uint64_t total);
 
-    /// Sends a user's archive whose map was not applied back to the user. One that cannot leave the job's directories
-    /// keeps them whole, so that a later process takes the import up again.
+    /// Sends a user's archive whose map was not applied back to the user, from the job's directory or, after a move to
+    /// another base that did not end, a former one. One that cannot leave keeps the directories whole, so that a later
+    /// process takes the import up again.
     bool keepsUsersArchive();
     void notify(Event::Code code);
 
@@ -107,7 +108,7 @@ private:
     bool stopped_ = false;
 
     /// While the directory is being moved: where its files may still be, and whether a stage waits to be started.
-    std::vector<std::string> formerDirs_;
+    std::vector<JobPaths> formerPaths_;
     bool stageDeferred_ = false;
 
     vboost::shared_ptr<PausableDownloadJob> downloadJob_;

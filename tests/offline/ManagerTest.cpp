@@ -13,7 +13,9 @@
 #include "tests/support/TransferWatch.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <utility>
@@ -125,6 +127,50 @@ private:
     std::filesystem::path path_;
     std::string bytes_;
     std::atomic<bool> done_ = false;
+};
+
+/// Holds the first file that is opened for writing under a name until the test lets it go, as a slow medium holds a
+/// long copy. It gives up after a while, so that a test whose main thread it holds fails rather than hangs.
+class HeldWrite final : public ForwardingFileSystem {
+public:
+    HeldWrite(PALMountPoint point, std::string name) : ForwardingFileSystem(point), name_(std::move(name)) {}
+
+    std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override
+    {
+        if (std::string_view(mode).find('w') != std::string_view::npos && path.ends_with(name_)) {
+            std::unique_lock lock(mutex_);
+            held_ = true;
+            gaveUp_ = !released_.wait_for(lock, std::chrono::seconds(10), [&] { return free_; }) || gaveUp_;
+        }
+        return ForwardingFileSystem::fsOpenFile(path, mode);
+    }
+
+    [[nodiscard]] bool isHeld()
+    {
+        const std::lock_guard lock(mutex_);
+        return held_;
+    }
+
+    [[nodiscard]] bool gaveUp()
+    {
+        const std::lock_guard lock(mutex_);
+        return gaveUp_;
+    }
+
+    void release()
+    {
+        const std::lock_guard lock(mutex_);
+        free_ = true;
+        released_.notify_all();
+    }
+
+private:
+    std::string name_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+    bool free_ = false;
+    bool gaveUp_ = false;
 };
 
 TEST_F(OfflineManagerTest, AMapIsDownloadedExtractedAppliedRecordedAndErased)
@@ -832,6 +878,20 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
     expectInstallation();
 }
 
+TEST_F(OfflineManagerTest, TheMoveOffRemovableStorageLeavesTheMainThreadFree)
+{
+    Testing::writeFile(real("/removable/inbox/town.zip"), package().finish());
+    const auto copy = ForwardingFileSystem::mount<HeldWrite>(PALMountPoint::DATA, "12_3.zip.tmp");
+    manager->grabUserCaches();
+    EXPECT_TRUE(runUntil([&] { return copy->isHeld(); }));
+    EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::IMPORTING);
+    EXPECT_EQ(manager->getMapList().maps.size(), 1u);
+    copy->release();
+    expectInstallation();
+    copy->unmount();
+    EXPECT_FALSE(copy->gaveUp());
+}
+
 TEST_F(OfflineManagerTest, NoListMakesAnImportStale)
 {
     offer(package().finish());
@@ -898,6 +958,22 @@ TEST_F(OfflineManagerTest, APipeOrALinkAmongTheArchivesToImportIsPassedOverAtOnc
     EXPECT_EQ(manager->getInstalledMapList().maps.at(0).datasources.at(0).version, 7);
     EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("linked.zip", "pipe.zip"));
     EXPECT_TRUE(std::filesystem::exists(real("/data/private/mine.zip")));
+}
+
+TEST_F(OfflineManagerTest, AnArchiveThatTheMediumFailsToReadStaysUntilItCanBeRead)
+{
+    Testing::writeFile(real("/removable/inbox/town.zip"), package().finish());
+    Testing::writeFile(real("/removable/inbox/junk.zip"), "junk");
+    {
+        Testing::FaultyStorage storage(PALMountPoint::REMOVABLE);
+        storage.failReads();
+        manager->grabUserCaches();
+        EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+        EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("junk.zip", "town.zip"));
+    }
+    manager->grabUserCaches();
+    expectInstallation();
+    EXPECT_THAT(namesIn("/removable/inbox/"), IsEmpty());
 }
 
 TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromAfterAnyFailureOfItsImport)
@@ -967,6 +1043,53 @@ bool importUntilExtracted(OfflineTest& test, const std::string& bytes)
     test.applies = false;
     test.manager->grabUserCaches();
     return test.runUntilEvent(Event::EXTRACTION_FINISHED);
+}
+
+TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhenAMoveToAnotherBaseIsCutShortOrFails)
+{
+    const std::string bytes = package().finish();
+    const auto home = real("/removable/inbox/town.zip");
+    const auto importAgain = [&] {
+        config->downloads = "/data/downloads/";
+        restart();
+        return importUntilExtracted(*this, bytes);
+    };
+    const auto expectHome = [&] {
+        EXPECT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
+    };
+
+    // Erased as soon as the move has begun, to another mount or on the same one.
+    for (const std::string& base : {"/removable/moved/"s, "/data/moved/"s}) {
+        SCOPED_TRACE(base);
+        ASSERT_TRUE(importAgain());
+        config->downloads = base;
+        manager->onConfigUpdated();
+        manager->eraseJob(ID);
+        expectHome();
+    }
+
+    // One change of the move fails, and the job fails or is erased afterwards.
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        ASSERT_TRUE(importAgain());
+        bool failed = false;
+        {
+            Testing::FaultyStorage storage(PALMountPoint::DATA);
+            storage.failOnce(changes);
+            config->downloads = "/data/moved/";
+            manager->onConfigUpdated();
+            ASSERT_TRUE(runUntil([&] {
+                return manager->getActiveJobs().empty() ||
+                       std::filesystem::exists(real("/data/moved/12_3_7/extract/mapinfo.xml"));
+            }));
+            failed = storage.hasFailed();
+        }
+        manager->eraseJob(ID);
+        expectHome();
+        if (!failed)
+            break;
+    }
 }
 
 TEST_F(OfflineManagerTest, ArchivesOfOneNameComeBackBesideWhatTheUserHasPutThereMeanwhile)

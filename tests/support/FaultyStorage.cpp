@@ -1,5 +1,6 @@
 #include "tests/support/FaultyStorage.h"
 
+#include <atomic>
 #include <stdexcept>
 
 namespace Testing {
@@ -43,12 +44,40 @@ public:
 
     bool allowsChange() { return nextChange() == Outcome::PASS; }
 
+    void setReadsFail(bool fail) { readsFail_ = fail; }
+    [[nodiscard]] bool readsFail() const { return readsFail_; }
+
 private:
     static constexpr int NEVER = -1;
 
     mutable std::mutex mutex_;
     int passing_ = NEVER;
     bool lasting_ = false;
+    bool failed_ = false;
+    std::atomic<bool> readsFail_ = false;
+};
+
+/// Opened for reading while reads fail: every read fails as a medium's error does.
+class UnreadableFile final : public ForwardingFile {
+public:
+    using ForwardingFile::ForwardingFile;
+
+    size_t fRead(void*, size_t, size_t) override
+    {
+        failed_ = true;
+        kdSetError(KD_EIO);
+        return 0;
+    }
+
+    int fGetc() override { return fRead(nullptr, 1, 1) == 0 ? -1 : 0; }
+    int fError() override { return failed_ ? 1 : ForwardingFile::fError(); }
+    void fClearerr() override
+    {
+        failed_ = false;
+        ForwardingFile::fClearerr();
+    }
+
+private:
     bool failed_ = false;
 };
 
@@ -88,8 +117,10 @@ public:
 
     std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override
     {
-        if (std::string_view(mode).find_first_of("wa+") == std::string_view::npos)
-            return real_->fsOpenFile(path, mode);
+        if (std::string_view(mode).find_first_of("wa+") == std::string_view::npos) {
+            std::unique_ptr<KDFile> file = real_->fsOpenFile(path, mode);
+            return file && script_->readsFail() ? std::make_unique<UnreadableFile>(std::move(file)) : std::move(file);
+        }
         std::unique_ptr<KDFile> file = script_->allowsChange() ? real_->fsOpenFile(path, mode) : nullptr;
         return file ? std::make_unique<FaultyFile>(std::move(file), script_) : nullptr;
     }
@@ -145,6 +176,12 @@ void FaultyStorage::failFrom(int passing)
 void FaultyStorage::heal()
 {
     faulty_->script().heal();
+    faulty_->script().setReadsFail(false);
+}
+
+void FaultyStorage::failReads()
+{
+    faulty_->script().setReadsFail(true);
 }
 
 bool FaultyStorage::hasFailed() const

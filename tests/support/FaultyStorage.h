@@ -29,6 +29,9 @@ public:
     /// The same, and every change after it fails too: a full medium, or the moment the process was killed.
     void failFrom(int passing);
 
+    /// Every read of a file opened from now on fails, as on a medium with a bad sector, until heal().
+    void failReads();
+
     void heal();
 
     /// Whether the fault that was last asked for has happened.
