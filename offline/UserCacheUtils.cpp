@@ -14,8 +14,10 @@ Entry readEntry(const std::string& dir, const std::string& name)
 {
     Entry found{dir + name, name, std::nullopt};
     const auto file = vboost::make_shared<IO::FileInputStream>();
-    if (!file->init(found.path.c_str()))
+    if (!file->init(found.path.c_str())) {
+        found.unreadable = true;
         return found;
+    }
     const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
     const auto* entry = zip->init(file) ? zip->findEntry(Hierarchy::MAP_INFO_NAME) : nullptr;
     const auto stream = entry ? zip->getInputStream(*entry, true) : nullptr;
