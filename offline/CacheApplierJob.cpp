@@ -15,16 +15,18 @@ using Names = std::vector<std::string>;
 
 bool isDescription(const std::string& name)
 {
-    return name.substr(name.rfind('/') + 1) == Hierarchy::MAP_INFO_NAME;
+    return Hierarchy::isMapInfoPath(name);
 }
 
-/// The top-level description, or else the last one that a folder of the extraction holds.
+/// The top-level description, or else the last one by name that a folder of the extraction holds: the order in which
+/// a directory lists its entries is the file system's own.
 std::optional<Hierarchy::Map> readDescription(const std::string& folder, const Names& files)
 {
+    Names descriptions;
+    std::copy_if(files.begin(), files.end(), std::back_inserter(descriptions), isDescription);
+    std::sort(descriptions.begin(), descriptions.end());
     std::optional<Hierarchy::Map> found;
-    for (const std::string& name : files) {
-        if (!isDescription(name))
-            continue;
+    for (const std::string& name : descriptions) {
         const auto bytes = IO::FileManager::readFile(folder + name);
         if (auto map = bytes ? Hierarchy::Map::parse(*bytes) : std::nullopt) {
             found = std::move(map);

@@ -3,6 +3,7 @@
 #include "common/src/io/FileManager.h"
 #include "offline/Hierarchy.h"
 #include "offline/Housekeeping.h"
+#include "pal/core/Log.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -80,6 +81,34 @@ std::string temporaryNameOf(const ZipEntry& entry, const std::unordered_set<std:
     return name;
 }
 
+uint64_t wholeBlocks(uint64_t bytes)
+{
+    constexpr uint64_t BLOCK = ArchiveLimits::ROOM_BLOCK_BYTES;
+    return (std::max<uint64_t>(bytes, 1) + BLOCK - 1) / BLOCK * BLOCK;
+}
+
+/// What the entries would take on disk: each file and each folder whole blocks.
+uint64_t roomOf(const std::vector<ZipEntry>& entries)
+{
+    std::unordered_set<std::string> folders;
+    uint64_t room = 0;
+    for (const ZipEntry& entry : entries) {
+        const std::string name = targetOf(entry);
+        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+            folders.insert(name.substr(0, slash));
+        if (!name.ends_with('/'))
+            room += wholeBlocks(entry.uncompressedSize);
+    }
+    return room + folders.size() * wholeBlocks(0);
+}
+
+uint64_t allowedRoom(const ArchiveLimits& limits)
+{
+    constexpr uint64_t MAX_DECLARED = (UINT64_MAX - ArchiveLimits::ROOM_ALLOWANCE_BYTES) / ArchiveLimits::ROOM_FACTOR;
+    return std::min(limits.declaredBytes, MAX_DECLARED) * ArchiveLimits::ROOM_FACTOR +
+           ArchiveLimits::ROOM_ALLOWANCE_BYTES;
+}
+
 bool extract(IO::Zip::ZipFile& archive, const ZipEntry& entry, const std::string& temporaryName,
              const std::string& destDir, std::span<unsigned char> buffer, const Cancelled& cancelled)
 {
@@ -92,10 +121,12 @@ bool extract(IO::Zip::ZipFile& archive, const ZipEntry& entry, const std::string
 
 } // namespace
 
-CacheExtractorJob::CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent)
+CacheExtractorJob::CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent,
+                                     ArchiveLimits limits)
     : zipPath_(std::move(zipPath))
     , destDir_(asFolder(std::move(destDir)))
     , onEvent_(std::move(onEvent))
+    , limits_(limits)
     , valid_(populateFileList())
     , buffer_(BLOCK_BYTES)
     , work_(std::move(worker))
@@ -127,14 +158,36 @@ void CacheExtractorJob::onCacheBaseDirChanged(std::string zipPath, std::string d
         scheduleRemainingEntries();
 }
 
+bool CacheExtractorJob::belongsInTileCache(const std::string& name)
+{
+    if (Hierarchy::isMapInfoPath(name))
+        return true;
+    const std::string target = name.substr(name.starts_with('/') ? 1 : 0);
+    const std::size_t slash = target.find('/');
+    return slash != 0 && slash != std::string::npos &&
+           std::all_of(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(slash),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool CacheExtractorJob::populateFileList()
 {
     if (sizeOfFile(zipPath_) > MAX_ARCHIVE_BYTES || !zipFile_->init(IO::FileManager::openInput(zipPath_)))
         return false;
+    if (zipFile_->entries().size() > limits_.maxEntries) {
+        kdLogFormatMessage("an archive of %zu entries is no map", zipFile_->entries().size());
+        return false;
+    }
     for (const auto& [name, entry] : zipFile_->entries()) {
         if (!isPlainRelativeName(name))
             return false;
-        entries_.push_back(entry);
+        if (belongsInTileCache(name))
+            entries_.push_back(entry);
+    }
+    if (const uint64_t room = roomOf(entries_); limits_.declaredBytes > 0 && room > allowedRoom(limits_)) {
+        kdLogFormatMessage("an archive whose files take %llu bytes is no map of %llu",
+                           static_cast<unsigned long long>(room),
+                           static_cast<unsigned long long>(limits_.declaredBytes));
+        return false;
     }
     // In the archive's own order the file is read from front to back.
     std::sort(entries_.begin(), entries_.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.index < b.index; });
@@ -207,7 +260,12 @@ void CacheExtractorJob::finishIfComplete()
     zipFile_.reset();
     if (entryFailed_)
         return;
-    kdRemove(zipPath_.c_str());
+    if (keptArchive_.empty()) {
+        kdRemove(zipPath_.c_str());
+    } else if (kdRename(zipPath_.c_str(), keptArchive_.c_str()) != 0) {
+        onEvent_(Event::FAILED, 0);
+        return;
+    }
     onEvent_(Event::FINISHED, 0);
 }
 

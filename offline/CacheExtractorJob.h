@@ -7,6 +7,22 @@
 
 namespace CacheDownload {
 
+/// What a map archive may unpack to.
+struct ArchiveLimits {
+    /// A cache file holds 128 x 128 tiles of one layer and zoom, so a whole country down to the streets is a few
+    /// thousand files with their folders; an archive of many more is not a map.
+    static constexpr std::size_t MAX_ENTRIES = 65'536;
+
+    /// What an archive may take on disk, where every file and folder takes whole blocks: twice what its data source
+    /// says, and a little more for the folders and the description of a small map.
+    static constexpr uint64_t ROOM_BLOCK_BYTES = 4096;
+    static constexpr uint64_t ROOM_FACTOR = 2;
+    static constexpr uint64_t ROOM_ALLOWANCE_BYTES = 1024 * 1024;
+
+    uint64_t declaredBytes = 0; ///< What the data source says its files take; 0 when it does not say.
+    std::size_t maxEntries = MAX_ENTRIES;
+};
+
 /// Unpacks a map archive, a large entry or a run of small ones a task; it can pause at any block. The archive is
 /// deleted when, and only when, every entry is there: that is how a later process knows a finished extraction. Owned by
 /// a shared pointer, which the callback may release.
@@ -22,12 +38,20 @@ public:
     static constexpr int64_t MAX_ARCHIVE_BYTES = UINT32_MAX;
 
     /// `destDir` is a folder, which gets a final "/" if it lacks one.
-    CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent);
+    CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent,
+                      ArchiveLimits limits = {});
 
     /// False for an archive that does not open, has no description, has an entry that leads out of the folder or is
-    /// named as another system names a path ("C:", "//", "\\"), or two entries for one file.
+    /// named as another system names a path ("C:", "//", "\\"), or two entries for one file; and for one of more
+    /// entries than the limit, or whose files would take far more room than its data source says.
     /// Such a job must not be resumed.
     [[nodiscard]] bool isValid() const { return valid_; }
+
+    /// Only the descriptions and what lies in a layer's folder are extracted: the tile cache holds nothing else.
+    [[nodiscard]] static bool belongsInTileCache(const std::string& name);
+
+    /// Once every entry is there, the archive gets this name rather than being deleted: it is the user's own.
+    void keepArchiveAs(std::string path) { keptArchive_ = std::move(path); }
 
     void resume();
     void pause();
@@ -52,12 +76,14 @@ private:
     std::string zipPath_;
     std::string destDir_;
     EventCallback onEvent_;
+    ArchiveLimits limits_;
     vboost::shared_ptr<IO::Zip::ZipFile> zipFile_ = vboost::make_shared<IO::Zip::ZipFile>();
     std::vector<IO::Zip::ZipEntry> entries_;
     std::vector<std::string> temporaryNames_; ///< An entry's, in the folder: a name that no entry needs.
     std::size_t entriesDone_ = 0;
     bool entryFailed_ = false;
     unsigned schedule_ = 0; ///< Changes whenever the remaining entries are scheduled anew.
+    std::string keptArchive_;
     bool valid_;
     bool running_ = false;
     IO::Bytes buffer_;

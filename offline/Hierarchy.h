@@ -17,6 +17,12 @@ namespace CacheDownload::Hierarchy {
 /// The entry of an archive that describes its map.
 inline constexpr const char* MAP_INFO_NAME = "mapinfo.xml";
 
+/// Whether a path inside an archive or an extraction names a description, in a folder or at the top.
+inline bool isMapInfoPath(std::string_view path)
+{
+    return path.substr(path.rfind('/') + 1) == MAP_INFO_NAME;
+}
+
 /// One downloadable archive.
 struct Datasource {
     static Datasource createFromXml(const TiXmlElement* element, int version, const std::string& versionName);

@@ -3,8 +3,10 @@
 #include "common/src/io/FileStatus.h"
 #include "common/src/io/FileStreams.h"
 #include "offline/Hierarchy.h"
+#include "pal/core/Log.h"
 
 #include <algorithm>
+#include <array>
 
 namespace CacheDownload {
 
@@ -58,25 +60,60 @@ std::optional<std::string> condemn(const std::string& dir)
     return kdRename(path.c_str(), condemned.c_str()) == 0 ? std::optional(condemned) : std::nullopt;
 }
 
-/// Moves the files that remain in a condemned job directory; the archive only if it is still to be moved.
-bool moveCondemnedFiles(const std::string& condemned, const JobPaths& from, const JobPaths& to, bool withArchive,
-                        const Cancelled& cancelled)
+/// The archives that a job directory may hold: the one in work, and a user's that is kept until its map is applied.
+std::array<std::pair<std::string, std::string>, 2> archivesOf(const JobPaths& from, const JobPaths& to)
+{
+    return {{{from.zipName, to.zipName}, {from.keptArchiveName, to.keptArchiveName}}};
+}
+
+enum class Moved { NOTHING, PART, ALL };
+
+/// Moves the files that remain in a condemned job directory; the archives only if they are still to be moved, and then
+/// first, so that a user's archive that cannot leave finds the directory as it was.
+Moved moveCondemnedFiles(const std::string& condemned, const JobPaths& from, const JobPaths& to, bool withArchives,
+                         const Cancelled& cancelled)
 {
     const auto old = [&](const std::string& path) { return condemned + path.substr(from.baseDir.size() - 1); };
-    if (withArchive && sizeOfFile(old(from.zipName)) && !FileMoveJob::move(old(from.zipName), to.zipName, cancelled))
-        return false;
-    if (sizeOfFile(old(from.manifestFileName)) &&
-        !FileMoveJob::move(old(from.manifestFileName), to.manifestFileName, cancelled))
-        return false;
+    std::vector<std::pair<std::string, std::string>> moves;
+    if (withArchives) {
+        for (const auto& archive : archivesOf(from, to))
+            moves.push_back(archive);
+    }
+    moves.insert(moves.end(), {{from.manifestFileName, to.manifestFileName}, {from.originFileName, to.originFileName}});
 
     // An extraction cannot be applied without its description, so that goes last.
     std::vector<std::string> names = listTree(old(from.extractFolder)).files;
     std::partition(names.begin(), names.end(), [](const auto& name) { return name != Hierarchy::MAP_INFO_NAME; });
-    for (const std::string& name : names) {
-        if (cancelled || !FileMoveJob::move(old(from.extractFolder) + name, to.extractFolder + name, cancelled))
-            return false;
+    for (const std::string& name : names)
+        moves.emplace_back(from.extractFolder + name, to.extractFolder + name);
+
+    Moved moved = Moved::NOTHING;
+    for (const auto& [source, target] : moves) {
+        if (!sizeOfFile(old(source)))
+            continue;
+        if (cancelled || !FileMoveJob::move(old(source), target, cancelled))
+            return moved;
+        moved = Moved::PART;
     }
-    return true;
+    return Moved::ALL;
+}
+
+/// Moves a file into a folder under its name, or a free one like it: the user may have put a file of that name there,
+/// even during the copy, and the rename would replace it.
+bool moveBeside(const std::string& from, const std::string& dir, const std::string& name)
+{
+    kdMkdirAllVRL(dir.c_str());
+    const bool copies = !onSameMount(from, dir);
+    const std::string copy = copies ? freeTemporaryNameFor(dir + name) : from;
+    if (copies && !copyFile(from, copy, false))
+        return false;
+    const std::string to = dir + FileMoveJob::freeNameIn(dir, name);
+    if (kdRename(copy.c_str(), to.c_str()) != 0) {
+        if (copies)
+            kdRemove(copy.c_str());
+        return false;
+    }
+    return !copies || kdRemove(from.c_str()) == 0;
 }
 
 } // namespace
@@ -155,19 +192,49 @@ bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, con
     if (!isDirectory(from.baseDir))
         return true;
 
-    // Across mount points the archive is copied while the old directory still stands, so that a kill during the long
-    // copy loses nothing.
-    const bool copiesArchive = !onSameMount(from.zipName, to.zipName) && sizeOfFile(from.zipName);
-    if (copiesArchive && !copyFile(from.zipName, to.zipName, cancelled))
-        return false;
+    // Across mount points the archives are copied while the old directory still stands, so that a kill during the
+    // long copy loses nothing.
+    const bool copiesArchives = !onSameMount(from.baseDir, to.baseDir);
+    for (const auto& [source, target] : archivesOf(from, to)) {
+        if (copiesArchives && sizeOfFile(source) && !copyFile(source, target, cancelled))
+            return false;
+    }
 
     // Once files leave it, the old directory would look like a finished extraction to a later process.
     const std::optional<std::string> condemned = condemn(from.baseDir);
     if (!condemned)
         return false;
-    const bool moved = moveCondemnedFiles(*condemned, from, to, !copiesArchive, cancelled);
-    kdRmdirAllVRL(condemned->c_str());
-    return moved;
+    const Moved moved = moveCondemnedFiles(*condemned, from, to, !copiesArchives, cancelled);
+    // Where nothing could leave, the directory stays the job's, with a user's archive that it may hold. Otherwise the
+    // archives are in the new directory already.
+    const std::string old = from.baseDir.substr(0, from.baseDir.size() - 1);
+    if (moved != Moved::NOTHING)
+        kdRmdirAllVRL(condemned->c_str());
+    else if (kdRename(condemned->c_str(), old.c_str()) != 0)
+        kdLogFormatMessage("could not take back %s", old.c_str());
+    return moved == Moved::ALL;
+}
+
+std::string FileMoveJob::freeNameIn(const std::string& dir, const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string suffix = dot == std::string::npos ? std::string() : name.substr(dot);
+    std::string free = name;
+    for (int serial = 2; IO::statOf(dir + free); ++serial)
+        free = stem + " (" + std::to_string(serial) + ")" + suffix;
+    return free;
+}
+
+void FileMoveJob::giveBack(std::string from, std::string dir, std::string name, const Worker& worker)
+{
+    worker->schedule(Tasking::makeTask(
+                         [from = std::move(from), dir = std::move(dir), name = std::move(name)] {
+                             if (sizeOfFile(from) && !moveBeside(from, dir, name))
+                                 kdLogFormatMessage("could not give back %s", (dir + name).c_str());
+                         },
+                         [] {}),
+                     Tasking::PRIORITY_NORMAL);
 }
 
 void CleanupJob::execute(const std::string& dir, const Worker& worker)

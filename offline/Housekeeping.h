@@ -33,8 +33,16 @@ namespace FileMoveJob {
 /// The target is replaced whole or not at all.
 bool move(const std::string& from, const std::string& to, const Cancelled& cancelled = false);
 
+/// The name, or if a file has it in the folder, the first of "stem (2).zip", "stem (3).zip"... that none has.
+std::string freeNameIn(const std::string& dir, const std::string& name);
+
+/// Moves a user's archive back into the folder that it came from, on the worker: under its name, or under a free one
+/// like it where the user has put a file of that name meanwhile, which stays as it is.
+void giveBack(std::string from, std::string dir, std::string name, const Worker& worker);
+
 /// Moves a job's files to another download base, and deletes its old directory. At no point does the new directory
-/// look like a finished extraction before it is one, nor does the old one look like a job once a file has left it.
+/// look like a finished extraction before it is one, nor does the old one look like a job once a file has left it. A
+/// move that fails before any file has left keeps the old directory as it was.
 bool moveJobDirectory(const JobPaths& from, const JobPaths& to, const Cancelled& cancelled);
 
 } // namespace FileMoveJob

@@ -31,7 +31,15 @@ std::string JobFileUtils::getVersionFileNameForJob(const JobId& id) const
 JobPaths JobFileUtils::getJobPaths(const JobId& id, int version) const
 {
     const std::string dir = getDownloadBaseDir() + nameOf(id) + '_' + std::to_string(version) + '/';
-    return {dir, dir + "extract/", dir + nameOf(id) + ".zip", dir + STATE_FILE, dir + "import.dat", dir + "files.dat"};
+    return {dir,
+            dir + "extract/",
+            dir + nameOf(id) + ".zip",
+            dir + STATE_FILE,
+            dir + "import.dat",
+            dir + "files.dat",
+            dir + "origin.dat",
+            dir + "imported.zip",
+            getUserCacheBaseDir()};
 }
 
 } // namespace CacheDownload

@@ -14,6 +14,9 @@ struct JobPaths {
     std::string stateFileName;
     std::string importFileName;   ///< Exists when the archive is the user's own.
     std::string manifestFileName; ///< Exists once an application has begun.
+    std::string originFileName;   ///< The file name under which the user gave the archive, for an import.
+    std::string keptArchiveName;  ///< The user's archive, once extracted, until its map is applied.
+    std::string waitingDir;       ///< On the same base: where the user's archive waits to be given back.
 };
 
 /// Every file name that offline maps use; see docs/formats/offline.md. Follows the configuration as it changes.
@@ -27,8 +30,11 @@ public:
     [[nodiscard]] std::string getDownloadBaseDir() const { return config_->downloadBaseDir(); }
     [[nodiscard]] std::string getStateFileName() const;
 
-    /// Where imported archives wait for their jobs.
+    /// Where the user's archives wait to be given back.
     [[nodiscard]] std::string getUserCacheBaseDir() const;
+
+    /// Where the user puts archives to import, and gets back those that are not installed.
+    [[nodiscard]] std::string getUserArchiveDir() const { return config_->userCacheBaseDir(); }
     [[nodiscard]] std::string getVersionFileNameForJob(const JobId& id) const;
     [[nodiscard]] JobPaths getJobPaths(const JobId& id, int version) const;
 

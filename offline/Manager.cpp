@@ -83,6 +83,11 @@ void Manager::restoreJobs()
     // What this process condemns it deletes itself, and a job that is moving away may still be reading from it.
     if (sweptBases_.insert(files_.getDownloadBaseDir()).second)
         CleanupJob::resume(files_.getDownloadBaseDir(), *workers_);
+    // The user's archives of jobs that an earlier process gave up, and which did not get home; the user's storage may
+    // have come back since.
+    const std::string waiting = files_.getUserCacheBaseDir();
+    for (const std::string& name : listDirectory(waiting).files)
+        FileMoveJob::giveBack(waiting + name, files_.getUserArchiveDir(), name, workers_->getDownloadWorker());
     restoredJobs_ = restoreJobsState(files_);
     std::erase_if(restoredJobs_, [this](const RestoredJobState& found) {
         const Job live = findJob(found.id);
@@ -188,33 +193,31 @@ void Manager::onInstalledMapsChanged(const JobId& id)
 void Manager::grabUserCaches()
 {
     const auto self = keepAlive();
-    const std::string importDir = files_.getUserCacheBaseDir();
-    kdMkdirAllVRL(importDir.c_str());
+    kdMkdirAllVRL(files_.getUserCacheBaseDir().c_str());
     const auto entries = UserCacheUtils::grabUserCaches(config_->userCacheBaseDir());
     for (const UserCacheUtils::Entry& entry : entries)
-        processEntry(importDir, entry);
+        processEntry(entry);
     if (!entries.empty())
         populateInstalledMapList();
 }
 
-void Manager::processEntry(const std::string& importDir, const UserCacheUtils::Entry& entry)
+void Manager::processEntry(const UserCacheUtils::Entry& entry)
 {
+    if (entry.unreadable) {
+        // A medium's error may pass: the file is looked at again the next time.
+        kdLogFormatMessage("could not read %s; it stays", entry.path.c_str());
+        return;
+    }
     if (!entry.map) {
         kdRemove(entry.path.c_str());
         return;
     }
-    const std::string archive = importDir + entry.name;
-    if (!FileMoveJob::move(entry.path, archive))
-        return;
-
     const Hierarchy::Datasource& source = entry.map->datasources.front();
     const JobId id{entry.map->id, source.id};
     if (const auto* installed = lookUp(installed_.index, id)) {
-        if (installed->version >= source.version) {
-            // This removes something only when the user's directory is the import directory.
-            kdRemove(entry.path.c_str());
+        // Nothing is gained by taking the user's copy of what is installed.
+        if (installed->version >= source.version)
             return;
-        }
         kdRemove(files_.getVersionFileNameForJob(id).c_str());
     }
 
@@ -225,7 +228,7 @@ void Manager::processEntry(const std::string& importDir, const UserCacheUtils::E
         state_.saveState(files_);
     }
     eraseJob(id);
-    createJobIfNeed(id, source)->extractFromUserCache(archive);
+    createJobIfNeed(id, source)->extractFromUserCache(entry.path);
     if (isNew && callback_)
         callback_->onMapListUpdated(MapListStatus::UPDATED);
 }

@@ -72,7 +72,10 @@ public:
     /// All zeros when there is no such job.
     [[nodiscard]] JobInfo getActiveJob(const JobId& id) const;
 
-    /// Makes a job of each archive in the user's directory, and deletes the ".zip" files that are not map archives.
+    /// Makes a job of each archive in the user's directory, and deletes the ".zip" files that are not map archives;
+    /// one that the medium fails to read stays for the next time.
+    /// An archive of a map that is installed in its version or a later one stays with the user, and so does each
+    /// archive whose job fails or is erased before its map is applied: it goes back under its own name.
     void grabUserCaches();
 
     /// The configuration may answer differently from now on. Each job knows where it was, and moves if it has to.
@@ -89,7 +92,7 @@ private:
     void applyRestoredJobsState();
     void onMapListRequestReady(MapListRequest::Response response);
     void mergeNewMaplist(const Hierarchy::Index& newIndex);
-    void processEntry(const std::string& importDir, const UserCacheUtils::Entry& entry);
+    void processEntry(const UserCacheUtils::Entry& entry);
 
     [[nodiscard]] Job findJob(const JobId& id) const;
     Job createJobIfNeed(const JobId& id, const Hierarchy::Datasource& datasource);

@@ -1,12 +1,36 @@
 #include "offline/SuperJob.h"
 
+#include "common/src/io/FileManager.h"
 #include "offline/CacheApplierJob.h"
 #include "offline/Housekeeping.h"
 #include "pal/core/Arithmetic.h"
+#include "pal/core/Log.h"
 
 #include <utility>
 
 namespace CacheDownload {
+
+namespace {
+
+/// A plain file name, which the user's directory is to get back.
+bool isPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+void storeOrigin(const JobPaths& paths, const std::string& name)
+{
+    IO::FileManager::replaceFile(paths.originFileName, IO::asBytes(name));
+}
+
+std::string readOrigin(const JobPaths& paths)
+{
+    const auto bytes = IO::FileManager::readFile(paths.originFileName);
+    std::string name = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    return isPlainFileName(name) ? name : std::string();
+}
+
+} // namespace
 
 SuperJob::SuperJob(JobId id, Hierarchy::Datasource datasource, vboost::shared_ptr<WorkerFactory> workers,
                    JobFileUtils files, vboost::shared_ptr<InstalledMapListUtils> installed, EventCallback onEvent)
@@ -35,6 +59,8 @@ void SuperJob::restore(const RestoredJobState& found)
 {
     const JobType type = found.jobType;
     isImport_ = found.imported.has_value();
+    if (isImport_)
+        origin_ = readOrigin(paths_);
     if (type == JobType::DOWNLOADING || type == JobType::DOWNLOAD_PAUSED) {
         restoredBytes_ = found.downloadedBytes;
         setProgress(restoredBytes_, datasource_.downloadSize);
@@ -54,14 +80,19 @@ void SuperJob::onUrlChanged(const std::string& url)
 void SuperJob::extractFromUserCache(const std::string& path)
 {
     isImport_ = true;
+    origin_ = path.substr(path.rfind('/') + 1);
     storeImport(paths_, datasource_);
+    storeOrigin(paths_, origin_);
     switchType(JobType::IMPORTING);
+    // Off removable storage the move is a copy of the whole archive.
     import_.emplace(getOthersWorker())
         .run([path, archive = paths_.zipName](
                  const Cancelled& cancelled) { return FileMoveJob::move(path, archive, cancelled); },
              [this](bool moved) {
                  if (moved)
                      switchType(JobType::EXTRACTING);
+                 else
+                     notify(Event::FAILED);
              });
 }
 
@@ -73,7 +104,7 @@ void SuperJob::onConfigUpdated()
 
     // The move joins the queue of the running stage: what was scheduled before it has the old paths, the rest the new.
     const JobPaths former = std::exchange(paths_, std::move(paths));
-    formerDirs_.push_back(former.baseDir);
+    formerPaths_.push_back(former);
     storeState();
     if (!directoryMove_)
         directoryMove_.emplace(getCurrentWorker());
@@ -85,8 +116,11 @@ void SuperJob::onConfigUpdated()
 
     if (downloadJob_)
         downloadJob_->onFilePathChanged(paths_.zipName);
-    if (extractorJob_)
+    if (extractorJob_) {
         extractorJob_->onCacheBaseDirChanged(paths_.zipName, paths_.extractFolder);
+        if (isImport_)
+            extractorJob_->keepArchiveAs(paths_.keptArchiveName);
+    }
 }
 
 void SuperJob::stopAll()
@@ -105,15 +139,45 @@ void SuperJob::erase()
 {
     const Worker& worker = getCurrentWorker();
     stopAll();
+    if (keepsUsersArchive())
+        return;
     CleanupJob::execute(paths_.baseDir, worker);
-    for (const std::string& dir : formerDirs_)
-        CleanupJob::execute(dir, worker);
+    for (const JobPaths& former : formerPaths_)
+        CleanupJob::execute(former.baseDir, worker);
+}
+
+bool SuperJob::keepsUsersArchive()
+{
+    if (!isImport_ || applied_ || !isPlainFileName(origin_))
+        return false;
+    // A move to another base that did not end may have left the archive in a former directory.
+    std::vector<JobPaths> places = {paths_};
+    places.insert(places.end(), formerPaths_.begin(), formerPaths_.end());
+    for (const JobPaths& place : places) {
+        for (const std::string& archive : {place.keptArchiveName, place.zipName}) {
+            if (!sizeOfFile(archive))
+                continue;
+            // Out of the directory at once, where a kill before it is home leaves it for the next process to give
+            // back. Another archive of that name may be waiting there too.
+            kdMkdirAllVRL(place.waitingDir.c_str());
+            const std::string waiting = place.waitingDir + FileMoveJob::freeNameIn(place.waitingDir, origin_);
+            if (kdRename(archive.c_str(), waiting.c_str()) != 0) {
+                kdLogFormatMessage("keeping %s for a later process", archive.c_str());
+                return true;
+            }
+            FileMoveJob::giveBack(waiting, files_.getUserArchiveDir(), origin_, downloadWorker_);
+            return false;
+        }
+    }
+    return false;
 }
 
 void SuperJob::storeState() const
 {
-    if (isImport_)
+    if (isImport_) {
         storeImport(paths_, datasource_);
+        storeOrigin(paths_, origin_);
+    }
     storeJobType(paths_, type_);
 }
 
@@ -180,7 +244,10 @@ void SuperJob::resumeExtraction()
         extracted_ = false;
         setProgress(0, datasource_.size);
         extractorJob_ = vboost::make_shared<CacheExtractorJob>(paths_.zipName, paths_.extractFolder, getOthersWorker(),
-                                                               vboost::bind<&SuperJob::onCacheExtractorEvent>(this));
+                                                               vboost::bind<&SuperJob::onCacheExtractorEvent>(this),
+                                                               ArchiveLimits{.declaredBytes = datasource_.size});
+        if (isImport_)
+            extractorJob_->keepArchiveAs(paths_.keptArchiveName);
     }
     if (!extractorJob_->isValid()) {
         notify(Event::FAILED);
@@ -241,7 +308,8 @@ void SuperJob::onCacheApplyingFinished(std::optional<Hierarchy::Map> map)
 {
     if (map)
         map->datasources.front().downloadSize = datasource_.downloadSize;
-    notify(map && installed_->writeInstalledMapInfo(event_.id, *map) ? Event::APPLIED : Event::FAILED);
+    applied_ = map && installed_->writeInstalledMapInfo(event_.id, *map);
+    notify(applied_ ? Event::APPLIED : Event::FAILED);
 }
 
 void SuperJob::onDirectoryMoved(bool success)
@@ -250,7 +318,7 @@ void SuperJob::onDirectoryMoved(bool success)
         notify(Event::FAILED);
     } else if (directoryMove_->isIdle()) {
         directoryMove_.reset();
-        formerDirs_.clear();
+        formerPaths_.clear();
         // A move there and back again has deleted the state along with the first directory.
         storeState();
         if (stageDeferred_)

@@ -54,7 +54,8 @@ public:
     /// Takes up the stage that an earlier process left.
     void restore(const RestoredJobState& found);
 
-    /// Makes the user's file this job's archive, and extracts it. A move that fails leaves the job importing.
+    /// Makes the user's file this job's archive, and extracts it; the archive is kept until the map is applied. A move
+    /// that fails, fails the job.
     void extractFromUserCache(const std::string& path);
 
     /// A newer list serves the same version of the archive from this address.
@@ -66,7 +67,7 @@ public:
     /// Ends all work; nothing is reported afterwards.
     void stopAll();
 
-    /// Stops the job and deletes its directory.
+    /// Stops the job and deletes its directory. A user's archive whose map was not applied goes back to the user.
     void erase();
 
 private:
@@ -80,6 +81,11 @@ private:
     void onCacheApplyingFinished(std::optional<Hierarchy::Map> map);
     void onDirectoryMoved(bool success);
     void setProgress(uint64_t progress, uint64_t total);
+
+    /// Sends a user's archive whose map was not applied back to the user, from the job's directory or, after a move to
+    /// another base that did not end, a former one. One that cannot leave keeps the directories whole, so that a later
+    /// process takes the import up again.
+    bool keepsUsersArchive();
     void notify(Event::Code code);
 
     const Worker& getOthersWorker();
@@ -99,13 +105,15 @@ private:
     Event event_;
     JobPaths paths_;
     bool isImport_ = false;
+    std::string origin_; ///< For an import, the name of the user's file.
+    bool applied_ = false;
     bool extracted_ = false;
     bool stopped_ = false;
     /// What a download taken up from an earlier process found on disk, which its first download job goes on from.
     uint64_t restoredBytes_ = 0;
 
     /// While the directory is being moved: where its files may still be, and whether a stage waits to be started.
-    std::vector<std::string> formerDirs_;
+    std::vector<JobPaths> formerPaths_;
     bool stageDeferred_ = false;
 
     vboost::shared_ptr<PausableDownloadJob> downloadJob_;

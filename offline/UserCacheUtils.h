@@ -9,6 +9,7 @@ struct Entry {
     std::string path;
     std::string name;
     std::optional<Hierarchy::Map> map; ///< Nothing when the file is not a map archive.
+    bool unreadable = false;           ///< The medium failed a read, so whether it is a map archive is not known yet.
 };
 
 /// An entry for every ".zip" file in the directory.

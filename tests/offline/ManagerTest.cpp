@@ -3,6 +3,7 @@
 #include "offline/Housekeeping.h"
 #include "offline/MapListRequest.h"
 #include "offline/ScaleDirectories.h"
+#include "pal/core/Text.h"
 #include "pal/fs/FolderLock.h"
 #include "tests/offline/OfflineTest.h"
 #include "tests/support/AnotherApplication.h"
@@ -13,7 +14,9 @@
 #include "tests/support/TransferWatch.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <utility>
@@ -27,6 +30,149 @@ using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
 using OfflineManagerTest = OfflineTest;
+
+/// One-byte entries PREFIXnn/fN, a hundred to a folder.
+PackageWriter& tinyEntries(PackageWriter&& writer, const std::string& prefix, int count)
+{
+    for (int i = 0; i < count; ++i)
+        writer.add(Text::format("%s%02d/f%d.txt", prefix.c_str(), i / 100, i), "x");
+    return writer;
+}
+
+/// Stands in front of what is mounted at a point and passes every call on, but those that a test watches.
+class ForwardingFileSystem : public PALFileSystem {
+public:
+    using Path = const std::string&;
+
+    explicit ForwardingFileSystem(PALMountPoint point) : point_(point), real_(rootFs().mountedAt(point)) {}
+    ~ForwardingFileSystem() override = default;
+
+    template <class FileSystem, class... Arguments>
+    static std::shared_ptr<FileSystem> mount(PALMountPoint point, Arguments&&... arguments)
+    {
+        auto fileSystem = std::make_shared<FileSystem>(point, std::forward<Arguments>(arguments)...);
+        rootFs().rfsMount(point, fileSystem);
+        return fileSystem;
+    }
+    void unmount() { rootFs().rfsMount(point_, real_); }
+
+    std::unique_ptr<KDDir> fsOpenDir(Path path) override { return real_->fsOpenDir(path); }
+    std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override { return real_->fsOpenFile(path, mode); }
+    int fsMkdir(Path path) override { return real_->fsMkdir(path); }
+    int fsMkdirAll(Path path) override { return real_->fsMkdirAll(path); }
+    int fsRmdir(Path path) override { return real_->fsRmdir(path); }
+    int fsRmdirAll(Path path) override { return real_->fsRmdirAll(path); }
+    int fsAccess(Path path, int mode) override { return real_->fsAccess(path, mode); }
+    int fsRename(Path from, Path to) override { return real_->fsRename(from, to); }
+    int fsRemove(Path path) override { return real_->fsRemove(path); }
+    int fsTruncate(Path path, int64_t size) override { return real_->fsTruncate(path, size); }
+    int fsStat(Path path, KDStat* stat) override { return real_->fsStat(path, stat); }
+    int64_t fsGetFree(Path path) override { return real_->fsGetFree(path); }
+
+private:
+    PALMountPoint point_;
+    std::shared_ptr<PALFileSystem> real_;
+};
+
+/// Lists every directory in descending order of names, as a file system may list them.
+class ReversedListings final : public ForwardingFileSystem {
+public:
+    using ForwardingFileSystem::ForwardingFileSystem;
+
+    std::unique_ptr<KDDir> fsOpenDir(Path path) override
+    {
+        const std::unique_ptr<KDDir> dir = ForwardingFileSystem::fsOpenDir(path);
+        if (!dir)
+            return nullptr;
+        auto listing = std::make_unique<Listing>();
+        while (const KDDirent* entry = dir->dRead())
+            listing->names.emplace_back(entry->d_name);
+        std::sort(listing->names.begin(), listing->names.end(), std::greater<>());
+        return listing;
+    }
+
+private:
+    struct Listing final : KDDir {
+        int dClose() override { return 0; }
+        KDDirent* dRead() override
+        {
+            if (next == names.size())
+                return nullptr;
+            entry.d_name = names[next++].c_str();
+            return &entry;
+        }
+
+        std::vector<std::string> names;
+        std::size_t next = 0;
+        KDDirent entry;
+    };
+};
+
+/// Has the user put a file of a name into a folder just before the first file that was copied there gets its name.
+class UserPutsAFileDuringACopy final : public ForwardingFileSystem {
+public:
+    UserPutsAFileDuringACopy(PALMountPoint point, std::filesystem::path path, std::string bytes)
+        : ForwardingFileSystem(point)
+        , path_(std::move(path))
+        , bytes_(std::move(bytes))
+    {}
+
+    int fsRename(Path from, Path to) override
+    {
+        if (from.ends_with(".tmp") && !done_.exchange(true))
+            Testing::writeFile(path_, bytes_);
+        return ForwardingFileSystem::fsRename(from, to);
+    }
+
+private:
+    std::filesystem::path path_;
+    std::string bytes_;
+    std::atomic<bool> done_ = false;
+};
+
+/// Holds the first file that is opened for writing under a name until the test lets it go, as a slow medium holds a
+/// long copy. It gives up after a while, so that a test whose main thread it holds fails rather than hangs.
+class HeldWrite final : public ForwardingFileSystem {
+public:
+    HeldWrite(PALMountPoint point, std::string name) : ForwardingFileSystem(point), name_(std::move(name)) {}
+
+    std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override
+    {
+        if (std::string_view(mode).find('w') != std::string_view::npos && path.ends_with(name_)) {
+            std::unique_lock lock(mutex_);
+            held_ = true;
+            gaveUp_ = !released_.wait_for(lock, std::chrono::seconds(10), [&] { return free_; }) || gaveUp_;
+        }
+        return ForwardingFileSystem::fsOpenFile(path, mode);
+    }
+
+    [[nodiscard]] bool isHeld()
+    {
+        const std::lock_guard lock(mutex_);
+        return held_;
+    }
+
+    [[nodiscard]] bool gaveUp()
+    {
+        const std::lock_guard lock(mutex_);
+        return gaveUp_;
+    }
+
+    void release()
+    {
+        const std::lock_guard lock(mutex_);
+        free_ = true;
+        released_.notify_all();
+    }
+
+private:
+    std::string name_;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+    bool free_ = false;
+    bool gaveUp_ = false;
+};
 
 TEST_F(OfflineManagerTest, AMapIsDownloadedExtractedAppliedRecordedAndErased)
 {
@@ -162,6 +308,7 @@ TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
         {"two entries for one file", package().add("/1/a", "x").add("1/a", "y").finish()},
         // zip -q -Z bzip2 - 1/tile widget.xml | cat > bzip2.zip && zip -q bzip2.zip mapinfo.xml
         {"an entry of another method", Testing::archiveFixture("bzip2.zip")},
+        {"tiny entries taking far more room than the source says", tinyEntries(package(), "1/", 1000).finish()},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -186,8 +333,9 @@ TEST_F(OfflineManagerTest, ArchivesThatInfoZipMakesAreInstalledWhole)
     const std::pair<const char*, Files> cases[] = {
         // zip -q -fz -n .png zip64.zip mapinfo.xml 1/tile.png 1/text, with the output of seq 501 700 and seq 1 500
         {"zip64.zip", {{"1/tile.png", Testing::seq(501, 700)}, {"1/text", Testing::seq(1, 500)}}},
-        // zip -q names.zip mapinfo.xml x.tmp x y.tmp.tmp y.tmp y z.tmp/inner z, each file holding its name
-        {"names.zip", named({"x.tmp", "x", "y.tmp.tmp", "y.tmp", "y", "z.tmp/inner", "z"})},
+        // zip -q -D names.zip mapinfo.xml 1/x.tmp 1/x 1/y.tmp.tmp 1/y.tmp 1/y 1/z.tmp/inner 1/z, each file holding
+        // its name
+        {"names.zip", named({"1/x.tmp", "1/x", "1/y.tmp.tmp", "1/y.tmp", "1/y", "1/z.tmp/inner", "1/z"})},
     };
     // From removable storage the files are copied into the cache, each through a temporary name of its own there.
     for (const char* downloads : {"/data/downloads/", "/removable/downloads/"}) {
@@ -201,6 +349,30 @@ TEST_F(OfflineManagerTest, ArchivesThatInfoZipMakesAreInstalledWhole)
             manager->eraseDownloadedMap(ID);
             ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
         }
+    }
+}
+
+TEST_F(OfflineManagerTest, OnlyWhatBelongsInTheTileCacheIsInstalled)
+{
+    offer(tinyEntries(package(), "junk/", 150).add("notes.txt", "x").add("1x/a", "x").add("/2", "x").finish());
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+}
+
+TEST_F(OfflineManagerTest, AnArchiveOfMoreEntriesThanTheLimitIsRefusedAndLeavesNothing)
+{
+    constexpr std::size_t LIMIT = 20;
+    PackageWriter writer;
+    writer.add("mapinfo.xml", description(7));
+    for (std::size_t entries = 1; entries <= LIMIT + 1; ++entries) {
+        SCOPED_TRACE(entries);
+        Testing::writeFile(real("/data/job/map.zip"), writer.finish());
+        const CacheExtractorJob extractor("/data/job/map.zip", "/data/job/extract", Tasking::TaskManager::create(),
+                                          [](CacheExtractorJob::Event, int64_t) {}, {.maxEntries = LIMIT});
+        EXPECT_EQ(extractor.isValid(), entries <= LIMIT);
+        EXPECT_EQ(std::filesystem::exists(real("/data/job/extract")), entries <= LIMIT);
+        std::filesystem::remove_all(real("/data/job/extract"));
+        writer.add("1/" + std::to_string(entries), "x");
     }
 }
 
@@ -398,6 +570,19 @@ TEST_F(OfflineManagerTest, ADescriptionInAFolderOfTheExtractionServesWhenTheTopO
         EXPECT_THAT(map->datasources.at(0).files, ElementsAre("1/a"));
         EXPECT_TRUE(filesUnder(config->cache) == Files({{"1/a", "tile"}}));
     }
+}
+
+TEST_F(OfflineManagerTest, OfSeveralDescriptionsInFoldersTheLastByNameServesWhateverTheListingOrder)
+{
+    const JobPaths paths = JobFileUtils(config).getJobPaths(ID, 7);
+    Testing::writeFile(real(paths.extractFolder + "a/mapinfo.xml"), description(7));
+    Testing::writeFile(real(paths.extractFolder + "b/mapinfo.xml"), description(8));
+    Testing::writeFile(real(paths.extractFolder + "1/a"), "tile");
+    const auto reversed = ForwardingFileSystem::mount<ReversedListings>(PALMountPoint::DATA);
+    const auto map = CacheApplierJob::apply(paths, config->cache, false);
+    reversed->unmount();
+    ASSERT_TRUE(map.has_value());
+    EXPECT_EQ(map->datasources.at(0).version, 8);
 }
 
 TEST_F(OfflineManagerTest, AnInterruptedApplicationFailsIfItsFirstFilesHaveLeftTheCache)
@@ -775,8 +960,8 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
     applies = false;
     manager->grabUserCaches();
     EXPECT_EQ(listStatus, MapListStatus::UPDATED);
-    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP"));
     ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_RUNNING));
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP"));
 
     applies = true;
     restart();
@@ -788,11 +973,27 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
     Testing::writeFile(real("/removable/inbox/same.zip"), package().finish());
     manager->grabUserCaches();
     EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP", "same.zip"));
+    std::filesystem::remove(real("/removable/inbox/same.zip"));
 
     tiles["4/empty"] = "newer";
     Testing::writeFile(real("/removable/inbox/newer.zip"), package(8).finish());
     manager->grabUserCaches();
     expectInstallation();
+}
+
+TEST_F(OfflineManagerTest, TheMoveOffRemovableStorageLeavesTheMainThreadFree)
+{
+    Testing::writeFile(real("/removable/inbox/town.zip"), package().finish());
+    const auto copy = ForwardingFileSystem::mount<HeldWrite>(PALMountPoint::DATA, "12_3.zip.tmp");
+    manager->grabUserCaches();
+    EXPECT_TRUE(runUntil([&] { return copy->isHeld(); }));
+    EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::IMPORTING);
+    EXPECT_EQ(manager->getMapList().maps.size(), 1u);
+    copy->release();
+    expectInstallation();
+    copy->unmount();
+    EXPECT_FALSE(copy->gaveUp());
 }
 
 TEST_F(OfflineManagerTest, NoListMakesAnImportStale)
@@ -863,12 +1064,203 @@ TEST_F(OfflineManagerTest, APipeOrALinkAmongTheArchivesToImportIsPassedOverAtOnc
     EXPECT_TRUE(std::filesystem::exists(real("/data/private/mine.zip")));
 }
 
+TEST_F(OfflineManagerTest, AnArchiveThatTheMediumFailsToReadStaysUntilItCanBeRead)
+{
+    Testing::writeFile(real("/removable/inbox/town.zip"), package().finish());
+    Testing::writeFile(real("/removable/inbox/junk.zip"), "junk");
+    {
+        Testing::FaultyStorage storage(PALMountPoint::REMOVABLE);
+        storage.failReads();
+        manager->grabUserCaches();
+        EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+        EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("junk.zip", "town.zip"));
+    }
+    manager->grabUserCaches();
+    expectInstallation();
+    EXPECT_THAT(namesIn("/removable/inbox/"), IsEmpty());
+}
+
+TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromAfterAnyFailureOfItsImport)
+{
+    const std::string bytes = package().finish();
+    const auto home = real("/removable/inbox/town.zip");
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        Testing::writeFile(home, bytes);
+        bool failed = false;
+        {
+            Testing::FaultyStorage storage(PALMountPoint::DATA);
+            storage.failOnce(changes);
+            manager->grabUserCaches();
+            ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+            failed = storage.hasFailed();
+        }
+        if (saw(Event::APPLIED)) {
+            EXPECT_FALSE(std::filesystem::exists(home));
+            EXPECT_TRUE(filesUnder(config->cache) == tiles);
+        } else {
+            EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
+        }
+        EXPECT_TRUE(runUntil([&] { return namesIn(config->downloads + "usercache/").empty(); }));
+        if (!failed)
+            break;
+        manager->clearInstalledMapList();
+        std::filesystem::remove_all(real(config->cache));
+        restart();
+    }
+}
+
+TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromWhenItsJobIsErasedBeforeTheMapIsApplied)
+{
+    const std::string bytes = package().finish();
+    const auto home = real("/removable/inbox/town.zip");
+    applies = false;
+    for (const Event::Code stage :
+         {Event::JOB_ERASED, Event::EXTRACTION_RUNNING, Event::EXTRACTION_PROGRESS, Event::EXTRACTION_FINISHED}) {
+        SCOPED_TRACE(stage);
+        Testing::writeFile(home, bytes);
+        onEvent = [&, done = false](const Event& event) mutable {
+            if (event.code == stage && !std::exchange(done, true))
+                manager->eraseJob(ID);
+        };
+        manager->grabUserCaches();
+        // The first stage stands for at once: the move may not even have begun.
+        if (stage == Event::JOB_ERASED)
+            manager->eraseJob(ID);
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
+        EXPECT_THAT(filesUnder(config->cache), IsEmpty());
+        EXPECT_TRUE(runUntil([&] { return namesIn(config->downloads + "usercache/").empty(); }));
+    }
+
+    // A process killed while the archive was on its way home gives it to the next one.
+    std::filesystem::remove(home);
+    Testing::writeFile(real(config->downloads + "usercache/town.zip"), bytes);
+    restart();
+    EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
+}
+
+/// Has the manager import this archive from the user's directory, and waits until it is extracted.
+bool importUntilExtracted(OfflineTest& test, const std::string& bytes)
+{
+    Testing::writeFile(test.real("/removable/inbox/town.zip"), bytes);
+    test.applies = false;
+    test.manager->grabUserCaches();
+    return test.runUntilEvent(Event::EXTRACTION_FINISHED);
+}
+
+TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhenAMoveToAnotherBaseIsCutShortOrFails)
+{
+    const std::string bytes = package().finish();
+    const auto home = real("/removable/inbox/town.zip");
+    const auto importAgain = [&] {
+        config->downloads = "/data/downloads/";
+        restart();
+        return importUntilExtracted(*this, bytes);
+    };
+    const auto expectHome = [&] {
+        EXPECT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
+    };
+
+    // Erased as soon as the move has begun, to another mount or on the same one.
+    for (const std::string& base : {"/removable/moved/"s, "/data/moved/"s}) {
+        SCOPED_TRACE(base);
+        ASSERT_TRUE(importAgain());
+        config->downloads = base;
+        manager->onConfigUpdated();
+        manager->eraseJob(ID);
+        expectHome();
+    }
+
+    // One change of the move fails, and the job fails or is erased afterwards.
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        ASSERT_TRUE(importAgain());
+        bool failed = false;
+        {
+            Testing::FaultyStorage storage(PALMountPoint::DATA);
+            storage.failOnce(changes);
+            config->downloads = "/data/moved/";
+            manager->onConfigUpdated();
+            ASSERT_TRUE(runUntil([&] {
+                return manager->getActiveJobs().empty() ||
+                       std::filesystem::exists(real("/data/moved/12_3_7/extract/mapinfo.xml"));
+            }));
+            failed = storage.hasFailed();
+        }
+        manager->eraseJob(ID);
+        expectHome();
+        if (!failed)
+            break;
+    }
+}
+
+TEST_F(OfflineManagerTest, ArchivesOfOneNameComeBackBesideWhatTheUserHasPutThereMeanwhile)
+{
+    // Two maps from archives of one name, the second given while the first was out, and then a third file of it.
+    const std::string first = package().finish();
+    const std::string second =
+        PackageWriter()
+            .add("mapinfo.xml", "<map id='13'><version>7</version><datasource id='3'><size>9</size></datasource></map>")
+            .add("1/a", "tile")
+            .finish();
+    const std::string home = "/removable/inbox/";
+    for (const std::string& bytes : {first, second})
+        ASSERT_TRUE(importUntilExtracted(*this, bytes));
+    Testing::writeFile(real(home + "town.zip"), "mine");
+
+    manager->eraseJob(ID);
+    manager->eraseJob({13, 3});
+    const std::multiset<std::string> all = {first, second, "mine"};
+    EXPECT_TRUE(runUntil([&] { return contentsOf(home) == all; }));
+    EXPECT_TRUE(Testing::readFile(real(home + "town.zip")) == "mine");
+    EXPECT_THAT(namesIn(config->downloads + "usercache/"), IsEmpty());
+}
+
+TEST_F(OfflineManagerTest, AFileThatTheUserPutsInDuringTheCopyHomeIsKept)
+{
+    const std::string bytes = package().finish();
+    const std::string home = "/removable/inbox/";
+    ASSERT_TRUE(importUntilExtracted(*this, bytes));
+
+    const auto user = ForwardingFileSystem::mount<UserPutsAFileDuringACopy>(PALMountPoint::REMOVABLE,
+                                                                            real(home + "town.zip"), "mine");
+    manager->eraseJob(ID);
+    const std::multiset<std::string> both = {bytes, "mine"};
+    EXPECT_TRUE(runUntil([&] { return contentsOf(home) == both; }));
+    user->unmount();
+    EXPECT_TRUE(Testing::readFile(real(home + "town.zip")) == "mine");
+}
+
+TEST_F(OfflineManagerTest, AUsersArchiveThatCannotLeaveItsJobKeepsTheJobForALaterProcess)
+{
+    const std::string bytes = package().finish();
+    const std::string home = "/removable/inbox/";
+    ASSERT_TRUE(importUntilExtracted(*this, bytes));
+
+    // The archive has no place to wait in, and a file of its name is where it came from.
+    const auto waiting = real(config->downloads + "usercache");
+    std::filesystem::remove_all(waiting);
+    Testing::writeFile(waiting, "");
+    Testing::writeFile(real(home + "town.zip"), "mine");
+    manager->eraseJob(ID);
+    std::filesystem::remove(waiting);
+
+    restart();
+    ASSERT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTED);
+    manager->eraseJob(ID);
+    const std::multiset<std::string> both = {bytes, "mine"};
+    EXPECT_TRUE(runUntil([&] { return contentsOf(home) == both; }));
+}
+
 TEST_F(OfflineManagerTest, AnArchiveThatCannotBeMovedStaysWithTheUser)
 {
     Testing::writeFile(real("/removable/inbox/town.zip"), package().finish());
     Testing::FaultyStorage storage(PALMountPoint::DATA);
     storage.failFrom(0);
     manager->grabUserCaches();
+    ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
     EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("town.zip"));
 }
 

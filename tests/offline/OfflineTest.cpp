@@ -139,6 +139,14 @@ std::vector<std::string> OfflineTest::namesIn(const std::string& dir) const
     return names;
 }
 
+std::multiset<std::string> OfflineTest::contentsOf(const std::string& dir) const
+{
+    std::multiset<std::string> contents;
+    for (const std::string& name : namesIn(dir))
+        contents.insert(Testing::readFile(real(dir + name)));
+    return contents;
+}
+
 std::vector<std::string> OfflineTest::rangesAsked() const
 {
     std::vector<std::string> ranges;

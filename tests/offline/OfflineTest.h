@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 namespace CacheDownload {
 
 using Event = SuperJob::Event;
@@ -51,6 +53,7 @@ public:
     [[nodiscard]] std::filesystem::path real(const std::string& path) const;
     [[nodiscard]] Files filesUnder(const std::string& dir) const;
     [[nodiscard]] std::vector<std::string> namesIn(const std::string& dir) const;
+    [[nodiscard]] std::multiset<std::string> contentsOf(const std::string& dir) const;
     [[nodiscard]] std::vector<std::string> rangesAsked() const;
 
     void onMapListUpdated(MapListStatus status) override { listStatus = status; }

@@ -22,8 +22,10 @@ int FileInputStream::read(void* buffer, int size)
         return 0;
     const int count = static_cast<int>(kdFread(buffer, 1, static_cast<size_t>(size), file_.get()));
     position_ += count;
-    if (count != size)
+    if (count != size) {
+        readError_ = readError_ || kdFerror(file_.get()) != 0;
         failRead(buffer, size);
+    }
     return count;
 }
 

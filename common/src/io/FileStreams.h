@@ -16,13 +16,14 @@ public:
     int64_t tell() override { return position_; }
     void seek(int64_t offset, KDfileSeekOrigin origin) override;
 
-    /// Whether the medium failed a read, as opposed to the file ending.
-    [[nodiscard]] bool hasReadError() const { return kdFerror(file_.get()) != 0; }
+    /// Whether the medium failed a read, as opposed to the file ending; a seek does not clear it.
+    [[nodiscard]] bool hasReadError() const { return readError_; }
 
 private:
     KDFilePtr file_;
     int64_t size_ = 0;
     int64_t position_ = 0;
+    bool readError_ = false;
 };
 
 /// Writes a file, unbuffered; usable after a successful init. Closed when destroyed.

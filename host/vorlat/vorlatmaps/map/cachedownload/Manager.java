@@ -58,7 +58,10 @@ public final class Manager implements AutoCloseable {
         clearInstalledMapList(handle);
     }
 
-    /** Also deletes the ".zip" files of that directory that are not map archives. */
+    /**
+     * Also deletes the ".zip" files of that directory that are not map archives. An archive whose job fails, or is
+     * erased before its map is applied, comes back to that directory under its own name.
+     */
     public void importUserArchives() {
         grabUserCaches(handle);
     }
