@@ -126,12 +126,12 @@ public final class Window {
         JPanel content = new JPanel(new BorderLayout());
         demo.setAsker(new Demo.Asker() {
             @Override
-            public void choose(String question, List<String> choices, Consumer<String> answer) {
+            public void choose(String question, List<String> choices, String suggestion, Consumer<String> answer) {
                 SwingUtilities.invokeLater(
                         ()
                                 -> answerWith(answer, JOptionPane.showInputDialog(content, question, TITLE,
                                                               JOptionPane.QUESTION_MESSAGE, null, choices.toArray(),
-                                                              choices.get(0))));
+                                                              suggestion)));
             }
 
             @Override

@@ -44,6 +44,7 @@ public final class MapFeature implements Feature, MapListener {
             if (wantsNight)
                 changeSettings(settings -> settings.nightMode = OrvikSettings.NIGHT_ALWAYS);
         });
+        demo.beforeFit(this::onFit);
         UserMarker.showOn(demo.map, this::onFix);
         demo.map.addListener(this);
     }
@@ -91,6 +92,13 @@ public final class MapFeature implements Feature, MapListener {
     @Override
     public void onCenterStateChanged(boolean centered) {
         onUser &= centered;
+    }
+
+    /** The engine stops turning the map as it fits places into the view, and no longer keeps the user in the middle. */
+    private void onFit() {
+        if (onUser || turnsWithUser)
+            demo.say("the map no longer follows you: press Find me to go back to you");
+        onUser = false;
     }
 
     private void toggleTilt() {

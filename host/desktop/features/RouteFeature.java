@@ -110,6 +110,11 @@ public final class RouteFeature implements Feature, MapListener {
         return shown;
     }
 
+    /** The points of the shown route, as the engine gives them. */
+    public List<Position> shownPoints() {
+        return held == null ? List.of() : routes.pointsOf(shown);
+    }
+
     public boolean isGuiding() {
         return guidance != null;
     }

@@ -92,6 +92,35 @@ class SettingsScenario extends WindowScenario {
         }
     }
 
+    /** Hidden at the first start, the jams are then as the user left them, however many lives later. */
+    @Test
+    void jamsLeftShownAreShownAfterARestartAndGoAtOnePress() throws IOException, InterruptedException {
+        runInAnotherProcess("showJamsAndClose");
+        runInAnotherProcess("seeJamsShownThenHideThemAndClose");
+        open();
+        assertFalse(demo.map.isJamsVisible(), "the jams hidden as they were left");
+    }
+
+    void showJamsAndClose() {
+        open();
+        try {
+            assertFalse(demo.map.isJamsVisible(), "no jams at the first start");
+            assertEquals(List.of("traffic shown"), toldBy("Jams"));
+        } finally {
+            close();
+        }
+    }
+
+    void seeJamsShownThenHideThemAndClose() {
+        open();
+        try {
+            assertTrue(demo.map.isJamsVisible(), "the jams shown as they were left");
+            assertEquals(List.of("traffic hidden"), toldBy("Jams"));
+        } finally {
+            close();
+        }
+    }
+
     @Test
     void aTiltLeftOnIsThereAfterARestartAndGoesAtOnePress() throws IOException, InterruptedException {
         runInAnotherProcess("tiltAndClose");
