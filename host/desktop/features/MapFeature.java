@@ -1,10 +1,13 @@
 package desktop.features;
 
+import android.os.Handler;
 import desktop.Demo;
 import desktop.Feature;
 import java.io.UncheckedIOException;
+import java.time.Duration;
 import java.util.List;
 import java.util.function.Consumer;
+import phone.Clock;
 import phone.Phone;
 import service.town.Point;
 import service.town.Town;
@@ -24,7 +27,12 @@ public final class MapFeature implements Feature, MapListener {
     private static final double USER_SPEED = 9;
     private static final double USER_COURSE = 60;
 
+    /** Longer than the engine's step of zoom takes. */
+    private static final Duration ZOOM_STEP_TIME = Duration.ofMillis(400);
+    private static final float SAME_ZOOM = 0.01F;
+
     private final Demo demo;
+    private final Handler timers = new Handler();
     private boolean turnsWithUser;
     /** The map keeps the user in its middle. */
     private boolean onUser;
@@ -52,9 +60,9 @@ public final class MapFeature implements Feature, MapListener {
     @Override
     public List<Button> buttons() {
         return List.of(new Button("Zoom in", "Zooms in a step about the middle of the map (also the + key)",
-                               demo.map::doZoomIn),
-                new Button("Zoom out", "Zooms out a step (also the - key)", demo.map::doZoomOut),
-                new Button("North up", "Turns the map back to north up", demo.map::setNorth),
+                               () -> zoomBy(demo.map::doZoomIn)),
+                new Button("Zoom out", "Zooms out a step (also the - key)", () -> zoomBy(demo.map::doZoomOut)),
+                new Button("North up", "Turns the map back to north up", this::turnNorthUp),
                 new Button("Tilt", "Tilts the map into perspective, or back flat", this::toggleTilt),
                 new Button("Night", "Switches the map's night colours on or off", () -> setNight(!wantsNight)),
                 new Button("Next layer", "Shows the next layer: the map, the satellite photograph, or both",
@@ -99,6 +107,24 @@ public final class MapFeature implements Feature, MapListener {
         if (onUser || turnsWithUser)
             demo.say("the map no longer follows you: press Find me to go back to you");
         onUser = false;
+    }
+
+    /** The step takes a moment, and the zoom that it reaches is told then. */
+    private void zoomBy(Runnable step) {
+        float before = demo.map.getZoomCurrent();
+        step.run();
+        timers.postAtTime(() -> {
+            float after = demo.map.getZoomCurrent();
+            if (Math.abs(after - before) < SAME_ZOOM)
+                demo.say("zoom " + Math.round(after) + ": the map goes no further");
+            else
+                demo.say("zoom " + Math.round(after));
+        }, Clock.now() + ZOOM_STEP_TIME.toNanos());
+    }
+
+    private void turnNorthUp() {
+        demo.map.setNorth();
+        demo.say(turnsWithUser ? "north up, though the map turns with you again until you press Find me" : "north up");
     }
 
     private void toggleTilt() {

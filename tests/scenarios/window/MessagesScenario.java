@@ -1,10 +1,15 @@
 package scenarios.window;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.time.Duration;
+import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
+import service.town.Street;
+import service.town.Town;
 
 /** What the window tells the user, who takes it at its word. */
 class MessagesScenario extends WindowScenario {
@@ -29,5 +34,36 @@ class MessagesScenario extends WindowScenario {
         press("Find me");
         Phone.settle();
         assertEquals(1, told.stream().filter(line -> line.equals("finding you")).count());
+    }
+
+    /** A step of zoom is told once it is taken. */
+    @Test
+    void theCameraButtonsSayWhatTheyDid() {
+        open();
+        List<String> heard = new ArrayList<>();
+        for (String label : List.of("Zoom in", "Zoom in", "Zoom out", "North up")) {
+            int before = told.size();
+            press(label);
+            Phone.advance(Duration.ofSeconds(1));
+            heard.add(String.join("; ", told.subList(before, told.size())));
+        }
+        assertEquals(List.of("zoom 16", "zoom 17", "zoom 16", "north up"), heard);
+    }
+
+    @Test
+    void reportNamesTheRoadThatItMarksClosed() {
+        open();
+        press("Report");
+        Phone.await("the answers", () -> hasTold(" accepted") && hasTold("report accepted"));
+        String sent = told.stream().filter(line -> line.startsWith("sending the report")).findFirst().orElseThrow();
+        String road = Town.get()
+                              .streets()
+                              .stream()
+                              .map(Street::name)
+                              .filter(name -> sent.contains(" " + name + ", "))
+                              .findFirst()
+                              .orElseThrow(() -> new AssertionError("no road of the town in: " + sent));
+        assertEquals("sending the report, and " + road + ", in the middle of the map, as closed", sent);
+        assertTrue(hasTold(road + " as closed accepted"), String.join("\n", told));
     }
 }

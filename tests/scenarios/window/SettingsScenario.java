@@ -3,6 +3,7 @@ package scenarios.window;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -16,7 +17,9 @@ import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
+import phone.Profile;
 import phone.Storage;
+import service.StartupEndpoint;
 import vorlat.vorlatorvik.OrvikSettings;
 
 /** The window's map settings, which the engine keeps between lives. */
@@ -119,6 +122,16 @@ class SettingsScenario extends WindowScenario {
         } finally {
             close();
         }
+    }
+
+    /** The engine asks for the phone's id inside a native call, where nothing may throw. */
+    @Test
+    void aDeviceIdFileThatIsNotTextIsReplacedByTheIdThatTheServiceIssues() throws IOException {
+        Path file = Files.createDirectories(Phone.folder()).resolve("device-id");
+        Files.write(file, new byte[] {'i', 'd', (byte) 0xC3, (byte) 0x28});
+        assertNull(Profile.deviceId());
+        open();
+        Phone.await("the issued id", () -> StartupEndpoint.ISSUED_DEVICE_ID.equals(Profile.deviceId()));
     }
 
     @Test
