@@ -36,6 +36,8 @@ public final class MapFeature implements Feature, MapListener {
     private boolean turnsWithUser;
     /** The map keeps the user in its middle. */
     private boolean onUser;
+    /** The engine has brought the map to the user. */
+    private boolean centred;
     /** The user is told how precisely the GPS found them. */
     private boolean awaitsFix;
     private boolean wantsNight;
@@ -99,6 +101,7 @@ public final class MapFeature implements Feature, MapListener {
     /** A map moved away from the user finds them anew at the next press. */
     @Override
     public void onCenterStateChanged(boolean centered) {
+        centred = centered;
         onUser &= centered;
     }
 
@@ -148,7 +151,8 @@ public final class MapFeature implements Feature, MapListener {
 
     public void findUser() {
         Demo.reportFix(USER, USER_SPEED, USER_COURSE);
-        if (onUser) {
+        // Only a map that stands on the user starts or stops turning, and tells of it; one still on its way goes on.
+        if (onUser && centred) {
             Phone.post(demo.map::findMe);
             return;
         }
