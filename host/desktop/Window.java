@@ -116,7 +116,11 @@ public final class Window {
                 Features.of(demo).stream().flatMap(feature -> feature.buttons().stream()).toList();
         History status = new History();
         Screen screen = new Screen();
-        demo.setReporter(text -> SwingUtilities.invokeLater(() -> status.add(text)));
+        // Also on the standard output, where a terminal that started the window keeps them.
+        demo.setReporter(text -> {
+            System.out.println(text);
+            SwingUtilities.invokeLater(() -> status.add(text));
+        });
         demo.view.setFrameListener(() -> screen.showFrame(demo.view.picture()));
         JScrollPane messages = new JScrollPane(
                 status, JScrollPane.VERTICAL_SCROLLBAR_AS_NEEDED, JScrollPane.HORIZONTAL_SCROLLBAR_NEVER);
@@ -127,11 +131,10 @@ public final class Window {
         demo.setAsker(new Demo.Asker() {
             @Override
             public void choose(String question, List<String> choices, String suggestion, Consumer<String> answer) {
-                SwingUtilities.invokeLater(
-                        ()
-                                -> answerWith(answer, JOptionPane.showInputDialog(content, question, TITLE,
-                                                              JOptionPane.QUESTION_MESSAGE, null, choices.toArray(),
-                                                              suggestion)));
+                SwingUtilities.invokeLater(()
+                                                   -> answerWith(answer, JOptionPane.showInputDialog(content, question,
+                                                                                 TITLE, JOptionPane.QUESTION_MESSAGE,
+                                                                                 null, choices.toArray(), suggestion)));
             }
 
             @Override
