@@ -70,6 +70,9 @@ class FaultyServiceScenario extends WindowScenario {
         boolean backwards = false;
         for (var kind : kinds.entrySet()) {
             for (var fault : FAULTS) {
+                // The replies to the last round's requests, and to those that a stall held back, come first.
+                if (CLAIMS.containsKey(kind.getKey()))
+                    Phone.settle();
                 List<Fault> scripted = kind.getValue()
                                                .stream()
                                                .map(path -> demo.service.script(path, fault.getValue().get()))

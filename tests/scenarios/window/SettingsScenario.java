@@ -105,20 +105,18 @@ class SettingsScenario extends WindowScenario {
     }
 
     void showJamsAndClose() {
-        open();
-        try {
-            assertFalse(demo.map.isJamsVisible(), "no jams at the first start");
-            assertEquals(List.of("traffic shown"), toldBy("Jams"));
-        } finally {
-            close();
-        }
+        pressJamsInALife(false, "traffic shown");
     }
 
     void seeJamsShownThenHideThemAndClose() {
+        pressJamsInALife(true, "traffic hidden");
+    }
+
+    private void pressJamsInALife(boolean shownAtStart, String told) {
         open();
         try {
-            assertTrue(demo.map.isJamsVisible(), "the jams shown as they were left");
-            assertEquals(List.of("traffic hidden"), toldBy("Jams"));
+            assertEquals(shownAtStart, demo.map.isJamsVisible(), "the jams as the last life left them");
+            assertEquals(List.of(told), toldBy("Jams"));
         } finally {
             close();
         }
