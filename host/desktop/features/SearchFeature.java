@@ -69,7 +69,8 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Cafes", "Finds the cafes around the middle of the map; pressed again, takes their pins away",
+        return List.of(new Button("Cafes",
+                               "Finds the cafes around the middle of the map; pressed again, takes their pins away",
                                this::toggleCafes),
                 new Button("What is here?", "Tells the address in the middle of the map", this::lookUpMiddle),
                 new Button("Reviews", "Reads the reviews of the cafe whose pin was tapped last", this::readReviews),

@@ -34,12 +34,9 @@ class FindMeScenario extends WindowScenario {
         Phone.await("the routes", () -> hasTold("route 1 of 3"));
         Phone.advance(AFTER_THE_FIT);
         Phone.settle();
-        assertEquals(List.of("the map no longer follows you: press Find me to go back to you",
-                             "the map no longer turns"),
-                told.stream()
-                        .skip(before)
-                        .filter(line -> line.startsWith("the map no longer"))
-                        .toList());
+        assertEquals(
+                List.of("the map no longer follows you: press Find me to go back to you", "the map no longer turns"),
+                told.stream().skip(before).filter(line -> line.startsWith("the map no longer")).toList());
         assertTrue(Math.abs(demo.map.getBearing()) < NORTH_UP_DEGREES, "north up: " + demo.map.getBearing());
         List<Position> route = features.route.shownPoints();
         for (Position end : List.of(route.get(0), route.get(route.size() - 1))) {
