@@ -21,6 +21,8 @@ import vorlat.vorlatorvik.WorldPoint;
 /** The running application on the stand-in service, as the window and the tour share it. Main thread only. */
 public final class Demo implements AutoCloseable {
     public static final float TOWN_ZOOM = 15;
+    /** Told as the application starts to close. */
+    public static final String CLOSING = "closing: the map's state, the routes and the settings are being stored";
 
     private static final double GPS_ACCURACY_METRES = 8;
     /**
@@ -35,9 +37,12 @@ public final class Demo implements AutoCloseable {
     public final EngineView view;
     public final Fingers fingers;
     public final MapController map = new MapController(worldOf(Point.CENTRE), TOWN_ZOOM);
+    /** No earlier life left its settings in the state folder. */
+    public final boolean isFirstStart;
     private Consumer<String> reporter = text -> {};
     private Asker asker = new Asker() {};
     private final List<Runnable> farewells = new ArrayList<>();
+    private final List<Runnable> fitWatchers = new ArrayList<>();
 
     /**
      * @throws vorlat.core.FolderInUseException when another life of the application runs on the folder, which stays
@@ -45,6 +50,7 @@ public final class Demo implements AutoCloseable {
      */
     public Demo(String stateFolder, int width, int height) {
         Phone.prepare(stateFolder);
+        isFirstStart = !SettingsFile.exists();
         SettingsFile.pointAt(service.startupHost());
         try {
             Phone.start();
@@ -100,8 +106,14 @@ public final class Demo implements AutoCloseable {
         IntSummaryStatistics down = places.stream().mapToInt(WorldPoint::y).summaryStatistics();
         int marginX = (int) (FIT_MARGIN * (across.getMax() - across.getMin()));
         int marginY = (int) (FIT_MARGIN * (down.getMax() - down.getMin()));
+        fitWatchers.forEach(Runnable::run);
         map.showRegion(
                 across.getMin() - marginX, across.getMax() + marginX, down.getMin() - marginY, down.getMax() + marginY);
+    }
+
+    /** Runs before each {@link #showAll} that moves the map. */
+    public void beforeFit(Runnable watcher) {
+        fitWatchers.add(watcher);
     }
 
     /** Tells the user: in the window's status line, or in the line of the tour's stop. */
@@ -115,12 +127,12 @@ public final class Demo implements AutoCloseable {
     }
 
     /**
-     * Asks the user, in the window; elsewhere the first choice or the suggestion is the answer. An answer comes on the
-     * main thread, and none comes when the user declines.
+     * Asks the user, in the window, where the suggestion is chosen or written already; elsewhere the suggestion is the
+     * answer. An answer comes on the main thread, and none comes when the user declines.
      */
     public interface Asker {
-        default void choose(String question, List<String> choices, Consumer<String> answer) {
-            answer.accept(choices.get(0));
+        default void choose(String question, List<String> choices, String suggestion, Consumer<String> answer) {
+            answer.accept(suggestion);
         }
 
         default void write(String question, String suggestion, Consumer<String> answer) {
@@ -144,12 +156,18 @@ public final class Demo implements AutoCloseable {
         farewells.add(farewell);
     }
 
+    /**
+     * The map is paused before the application comes to rest, as a phone's is when it leaves the screen: it stores
+     * its state as shown, and draws no more. Otherwise the animations and the tiles still on their way would be played
+     * out frame by frame first, which takes seconds on a busy machine.
+     */
     @Override
     public void close() {
+        say(CLOSING);
         farewells.forEach(Runnable::run);
+        view.pause();
         if (!Phone.settle(CLOSING_PATIENCE))
             say("the application closes before it came to rest: what it had still to store may be lost");
-        view.pause();
         view.close();
         Phone.stop();
         service.close();

@@ -129,8 +129,12 @@ public final class Window {
      */
     public static JComponent contentOf(Demo demo) {
         History status = new History();
-        // Before the features, which tell what they take up from the last run as they start.
-        demo.setReporter(text -> SwingUtilities.invokeLater(() -> status.add(text)));
+        // Before the features, which tell what they take up from the last run as they start; also on the standard
+        // output, where a terminal that started the window keeps them.
+        demo.setReporter(text -> {
+            System.out.println(text);
+            SwingUtilities.invokeLater(() -> status.add(text));
+        });
         List<Feature.Button> buttons =
                 Features.of(demo).stream().flatMap(feature -> feature.buttons().stream()).toList();
         Screen screen = new Screen();
@@ -143,12 +147,11 @@ public final class Window {
         JPanel content = new JPanel(new BorderLayout());
         demo.setAsker(new Demo.Asker() {
             @Override
-            public void choose(String question, List<String> choices, Consumer<String> answer) {
-                SwingUtilities.invokeLater(
-                        ()
-                                -> answerWith(answer, JOptionPane.showInputDialog(content, question, TITLE,
-                                                              JOptionPane.QUESTION_MESSAGE, null, choices.toArray(),
-                                                              choices.get(0))));
+            public void choose(String question, List<String> choices, String suggestion, Consumer<String> answer) {
+                SwingUtilities.invokeLater(()
+                                                   -> answerWith(answer, JOptionPane.showInputDialog(content, question,
+                                                                                 TITLE, JOptionPane.QUESTION_MESSAGE,
+                                                                                 null, choices.toArray(), suggestion)));
             }
 
             @Override

@@ -2,6 +2,7 @@ package phone;
 
 import java.io.IOException;
 import java.io.UncheckedIOException;
+import java.nio.charset.CharacterCodingException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 
@@ -35,10 +36,15 @@ public final class Profile {
         authPair = pair;
     }
 
-    /** Null until one is stored; it outlives the process. */
+    /**
+     * Null until one is stored; it outlives the process. A file that is not text, as one that a crash or another
+     * program damaged, holds none either: the map service then issues a new one, which replaces it.
+     */
     public static String deviceId() {
         try {
             return Files.exists(deviceIdFile()) ? Files.readString(deviceIdFile()) : null;
+        } catch (CharacterCodingException damaged) {
+            return null;
         } catch (IOException unreadable) {
             throw new UncheckedIOException(unreadable);
         }

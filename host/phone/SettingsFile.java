@@ -11,6 +11,7 @@ import java.util.Arrays;
 
 /** Prepares the engine's settings file before it starts, which is how a phone is pointed at a map service. */
 public final class SettingsFile {
+    private static final String NAME = "settings";
     private static final int VERSION = 21;
     private static final int HD_DPI = 180;
     private static final int MAX_BYTES = 1024;
@@ -28,11 +29,16 @@ public final class SettingsFile {
         if (Phone.isFolderInUse())
             return;
         try {
-            Path file = Files.createDirectories(Storage.folderOf(Storage.Root.DATA)).resolve("settings");
+            Path file = Files.createDirectories(Storage.folderOf(Storage.Root.DATA)).resolve(NAME);
             Files.write(file, withHost(Files.exists(file) ? Files.readAllBytes(file) : defaults(), startupHost));
         } catch (IOException cannotWrite) {
             throw new UncheckedIOException(cannotWrite);
         }
+    }
+
+    /** Whether the engine, or an earlier {@link #pointAt}, left a settings file in the phone's folder. */
+    public static boolean exists() {
+        return Files.exists(Storage.folderOf(Storage.Root.DATA).resolve(NAME));
     }
 
     private static byte[] defaults() {

@@ -36,7 +36,7 @@ MapController::MapController(Settings& settings, GlobalDataStorage& storage)
 
 MapController::~MapController()
 {
-    camera_->shutdown();
+    camera_->stopHolding();
 }
 
 template <class Change>

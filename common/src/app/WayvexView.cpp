@@ -103,6 +103,10 @@ bool WayvexView::onViewPaused()
     if (!BaseView::onViewPaused())
         return false;
     saveState();
+    // A paused view draws no more, and its camera would hold the worker's work back until it resumes: an application
+    // that goes while paused would lose what was still to be stored.
+    if (map_)
+        map_->getCamera()->stopHolding();
     return true;
 }
 

@@ -181,8 +181,9 @@ public:
     /// Advances everything that moves. While anything does, frames keep coming and the worker runs at low priority.
     void update(int ms);
 
-    /// Gives up the frames and the worker's low priority, for a camera that will get no further update.
-    void shutdown() { setActive(false); }
+    /// Gives up the frames and the worker's low priority, for a camera that gets no update until its view resumes, or
+    /// none again. A motion still under way takes them up at the next update.
+    void stopHolding() { setActive(false); }
 
     void onPointerPressed();
     void onPointerReleased() { pointerHeld_ = false; }

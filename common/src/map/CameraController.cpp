@@ -317,6 +317,8 @@ void CameraController::jumpTo(const Vertex2i& world, float zoom)
 
 void CameraController::zoomToFitArea(const Util::BoundingCircle& area)
 {
+    // A map that turned with the user would turn the area out of the view, and fly back to the user after a while.
+    leaveRotation();
     zoomTo({area.x, area.y}, camera_.calcZoomToFitSegment(2 * std::int64_t{area.radius}), true);
 }
 

@@ -70,6 +70,8 @@ public:
 
     /// A zoom that is not finite leaves the zoom as it is.
     void zoomTo(const Vertex2i& world, float zoom, bool animated);
+
+    /// Shows the whole area, north up: a map that turned with the user stops turning.
     void zoomToFitArea(const Util::BoundingCircle& area);
 
     /// With `screenOffset`, the point ends up that many pixels from where the camera's position is drawn.
@@ -150,6 +152,10 @@ private:
     [[nodiscard]] Vertex2i getCenteredScreenPoint() const;
     [[nodiscard]] bool isRotating() const { return rotationState_ != CameraRotationState::NONE; }
     void toggleRotation();
+    void stopRotating();
+
+    /// Stops turning with the user, and says so.
+    void leaveRotation();
     void startCompass();
     void onCompassAzimuthChanged(int degrees);
     void onRotationInactivityTimerFired() { findMe(false); }

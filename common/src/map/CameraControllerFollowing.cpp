@@ -246,10 +246,7 @@ void CameraController::setRotationState(CameraRotationState state)
 void CameraController::toggleRotation()
 {
     if (isRotating()) {
-        setRotationState(CameraRotationState::NONE);
-        compass_.cancel();
-        turnTo(0);
-        northAnimationPending_ = true;
+        stopRotating();
     } else if (isUnderWay(lastLocation())) {
         setRotationState(CameraRotationState::BY_COURSE);
         compass_.cancel();
@@ -257,6 +254,22 @@ void CameraController::toggleRotation()
         startCompass();
         setRotationState(CameraRotationState::BY_COMPASS);
     }
+    camera_.notifyCameraRotateModeChanged(rotationState_);
+}
+
+void CameraController::stopRotating()
+{
+    setRotationState(CameraRotationState::NONE);
+    compass_.cancel();
+    turnTo(0);
+    northAnimationPending_ = true;
+}
+
+void CameraController::leaveRotation()
+{
+    if (!isRotating())
+        return;
+    stopRotating();
     camera_.notifyCameraRotateModeChanged(rotationState_);
 }
 

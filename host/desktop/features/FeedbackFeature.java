@@ -5,6 +5,7 @@ import desktop.Feature;
 import java.util.List;
 import service.Images;
 import service.statistics.UserReportEndpoint;
+import service.town.Town;
 import vorlat.feedback.FeedbackCollector;
 import vorlat.feedback.UserReport;
 import vorlat.vorlatmaps.routes.dialogs.RouteErrorDialog;
@@ -30,10 +31,8 @@ public final class FeedbackFeature implements Feature {
     @Override
     public List<Button> buttons() {
         return List.of(Button.anywhere("Report",
-                "Sends a report with a picture of the screen, and the road in the middle of the map as closed", () -> {
-                    demo.say("sending the report, and the road in the middle of the map as closed");
-                    complain();
-                }));
+                "Sends a report with a picture of the screen, and the road in the middle of the map as closed",
+                () -> demo.say("sending the report, and " + complain() + ", in the middle of the map, as closed")));
     }
 
     /** The answers to the report and to the closed road, of every press. */
@@ -50,8 +49,8 @@ public final class FeedbackFeature implements Feature {
         return screen;
     }
 
-    /** Sends the report and the closed road, without a word. */
-    public void complain() {
+    /** Sends the report and the closed road, without a word; the name of the road. */
+    public String complain() {
         UserReport report = new UserReport(demo.service.url(UserReportEndpoint.SERVER));
         screen = Images.png(demo.view.picture());
         report.screen = screen;
@@ -59,8 +58,10 @@ public final class FeedbackFeature implements Feature {
         collector.send(report.toRecord());
 
         WorldPoint place = MapModel.position();
+        String road = Town.get().nearestEdge(Demo.placeOf(place)).street().name();
         RouteErrorDialog.doSendFeedback(
-                CLOSED_ROAD, COMMENT, place.x(), place.y(), success -> onAnswer("closed road", success));
+                CLOSED_ROAD, COMMENT, place.x(), place.y(), success -> onAnswer(road + " as closed", success));
+        return road;
     }
 
     private void onAnswer(String what, boolean success) {

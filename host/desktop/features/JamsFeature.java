@@ -6,14 +6,16 @@ import java.util.List;
 import service.jams.JamsEndpoint;
 import vorlat.vorlatorvik.MapListener;
 
-/** The rush hour on the town's main roads, hidden until it is asked for. */
+/** The rush hour on the town's main roads: hidden at the first start, and then shown or hidden as the user left it. */
 public final class JamsFeature implements Feature, MapListener {
     private final Demo demo;
 
     JamsFeature(Demo demo) {
         this.demo = demo;
         demo.service.endpoint(JamsEndpoint.class).setRushHour(true);
-        demo.map.setJamsVisible(false);
+        // The engine shows the jams by default, and keeps the user's choice in its settings.
+        if (demo.isFirstStart)
+            demo.map.setJamsVisible(false);
         demo.map.addListener(this);
     }
 

@@ -1,10 +1,13 @@
 package desktop.features;
 
+import android.os.Handler;
 import desktop.Demo;
 import desktop.Feature;
 import java.io.UncheckedIOException;
+import java.time.Duration;
 import java.util.List;
 import java.util.function.Consumer;
+import phone.Clock;
 import phone.Phone;
 import service.town.Point;
 import service.town.Town;
@@ -24,10 +27,17 @@ public final class MapFeature implements Feature, MapListener {
     private static final double USER_SPEED = 9;
     private static final double USER_COURSE = 60;
 
+    /** Longer than the engine's step of zoom takes. */
+    private static final Duration ZOOM_STEP_TIME = Duration.ofMillis(400);
+    private static final float SAME_ZOOM = 0.01F;
+
     private final Demo demo;
+    private final Handler timers = new Handler();
     private boolean turnsWithUser;
     /** The map keeps the user in its middle. */
     private boolean onUser;
+    /** The engine has brought the map to the user. */
+    private boolean centred;
     /** The user is told how precisely the GPS found them. */
     private boolean awaitsFix;
     private boolean wantsNight;
@@ -44,6 +54,7 @@ public final class MapFeature implements Feature, MapListener {
             if (wantsNight)
                 changeSettings(settings -> settings.nightMode = OrvikSettings.NIGHT_ALWAYS);
         });
+        demo.beforeFit(this::onFit);
         UserMarker.showOn(demo.map, this::onFix);
         demo.map.addListener(this);
     }
@@ -51,9 +62,9 @@ public final class MapFeature implements Feature, MapListener {
     @Override
     public List<Button> buttons() {
         return List.of(new Button("Zoom in", "Zooms in a step about the middle of the map (also the + key)",
-                               demo.map::doZoomIn),
-                new Button("Zoom out", "Zooms out a step (also the - key)", demo.map::doZoomOut),
-                new Button("North up", "Turns the map back to north up", demo.map::setNorth),
+                               () -> zoomBy(demo.map::doZoomIn)),
+                new Button("Zoom out", "Zooms out a step (also the - key)", () -> zoomBy(demo.map::doZoomOut)),
+                new Button("North up", "Turns the map back to north up", this::turnNorthUp),
                 new Button("Tilt", "Tilts the map into perspective, or back flat", this::toggleTilt),
                 new Button("Night", "Switches the map's night colours on or off", () -> setNight(!wantsNight)),
                 new Button("Next layer", "Shows the next layer: the map, the satellite photograph, or both",
@@ -90,7 +101,33 @@ public final class MapFeature implements Feature, MapListener {
     /** A map moved away from the user finds them anew at the next press. */
     @Override
     public void onCenterStateChanged(boolean centered) {
+        centred = centered;
         onUser &= centered;
+    }
+
+    /** The engine stops turning the map as it fits places into the view, and no longer keeps the user in the middle. */
+    private void onFit() {
+        if (onUser || turnsWithUser)
+            demo.say("the map no longer follows you: press Find me to go back to you");
+        onUser = false;
+    }
+
+    /** The step takes a moment, and the zoom that it reaches is told then. */
+    private void zoomBy(Runnable step) {
+        float before = demo.map.getZoomCurrent();
+        step.run();
+        timers.postAtTime(() -> {
+            float after = demo.map.getZoomCurrent();
+            if (Math.abs(after - before) < SAME_ZOOM)
+                demo.say("zoom " + Math.round(after) + ": the map goes no further");
+            else
+                demo.say("zoom " + Math.round(after));
+        }, Clock.now() + ZOOM_STEP_TIME.toNanos());
+    }
+
+    private void turnNorthUp() {
+        demo.map.setNorth();
+        demo.say(turnsWithUser ? "north up, though the map turns with you again until you press Find me" : "north up");
     }
 
     private void toggleTilt() {
@@ -114,7 +151,8 @@ public final class MapFeature implements Feature, MapListener {
 
     public void findUser() {
         Demo.reportFix(USER, USER_SPEED, USER_COURSE);
-        if (onUser) {
+        // Only a map that stands on the user starts or stops turning, and tells of it; one still on its way goes on.
+        if (onUser && centred) {
             Phone.post(demo.map::findMe);
             return;
         }

@@ -49,10 +49,25 @@ public final class PanoramaFeature implements Feature {
                  + " again for the map");
     }
 
-    /** Looks from that place that way, in degrees; the user hears if there is nothing to see. */
+    /**
+     * Looks from that place that way, in degrees; the user hears if there is nothing to see, and where the panorama
+     * stands once it shows, and again after each walk.
+     */
     public void open(Point place, double bearing) {
+        boolean[] walked = {false};
         STVActivity.open(demo.view, place.lat(), place.lon(), bearing,
                 failure
-                -> demo.say(failure == STVActivity.Failure.ERROR ? "the panorama did not load" : "no panorama here"));
+                -> demo.say(failure == STVActivity.Failure.ERROR ? "the panorama did not load" : "no panorama here"),
+                streets -> {
+                    demo.say((walked[0] ? "walked on: now " : "the panorama stands ") + whereOn(streets));
+                    walked[0] = true;
+                });
+    }
+
+    private static String whereOn(List<String> streets) {
+        if (streets.size() == 1)
+            return "on " + streets.get(0);
+        int last = streets.size() - 1;
+        return "where " + String.join(", ", streets.subList(0, last)) + " and " + streets.get(last) + " meet";
     }
 }

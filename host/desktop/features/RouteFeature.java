@@ -89,7 +89,8 @@ public final class RouteFeature implements Feature, MapListener {
         return List.of(new Button("Drive", "Finds three ways to drive across the town", this::drive),
                 new Button("Transit", "Finds a way across the town by underground and bus", this::ride),
                 new Button("Next route", "Shows the next of the routes found", this::showNext),
-                new Button("Guidance", "Drives along the shown route and tells the next manoeuvre; again to stop",
+                new Button("Guidance",
+                        "Drives along the shown route and tells the next manoeuvre; pressed again, ends guidance",
                         this::toggleGuidance),
                 new Button("Wrong turn", "Starts guidance, and the driver turns up off the route", this::takeWrongTurn),
                 new Button("No route", "Takes the routes off the map", this::clear));
@@ -108,6 +109,11 @@ public final class RouteFeature implements Feature, MapListener {
     /** Which of the routes found is shown. */
     public int shown() {
         return shown;
+    }
+
+    /** The points of the shown route, as the engine gives them. */
+    public List<Position> shownPoints() {
+        return held == null ? List.of() : routes.pointsOf(shown);
     }
 
     public boolean isGuiding() {

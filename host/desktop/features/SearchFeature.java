@@ -32,7 +32,8 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
     private static final int REVIEWS_A_PAGE = 10;
     private static final int REVIEWS_TOLD = 2;
     /** As the user is offered them, the first ready to be taken. */
-    private static final List<String> STARS = List.of("4", "5", "3", "2", "1");
+    private static final List<String> STARS = List.of("5", "4", "3", "2", "1");
+    private static final String OWN_STARS = "4";
     private static final String OWN_TEXT = "Good coffee, and a seat by the window.";
 
     private final Demo demo;
@@ -68,7 +69,8 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
 
     @Override
     public List<Button> buttons() {
-        return List.of(new Button("Cafes", "Finds the cafes around the middle of the map, or takes their pins away",
+        return List.of(new Button("Cafes",
+                               "Finds the cafes around the middle of the map; pressed again, takes their pins away",
                                this::toggleCafes),
                 new Button("What is here?", "Tells the address in the middle of the map", this::lookUpMiddle),
                 new Button("Reviews", "Reads the reviews of the cafe whose pin was tapped last", this::readReviews),
@@ -227,12 +229,9 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
         reviews.getOwn(place.id()).thenAccept(own -> {
             boolean replaces = !own.reviews().isEmpty();
             Review review = replaces ? own.reviews().get(0) : new Review(place.id());
-            List<String> stars = new ArrayList<>(STARS);
-            if (replaces)
-                stars.add(0, Integer.toString(review.rating));
+            String stars = replaces ? Integer.toString(review.rating) : OWN_STARS;
             String words = replaces ? review.description : OWN_TEXT;
-            demo.asker().choose("How many stars of 5 do you give " + place.name() + "?",
-                    stars.stream().distinct().toList(),
+            demo.asker().choose("How many stars of 5 do you give " + place.name() + "?", STARS, stars,
                     chosen -> demo.asker().write("Your words about " + place.name() + ":", words, written -> {
                         review.rating = Integer.parseInt(chosen);
                         review.description = written.strip();

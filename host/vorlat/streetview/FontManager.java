@@ -35,6 +35,9 @@ public final class FontManager {
     /** A count, then for each code point: the x and y of the pen, the picture's width and height, and its top. */
     @CalledByEngine
     static ByteBuffer measureText(int size, boolean outlined, String text) {
+        // The viewer outlines only the street names by its arrows.
+        if (outlined)
+            STVActivity.onStreetNameWritten(text);
         Font font = font(size);
         int[] codePoints = text.codePoints().toArray();
         RecordWriter record = new RecordWriter().writeInt(codePoints.length);

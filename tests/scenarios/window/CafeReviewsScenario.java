@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import desktop.Demo;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.function.Consumer;
 import org.junit.jupiter.api.Test;
@@ -33,12 +34,15 @@ class CafeReviewsScenario extends WindowScenario {
         assertEquals(List.of("rated 4.0 of 5 by 4: 4 reviews, the newest 2:"), countsAfter("Reviews"));
     }
 
+    /** The stars are offered from five down, the window's own or the user's earlier choice picked already. */
     @Test
     void theStarsAndWordsThatTheUserChoosesArePublished() {
         open();
+        List<String> offered = new ArrayList<>();
         demo.setAsker(new Demo.Asker() {
             @Override
-            public void choose(String question, List<String> choices, Consumer<String> answer) {
+            public void choose(String question, List<String> choices, String suggestion, Consumer<String> answer) {
+                offered.add(choices + " " + suggestion);
                 answer.accept("1");
             }
 
@@ -56,6 +60,10 @@ class CafeReviewsScenario extends WindowScenario {
         press("Reviews");
         Phone.await("the reviews", () -> hasTold(": Cold tea, and a long wait."));
         assertTrue(hasTold("(1 of 5): Cold tea, and a long wait."), String.join("\n", told));
+
+        press("Write a review");
+        Phone.await("the second choice of stars", () -> offered.size() == 2);
+        assertEquals(List.of("[5, 4, 3, 2, 1] 4", "[5, 4, 3, 2, 1] 1"), offered);
     }
 
     /** The line that the reviews begin with, from the rating on. */

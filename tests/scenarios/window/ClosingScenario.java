@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import desktop.Demo;
 import java.io.BufferedReader;
 import java.io.IOException;
 import java.lang.ProcessBuilder.Redirect;
@@ -15,6 +16,7 @@ import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Optional;
+import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.concurrent.TimeUnit;
 import java.util.function.BooleanSupplier;
 import java.util.regex.Matcher;
@@ -33,8 +35,6 @@ class ClosingScenario extends PhoneScenario {
     private static final String REFUSAL_TITLE = TITLE + " cannot start";
     private static final int REFUSED_STATUS = 1;
     private static final Pattern STARTUP_HOST = Pattern.compile("http://127\\.0\\.0\\.1:\\d+/startup/");
-    /** Saving the state and putting the engine away take far less, even on a busy machine. */
-    private static final long ENDS_WITHIN_SECONDS = 20;
     /** Time to start the Java VM, open the map and show the window, on a busy machine. */
     private static final long SHOWS_WITHIN_SECONDS = 120;
     private static final long POLL_MILLISECONDS = 100;
@@ -43,20 +43,20 @@ class ClosingScenario extends PhoneScenario {
     void theWindowDestroyedFromOutsideOrClosedWithCtrlQEndsTheProgramAndKeepsTheMapsState() throws Exception {
         Path state = Storage.folderOf(Storage.Root.DATA).resolve("userstate");
         try (XServer screen = XServer.start()) {
-            Process first = screen.run();
-            String window = screen.awaitWindow(first);
+            Life first = screen.run();
+            String window = screen.awaitWindow(first.process());
             assertFalse(Files.exists(state), "no state saved while the window is open");
             screen.xdotool("windowclose", window);
-            assertEnds(first, "after its window was destroyed");
+            first.assertEnds("after its window was destroyed");
             assertTrue(Files.exists(state), "the map's state saved");
             byte[] leftAt = Files.readAllBytes(state);
 
             // The second life opens where the first left the map, and leaves it there.
-            Process second = screen.run();
-            String again = screen.awaitWindow(second);
-            screen.awaitFocusIn(again, second);
+            Life second = screen.run();
+            String again = screen.awaitWindow(second.process());
+            screen.awaitFocusIn(again, second.process());
             screen.xdotool("key", "ctrl+q");
-            assertEnds(second, "after Ctrl+Q");
+            second.assertEnds("after Ctrl+Q");
             assertArrayEquals(leftAt, Files.readAllBytes(state));
         }
     }
@@ -66,20 +66,20 @@ class ClosingScenario extends PhoneScenario {
         Path data = Storage.folderOf(Storage.Root.DATA);
         Path errors = Phone.folder().resolveSibling(Phone.folder().getFileName() + ".errors");
         try (XServer screen = XServer.start()) {
-            Process first = screen.run();
-            String window = screen.awaitWindow(first);
+            Life first = screen.run();
+            String window = screen.awaitWindow(first.process());
             String host = startupHostIn(data.resolve("settings"));
 
-            Process second = screen.run(Redirect.to(errors.toFile()));
-            String refusal = screen.awaitWindow(second, REFUSAL_TITLE);
-            screen.awaitFocusIn(refusal, second);
+            Life second = screen.run(Redirect.to(errors.toFile()));
+            String refusal = screen.awaitWindow(second.process(), REFUSAL_TITLE);
+            screen.awaitFocusIn(refusal, second.process());
             screen.xdotool("key", "Return");
-            assertEnds(second, REFUSED_STATUS, "after its message was read");
+            assertEquals(REFUSED_STATUS, second.awaitEnd(), "exit status after its message was read");
             assertTrue(Files.readString(errors).contains(data.toString()), Files.readString(errors));
             assertEquals(host, startupHostIn(data.resolve("settings")), "the first window's service");
 
             screen.xdotool("windowclose", window);
-            assertEnds(first, 0, "after its window was destroyed");
+            first.assertEnds("after its window was destroyed");
         } finally {
             Files.deleteIfExists(errors);
         }
@@ -92,16 +92,35 @@ class ClosingScenario extends PhoneScenario {
         return host.group();
     }
 
-    private static void assertEnds(Process window, String when) throws InterruptedException {
-        assertEnds(window, 0, when);
-    }
+    /** The window's process, and what it has told on its standard output. */
+    private record Life(Process process, Thread reader, List<String> told) {
+        static Life of(Process process) {
+            List<String> told = new CopyOnWriteArrayList<>();
+            Thread reader = new Thread(() -> process.inputReader().lines().forEach(line -> {
+                System.out.println(line);
+                told.add(line);
+            }));
+            reader.start();
+            return new Life(process, reader, told);
+        }
 
-    private static void assertEnds(Process window, int status, String when) throws InterruptedException {
-        boolean ended = window.waitFor(ENDS_WITHIN_SECONDS, TimeUnit.SECONDS);
-        if (!ended)
-            window.destroyForcibly().waitFor();
-        assertTrue(ended, "the program ended within " + ENDS_WITHIN_SECONDS + " s " + when);
-        assertEquals(status, window.exitValue(), "exit status " + when);
+        /**
+         * The window says that it closes, and ends once it has stored what it holds. How long that takes depends on
+         * the machine; the window says so when it gives up waiting for the application to rest.
+         */
+        void assertEnds(String when) throws InterruptedException {
+            assertEquals(0, awaitEnd(), "exit status " + when);
+            assertTrue(told.contains(Demo.CLOSING), "the word that it closes " + when + ": " + told);
+            assertTrue(told.stream().noneMatch(line -> line.contains("before it came to rest")),
+                    "the application came to rest " + when + ": " + told);
+        }
+
+        /** Its exit status, once it and what it told have ended. */
+        int awaitEnd() throws InterruptedException {
+            int status = process.waitFor();
+            reader.join();
+            return status;
+        }
     }
 
     /** Xvfb on a display that it finds free, which the machine's packages bring. */
@@ -127,12 +146,12 @@ class ClosingScenario extends PhoneScenario {
         }
 
         /** The window as the user starts it, on the phone's state folder. */
-        Process run() throws IOException {
+        Life run() throws IOException {
             return run(Redirect.INHERIT);
         }
 
         /** The same, with what it prints as errors sent there. */
-        Process run(Redirect errors) throws IOException {
+        Life run(Redirect errors) throws IOException {
             List<String> command = new ArrayList<>();
             command.add(ProcessHandle.current().info().command().orElseThrow());
             // The JDK's own drawing on a real display warns under -Xcheck:jni without a stack, so that no warning
@@ -143,9 +162,9 @@ class ClosingScenario extends PhoneScenario {
             }
             command.add("-Djava.class.path=" + System.getProperty("java.class.path"));
             command.addAll(List.of("desktop.Window", Phone.folder().toString()));
-            ProcessBuilder builder = new ProcessBuilder(command).inheritIO().redirectError(errors);
+            ProcessBuilder builder = new ProcessBuilder(command).redirectError(errors);
             builder.environment().put("DISPLAY", display);
-            return builder.start();
+            return Life.of(builder.start());
         }
 
         /** Its X window, once it is shown. */

@@ -3,6 +3,7 @@ package scenarios.window;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -16,7 +17,9 @@ import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
+import phone.Profile;
 import phone.Storage;
+import service.StartupEndpoint;
 import vorlat.vorlatorvik.OrvikSettings;
 
 /** The window's map settings, which the engine keeps between lives. */
@@ -90,6 +93,43 @@ class SettingsScenario extends WindowScenario {
         } finally {
             close();
         }
+    }
+
+    /** Hidden at the first start, the jams are then as the user left them, however many lives later. */
+    @Test
+    void jamsLeftShownAreShownAfterARestartAndGoAtOnePress() throws IOException, InterruptedException {
+        runInAnotherProcess("showJamsAndClose");
+        runInAnotherProcess("seeJamsShownThenHideThemAndClose");
+        open();
+        assertFalse(demo.map.isJamsVisible(), "the jams hidden as they were left");
+    }
+
+    void showJamsAndClose() {
+        pressJamsInALife(false, "traffic shown");
+    }
+
+    void seeJamsShownThenHideThemAndClose() {
+        pressJamsInALife(true, "traffic hidden");
+    }
+
+    private void pressJamsInALife(boolean shownAtStart, String told) {
+        open();
+        try {
+            assertEquals(shownAtStart, demo.map.isJamsVisible(), "the jams as the last life left them");
+            assertEquals(List.of(told), toldBy("Jams"));
+        } finally {
+            close();
+        }
+    }
+
+    /** The engine asks for the phone's id inside a native call, where nothing may throw. */
+    @Test
+    void aDeviceIdFileThatIsNotTextIsReplacedByTheIdThatTheServiceIssues() throws IOException {
+        Path file = Files.createDirectories(Phone.folder()).resolve("device-id");
+        Files.write(file, new byte[] {'i', 'd', (byte) 0xC3, (byte) 0x28});
+        assertNull(Profile.deviceId());
+        open();
+        Phone.await("the issued id", () -> StartupEndpoint.ISSUED_DEVICE_ID.equals(Profile.deviceId()));
     }
 
     @Test

@@ -27,13 +27,15 @@ abstract class WindowScenario extends PhoneScenario {
     /** What the window has told, the newest last. */
     protected final List<String> told = new CopyOnWriteArrayList<>();
     protected Demo demo;
+    protected Features features;
     private List<Feature.Button> buttons;
 
     /** Waits until the map has come to rest. */
     protected final void open() {
         demo = new Demo(Phone.folder().toString(), WIDTH, HEIGHT);
         demo.setReporter(told::add);
-        buttons = Features.of(demo).stream().flatMap(feature -> feature.buttons().stream()).toList();
+        features = new Features(demo);
+        buttons = features.all().stream().flatMap(feature -> feature.buttons().stream()).toList();
         Phone.settle();
     }
 

@@ -122,4 +122,14 @@ TEST(MapController, AMapClosedUnderAFingerHoldsNoWorkBack)
     EXPECT_TRUE(runsNormalWork(map));
 }
 
+/// An application that goes in the background may be ended there, and what it still had to store is lost.
+TEST(MapController, AMapPausedUnderAFingerHoldsNoWorkBack)
+{
+    Testing::RunningMap map(SIDE, SIDE);
+    WayvexApp::getView()->onPointerPressed(SIDE / 2, SIDE / 2);
+    map.host().postEvent({KD_EVENT_VIEW_PAUSED_VRL});
+    map.host().pause();
+    EXPECT_TRUE(runsNormalWork(map));
+}
+
 } // namespace

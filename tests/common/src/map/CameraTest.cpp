@@ -250,7 +250,7 @@ TEST_F(CameraTest, ATouchBetweenTwoUpdatesLeavesNoFramesRunning)
     EXPECT_FALSE(RedrawManager::hasRedrawRequests());
 }
 
-TEST_F(CameraTest, TheWorkerIsHeldBackOnlyUntilTheCameraRestsOrIsShutDown)
+TEST_F(CameraTest, TheWorkerIsHeldBackOnlyUntilTheCameraRestsOrStopsHolding)
 {
     const auto startBackgroundWork = [] {
         const auto done = std::make_shared<bool>(false);
@@ -266,7 +266,7 @@ TEST_F(CameraTest, TheWorkerIsHeldBackOnlyUntilTheCameraRestsOrIsShutDown)
 
     camera.onPointerPressed();
     const auto second = startBackgroundWork();
-    camera.shutdown();
+    camera.stopHolding();
     EXPECT_TRUE(runUntil([&] { return *second; }));
     EXPECT_FALSE(RedrawManager::hasRedrawRequests());
 }
