@@ -328,6 +328,36 @@ TEST_F(JamsControllerTest, AFailedLevelIsAskedForAgainAfterItsWaitWhereverTheWal
     EXPECT_EQ(service.requestCount(JAMS), 2);
 }
 
+TEST_F(JamsControllerTest, TheStylesRetryAndAStalledLevelsWindowKeepTheirTimeWhenTheWallClockIsSetBack)
+{
+    // The styles fail once and wait a second; the level's first request then stalls through its 30 s window.
+    service.script(STYLES, Fault::status(404), 1);
+    const Fault stall = Fault::stall();
+    service.script(JAMS, stall, 1);
+    start();
+    look(16);
+    ASSERT_TRUE(runUntil([&] {
+        return service.requestCount(STYLES) == 1 &&
+               Network::NetworkManager::getInstance()->getNetworkActivityStatus() ==
+                   Network::NetworkManager::NETWORK_IDLE;
+    }));
+    stepWallClock(-1h);
+    advance(999ms);
+    EXPECT_EQ(service.requestCount(STYLES), 1);
+    advance(1ms);
+    ASSERT_TRUE(runUntil([&] { return stall.waiting() == 1; }));
+
+    stepWallClock(-1h);
+    advance(30s - 1ms);
+    EXPECT_EQ(service.requestCount(JAMS), 1);
+    // The request times out, and its retry comes a second later.
+    advance(1ms);
+    advance(1s);
+    EXPECT_TRUE(runUntil([&] { return controller->getJams(16) != nullptr; }));
+    EXPECT_EQ(service.requestCount(JAMS), 2);
+    stall.release();
+}
+
 TEST_F(JamsControllerTest, AReplyThatMeetsNewStylesStillLoadingIsRequestedAgain)
 {
     const LogCapture log;
