@@ -236,6 +236,24 @@ TEST_F(JamsControllerTest, OnlyLeavingTheAreaAZoomChangeOrExpiryAsksAgain)
     EXPECT_EQ(controller->getJams(14), nullptr);
 }
 
+TEST_F(JamsControllerTest, JamsExpireAndAreHiddenOnTimeWhereverTheWallClockIsSet)
+{
+    serve(emptyJams());
+    start();
+    load(16);
+    stepWallClock(-1h);
+    advance(60s);
+    look(16);
+    EXPECT_EQ(service.requestCount(JAMS), 1);
+    advance(1ms);
+    load(16);
+    EXPECT_EQ(service.requestCount(JAMS), 2);
+
+    stepWallClock(-1h);
+    advance(300s + 1ms);
+    EXPECT_EQ(controller->getJams(16), nullptr);
+}
+
 TEST_F(JamsControllerTest, EarlierJamsComeBackAtOnceWhileTheyAreFreshAndAmongTheLastTen)
 {
     serve(emptyJams());
