@@ -93,6 +93,19 @@ protected:
 
     void serve(const JamsMessage& message) { service.answer(JAMS, message.SerializeAsString()); }
 
+    /// Sets the wall clock back an hour; the level at home must be asked for again just when the wait is over.
+    void expectAskedForAgainAfter(Pal::Nanoseconds wait)
+    {
+        const int before = service.requestCount(JAMS);
+        stepWallClock(-1h);
+        advance(wait - 1ms);
+        look(16);
+        EXPECT_EQ(service.requestCount(JAMS), before);
+        advance(1ms);
+        load(16);
+        EXPECT_EQ(service.requestCount(JAMS), before + 1);
+    }
+
     Camera camera{session.settings};
     Render::ResourceManager resources;
     vboost::shared_ptr<InformerLog> informer = vboost::make_shared<InformerLog>();
@@ -241,13 +254,7 @@ TEST_F(JamsControllerTest, JamsExpireAndAreHiddenOnTimeWhereverTheWallClockIsSet
     serve(emptyJams());
     start();
     load(16);
-    stepWallClock(-1h);
-    advance(60s);
-    look(16);
-    EXPECT_EQ(service.requestCount(JAMS), 1);
-    advance(1ms);
-    load(16);
-    EXPECT_EQ(service.requestCount(JAMS), 2);
+    expectAskedForAgainAfter(60s + 1ms);
 
     stepWallClock(-1h);
     advance(300s + 1ms);
@@ -337,13 +344,7 @@ TEST_F(JamsControllerTest, AFailedLevelIsAskedForAgainAfterItsWaitWhereverTheWal
         return service.requestCount(JAMS) == 1 && Network::NetworkManager::getInstance()->getNetworkActivityStatus() ==
                                                       Network::NetworkManager::NETWORK_IDLE;
     }));
-    stepWallClock(-1h);
-    advance(999ms);
-    look(16);
-    EXPECT_EQ(service.requestCount(JAMS), 1);
-    advance(1ms);
-    load(16);
-    EXPECT_EQ(service.requestCount(JAMS), 2);
+    expectAskedForAgainAfter(1s);
 }
 
 TEST_F(JamsControllerTest, TheStylesRetryAndAStalledLevelsWindowKeepTheirTimeWhenTheWallClockIsSetBack)
