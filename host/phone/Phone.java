@@ -130,10 +130,10 @@ public final class Phone {
      */
     public static void advance(Duration duration, String what, BooleanSupplier caughtUp) {
         withClockStopped(() -> {
-            long end = Clock.now() + duration.toNanos();
-            for (drain(); Clock.now() < end; drain()) {
+            long end = Clock.elapsed() + duration.toNanos();
+            for (drain(); Clock.elapsed() < end; drain()) {
                 long next = Looper.getMainLooper().nextDue().orElse(end);
-                Clock.pass(Math.max(0, Math.min(next, end) - Clock.now()));
+                Clock.pass(Math.max(0, Math.min(next, end) - Clock.elapsed()));
                 awaitWithoutRunning(what, caughtUp);
             }
         });
@@ -180,9 +180,9 @@ public final class Phone {
 
     private static boolean skipToImminentTimer() {
         long due = Looper.getMainLooper().nextDue().orElse(Long.MAX_VALUE);
-        if (due - Clock.now() > IMMINENT_NANOS)
+        if (due - Clock.elapsed() > IMMINENT_NANOS)
             return false;
-        Clock.pass(Math.max(0, due - Clock.now()));
+        Clock.pass(Math.max(0, due - Clock.elapsed()));
         return true;
     }
 

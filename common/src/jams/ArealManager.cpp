@@ -55,7 +55,7 @@ void ArealManager::Level::onRequestCompleted(bool ok)
         onFailed();
         return;
     }
-    loadTime_ = Pal::now();
+    loadTime_ = Pal::monotonicNow();
     if (Tasking::Task::SharedPtr task = createLoadTask())
         load_.submit(std::move(task));
     else

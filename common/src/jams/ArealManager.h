@@ -66,7 +66,7 @@ public:
     private:
         friend class ArealManager;
 
-        [[nodiscard]] Pal::Nanoseconds age() const { return Pal::now() - loadTime_; }
+        [[nodiscard]] Pal::Nanoseconds age() const { return Pal::monotonicNow() - loadTime_; }
         [[nodiscard]] bool isWaitingToRetry() const { return Pal::monotonicNow() < retryAt_; }
         void onFailed();
 
@@ -75,7 +75,7 @@ public:
         bool valid_ = false;
         bool loaded_ = false;
         Area area_;
-        Pal::Nanoseconds loadTime_{};
+        Pal::Nanoseconds loadTime_{}; ///< On the monotonic clock, as the retry.
         Network::RetryBackoff backoff_;
         Pal::Nanoseconds retryAt_{}; ///< On the monotonic clock, which a step of the wall clock leaves alone.
         std::optional<Redraw::RedrawDelayed> retryRedraw_;

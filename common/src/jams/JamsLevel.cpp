@@ -86,15 +86,16 @@ void JamsLevel::show(JamsPtr jams)
 
 JamsLevel::JamsPtr JamsLevel::getFromCache(const Orvik::ArealManager::Area& view) const
 {
-    const auto found = std::find_if(cache_.rbegin(), cache_.rend(), [&view, now = Pal::now()](const Remembered& entry) {
-        return entry.shownUntil > now && view.contains(entry.jams->getPosition());
-    });
+    const auto found =
+        std::find_if(cache_.rbegin(), cache_.rend(), [&view, now = Pal::monotonicNow()](const Remembered& entry) {
+            return entry.shownUntil > now && view.contains(entry.jams->getPosition());
+        });
     return found == cache_.rend() ? JamsPtr() : found->jams;
 }
 
 void JamsLevel::pushToCache(const JamsPtr& jams)
 {
-    const Pal::Nanoseconds now = Pal::now();
+    const Pal::Nanoseconds now = Pal::monotonicNow();
     cache_.push_back({.shownUntil = now + jams->getPeriods().displayLifetime, .jams = jams});
     std::erase_if(cache_, [now](const Remembered& entry) { return entry.shownUntil <= now; });
     if (cache_.size() > MAX_REMEMBERED)

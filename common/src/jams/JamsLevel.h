@@ -32,7 +32,7 @@ public:
 
 private:
     struct Remembered {
-        Pal::Nanoseconds shownUntil;
+        Pal::Nanoseconds shownUntil; ///< On the monotonic clock.
         JamsPtr jams;
     };
 

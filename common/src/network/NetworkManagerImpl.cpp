@@ -65,9 +65,9 @@ void NetworkManagerImpl::submit(vboost::shared_ptr<NetworkTask> task, vboost::sh
     task->writer_ = vboost::make_shared<NetworkTaskWriter>();
     record->onSubmit();
     if (task->isReadyToPerform() && offlineMode_ == OFFLINE_MODE_OFF)
-        doSubmit(record, Pal::now());
+        doSubmit(record, Pal::monotonicNow());
     else
-        hold({.record = record, .time = Pal::now(), .offline = offlineMode_ == OFFLINE_MODE_ON});
+        hold({.record = record, .time = Pal::monotonicNow(), .offline = offlineMode_ == OFFLINE_MODE_ON});
 }
 
 void NetworkManagerImpl::hold(DelayedRequestData entry)
@@ -161,7 +161,7 @@ void NetworkManagerImpl::onTaskImplCompleted(const Record& record, int status)
     forget(record);
     if (status == STATUS_NO_CONNECTIVITY) {
         if (!record->isAbandoned())
-            hold({.record = record, .time = Pal::now(), .parked = true});
+            hold({.record = record, .time = Pal::monotonicNow(), .parked = true});
         changeOfflineModeStatus(OFFLINE_MODE_ON);
     } else if (offlineMode_ == OFFLINE_MODE_OFF) {
         submitUnreadyRequests();

@@ -57,9 +57,9 @@ private:
 
     struct DelayedRequestData {
         Record record;
-        Pal::Nanoseconds time;
-        bool parked = false;  ///< The task has been told that there was no connectivity.
-        bool offline = false; ///< It was handed over in offline mode.
+        Pal::Nanoseconds time; ///< Of `Pal::monotonicNow`.
+        bool parked = false;   ///< The task has been told that there was no connectivity.
+        bool offline = false;  ///< It was handed over in offline mode.
 
         [[nodiscard]] bool waitsForNetwork() const { return parked || offline; }
         [[nodiscard]] bool isUnkept() const { return waitsForNetwork() && record->isForgottenByRequester(); }

@@ -55,7 +55,7 @@ void PriorityManager::enqueue(const Connection& connection)
 {
     const Pal::Nanoseconds allowance = getTimeoutForPriority(connection->getPriority());
     Alarm& alarm = alarmOfThisThread();
-    const auto due = alarm.due.emplace(Pal::now() + allowance, connection.get());
+    const auto due = alarm.due.emplace(Pal::monotonicNow() + allowance, connection.get());
     waiting_[connection.get()] =
         queue_.emplace(connection->getCreationTime() + allowance, Waiting{connection, &alarm, due});
     if (due == alarm.due.begin())
@@ -78,7 +78,7 @@ void PriorityManager::onAlarm(Alarm& alarm)
         return;
     const std::lock_guard lock(mutex_);
     // Those queued meanwhile wait for the next pump, as their own timers would have. Each start may cancel others.
-    const Pal::Nanoseconds now = Pal::now();
+    const Pal::Nanoseconds now = Pal::monotonicNow();
     std::vector<const BaseConnection*> expired;
     for (auto due = alarm.due.begin(); due != alarm.due.end() && due->first <= now; ++due)
         expired.push_back(due->second);
@@ -100,7 +100,7 @@ void PriorityManager::onAlarm(Alarm& alarm)
         return;
     }
     const Pal::Nanoseconds next = alarm.due.begin()->first;
-    alarm.timer.start(Util::Timer::ONESHOT, std::max(next - Pal::now(), Pal::Nanoseconds(0)));
+    alarm.timer.start(Util::Timer::ONESHOT, std::max(next - Pal::monotonicNow(), Pal::Nanoseconds(0)));
 }
 
 void PriorityManager::promote(Queue::iterator entry)

@@ -28,6 +28,7 @@ public:
         virtual void start() = 0;
         virtual void cancel() = 0;
         [[nodiscard]] virtual int getPriority() const = 0;
+        /// A time of `Pal::monotonicNow`, as are the allowances, so that a step of the wall clock moves no deadline.
         [[nodiscard]] virtual Pal::Nanoseconds getCreationTime() const = 0;
 
         /// Runs the call on the connection's own thread: at once when that is the calling one.

@@ -77,7 +77,7 @@ void CachedTileManager::calcCacheSize(SizeCallback done)
 std::optional<Pal::Nanoseconds> CachedTileManager::quietUntil(const TileID& id) const
 {
     const auto failure = failedUntil_.find(id);
-    if (failure == failedUntil_.end() || Pal::now() >= failure->second)
+    if (failure == failedUntil_.end() || Pal::monotonicNow() >= failure->second)
         return std::nullopt;
     return failure->second;
 }
@@ -85,7 +85,7 @@ std::optional<Pal::Nanoseconds> CachedTileManager::quietUntil(const TileID& id) 
 bool CachedTileManager::lacksOnDisk(const TileID& id) const
 {
     const auto absence = absentFromDiskUntil_.find(id);
-    return absence != absentFromDiskUntil_.end() && Pal::now() < absence->second;
+    return absence != absentFromDiskUntil_.end() && Pal::monotonicNow() < absence->second;
 }
 
 bool CachedTileManager::failedLately(const TileID& id)
@@ -98,7 +98,7 @@ bool CachedTileManager::isQuiet(FailureTimes& times, const TileID& id)
     const auto failure = times.find(id);
     if (failure == times.end())
         return false;
-    if (Pal::now() < failure->second)
+    if (Pal::monotonicNow() < failure->second)
         return true;
     times.erase(failure);
     return false;
@@ -128,7 +128,7 @@ void CachedTileManager::onTilesLoaded(const Requests& results)
 void CachedTileManager::remember(const TileRequest& finished)
 {
     if (finished.result == TileLoadingResult::FAILED) {
-        (finished.onlyDisk ? absentFromDiskUntil_ : failedUntil_)[finished.id] = Pal::now() + FAILURE_WINDOW;
+        (finished.onlyDisk ? absentFromDiskUntil_ : failedUntil_)[finished.id] = Pal::monotonicNow() + FAILURE_WINDOW;
         return;
     }
     // The other results only speak of a copy delivered earlier; an entry made from one would mean "no such tile".

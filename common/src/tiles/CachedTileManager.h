@@ -24,7 +24,7 @@ public:
     void clearCache(ClearCallback done, int mode) override;
     void calcCacheSize(SizeCallback done) override;
 
-    /// When a tile that failed lately may be asked for again; none for the others.
+    /// When a tile that failed lately may be asked for again, on `Pal::monotonicNow`; none for the others.
     [[nodiscard]] std::optional<Pal::Nanoseconds> quietUntil(const TileID& id) const;
 
     /// True for a while after a request for the disk's copy alone found none.

@@ -207,7 +207,7 @@ void TileVisCacheImpl::bookRetryAt(Pal::Nanoseconds time)
         return;
     retry_.reset();
     retryAt_ = time;
-    retry_ = std::make_unique<Redraw::RedrawDelayed>(time - Pal::now(), Pal::Nanoseconds{});
+    retry_ = std::make_unique<Redraw::RedrawDelayed>(time - Pal::monotonicNow(), Pal::Nanoseconds{});
 }
 
 void TileVisCacheImpl::onTilesLoaded(const TileManager::Requests& requests)

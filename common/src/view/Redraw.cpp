@@ -152,13 +152,13 @@ void RedrawManager::armDelayedRedrawTimer()
     if (delayedRedrawTimes_.empty())
         delayedRedrawTimer_.cancel();
     else
-        delayedRedrawTimer_.start(Util::Timer::ONESHOT, delayedRedrawTimes_.front() - Pal::now());
+        delayedRedrawTimer_.start(Util::Timer::ONESHOT, delayedRedrawTimes_.front() - Pal::monotonicNow());
 }
 
 void RedrawManager::onDelayedRedrawTimerFired()
 {
     auto& times = delayedRedrawTimes_;
-    times.erase(times.begin(), std::upper_bound(times.begin(), times.end(), Pal::now()));
+    times.erase(times.begin(), std::upper_bound(times.begin(), times.end(), Pal::monotonicNow()));
     armDelayedRedrawTimer();
     notifyRedraw();
 }
@@ -180,7 +180,8 @@ RedrawUse::~RedrawUse()
     instance->threadCallback_.asyncPerformIfDifferentThread([manager = instance] { manager->releaseRefreshRate(); });
 }
 
-RedrawDelayed::RedrawDelayed(Pal::Nanoseconds delay, Pal::Nanoseconds extra) : time_(Pal::now() + delay + extra)
+RedrawDelayed::RedrawDelayed(Pal::Nanoseconds delay, Pal::Nanoseconds extra)
+    : time_(Pal::monotonicNow() + delay + extra)
 {
     if (instance)
         instance->requestRedrawAtTime(time_);

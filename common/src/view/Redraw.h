@@ -70,7 +70,7 @@ private:
     RedrawTimer timer_;
     Util::Timer delayedRedrawTimer_;
     Util::ThreadCallback threadCallback_;
-    std::vector<Pal::Nanoseconds> delayedRedrawTimes_; ///< Ascending.
+    std::vector<Pal::Nanoseconds> delayedRedrawTimes_; ///< Ascending, on `Pal::monotonicNow`.
     int requestCount_ = 0;
     bool paused_ = true;
     bool notifyPending_ = false;

@@ -34,7 +34,7 @@ public final class AudioRecord {
 
     public synchronized void startRecording() {
         recording = true;
-        startTime = Clock.now() - format.nanosOf(position);
+        startTime = Clock.elapsed() - format.nanosOf(position);
     }
 
     /** Ends a read that is waiting. */
@@ -64,6 +64,6 @@ public final class AudioRecord {
     }
 
     private boolean isDue(int bytes) {
-        return Clock.now() - startTime >= format.nanosOf(position + bytes);
+        return Clock.elapsed() - startTime >= format.nanosOf(position + bytes);
     }
 }

@@ -26,7 +26,7 @@ public final class Handler {
         return true;
     }
 
-    /** The time is one of {@link Clock}. */
+    /** The time is one of {@link Clock#elapsed}, the phone's uptime. */
     public boolean postAtTime(Runnable task, long time) {
         looper.postAt(task, time);
         return true;

@@ -14,9 +14,12 @@ import java.util.concurrent.TimeUnit;
 import java.util.concurrent.locks.LockSupport;
 import phone.Clock;
 
-/** A thread's queue of tasks, some of them due at a time of the phone's clock. Any thread may post to it. */
+/**
+ * A thread's queue of tasks, some of them due at a time of the phone's uptime ({@link Clock#elapsed}), which a setting
+ * of the wall clock does not move. Any thread may post to it.
+ */
 public final class Looper {
-    /** Nobody tells a sleeping looper that the clock was set, so it looks this often. */
+    /** Nobody tells a sleeping looper that the clock was moved, so it looks this often. */
     private static final long LONGEST_SLEEP_NANOS = TimeUnit.MILLISECONDS.toNanos(20);
     private static final ThreadLocal<Looper> CURRENT = new ThreadLocal<>();
     private static volatile Looper main;
@@ -72,7 +75,7 @@ public final class Looper {
     public boolean runRound(long sleepNanos) {
         int count = collectDue();
         if (count == 0 && sleepNanos > 0) {
-            long untilNext = Clock.isStopped() ? sleepNanos : nextDue().orElse(Long.MAX_VALUE) - Clock.now();
+            long untilNext = Clock.isStopped() ? sleepNanos : nextDue().orElse(Long.MAX_VALUE) - Clock.elapsed();
             LockSupport.parkNanos(Math.min(sleepNanos, untilNext));
             count = collectDue();
         }
@@ -109,7 +112,7 @@ public final class Looper {
     }
 
     private synchronized int collectDue() {
-        long now = Clock.now();
+        long now = Clock.elapsed();
         while (!timed.isEmpty() && timed.first().due() <= now) {
             Timed post = timed.pollFirst();
             List<Timed> ofTask = timedByTask.get(post.task());

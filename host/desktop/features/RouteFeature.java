@@ -336,7 +336,7 @@ public final class RouteFeature implements Feature, MapListener {
             demo.say(advice.text());
         lastAdvice = advice;
         if (driven < path.length())
-            timers.postAtTime(driveOn, Clock.now() + DRIVING_STEP.toNanos());
+            timers.postAtTime(driveOn, Clock.elapsed() + DRIVING_STEP.toNanos());
     }
 
     private void stopDriving() {

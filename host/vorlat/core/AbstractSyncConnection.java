@@ -15,10 +15,9 @@ import phone.Clock;
  * The engine's side of one transfer. A subclass blocks on a worker thread; this class carries its reports to the
  * thread that created the connection, and owns the native record, which it releases after {@link #cancel}. An exchange
  * fails as one that timed out when, in a window as long as its request's timeout, a write of its request does not go
- * through, its reply's head does not come whole or its body brings too little. Windows are measured on
- * {@link Clock#elapsed}, so that a step of the wall
- * clock neither cuts a healthy transfer nor spares a trickle. An exchange that keeps moving runs to its end however
- * long it takes, an upload only while the system takes each write within a window: it wakes a waiting write only once
+ * through, its reply's head does not come whole or its body brings too little. Windows and the deadline are
+ * measured on {@link Clock#elapsed}, so that a step of the wall clock neither cuts a healthy transfer nor spares a
+ * trickle. An exchange that keeps moving runs to its end however long it takes, an upload only while the system takes each write within a window: it wakes a waiting write only once
  * a good part of the socket's send buffer has drained, which a server that reads slowly may not do in a window. One
  * without a timeout has no windows, and ends at a deadline instead.
  */
@@ -101,7 +100,7 @@ abstract class AbstractSyncConnection {
     @CalledByEngine
     synchronized void start() {
         if (lowSpeedWindowNanos == 0) {
-            deadlineAt = Clock.now() + DEADLINE_NANOS;
+            deadlineAt = Clock.elapsed() + DEADLINE_NANOS;
             owner.postAtTime(deadline, deadlineAt);
         } else {
             checkLowSpeedIn(lowSpeedWindowNanos);
@@ -246,14 +245,14 @@ abstract class AbstractSyncConnection {
         checkLowSpeedIn(lowSpeedWindowNanos);
     }
 
-    /** The check is a timer of the owner's thread, and those run on the wall clock. */
+    /** The check is a timer of the owner's thread, on its uptime. */
     private void checkLowSpeedIn(long nanos) {
         owner.removeCallbacks(lowSpeedCheck);
-        owner.postAtTime(lowSpeedCheck, Clock.now() + nanos);
+        owner.postAtTime(lowSpeedCheck, Clock.elapsed() + nanos);
     }
 
     /**
-     * When the wall clock stepped forward the window is not over yet. When the check comes late, what arrived in the
+     * A check that comes before the window is over waits for its end. When the check comes late, what arrived in the
      * longer window counts, and the next starts now, so that it is never over before it has begun.
      */
     private synchronized void onLowSpeedCheck() {

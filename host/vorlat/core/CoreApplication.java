@@ -295,7 +295,7 @@ public final class CoreApplication {
         KDTimer(long interval, boolean periodic, long userptr) {
             this.period = periodic ? Math.max(interval, SHORTEST_PERIOD_NANOS) : 0;
             this.userptr = userptr;
-            long now = Clock.now();
+            long now = Clock.elapsed();
             schedule(now + Math.min(interval, Long.MAX_VALUE - now));
         }
 
@@ -320,7 +320,7 @@ public final class CoreApplication {
                 state = State.EXPIRED;
             } else {
                 // Ticks that were missed are not made up for.
-                long late = Math.max(0, Clock.now() - due);
+                long late = Math.max(0, Clock.elapsed() - due);
                 schedule(due + (late / period + 1) * period);
             }
             return true;

@@ -69,7 +69,7 @@ public class KDSurfaceView implements AutoCloseable {
             xs[finger] = places[2 * finger];
             ys[finger] = places[2 * finger + 1];
         }
-        touch.send(recognizers, xs, ys, TimeUnit.NANOSECONDS.toMillis(Clock.now()));
+        touch.send(recognizers, xs, ys, TimeUnit.NANOSECONDS.toMillis(Clock.elapsed()));
     }
 
     private static void postPointer(float[] places, boolean pressed) {

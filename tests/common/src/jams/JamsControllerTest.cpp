@@ -93,6 +93,19 @@ protected:
 
     void serve(const JamsMessage& message) { service.answer(JAMS, message.SerializeAsString()); }
 
+    /// Sets the wall clock back an hour; the level at home must be asked for again just when the wait is over.
+    void expectAskedForAgainAfter(Pal::Nanoseconds wait)
+    {
+        const int before = service.requestCount(JAMS);
+        stepWallClock(-1h);
+        advance(wait - 1ms);
+        look(16);
+        EXPECT_EQ(service.requestCount(JAMS), before);
+        advance(1ms);
+        load(16);
+        EXPECT_EQ(service.requestCount(JAMS), before + 1);
+    }
+
     Camera camera{session.settings};
     Render::ResourceManager resources;
     vboost::shared_ptr<InformerLog> informer = vboost::make_shared<InformerLog>();
@@ -236,6 +249,18 @@ TEST_F(JamsControllerTest, OnlyLeavingTheAreaAZoomChangeOrExpiryAsksAgain)
     EXPECT_EQ(controller->getJams(14), nullptr);
 }
 
+TEST_F(JamsControllerTest, JamsExpireAndAreHiddenOnTimeWhereverTheWallClockIsSet)
+{
+    serve(emptyJams());
+    start();
+    load(16);
+    expectAskedForAgainAfter(60s + 1ms);
+
+    stepWallClock(-1h);
+    advance(300s + 1ms);
+    EXPECT_EQ(controller->getJams(16), nullptr);
+}
+
 TEST_F(JamsControllerTest, EarlierJamsComeBackAtOnceWhileTheyAreFreshAndAmongTheLastTen)
 {
     serve(emptyJams());
@@ -319,13 +344,37 @@ TEST_F(JamsControllerTest, AFailedLevelIsAskedForAgainAfterItsWaitWhereverTheWal
         return service.requestCount(JAMS) == 1 && Network::NetworkManager::getInstance()->getNetworkActivityStatus() ==
                                                       Network::NetworkManager::NETWORK_IDLE;
     }));
+    expectAskedForAgainAfter(1s);
+}
+
+TEST_F(JamsControllerTest, TheStylesRetryAndAStalledLevelsWindowKeepTheirTimeWhenTheWallClockIsSetBack)
+{
+    // The styles fail once and wait a second; the level's first request then stalls through its 30 s window.
+    service.script(STYLES, Fault::status(404), 1);
+    const Fault stall = Fault::stall();
+    service.script(JAMS, stall, 1);
+    start();
+    look(16);
+    ASSERT_TRUE(runUntil([&] {
+        return service.requestCount(STYLES) == 1 &&
+               Network::NetworkManager::getInstance()->getNetworkActivityStatus() ==
+                   Network::NetworkManager::NETWORK_IDLE;
+    }));
     stepWallClock(-1h);
     advance(999ms);
-    look(16);
-    EXPECT_EQ(service.requestCount(JAMS), 1);
+    EXPECT_EQ(service.requestCount(STYLES), 1);
     advance(1ms);
-    load(16);
+    ASSERT_TRUE(runUntil([&] { return stall.waiting() == 1; }));
+
+    stepWallClock(-1h);
+    advance(30s - 1ms);
+    EXPECT_EQ(service.requestCount(JAMS), 1);
+    // The request times out, and its retry comes a second later.
+    advance(1ms);
+    advance(1s);
+    EXPECT_TRUE(runUntil([&] { return controller->getJams(16) != nullptr; }));
     EXPECT_EQ(service.requestCount(JAMS), 2);
+    stall.release();
 }
 
 TEST_F(JamsControllerTest, AReplyThatMeetsNewStylesStillLoadingIsRequestedAgain)

@@ -174,6 +174,17 @@ TEST_F(NetworkManagerTest, SlotsGoByDeadlineAndAnExpiredAllowanceForcesAStart)
     EXPECT_THAT(running[0]->endings, ElementsAre());
 }
 
+TEST_F(NetworkManagerTest, AnAllowanceRunsOutOnTimeWhenTheWallClockIsSetBack)
+{
+    const auto running = submitSlow(4);
+    const TaskPtr low = submit("slow", PRIORITY_LOW);
+    stepWallClock(-1h);
+    advance(20s - 1ms);
+    EXPECT_EQ(low->attempts, 0);
+    advance(1ms);
+    EXPECT_EQ(low->attempts, 1);
+}
+
 TEST_F(NetworkManagerTest, EachWaitingTaskIsForcedWhenItsOwnAllowanceRunsOutWhateverLeftTheQueueBefore)
 {
     // Queued at the second given, each is forced at that second plus the allowance of its priority: 20 s for low,

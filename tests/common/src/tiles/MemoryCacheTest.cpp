@@ -248,6 +248,11 @@ TEST_F(VisCache, AFailedTileInViewIsAskedAgainWhenItsQuietPeriodEndsThoughTheMap
     EXPECT_THAT(manager->queuedIds(), ElementsAre(id(1)));
 
     manager->finish(TileLoadingResult::FAILED);
+    stepWallClock(-1h);
+    EXPECT_EQ(framesAfter(30s + Redraw::RedrawManager::TICK_PERIOD), 1) << "nor does a wall clock set back hold it off";
+    EXPECT_THAT(manager->queuedIds(), ElementsAre(id(1)));
+
+    manager->finish(TileLoadingResult::FAILED);
     view = {2};
     frame({2});
     EXPECT_EQ(framesAfter(5min), 0) << "no timer runs for a tile out of view";
