@@ -122,7 +122,7 @@ public final class MapFeature implements Feature, MapListener {
                 demo.say("zoom " + Math.round(after) + ": the map goes no further");
             else
                 demo.say("zoom " + Math.round(after));
-        }, Clock.now() + ZOOM_STEP_TIME.toNanos());
+        }, Clock.elapsed() + ZOOM_STEP_TIME.toNanos());
     }
 
     private void turnNorthUp() {
