@@ -269,8 +269,9 @@ TEST_F(SimulatorTest, TheTickerRunsWhileAnyShareIsHeldAndCountsWholeMilliseconds
     advance(50ms);
     Ticker::Share second = ticker.takeShare();
     first.reset();
-    jump(51'234'567ns);
-    runPending();
+    // The timer runs on the phone's uptime; the tick measures the wall clock, which a correction has moved on.
+    jump(1'234'567ns);
+    advance(50ms);
     second.reset();
     advance(1s);
     EXPECT_THAT(ticks, ElementsAre(101ms));
