@@ -17,9 +17,10 @@ import phone.Clock;
  * fails as one that timed out when, in a window as long as its request's timeout, a write of its request does not go
  * through, its reply's head does not come whole or its body brings too little. Windows and the deadline are
  * measured on {@link Clock#elapsed}, so that a step of the wall clock neither cuts a healthy transfer nor spares a
- * trickle. An exchange that keeps moving runs to its end however long it takes, an upload only while the system takes each write within a window: it wakes a waiting write only once
- * a good part of the socket's send buffer has drained, which a server that reads slowly may not do in a window. One
- * without a timeout has no windows, and ends at a deadline instead.
+ * trickle. An exchange that keeps moving runs to its end however long it takes, an upload only while the system takes
+ * each write within a window: it wakes a waiting write only once a good part of the socket's send buffer has drained,
+ * which a server that reads slowly may not do in a window. One without a timeout has no windows, and ends at a deadline
+ * instead.
  */
 abstract class AbstractSyncConnection {
     private static final int COMPLETED = 0;

@@ -158,8 +158,13 @@ class WifiPoolScenario extends CollectorFixture {
         Phone.await("the uploads that waited", () -> uploads().size() == 8);
         pass(1);
         assertEquals(8, requestCount());
-        assertEquals("01032013:140512", uploads().stream()
-                .map(upload -> valuesOf(upload.root(), "chunk", "time").get(0)).sorted().findFirst().orElseThrow());
+        String oldestKept = null;
+        for (Upload upload : uploads()) {
+            String time = valuesOf(upload.root(), "chunk", "time").get(0);
+            if (oldestKept == null || time.compareTo(oldestKept) < 0)
+                oldestKept = time;
+        }
+        assertEquals("01032013:140512", oldestKept);
     }
 
     @Test
