@@ -49,7 +49,7 @@ void VorlatRecognizer::start()
     vad_->start();
 
     recorder_->startRecording();
-    startTime_ = Pal::now();
+    startTime_ = Pal::monotonicNow();
 }
 
 void VorlatRecognizer::stop()
@@ -141,7 +141,7 @@ void VorlatRecognizer::calibrate(const SoundDataBuffer& block)
 {
     estimator_.learnNoise(block);
     vad_->processNoise(block);
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Pal::now() - startTime_);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Pal::monotonicNow() - startTime_);
     if (elapsed.count() > vad_->getLeadingNoiseMS()) {
         recordingBegun_ = true;
         notify(&RecognizerListener::onRecordingBegin);
@@ -164,7 +164,7 @@ void VorlatRecognizer::detectSpeech(const SoundDataBuffer& block)
 
     if ((before && !after) || recordedMs_ > MAX_UTTERANCE_MS)
         stop();
-    else if (!after && Pal::now() - startTime_ >= NO_VOICE_LIMIT)
+    else if (!after && Pal::monotonicNow() - startTime_ >= NO_VOICE_LIMIT)
         stopWithError(SpeechError::ErrorNoVoice);
     else if (after && !before)
         onProtocolVoiceBegin();

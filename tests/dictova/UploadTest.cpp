@@ -255,6 +255,19 @@ TEST_F(UploadTest, TheCaptureSessionIsCurrentForAsLongAsTheRecognizerRecords)
     EXPECT_EQ(currentMode(), std::nullopt);
 }
 
+TEST_F(UploadTest, SilenceEndsAfterFiveSecondsWhereverTheWallClockIsSet)
+{
+    callHost("phone/Microphone", "play", "([B)V", Jni::newArray(kdGetJNIEnvVRL(), std::vector<uint8_t>{}));
+    const Pal::Nanoseconds start = Pal::monotonicNow();
+    const auto recognizer = startRecognizer();
+    stepWallClock(-1h);
+    callHost("phone/Microphone", "recordToTheEnd", "()V");
+    EXPECT_THAT(listener->endings, ElementsAre("ErrorNoVoice"));
+    // The limit is looked at with each block of 100 ms.
+    EXPECT_GE(Pal::monotonicNow() - start, 5s);
+    EXPECT_LE(Pal::monotonicNow() - start, 5.1s);
+}
+
 TEST_F(UploadTest, TheTestRecorderPlaysItsFileAndThenSilence)
 {
     const auto path = folder() / "test.pcm";

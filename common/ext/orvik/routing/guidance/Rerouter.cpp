@@ -134,7 +134,7 @@ void SimpleRerouter::handleLocationIfPrecise()
         return;
     lastPrecisePosition_ = getCurrentLocation();
     if (forcedUpdatePending_)
-        signalNeedToReroute(Pal::now(), RerouteReason::ForcedUpdate);
+        signalNeedToReroute(Pal::monotonicNow(), RerouteReason::ForcedUpdate);
 }
 
 void SimpleRerouter::handleTimerFired()
@@ -145,7 +145,7 @@ void SimpleRerouter::handleTimerFired()
     }
     if (signalled_ || forcedUpdatePending_)
         return;
-    const Pal::Nanoseconds elapsed = Pal::now() - lastSignalTime_;
+    const Pal::Nanoseconds elapsed = Pal::monotonicNow() - lastSignalTime_;
     if (elapsed > FORCED_UPDATE_AFTER)
         onForcedUpdateNeeded();
     else if (elapsed >= QUIET_AFTER_SIGNAL && isLocationPrecise() && velocity_)
@@ -155,7 +155,7 @@ void SimpleRerouter::handleTimerFired()
 void SimpleRerouter::scheduleCheck()
 {
     const AsyncRerouteCheck check{route_->getAllLLPoints(), getCurrentLocation(), startPoint_, *velocity_};
-    auto signal = [this, time = Pal::now()](std::optional<RerouteReason> reason) {
+    auto signal = [this, time = Pal::monotonicNow()](std::optional<RerouteReason> reason) {
         check_.onFinished();
         if (reason)
             signalNeedToReroute(time, *reason);
@@ -169,7 +169,7 @@ void SimpleRerouter::onForcedUpdateNeeded()
 {
     forcedUpdatePending_ = true;
     if (isLocationPrecise())
-        signalNeedToReroute(Pal::now(), RerouteReason::ForcedUpdate);
+        signalNeedToReroute(Pal::monotonicNow(), RerouteReason::ForcedUpdate);
 }
 
 bool SimpleRerouter::needToClearRoute() const

@@ -66,7 +66,7 @@ private:
     std::optional<float> accuracy_;
     LatLon lastPrecisePosition_;
 
-    Pal::Nanoseconds lastSignalTime_ = Pal::now();
+    Pal::Nanoseconds lastSignalTime_ = Pal::monotonicNow();
     bool forcedUpdatePending_ = false;
     bool signalled_ = false;
     Util::Timer timer_{[this] { handleTimerFired(); }};

@@ -175,7 +175,7 @@ void SimpleRezoomer::onTimerEvent()
         stopTimer();
         return;
     }
-    if (recentFixes_.empty() || Pal::now() - lastTouchTime_ < QUIET_AFTER_TOUCH)
+    if (recentFixes_.empty() || (lastTouchTime_ && Pal::monotonicNow() - *lastTouchTime_ < QUIET_AFTER_TOUCH))
         return;
     auto find = [ownerOfPoints = route_, points = std::span(route_->getAllLLPoints()), position = getDriverPosition()] {
         return findImportantPoint(points, position);

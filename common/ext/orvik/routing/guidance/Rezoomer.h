@@ -8,6 +8,7 @@
 #include "pal/core/Clock.h"
 
 #include <deque>
+#include <optional>
 #include <span>
 
 namespace Orvik::Routing {
@@ -30,7 +31,7 @@ public:
 
     void onPaused();
     void onResumed();
-    void onTouchEventOccuried() { lastTouchTime_ = Pal::now(); }
+    void onTouchEventOccuried() { lastTouchTime_ = Pal::monotonicNow(); }
     void onLocationChanged(Location::LocationManager* manager, const Location::Location& fix) override;
 
     /// The first point ahead of `position` by which the route has turned sharply: the one after the corner. Any thread.
@@ -50,7 +51,7 @@ private:
     Route::SharedPtr route_;
     vboost::weak_ptr<RezoomerDelegate> delegate_;
     vboost::weak_ptr<RezoomerProvider> provider_;
-    Pal::Nanoseconds lastTouchTime_{};
+    std::optional<Pal::Nanoseconds> lastTouchTime_; ///< None before the first touch, which holds nothing off.
     std::deque<LatLon> recentFixes_;
     Util::Timer timer_{[this] { onTimerEvent(); }};
     Tasking::TaskHolder finder_{true};

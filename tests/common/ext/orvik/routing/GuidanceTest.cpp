@@ -89,21 +89,10 @@ struct Application : RerouterDelegate {
     std::vector<RerouteReason> reasons;
 };
 
-/// A round trip, which ends 30 m from its start.
-class Rerouting : public Testing::HostTest {
+/// Moves the stopped clock on in ticks of the guidance timers, and lets each check on the worker finish.
+class GuidanceTimers : public Testing::HostTest {
 protected:
-    Rerouting()
-    {
-        stopClock();
-        rerouter = vboost::make_shared<SimpleRerouter>(route, application, builder);
-    }
-
-    void driveAt(const LatLon& place, float accuracy = 70)
-    {
-        const Location::RawLocation fix{
-            .latitude = place.lat, .longitude = place.lon, .speed = 10, .course = 90, .accuracy = accuracy};
-        rerouter->onLocationChanged(nullptr, Location::Location::fromRaw(fix));
-    }
+    GuidanceTimers() { stopClock(); }
 
     void pass(std::chrono::seconds time)
     {
@@ -114,6 +103,55 @@ protected:
             last.submit(Tasking::makeTask([] {}, [&] { workerIsDone = true; }));
             ASSERT_TRUE(runUntil([&] { return workerIsDone; }));
         }
+    }
+};
+
+struct Screen : RezoomerDelegate, RezoomerProvider {
+    bool onRouteShouldBeRezoomed(vboost::shared_ptr<Rezoomer>, bool zoomIn) override
+    {
+        zooms.push_back(zoomIn);
+        return true;
+    }
+
+    [[nodiscard]] Vertex2f getScreenSize() const override { return {480, 800}; }
+
+    /// The manoeuvre is asked for first, then the driver: they are 30 pixels apart.
+    Vertex2f convertXYCoordinateToScreenCoordinate(const Vertex2i&) override
+    {
+        return ++conversions % 2 ? Vertex2f(240, 370) : Vertex2f(240, 400);
+    }
+
+    int conversions = 0;
+    std::vector<bool> zooms;
+};
+
+class Rezooming : public GuidanceTimers {};
+
+TEST_F(Rezooming, KeepsQuietForTenSecondsAfterATouchWhereverTheWallClockIsSet)
+{
+    const auto screen = vboost::make_shared<Screen>();
+    const auto rezoomer = vboost::make_shared<SimpleRezoomer>(
+        Testing::routeThrough({{at(0, 0), at(10, 0), at(20, 5), at(25, 15)}}), screen, screen);
+    const Location::RawLocation fix{.latitude = at(0, 0).lat, .longitude = at(0, 0).lon};
+    rezoomer->onLocationChanged(nullptr, Location::Location::fromRaw(fix));
+    rezoomer->onTouchEventOccuried();
+    stepWallClock(-1h);
+    pass(5s);
+    EXPECT_THAT(screen->zooms, ElementsAre());
+    pass(5s);
+    EXPECT_THAT(screen->zooms, ElementsAre(true, true, true));
+}
+
+/// A round trip, which ends 30 m from its start.
+class Rerouting : public GuidanceTimers {
+protected:
+    Rerouting() { rerouter = vboost::make_shared<SimpleRerouter>(route, application, builder); }
+
+    void driveAt(const LatLon& place, float accuracy = 70)
+    {
+        const Location::RawLocation fix{
+            .latitude = place.lat, .longitude = place.lon, .speed = 10, .course = 90, .accuracy = accuracy};
+        rerouter->onLocationChanged(nullptr, Location::Location::fromRaw(fix));
     }
 
     const Route::SharedPtr route = Testing::routeThrough({{at(0, 0), at(1000, 0), at(1000, 1000), at(0, 30)}});
@@ -132,6 +170,19 @@ TEST_F(Rerouting, WaitsFifteenSecondsAfterARefusalAndIsSilentAfterARebuild)
     pass(120s);
     EXPECT_EQ(application->reasons.size(), 2U);
     EXPECT_THAT(builder->rebuiltFrom, ElementsAre(at(500, -200)));
+}
+
+TEST_F(Rerouting, ChecksAgainFifteenSecondsAfterARefusalWhereverTheWallClockIsSet)
+{
+    application->agrees = false;
+    driveAt(at(500, -200));
+    pass(15s);
+    EXPECT_THAT(application->reasons, ElementsAre(OffRouteByDistance));
+    stepWallClock(-1h);
+    pass(10s);
+    EXPECT_EQ(application->reasons.size(), 1U);
+    pass(5s);
+    EXPECT_THAT(application->reasons, ElementsAre(OffRouteByDistance, OffRouteByDistance));
 }
 
 TEST_F(Rerouting, RefreshesAfterAMinuteAtTheFirstPreciseFix)
