@@ -2,9 +2,6 @@ package example;
 
 import java.util.List;
 import phone.Phone;
-import phone.SettingsFile;
-import service.MapService;
-import vorlat.core.CoreApplication;
 import vorlat.core.EngineView;
 import vorlat.vorlatmaps.map.cachedownload.Config;
 import vorlat.vorlatmaps.map.cachedownload.Job;
@@ -19,7 +16,6 @@ import vorlat.vorlatmaps.map.cachedownload.OfflineMap;
  * phone's state.
  */
 public final class OfflineTown implements Manager.Listener {
-    private static final int SYSTEM_LEVEL = 33;
     /** Holds nothing but downloads, since the engine rearranges every directory in it. */
     private static final String DOWNLOADS = "/data/downloads/";
 
@@ -29,10 +25,7 @@ public final class OfflineTown implements Manager.Listener {
     private boolean failed;
 
     public static void main(String[] arguments) {
-        try (MapService service = new MapService()) {
-            Phone.prepare(arguments[0]);
-            SettingsFile.pointAt(service.startupHost());
-            CoreApplication.init(SYSTEM_LEVEL, "vorlatmaps", null, null, null, null);
+        TownMap.onTheTown(arguments[0], service -> {
             EngineView view = new EngineView(480, 640);
             view.resume();
             try {
@@ -40,10 +33,8 @@ public final class OfflineTown implements Manager.Listener {
             } finally {
                 view.pause();
                 view.close();
-                CoreApplication.shutdown();
             }
-            check(service.refusals().isEmpty(), "no request that the service refused: " + service.refusals());
-        }
+        });
         System.out.println("the town was downloaded and installed");
     }
 
@@ -58,12 +49,12 @@ public final class OfflineTown implements Manager.Listener {
         }
         manager.updateMapList();
         Phone.await("the list of maps", () -> listStatus != null);
-        check(listStatus != Manager.ListStatus.FAILED, "a list of maps");
+        TownMap.check(listStatus != Manager.ListStatus.FAILED, "a list of maps");
         OfflineMap town = manager.availableMaps().get(0);
         manager.resumeDownload(town.jobId());
         Phone.await("the town installed", () -> installed || failed);
         List<OfflineMap> maps = manager.installedMaps();
-        check(!failed && maps.size() == 1 && maps.get(0).title().equals(town.title()), "the town installed");
+        TownMap.check(!failed && maps.size() == 1 && maps.get(0).title().equals(town.title()), "the town installed");
         manager.close();
     }
 
@@ -85,10 +76,5 @@ public final class OfflineTown implements Manager.Listener {
     @Override
     public void onInstalledMapListUpdated(JobId changed) {
         installed = true;
-    }
-
-    private static void check(boolean condition, String expectation) {
-        if (!condition)
-            throw new AssertionError("expected " + expectation);
     }
 }

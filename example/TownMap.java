@@ -2,6 +2,7 @@ package example;
 
 import java.awt.image.BufferedImage;
 import java.util.Arrays;
+import java.util.function.Consumer;
 import phone.Phone;
 import phone.SettingsFile;
 import service.MapService;
@@ -49,18 +50,23 @@ public final class TownMap implements MapListener, GeoSearcher.Listener {
     private boolean failed;
 
     public static void main(String[] arguments) {
+        onTheTown(arguments[0], service -> new TownMap().run());
+        System.out.println("the town, its cafes and a drive across it were shown");
+    }
+
+    /** Starts the stand-in service and the engine on the phone's folder, runs the application and puts them away. */
+    static void onTheTown(String folder, Consumer<MapService> application) {
         try (MapService service = new MapService()) {
-            Phone.prepare(arguments[0]);
+            Phone.prepare(folder);
             SettingsFile.pointAt(service.startupHost());
             CoreApplication.init(SYSTEM_LEVEL, "vorlatmaps", null, null, null, null);
             try {
-                new TownMap().run();
+                application.accept(service);
             } finally {
                 CoreApplication.shutdown();
             }
             check(service.refusals().isEmpty(), "no request that the service refused: " + service.refusals());
         }
-        System.out.println("the town, its cafes and a drive across it were shown");
     }
 
     private void run() {
@@ -126,7 +132,7 @@ public final class TownMap implements MapListener, GeoSearcher.Listener {
         return picture.getRGB(0, 0, picture.getWidth(), picture.getHeight(), null, 0, picture.getWidth());
     }
 
-    private static void check(boolean condition, String expectation) {
+    static void check(boolean condition, String expectation) {
         if (!condition)
             throw new AssertionError("expected " + expectation);
     }
