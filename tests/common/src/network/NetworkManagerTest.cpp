@@ -310,11 +310,14 @@ TEST_F(NetworkManagerTest, RetriesWithoutEndWaitTwiceAsLongEachTimeUpToTwoMinute
         runUntilIdle();
         advance(1min);
     }
+    // The service counts a request as it comes, so each count waits for the attempt that the last step started.
+    runUntilIdle();
     const int before = service.requestCount("busy");
     for (int minute = 0; minute < 10; ++minute) {
         runUntilIdle();
         advance(1min);
     }
+    runUntilIdle();
     EXPECT_EQ(service.requestCount("busy") - before, 5);
     EXPECT_THAT(task->endings, ElementsAre());
 }
