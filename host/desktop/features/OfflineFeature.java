@@ -6,6 +6,7 @@ import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.Optional;
+import java.util.Set;
 import java.util.function.Consumer;
 import phone.Radio;
 import service.offline.MapListEndpoint;
@@ -25,11 +26,18 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     private static final long KILOBYTE = 1024;
     private static final Map<JobEvent.Code, String> STAGE_NEWS = Map.of(JobEvent.Code.FAILED, "the download failed",
             JobEvent.Code.DOWNLOAD_RUNNING, "downloading", JobEvent.Code.EXTRACTION_RUNNING, "unpacking");
+    private static final Set<JobEvent.Code> STOPS_DOWNLOAD =
+            Set.of(JobEvent.Code.DOWNLOAD_PAUSED, JobEvent.Code.DOWNLOAD_FAILED, JobEvent.Code.FAILED);
 
     private final Demo demo;
     private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
     private Manager manager;
     private boolean showsProgress;
+    /**
+     * The download was paused or given up. The blocks that it had received still reach the disk after that, and are
+     * not told as progress until it runs again.
+     */
+    private boolean downloadStopped;
     private long progressStep = -1;
     private boolean erasing;
     /** The user was told that the list waits for a network, and is told again when it comes. */
@@ -96,6 +104,10 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     @Override
     public void onJobEvents(List<JobEvent> events) {
         for (JobEvent event : events) {
+            if (event.code() == JobEvent.Code.DOWNLOAD_RUNNING)
+                downloadStopped = false;
+            else if (STOPS_DOWNLOAD.contains(event.code()))
+                downloadStopped = true;
             if (event.code() == JobEvent.Code.EXTRACTION_FINISHED)
                 manager.apply(event.id());
             else if (event.code() == JobEvent.Code.DOWNLOAD_PROGRESS)
@@ -150,7 +162,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
 
     /** Every tenth of the way, so that the messages do not crowd each other out. */
     private void tellProgress(JobEvent event) {
-        if (!showsProgress || event.total() <= 0)
+        if (!showsProgress || downloadStopped || event.total() <= 0)
             return;
         long step = PROGRESS_STEPS * event.done() / event.total();
         if (step == progressStep)

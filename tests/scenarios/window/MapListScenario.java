@@ -66,6 +66,8 @@ class MapListScenario extends WindowScenario {
         // As the phone's radio would, which cannot reach a connection on the loopback.
         demo.service.stop();
         Phone.await("the stop", () -> hasTold("without a network"));
+        // The blocks received before the cut are still on their way to the disk, and are not told as progress.
+        Phone.settle();
         stall.release();
         demo.service.clearFaults(ArchiveEndpoint.PATH);
         demo.service.restart();
