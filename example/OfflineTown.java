@@ -68,7 +68,10 @@ public final class OfflineTown implements Manager.Listener {
         for (JobEvent event : events) {
             if (event.code() == JobEvent.Code.EXTRACTION_FINISHED)
                 manager.apply(event.id());
-            else if (event.code() == JobEvent.Code.FAILED || event.code() == JobEvent.Code.DOWNLOAD_FAILED)
+            else if (event.code() == JobEvent.Code.FAILED)
+                failed = true;
+            // Before this process's list, a download taken up asks at the address that the last one stored.
+            else if (event.code() == JobEvent.Code.DOWNLOAD_FAILED && listStatus != null)
                 failed = true;
         }
     }

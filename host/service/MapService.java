@@ -58,6 +58,10 @@ public final class MapService implements AutoCloseable {
         this(0);
     }
 
+    /**
+     * Listens on the port, or on a free one for 0; an {@link UncheckedIOException} when it is taken. The offline maps'
+     * archives are served from the moment the list has named them.
+     */
     public MapService(int port) {
         server = listen(port);
         this.port = server.getAddress().getPort();

@@ -95,6 +95,42 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
         assertEquals(List.of(), manager.installedMaps());
     }
 
+    /**
+     * The manager's calls concern jobs, and an installed map has none: erasing it does nothing, and resuming it
+     * downloads it again. Forgetting it and clearing the open map's cache deletes it, as the Java contract has it.
+     */
+    @Test
+    void anInstalledMapIsDeletedByForgettingItAndClearingTheOpenMapsCache() throws IOException {
+        offerSample();
+        startApplication();
+        startSampleDownload();
+        await(Code.JOB_ERASED);
+        events.clear();
+        manager.erase(SAMPLE);
+        Phone.settle();
+        assertEquals(List.of(), codes());
+        service.forgetRequests();
+        manager.resumeDownload(SAMPLE);
+        await(Code.JOB_ERASED);
+        assertEquals(List.of("null"), rangesAsked());
+        assertInstallation();
+
+        manager.forgetInstalledMaps();
+        assertEquals(List.of(), manager.installedMaps());
+        clearCache();
+        assertTrue(Files.exists(data("cache/en-GB/100/2/0")), "no map, no clearing");
+        openMap();
+        clearCache();
+        for (int i = 0; i < SMALL_FILES; i++)
+            assertFalse(Files.exists(data("cache/en-GB/100/2/" + i)), "2/" + i);
+    }
+
+    private void clearCache() {
+        boolean[] cleared = {false};
+        map.doClearCache(() -> cleared[0] = true);
+        Phone.await("the cache cleared", () -> cleared[0]);
+    }
+
     /** Each attempt is given up when its reply's head has not come whole in the request's timeout of 30 s. */
     @Test
     void aListWhoseHeadTricklesIsReportedFailedAfterSixAttempts() throws IOException {

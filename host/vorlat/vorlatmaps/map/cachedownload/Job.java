@@ -6,14 +6,19 @@ import vorlat.core.RecordReader;
 public record Job(Stage stage, long done, long total, JobId id) {
     /** In the engine's order. */
     public enum Stage {
+        /** Not begun, as after {@link Manager#apply} of a map with nothing extracted. */
         NEW,
         DOWNLOADING,
+        /** Also after a failed download, which {@link Manager#resumeDownload} tries again. */
         DOWNLOAD_PAUSED,
+        /** The archive is whole; the extraction begins by itself right after. */
         DOWNLOADED,
         EXTRACTING,
         EXTRACTION_PAUSED,
+        /** Waits for {@link Manager#apply}, across restarts too. */
         EXTRACTED,
         APPLYING,
+        /** An archive of the user's is on its way into the job's folder. */
         IMPORTING
     }
 

@@ -70,6 +70,11 @@ public final class Manager implements AutoCloseable {
         pauseAll(handle);
     }
 
+    /**
+     * Goes on from the bytes received. A map that is installed has no job, so it is downloaded again from byte 0 and
+     * installed over itself. After a restart, a download that was taken up asks at the address of the list stored
+     * with it until a new list has come.
+     */
     public void resumeDownload(JobId job) {
         resumeDownloadJob(handle, job.map(), job.datasource());
     }
@@ -90,6 +95,10 @@ public final class Manager implements AutoCloseable {
         applyJob(handle, job.map(), job.datasource());
     }
 
+    /**
+     * Gives up a job and deletes its files; nothing, and no event, for a key without a job. An installed map is
+     * deleted by {@link #forgetInstalledMaps} and then {@code MapController.doClearCache} while the map is open.
+     */
     public void erase(JobId job) {
         eraseJob(handle, job.map(), job.datasource());
     }

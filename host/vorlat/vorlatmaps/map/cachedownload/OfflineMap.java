@@ -6,6 +6,10 @@ import vorlat.core.RecordReader;
 /** An entry of the available or the installed list. */
 public record OfflineMap(int id, String layer, float longitude, float latitude, String title, String subtitle,
         List<Datasource> datasources) {
+    /**
+     * One archive of the map: {@code downloadSize} is its bytes, {@code size} the bytes extracted from it. In the
+     * installed list the url is empty.
+     */
     public record Datasource(int id, int isDefault, String title, String subtitle, String url, long downloadSize,
             long size, int version, String versionName) {
         static Datasource read(RecordReader in) {
