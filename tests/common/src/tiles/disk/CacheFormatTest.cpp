@@ -95,7 +95,7 @@ TEST_F(CacheFormat, AChainIsLaidOutByteForByte)
     expected += "VBLK\1\0\3\1\1\0"s + "\2\0"s + "\x40\x9C\0\0\3\1"s + data.substr(0, 32750);
     expected += "VBLK\1\0\2\0\0\0"s + data.substr(32750);
     expected.resize(MASTER + 2 * BLOCK);
-    EXPECT_TRUE(readFile(firstFile()) == expected);
+    EXPECT_TRUE(readFile(firstFile()) == sealed(expected));
 }
 
 TEST_F(CacheFormat, AFewPendingTilesCloseIntoTheResidualBlockUntilTheNextWrite)
@@ -104,7 +104,7 @@ TEST_F(CacheFormat, AFewPendingTilesCloseIntoTheResidualBlockUntilTheNextWrite)
     reopen();
     std::string expected = emptyMasterRecord();
     expected.replace(RESIDUAL + 8, 8 + 23535, "\1\0\xEF\x5B\0\0\7\0"s + textOf(blobOf(23535, 1)));
-    EXPECT_TRUE(readFile(firstFile()) == expected);
+    EXPECT_TRUE(readFile(firstFile()) == sealed(expected));
 
     put(tile(8), blobOf(1, 2));
     reopen();
@@ -370,8 +370,8 @@ constexpr std::tuple<int, int, int, int> SPREAD[] = {{1, 13, 0x11, 0}, {1, 13, 0
                                                      {1, 13, 3, 2},    {2, 10, 0, 0},       {10, 10, 1, 0},
                                                      {1, 9, 0, 0},     {1, 13, 0x10, 0x11}};
 
-// The digests are of files that earlier versions of the writer made from the same writes: the layout is what other
-// readers of these files rely on.
+// The digests are of files that earlier versions of the writer made from the same writes, which left the seal's four
+// bytes zero: the layout is what other readers of these files rely on.
 TEST_F(CacheFormat, ASequenceOfWritesLaysOutItsFilesExactlyAndReadsBackFromAnyOrder)
 {
     config.writeBufferSize = 100000;
@@ -430,8 +430,11 @@ TEST_F(CacheFormat, ASequenceOfWritesLaysOutItsFilesExactlyAndReadsBackFromAnyOr
 
     std::map<std::string, uint64_t> digests;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path() / "c")) {
-        if (entry.is_regular_file())
-            digests[relative(entry.path(), folder.path()).string()] = digestOf(readFile(entry.path()));
+        if (!entry.is_regular_file())
+            continue;
+        const std::string bytes = readFile(entry.path());
+        EXPECT_TRUE(bytes == sealed(bytes)) << entry.path();
+        digests[relative(entry.path(), folder.path()).string()] = digestOf(unsealed(bytes));
     }
     const std::map<std::string, uint64_t> expected = {
         {"c/1/10/000", 9235343091725557566u},     {"c/1/10/002", 8807103651831481176u},
