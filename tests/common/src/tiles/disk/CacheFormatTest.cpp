@@ -1,3 +1,4 @@
+#include "common/src/tiles/disk/BlockChain.h"
 #include "common/src/tiles/disk/FileNameGenerator.h"
 #include "tests/common/src/tiles/disk/CacheTest.h"
 #include "tests/support/LogCapture.h"
@@ -79,6 +80,38 @@ TEST_F(CacheFormat, TilesOutsideTheGridOrUnderAnOverlongPathHaveNoFile)
     EXPECT_TRUE(is_empty(folder.path()));
     EXPECT_TRUE(FileNameGenerator(std::string(246, 'r')).hashAndNameForTile(tile(0)));
     EXPECT_FALSE(FileNameGenerator(std::string(247, 'r')).hashAndNameForTile(tile(0)));
+}
+
+TEST(ChainTables, AreTakenOnlyFromTheBytesGivenAndThoseOfAChainWithoutTilesEndWhereTheBytesDo)
+{
+    // The first bytes of a lead block with two further blocks and `tiles` entries of 100 bytes each, followed by
+    // another entry that would pass for one of the chain's.
+    const auto leadHead = [](int tiles) {
+        std::string bytes = "VBLK\1\0\3\2"s + static_cast<char>(tiles) + "\0\2\0\3\0"s;
+        for (int tile = 0; tile <= tiles; ++tile)
+            bytes += "\x64\0\0\0"s + static_cast<char>(tile) + "\0"s;
+        return bytes;
+    };
+    const struct {
+        int tiles;
+        size_t given;
+        bool sound;
+    } cases[] = {{0, 14, true}, {0, 13, false}, {2, 26, true}, {2, 25, false}, {2, 20, false}, {2, 9, false}};
+    for (const auto& [tiles, given, sound] : cases) {
+        SCOPED_TRACE(testing::Message() << tiles << " tiles in " << given << " bytes");
+        const std::string bytes = leadHead(tiles);
+        ChainLayout layout;
+        ASSERT_EQ(layout.read(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), given)), sound);
+        if (!sound)
+            continue;
+        EXPECT_EQ(layout.furtherBlocks, (std::vector<BlockNumber>{2, 3}));
+        ASSERT_EQ(layout.tiles.size(), static_cast<size_t>(tiles));
+        for (int tile = 0; tile < tiles; ++tile) {
+            EXPECT_EQ(layout.tiles[tile].index, tile);
+            EXPECT_EQ(layout.tiles[tile].size, 100U);
+        }
+        EXPECT_EQ(layout.dataOffset, given);
+    }
 }
 
 TEST_F(CacheFormat, AChainIsLaidOutByteForByte)
