@@ -120,6 +120,11 @@ void readCache(Disk::Core::AbstractDiskTileStorage& cache, const DiskTileWriteRe
     }
 }
 
+void appendTile(int file, const InternalLoadingResult& tile)
+{
+    require(write(file, tile.rawBytes(), tile.rawLength()) == tile.rawLength(), "write failed");
+}
+
 /// The same bytes that the engine wrote, in one file, and an fsync wherever the engine had one.
 void writeFlat(const fs::path& path, const DiskTileWriteRequests& tiles, const std::vector<int>& flushesAfterBatch)
 {
@@ -127,11 +132,8 @@ void writeFlat(const fs::path& path, const DiskTileWriteRequests& tiles, const s
     require(file >= 0, "no flat file");
     int flushed = 0;
     for (size_t batch = 0; batch < flushesAfterBatch.size(); ++batch) {
-        for (size_t i = batch * BATCH; i < std::min((batch + 1) * BATCH, tiles.size()); ++i) {
-            const auto& tile = *tiles[i]->result;
-            require(write(file, tile.rawBytes(), tile.rawLength()) == static_cast<ssize_t>(tile.rawLength()),
-                    "write failed");
-        }
+        for (size_t i = batch * BATCH; i < std::min((batch + 1) * BATCH, tiles.size()); ++i)
+            appendTile(file, *tiles[i]->result);
         for (; flushed < flushesAfterBatch[batch]; ++flushed)
             fsync(file);
     }
@@ -424,6 +426,94 @@ void measureWriting(const char* name, const fs::path& folder, const Written& wri
     Bench::report(name, ratio, 1.5);
 }
 
+/// The one cache file under a folder.
+fs::path onlyFileUnder(const fs::path& folder)
+{
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    }
+    require(files.size() == 1, "the cache is not one file");
+    return files.front();
+}
+
+/// Whether the file's blocks are all in use and lie side by side from block 1, so that a write only adds blocks behind
+/// them and changes the index: putting back the index and the length puts back the file.
+bool isPackedFromTheStart(const std::string& record, uint64_t fileSize)
+{
+    constexpr size_t MASTER = Disk::Core::MasterFileRecord::SIZE;
+    constexpr size_t BITMAP = 16;
+    const size_t blocks = (fileSize - MASTER) / Disk::Core::BLOCK_SIZE;
+    for (size_t block = 1; block <= Disk::Core::LAST_BLOCK; ++block) {
+        const bool used = (static_cast<uint8_t>(record[BITMAP + (block - 1) / 8]) & 0x80U >> (block - 1) % 8) != 0;
+        if (used != (block <= blocks))
+            return false;
+    }
+    return true;
+}
+
+/// The first write after a file of many chains is opened again, as each start of the application makes it: a
+/// storage opens the file, takes a batch of tiles that it does not hold yet and closes it. The floor appends their
+/// bytes to the flat file, with as many fsyncs as the engine made.
+void measureWritingAfterReopening(const fs::path& folder, const Written& written, int rounds)
+{
+    const DiskTileWriteRequests held(written.tiles.begin(), written.tiles.end() - BATCH);
+    const DiskTileWriteRequests batch(written.tiles.end() - BATCH, written.tiles.end());
+    writeCache("reopened", held, [] {});
+    const fs::path cacheFile = onlyFileUnder(folder / "reopened");
+    const std::string record = Testing::readFile(cacheFile).substr(0, Disk::Core::MasterFileRecord::SIZE);
+    const uint64_t cacheSize = fs::file_size(cacheFile);
+    require(isPackedFromTheStart(record, cacheSize), "the file has free blocks");
+    const fs::path flat = folder / "flat-reopened";
+    {
+        const int file = open(flat.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        for (const auto& tile : held)
+            appendTile(file, *tile->result);
+        require(fsync(file) == 0, "the flat file cannot be synced");
+        close(file);
+    }
+    const uint64_t flatSize = fs::file_size(flat);
+
+    const auto putBack = [&] {
+        const int cache = open(cacheFile.c_str(), O_WRONLY | O_CLOEXEC);
+        require(cache >= 0 && pwrite(cache, record.data(), record.size(), 0) == static_cast<ssize_t>(record.size()) &&
+                    ftruncate(cache, static_cast<off_t>(cacheSize)) == 0 && fsync(cache) == 0,
+                "the cache file cannot be put back");
+        close(cache);
+        require(truncate(flat.c_str(), static_cast<off_t>(flatSize)) == 0, "the flat file cannot be put back");
+    };
+    int flushes = 0;
+    size_t blockReads = 0;
+    const auto recorder = std::make_shared<Testing::ObservedFileSystem>(folder.string());
+    recorder->allow = [&](Operation operation, int64_t offset, size_t) {
+        flushes += operation == Operation::FLUSH;
+        blockReads += operation == Operation::READ && offset >= static_cast<int64_t>(record.size());
+        return true;
+    };
+    rootFs().rfsMount(PALMountPoint::DATA, recorder);
+    openCache("reopened")->writeTiles(batch);
+    rootFs().rfsMount(PALMountPoint::DATA, std::make_shared<POSIXFileSystem>(folder.string()));
+    putBack();
+
+    const auto appendBatch = [&] {
+        const int file = open(flat.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        for (const auto& tile : batch)
+            appendTile(file, *tile->result);
+        for (int flushed = 0; flushed < std::max(flushes, 1); ++flushed)
+            fsync(file);
+        close(file);
+    };
+    const Bench::Turns turns =
+        Bench::turnsOf([&] { openCache("reopened")->writeTiles(batch); }, appendBatch, rounds, putBack);
+    Bench::report("cache-write-reopened", turns.ratio(), 1.5,
+                  Text::format("(a file of %zu tiles opened again, %zu tiles written and the file closed, best of %d: "
+                               "engine %.2f ms, floor %.2f ms; the engine read %zu times from its blocks and synced "
+                               "%d times, the floor appends and syncs as often)",
+                               held.size(), batch.size(), rounds, turns.engine.best * 1e3, turns.floor.best * 1e3,
+                               blockReads, flushes));
+}
+
 /// Microseconds of processor time a tile, the best and the median.
 std::string perTile(const Bench::Spread& spread, size_t tiles)
 {
@@ -644,5 +734,7 @@ int main(int count, char** arguments)
             measureReading(tenfold, folder.path(), written, files > 1 ? 15 : 31, floors);
         else
             measureWriting(("cache-write" + tenfold).c_str(), folder.path(), written, 3);
+        if (!reading && files == 1)
+            measureWritingAfterReopening(folder.path(), written, 15);
     }
 }

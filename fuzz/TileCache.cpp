@@ -33,7 +33,11 @@ std::string soundFile(const Testing::TemporaryFolder& folder)
         const Testing::Blob blob = Testing::blobOf(x == 0 ? 20000 : x < TILES - 2 ? 13000 : 50, 1);
         openCache()->writeTiles({Testing::writeRequest(tile(x), blob), Testing::writeRequest(tile(x + 1), blob)});
     }
-    return Testing::readFile(folder.path() / "1/5/000");
+    // As a file that was not closed in order holds it, so that every input is searched for lost blocks at its first
+    // write; a change of the bitmap, the tile table or the length would break the seal anyway.
+    std::string file = Testing::readFile(folder.path() / "1/5/000");
+    return file.replace(Disk::Core::MasterFileRecord::SEAL_OFFSET, Disk::Core::MasterFileRecord::SEAL_SIZE,
+                        Disk::Core::MasterFileRecord::SEAL_SIZE, '\0');
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <list>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <tuple>
@@ -145,33 +144,20 @@ private:
         auto file = path ? open(*path, config_) : nullptr;
         if (!file)
             return nullptr;
-        if (closedWithEveryBlockNamed_.contains(key))
-            file->assumeEveryUsedBlockNamed();
         openFiles_.push_front({.key = key, .file = std::move(file)});
         return openFiles_.front().file.get();
     }
 
     void removeOutdatedFiles()
     {
-        while (openFiles_.size() > config_.maxOpenFiles) {
-            const OpenFile& closing = openFiles_.back();
-            closing.file->flushForClosing();
-            if (closing.file->isEveryUsedBlockNamed())
-                closedWithEveryBlockNamed_.insert(closing.key);
-            else
-                closedWithEveryBlockNamed_.erase(closing.key);
+        while (openFiles_.size() > config_.maxOpenFiles)
             openFiles_.pop_back();
-        }
     }
 
     DiskTileStorageConfig config_;
     FileNameGenerator generator_;
     /// The most recently used first.
     std::list<OpenFile> openFiles_;
-    /// The files that this storage closed knowing that each block they mark as used is taken by a chain. Opened again,
-    /// they are not searched for unnamed blocks, which on a large file reads the tables of thousands of chains. Another
-    /// writer of the same files can leave such blocks unnoticed until a later storage opens them.
-    std::set<TileFileKey> closedWithEveryBlockNamed_;
 };
 
 } // namespace

@@ -114,6 +114,12 @@ DiskTileStorageFile::DiskTileStorageFile(const DiskTileStorageConfig& config)
     , writeBuffer_(*this, config.writeBufferSize)
 {}
 
+DiskTileStorageFile::~DiskTileStorageFile()
+{
+    writeBuffer_.flushForClosing();
+    sealIfSound();
+}
+
 std::unique_ptr<DiskTileStorageFile> DiskTileStorageFile::openExistingFile(const std::string& path,
                                                                            const DiskTileStorageConfig& config)
 {
@@ -129,6 +135,12 @@ std::unique_ptr<DiskTileStorageFile> DiskTileStorageFile::openExistingFileOrCrea
     if (status == Status::NO_FILE || status == Status::NOT_A_CACHE_FILE)
         status = file->createNewFile(path, config.fileTag);
     return status == Status::OK ? std::move(file) : nullptr;
+}
+
+Status DiskTileStorageFile::writeAll(const TileMap& tiles)
+{
+    trustSealAsOpened();
+    return writeBuffer_.write(tiles);
 }
 
 void DiskTileStorageFile::read(TileIndex index, InternalTileRequest& request)
@@ -410,12 +422,38 @@ Status DiskTileStorageFile::writeResidualBlock(BlockChain& chain)
     return status;
 }
 
+/// Before anything of an opened file changes, which clears its seal: a file sealed as it stands holds no unnamed
+/// blocks. Testing the seal costs a pass over 40 KiB, which a file that is only read never pays.
+void DiskTileStorageFile::trustSealAsOpened()
+{
+    if (!std::exchange(sealToTest_, false))
+        return;
+    KDStat stat;
+    if (kdFstat(file_.get(), &stat) == 0 && masterRecord_.isSealedFor(static_cast<uint64_t>(stat.size)))
+        mayHoldUnnamedBlocks_ = false;
+}
+
+/// Seals a file that was written to, once every block that it marks as used is known to belong to a chain. A file
+/// closed without its seal, by a kill or after a failed write, is searched at its next opening.
+void DiskTileStorageFile::sealIfSound()
+{
+    KDStat stat;
+    if (!file_ || !changed_ || !isEveryUsedBlockNamed() || kdFstat(file_.get(), &stat) != 0)
+        return;
+    masterRecord_.seal(static_cast<uint64_t>(stat.size));
+    const auto seal =
+        std::as_const(masterRecord_).data().subspan<MasterFileRecord::SEAL_OFFSET, MasterFileRecord::SEAL_SIZE>();
+    writeAt(MasterFileRecord::SEAL_OFFSET, seal);
+}
+
 /// Frees the blocks that no sound chain named by the table takes, and forgets the tiles of the chains that reach into
 /// a block that the file holds only part of, as a write cut short leaves it. A chain that claims a block that another
 /// chain claims as well, or that its table names twice, is forgotten too: once one of them were deleted, the block
 /// would be given out while the other still reads it. Where the other's claim is as its lead block, whose header says
-/// so, that one stays. The tables of the chains are read only where some block is in doubt. A read that fails leaves
-/// everything as it was, to be tried again at the next allocation.
+/// so, that one stays. Only the block table of each chain tells its further blocks, so the tables of all the chains
+/// are read unless every block in use leads a chain and lies whole in the file, which a file of chains of more than
+/// one block never does: a file of 2,000 chains costs 2,000 reads. Hence the seal, which spares the search to a file
+/// closed in order. A read that fails leaves everything as it was, to be tried again at the next allocation.
 void DiskTileStorageFile::freeUnnamedBlocks()
 {
     KDStat stat;
@@ -487,6 +525,7 @@ Status DiskTileStorageFile::readExistingFile(const std::string& path, bool readO
         readFromResidualBlock();
     // On disk the residual block stays valid until a write commits the record.
     masterRecord_.setResidualBlockValidness(false);
+    sealToTest_ = true;
     return Status::OK;
 }
 
@@ -566,6 +605,7 @@ bool DiskTileStorageFile::readAt(int64_t offset, std::span<uint8_t> buffer)
 
 bool DiskTileStorageFile::writeAt(int64_t offset, std::span<const uint8_t> data)
 {
+    changed_ = true;
     knownTables_.clear();
     blockBehindLastRead_ = NO_BLOCK;
     if (kdFwriteAtVRL(data.data(), data.size(), 1, offset, file_.get()) == 1)

@@ -56,9 +56,14 @@ private:
 
 /// One open cache file. It changes on disk only when tiles are written, and always in an order that leaves it sound
 /// between any two writes: a block is marked as used before it is filled, and filled before the tile table names it.
+/// Closing it writes out the pending tiles and, when it is known that every block marked as used belongs to a chain,
+/// seals it, so that the next opening need not search it for blocks that a write cut short left behind.
 class DiskTileStorageFile final : private AbstractReadBufferDelegate, private AbstractWriteBufferDelegate {
 public:
     explicit DiskTileStorageFile(const DiskTileStorageConfig& config);
+    DiskTileStorageFile(const DiskTileStorageFile&) = delete;
+    DiskTileStorageFile& operator=(const DiskTileStorageFile&) = delete;
+    ~DiskTileStorageFile();
 
     /// Null when there is no sound file to open.
     static std::unique_ptr<DiskTileStorageFile> openExistingFile(const std::string& path,
@@ -71,18 +76,8 @@ public:
 
     /// Sets the request's status, and its blob unless it only checks.
     void read(TileIndex index, InternalTileRequest& request);
-    Status writeAll(const TileMap& tiles) { return writeBuffer_.write(tiles); }
+    Status writeAll(const TileMap& tiles);
     void flush() { writeBuffer_.flush(); }
-    /// Writes out every pending tile, as closing the file does.
-    void flushForClosing() { writeBuffer_.flushForClosing(); }
-
-    /// Spares the search for blocks that are marked as used and that no chain takes, for a file known to hold none.
-    void assumeEveryUsedBlockNamed() { mayHoldUnnamedBlocks_ = false; }
-    /// Whether the file as it stands on disk is known to mark no block that no chain takes.
-    [[nodiscard]] bool isEveryUsedBlockNamed() const
-    {
-        return !mayHoldUnnamedBlocks_ && (recordOnDisk_ || recordOnDiskIsAsRead_);
-    }
 
 private:
     std::optional<ChainTiles> readBlockChain(BlockNumber lead) override;
@@ -92,6 +87,13 @@ private:
     Status writeResidualBlock(BlockChain& chain) override;
 
     void freeUnnamedBlocks();
+    void trustSealAsOpened();
+    void sealIfSound();
+    /// Whether the file as it stands on disk is known to mark no block that no chain takes.
+    [[nodiscard]] bool isEveryUsedBlockNamed() const
+    {
+        return !mayHoldUnnamedBlocks_ && (recordOnDisk_ || recordOnDiskIsAsRead_);
+    }
     Status readExistingFile(const std::string& path, bool readOnly);
     Status createNewFile(const std::string& path, const FileTag& tag);
     Status readMasterRecord();
@@ -122,6 +124,10 @@ private:
     /// Whether some blocks may be marked as used that no chain named by the table takes: what a write or a deletion
     /// that failed part way leaves behind, in this life of the file or an earlier one.
     bool mayHoldUnnamedBlocks_ = true;
+    /// Until the first write of an opened file: whether the record read is to be tested for its seal.
+    bool sealToTest_ = false;
+    /// Whether anything was written, which breaks the seal that the file had.
+    bool changed_ = false;
     ReadBuffer readBuffer_;
     /// Of the chains read last and of the blocks read ahead behind them; any write forgets them.
     KnownTables knownTables_;

@@ -4,6 +4,8 @@
 #include "common/src/tiles/disk/BlockChain.h"
 #include "common/src/util/Logger.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -21,12 +23,13 @@ constexpr std::array<size_t, 2> CONSTANT_OFFSETS = {4, 12};
 constexpr uint16_t CONSTANT = 32;
 
 constexpr size_t BITMAP_OFFSET = 16;
+constexpr size_t BITMAP_SIZE = 8192;
 constexpr size_t RESIDUAL_FLAG_OFFSET = 8720;
-constexpr size_t CHECKSUM_OFFSET = 8721;
 constexpr size_t RESIDUAL_BLOCK_OFFSET = 9216;
 constexpr size_t RESIDUAL_HEADER_FLAGS_OFFSET = RESIDUAL_BLOCK_OFFSET + 6;
 constexpr size_t RESIDUAL_HEADER_COUNTS_SIZE = 3;
 constexpr size_t TILE_TABLE_OFFSET = 32768;
+constexpr size_t TILE_TABLE_SIZE = MasterFileRecord::SIZE - TILE_TABLE_OFFSET;
 
 constexpr uint8_t RESIDUAL_HOLDS_TILES = 0;
 constexpr uint8_t RESIDUAL_IS_SPENT = 1;
@@ -39,6 +42,16 @@ size_t bitmapByte(size_t block)
 uint8_t bitmapMask(size_t block)
 {
     return static_cast<uint8_t>(0x80U >> (block - 1) % 8);
+}
+
+uint32_t sealOf(std::span<const uint8_t, MasterFileRecord::SIZE> image, uint64_t fileSize)
+{
+    std::array<uint8_t, sizeof(fileSize)> length{};
+    IO::storeLittleEndian(length.data(), fileSize);
+    uLong crc = crc32(0, nullptr, 0);
+    crc = crc32(crc, &image[BITMAP_OFFSET], BITMAP_SIZE);
+    crc = crc32(crc, &image[TILE_TABLE_OFFSET], TILE_TABLE_SIZE);
+    return static_cast<uint32_t>(crc32(crc, length.data(), length.size()));
 }
 
 } // namespace
@@ -73,8 +86,21 @@ bool MasterFileRecord::areVersionMagicAndChecksumValid() const
 
 void MasterFileRecord::updateChecksum()
 {
-    IO::storeLittleEndian(&image_[CHECKSUM_OFFSET], uint32_t{0});
-    touch(CHECKSUM_OFFSET, sizeof(uint32_t));
+    IO::storeLittleEndian(&image_[SEAL_OFFSET], uint32_t{0});
+    touch(SEAL_OFFSET, SEAL_SIZE);
+}
+
+void MasterFileRecord::seal(uint64_t fileSize)
+{
+    IO::storeLittleEndian(&image_[SEAL_OFFSET], sealOf(image_, fileSize));
+    touch(SEAL_OFFSET, SEAL_SIZE);
+}
+
+bool MasterFileRecord::isSealedFor(uint64_t fileSize) const
+{
+    // No seal is zero, which a file that nobody sealed holds.
+    const auto seal = IO::loadLittleEndian<uint32_t>(&image_[SEAL_OFFSET]);
+    return seal != 0 && seal == sealOf(image_, fileSize);
 }
 
 bool MasterFileRecord::isResidualBlockValid() const

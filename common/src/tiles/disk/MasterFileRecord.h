@@ -36,9 +36,19 @@ public:
     [[nodiscard]] bool mayHaveChanged(size_t stretch) const { return changed_.test(stretch); }
     void forgetChanges() { changed_.reset(); }
 
-    /// Logs what is wrong. The format has room for a checksum but does not use it.
+    /// Logs what is wrong. The room for a checksum holds the seal, which is no test of the record's soundness.
     [[nodiscard]] bool areVersionMagicAndChecksumValid() const;
+    /// Clears the seal: the record is about to be written, and the file to change.
     void updateChecksum();
+
+    /// Where the seal lies, in the room that the format has for a checksum, which every writer clears.
+    static constexpr size_t SEAL_OFFSET = 8721;
+    static constexpr size_t SEAL_SIZE = 4;
+    /// Seals the record of a file of that many bytes in which every block marked as used belongs to a chain that the
+    /// tile table names: a CRC-32 of the bitmap, the tile table and the length. A writer that knows nothing of it
+    /// clears it with its first change, and any other change of what it covers breaks it.
+    void seal(uint64_t fileSize);
+    [[nodiscard]] bool isSealedFor(uint64_t fileSize) const;
 
     [[nodiscard]] bool isResidualBlockValid() const;
     void setResidualBlockValidness(bool valid);

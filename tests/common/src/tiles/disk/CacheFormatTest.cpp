@@ -1,3 +1,4 @@
+#include "common/src/tiles/disk/BlockChain.h"
 #include "common/src/tiles/disk/FileNameGenerator.h"
 #include "tests/common/src/tiles/disk/CacheTest.h"
 #include "tests/support/LogCapture.h"
@@ -81,6 +82,38 @@ TEST_F(CacheFormat, TilesOutsideTheGridOrUnderAnOverlongPathHaveNoFile)
     EXPECT_FALSE(FileNameGenerator(std::string(247, 'r')).hashAndNameForTile(tile(0)));
 }
 
+TEST(ChainTables, AreTakenOnlyFromTheBytesGivenAndThoseOfAChainWithoutTilesEndWhereTheBytesDo)
+{
+    // The first bytes of a lead block with two further blocks and `tiles` entries of 100 bytes each, followed by
+    // another entry that would pass for one of the chain's.
+    const auto leadHead = [](int tiles) {
+        std::string bytes = "VBLK\1\0\3\2"s + static_cast<char>(tiles) + "\0\2\0\3\0"s;
+        for (int tile = 0; tile <= tiles; ++tile)
+            bytes += "\x64\0\0\0"s + static_cast<char>(tile) + "\0"s;
+        return bytes;
+    };
+    const struct {
+        int tiles;
+        size_t given;
+        bool sound;
+    } cases[] = {{0, 14, true}, {0, 13, false}, {2, 26, true}, {2, 25, false}, {2, 20, false}, {2, 9, false}};
+    for (const auto& [tiles, given, sound] : cases) {
+        SCOPED_TRACE(testing::Message() << tiles << " tiles in " << given << " bytes");
+        const std::string bytes = leadHead(tiles);
+        ChainLayout layout;
+        ASSERT_EQ(layout.read(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), given)), sound);
+        if (!sound)
+            continue;
+        EXPECT_EQ(layout.furtherBlocks, (std::vector<BlockNumber>{2, 3}));
+        ASSERT_EQ(layout.tiles.size(), static_cast<size_t>(tiles));
+        for (int tile = 0; tile < tiles; ++tile) {
+            EXPECT_EQ(layout.tiles[tile].index, tile);
+            EXPECT_EQ(layout.tiles[tile].size, 100U);
+        }
+        EXPECT_EQ(layout.dataOffset, given);
+    }
+}
+
 TEST_F(CacheFormat, AChainIsLaidOutByteForByte)
 {
     config.fileTag = {'t', 'a', 'g', '!'};
@@ -95,7 +128,7 @@ TEST_F(CacheFormat, AChainIsLaidOutByteForByte)
     expected += "VBLK\1\0\3\1\1\0"s + "\2\0"s + "\x40\x9C\0\0\3\1"s + data.substr(0, 32750);
     expected += "VBLK\1\0\2\0\0\0"s + data.substr(32750);
     expected.resize(MASTER + 2 * BLOCK);
-    EXPECT_TRUE(readFile(firstFile()) == expected);
+    EXPECT_TRUE(readFile(firstFile()) == sealed(expected));
 }
 
 TEST_F(CacheFormat, AFewPendingTilesCloseIntoTheResidualBlockUntilTheNextWrite)
@@ -104,7 +137,7 @@ TEST_F(CacheFormat, AFewPendingTilesCloseIntoTheResidualBlockUntilTheNextWrite)
     reopen();
     std::string expected = emptyMasterRecord();
     expected.replace(RESIDUAL + 8, 8 + 23535, "\1\0\xEF\x5B\0\0\7\0"s + textOf(blobOf(23535, 1)));
-    EXPECT_TRUE(readFile(firstFile()) == expected);
+    EXPECT_TRUE(readFile(firstFile()) == sealed(expected));
 
     put(tile(8), blobOf(1, 2));
     reopen();
@@ -370,8 +403,8 @@ constexpr std::tuple<int, int, int, int> SPREAD[] = {{1, 13, 0x11, 0}, {1, 13, 0
                                                      {1, 13, 3, 2},    {2, 10, 0, 0},       {10, 10, 1, 0},
                                                      {1, 9, 0, 0},     {1, 13, 0x10, 0x11}};
 
-// The digests are of files that earlier versions of the writer made from the same writes: the layout is what other
-// readers of these files rely on.
+// The digests are of files that earlier versions of the writer made from the same writes, which left the seal's four
+// bytes zero: the layout is what other readers of these files rely on.
 TEST_F(CacheFormat, ASequenceOfWritesLaysOutItsFilesExactlyAndReadsBackFromAnyOrder)
 {
     config.writeBufferSize = 100000;
@@ -430,8 +463,11 @@ TEST_F(CacheFormat, ASequenceOfWritesLaysOutItsFilesExactlyAndReadsBackFromAnyOr
 
     std::map<std::string, uint64_t> digests;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path() / "c")) {
-        if (entry.is_regular_file())
-            digests[relative(entry.path(), folder.path()).string()] = digestOf(readFile(entry.path()));
+        if (!entry.is_regular_file())
+            continue;
+        const std::string bytes = readFile(entry.path());
+        EXPECT_TRUE(bytes == sealed(bytes)) << entry.path();
+        digests[relative(entry.path(), folder.path()).string()] = digestOf(unsealed(bytes));
     }
     const std::map<std::string, uint64_t> expected = {
         {"c/1/10/000", 9235343091725557566u},     {"c/1/10/002", 8807103651831481176u},

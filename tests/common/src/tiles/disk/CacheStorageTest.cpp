@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -194,7 +195,8 @@ TEST_F(CacheStorage, ChainsThatClaimOneBlockAreForgottenBeforeItIsGivenOutAgain)
         reopen();
         std::string damaged = readFile(firstFile());
         damaged[MASTER + 2 * BLOCK + 10] = claimed;
-        writeFile(firstFile(), damaged);
+        // Only a file that was not closed in order is searched.
+        writeFile(firstFile(), unsealed(damaged));
 
         put(tile(4), blobOf(40000, 4));
         cache->flush();
@@ -206,46 +208,76 @@ TEST_F(CacheStorage, ChainsThatClaimOneBlockAreForgottenBeforeItIsGivenOutAgain)
     }
 }
 
-TEST_F(CacheStorage, AFileClosedWithEveryUsedBlockNamedIsNotSearchedWhenTheStorageOpensItAgain)
+TEST_F(CacheStorage, AReopenedFileIsSearchedForLostBlocksAtItsFirstWriteOnlyWhenItWasNotClosedInOrder)
 {
     // Chains of two blocks, whose further blocks only their tables name.
-    for (int x = 0; x < 6; x += 2) {
-        put(tile(x), blobOf(40000, x));
-        reopen();
+    constexpr size_t CHAINS = 40;
+    for (size_t x = 0; x < CHAINS; ++x) {
+        put(tile(static_cast<int>(x)), blobOf(40000, static_cast<uint32_t>(x)));
+        cache->flush();
     }
-    const auto blockReadsWhenWriting = [&](int x) {
+    const auto blockReadsAtFirstWrite = [&](int x) {
+        reopen();
         size_t reads = 0;
         disk->allow = [&](Operation operation, int64_t offset, size_t) {
             reads += operation == Operation::READ && offset >= static_cast<int64_t>(MASTER);
             return true;
         };
-        put(tile(x), blobOf(40000, x));
+        put(tile(x), blobOf(40000, static_cast<uint32_t>(x)));
         cache->flush();
         heal();
         return reads;
     };
-    const auto closeFirstFile = [&] {
-        for (int file = 1; file <= 4; ++file)
-            put(tile(128 * file), blobOf(100, file));
+    const auto killedAfterAChainsWriteFailed = [&] {
+        // The chain's blocks are marked as used, and from the failed write on nothing reaches the file.
+        bool failing = false;
+        disk->allow = [&](Operation operation, int64_t offset, size_t) {
+            failing |= operation == Operation::WRITE && offset >= static_cast<int64_t>(MASTER);
+            return operation != Operation::WRITE || !failing;
+        };
+        put(tile(127), blobOf(40000, 127));
+        cache->flush();
+        cache.reset();
+        heal();
     };
-    EXPECT_GT(blockReadsWhenWriting(10), 0U);
-    closeFirstFile();
-    EXPECT_EQ(blockReadsWhenWriting(12), 0U);
-
-    // A chain whose blocks the file marks as used and whose write fails, and then nothing more reaches the file.
-    bool failing = false;
-    disk->allow = [&](Operation operation, int64_t offset, size_t) {
-        failing |= operation == Operation::WRITE && offset >= static_cast<int64_t>(MASTER);
-        return operation != Operation::WRITE || !failing;
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        bool lostBlocks;
+        bool searched;
+    } cases[] = {
+        {"closed in order", [] {}, false, false},
+        {"killed after a chain's write failed", killedAfterAChainsWriteFailed, true, true},
+        {"closed in order after it was searched", [] {}, false, false},
+        {"written by a writer that knows no seal", [&] { writeFile(firstFile(), unsealed(readFile(firstFile()))); },
+         false, true},
+        {"given a block by another writer after its seal",
+         [&] {
+             std::string file = readFile(firstFile());
+             file[16 + (300 - 1) / 8] |= static_cast<char>(0x80U >> (300 - 1) % 8);
+             writeFile(firstFile(), file);
+         },
+         true, true},
     };
-    put(tile(14), blobOf(40000, 14));
-    cache->flush();
-    ASSERT_TRUE(failing);
-    heal();
-    closeFirstFile();
-    ASSERT_THAT(unnamedBlocks(readFile(firstFile())), testing::Not(testing::IsEmpty()));
-    EXPECT_GT(blockReadsWhenWriting(16), 0U);
-    EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+    int x = 64;
+    for (const auto& [how, leave, lostBlocks, searched] : cases) {
+        SCOPED_TRACE(how);
+        // Closes the file that the last case wrote to, and opens none.
+        reopen();
+        leave();
+        cache.reset();
+        ASSERT_EQ(unnamedBlocks(readFile(firstFile())).empty(), !lostBlocks);
+        const size_t reads = blockReadsAtFirstWrite(x);
+        if (searched)
+            EXPECT_GE(reads, CHAINS) << "each chain's block table";
+        else
+            EXPECT_EQ(reads, 0U);
+        EXPECT_THAT(unnamedBlocks(readFile(firstFile())), testing::IsEmpty());
+        EXPECT_EQ(get(tile(x)), blobOf(40000, static_cast<uint32_t>(x)));
+        x += 2;
+    }
+    for (size_t chain = 0; chain < CHAINS; ++chain)
+        EXPECT_EQ(get(tile(static_cast<int>(chain))), blobOf(40000, static_cast<uint32_t>(chain))) << chain;
 }
 
 TEST_F(CacheStorage, StoppedAtAnyWriteEachTileIsAbsentOrWhatWasStored)

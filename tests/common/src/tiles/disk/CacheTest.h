@@ -7,8 +7,10 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <optional>
+#include <string>
 
 namespace Testing {
 
@@ -19,6 +21,23 @@ protected:
 
     static constexpr size_t MASTER = 65536;
     static constexpr size_t BLOCK = 32768;
+    /// Where a file closed in order holds the CRC-32 of its block bitmap, its tile table and its length.
+    static constexpr size_t SEAL = 8721;
+
+    /// The bytes of a file as it is closed in order.
+    static std::string sealed(std::string file)
+    {
+        std::string covered = file.substr(16, 8192) + file.substr(32768, 32768);
+        for (size_t byte = 0; byte < 8; ++byte)
+            covered += static_cast<char>(static_cast<uint64_t>(file.size()) >> 8 * byte);
+        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(covered.data()), static_cast<uInt>(covered.size()));
+        for (size_t byte = 0; byte < 4; ++byte)
+            file[SEAL + byte] = static_cast<char>(crc >> 8 * byte);
+        return file;
+    }
+
+    /// As a writer that knows nothing of the seal leaves a file, or one that was not closed in order.
+    static std::string unsealed(std::string file) { return file.replace(SEAL, 4, 4, '\0'); }
 
     CacheTest()
     {
