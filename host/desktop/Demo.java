@@ -128,7 +128,7 @@ public final class Demo implements AutoCloseable {
 
     /**
      * Asks the user, in the window, where the suggestion is chosen or written already; elsewhere the suggestion is the
-     * answer. The answer, or the word that the user declined, comes on the main thread.
+     * answer. The answer comes on the main thread, or else the call that tells that the user declined.
      */
     public interface Asker {
         default void choose(
