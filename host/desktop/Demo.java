@@ -128,14 +128,15 @@ public final class Demo implements AutoCloseable {
 
     /**
      * Asks the user, in the window, where the suggestion is chosen or written already; elsewhere the suggestion is the
-     * answer. An answer comes on the main thread, and none comes when the user declines.
+     * answer. The answer comes on the main thread, or else the call that tells that the user declined.
      */
     public interface Asker {
-        default void choose(String question, List<String> choices, String suggestion, Consumer<String> answer) {
+        default void choose(
+                String question, List<String> choices, String suggestion, Consumer<String> answer, Runnable declined) {
             answer.accept(suggestion);
         }
 
-        default void write(String question, String suggestion, Consumer<String> answer) {
+        default void write(String question, String suggestion, Consumer<String> answer, Runnable declined) {
             answer.accept(suggestion);
         }
     }

@@ -18,7 +18,6 @@ import java.awt.image.BufferedImage;
 import java.util.ArrayDeque;
 import java.util.Deque;
 import java.util.List;
-import java.util.function.Consumer;
 import javax.swing.AbstractAction;
 import javax.swing.BorderFactory;
 import javax.swing.JButton;
@@ -145,23 +144,7 @@ public final class Window {
         messages.setOpaque(false);
         messages.getViewport().setOpaque(false);
         JPanel content = new JPanel(new BorderLayout());
-        demo.setAsker(new Demo.Asker() {
-            @Override
-            public void choose(String question, List<String> choices, String suggestion, Consumer<String> answer) {
-                SwingUtilities.invokeLater(()
-                                                   -> answerWith(answer, JOptionPane.showInputDialog(content, question,
-                                                                                 TITLE, JOptionPane.QUESTION_MESSAGE,
-                                                                                 null, choices.toArray(), suggestion)));
-            }
-
-            @Override
-            public void write(String question, String suggestion, Consumer<String> answer) {
-                SwingUtilities.invokeLater(
-                        ()
-                                -> answerWith(answer, JOptionPane.showInputDialog(content, question, TITLE,
-                                                              JOptionPane.QUESTION_MESSAGE, null, null, suggestion)));
-            }
-        });
+        demo.setAsker(new Questions(content, TITLE, () -> Looper.getMainLooper().quit()));
         content.add(connect(screen, demo), BorderLayout.CENTER);
         content.add(columnOf(buttons, demo), BorderLayout.EAST);
         content.add(messages, BorderLayout.SOUTH);
@@ -249,14 +232,8 @@ public final class Window {
         return scroller;
     }
 
-    /** On the main thread, unless the user declined. */
-    private static void answerWith(Consumer<String> answer, Object given) {
-        if (given != null)
-            Phone.post(() -> answer.accept(given.toString()));
-    }
-
-    /** On a screen smaller than the window would like, the map gives up the room. */
-    private static void open(JComponent content) {
+    /** On a screen smaller than the window would like, the map gives up the room. On Swing's thread. */
+    public static JFrame open(JComponent content) {
         JFrame frame = new JFrame(TITLE);
         frame.setDefaultCloseOperation(WindowConstants.DO_NOTHING_ON_CLOSE);
         frame.add(content);
@@ -281,5 +258,6 @@ public final class Window {
         if (!GraphicsEnvironment.isHeadless() && System.getProperty("os.name").equals("Linux"))
             WindowWatch.onDestroyed(frame, () -> Looper.getMainLooper().quit());
         frame.setVisible(true);
+        return frame;
     }
 }

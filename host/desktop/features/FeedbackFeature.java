@@ -2,23 +2,39 @@ package desktop.features;
 
 import desktop.Demo;
 import desktop.Feature;
+import java.util.HashSet;
 import java.util.List;
+import java.util.Optional;
+import java.util.Set;
 import service.Images;
 import service.statistics.UserReportEndpoint;
-import service.town.Town;
+import service.town.Point;
 import vorlat.feedback.FeedbackCollector;
 import vorlat.feedback.UserReport;
 import vorlat.vorlatmaps.routes.dialogs.RouteErrorDialog;
+import vorlat.vorlatmaps.search.protocol.Card;
+import vorlat.vorlatmaps.search.protocol.ReverseGeoCoder;
 import vorlat.vorlatorvik.MapModel;
 import vorlat.vorlatorvik.WorldPoint;
 
-/** Complains about the middle of the map: with a report that carries a picture of it, and as an error in the route. */
+/**
+ * Complains about the middle of the map: with a report that carries a picture of it, and with the road there as closed.
+ * The road is the one of the address that the engine finds in the middle; where it finds none near, no road is marked.
+ */
 public final class FeedbackFeature implements Feature {
-    private static final String COMMENT = "The bridge is closed";
+    /**
+     * The farthest that the address found in the middle may lie from it, for the address's road to be near the middle:
+     * a house stands a few tens of metres back from its street.
+     */
+    public static final double NEAR_METRES = 100;
+
+    private static final String COMMENT = "Something is wrong in the middle of the map";
     private static final int CLOSED_ROAD = 1;
 
     private final Demo demo;
     private final FeedbackCollector collector;
+    /** Those still waiting for their address. */
+    private final Set<Lookup> lookups = new HashSet<>();
     private byte[] screen;
     private int answers;
     private int accepted;
@@ -26,16 +42,20 @@ public final class FeedbackFeature implements Feature {
     FeedbackFeature(Demo demo) {
         this.demo = demo;
         collector = new FeedbackCollector((success, queueEmpty) -> onAnswer("report", success));
+        demo.beforeClose(() -> {
+            lookups.forEach(Lookup::close);
+            lookups.clear();
+        });
     }
 
     @Override
     public List<Button> buttons() {
         return List.of(Button.anywhere("Report",
                 "Sends a report with a picture of the screen, and the road in the middle of the map as closed",
-                () -> demo.say("sending the report, and " + complain() + ", in the middle of the map, as closed")));
+                this::complain));
     }
 
-    /** The answers to the report and to the closed road, of every press. */
+    /** The answers to the reports and to the closed roads, of every press. */
     public int answers() {
         return answers;
     }
@@ -49,24 +69,91 @@ public final class FeedbackFeature implements Feature {
         return screen;
     }
 
-    /** Sends the report and the closed road, without a word; the name of the road. */
-    public String complain() {
+    /** Sends the report, and the road in the middle of the map as closed once the engine has named it. */
+    public void complain() {
         UserReport report = new UserReport(demo.service.url(UserReportEndpoint.SERVER));
         screen = Images.png(demo.view.picture());
         report.screen = screen;
         report.comment = COMMENT;
         collector.send(report.toRecord());
+        if (Demo.isOffline()) {
+            demo.say("sending the report; no road is marked closed: without a network the road in the middle of the"
+                     + " map cannot be looked up");
+            return;
+        }
+        demo.say("sending the report, and looking up the road in the middle of the map to mark it closed");
+        lookups.add(new Lookup(MapModel.position()));
+    }
 
-        WorldPoint place = MapModel.position();
-        String road = Town.get().nearestEdge(Demo.placeOf(place)).street().name();
-        RouteErrorDialog.doSendFeedback(
-                CLOSED_ROAD, COMMENT, place.x(), place.y(), success -> onAnswer(road + " as closed", success));
-        return road;
+    /** The name of the road that an address lies on: a street's card is the street, a house's its number and street. */
+    static Optional<String> roadOf(Card address) {
+        return switch (address.kind()) {
+            case "street" -> Optional.of(address.title());
+            case "house" -> Optional.of(address.title().replaceFirst("^\\d\\S* +", ""));
+            default -> Optional.empty();
+        };
+    }
+
+    private void markClosed(WorldPoint middle, Card address) {
+        double metres = Demo.placeOf(address.position()).distanceTo(Demo.placeOf(middle));
+        Optional<String> road = roadOf(address).filter(name -> !name.isBlank() && metres <= NEAR_METRES);
+        if (road.isEmpty()) {
+            sayNoRoad();
+            return;
+        }
+        String name = road.get();
+        RouteErrorDialog.doSendFeedback(CLOSED_ROAD, name + " is closed", middle.x(), middle.y(),
+                success -> onAnswer(name + " as closed", success));
+        demo.say("marking " + name + ", in the middle of the map, as closed");
+    }
+
+    private void sayNoRoad() {
+        demo.say("there is no road near the middle of the map: no road is marked closed");
     }
 
     private void onAnswer(String what, boolean success) {
         answers++;
-        accepted += success ? 1 : 0;
-        demo.say(what + (success ? " accepted" : " not sent"));
+        accepted += success ? 1 :
+                0;
+                demo.say(what + (success ? " accepted" : " not sent"));
+            }
+
+            /** The address in the middle of the map as it was when Report was pressed. */
+            private final class Lookup implements ReverseGeoCoder.Listener {
+                private final WorldPoint middle;
+                private final ReverseGeoCoder geoCoder = new ReverseGeoCoder(this);
+
+                Lookup(WorldPoint middle) {
+                    this.middle = middle;
+                    Point place = Demo.placeOf(middle);
+                    geoCoder.searchAddress(place.lat(), place.lon());
+                }
+
+                @Override
+                public void onAddress(Card address) {
+                    finish();
+                    markClosed(middle, address);
+                }
+
+                @Override
+                public void onAddressNotFound() {
+                    finish();
+                    sayNoRoad();
+                }
+
+                @Override
+                public void onError() {
+                    finish();
+                    demo.say("the road in the middle of the map could not be looked up: no road is marked closed");
+                }
+
+                private void finish() {
+                    lookups.remove(this);
+                    close();
+                }
+
+                void close() {
+                    geoCoder.close();
+                }
+            }
     }
-}

@@ -34,8 +34,11 @@ import vorlat.vorlatorvik.map.route.RouteSet;
 public final class RouteFeature implements Feature, MapListener {
     /** The ways to drive that Drive asks for. */
     public static final int ALTERNATIVES = 3;
-    /** Where the driver turns up after a wrong turn. */
-    public static final Point ASTRAY = junctionNear(560, 420);
+    /**
+     * Where a driver may turn up after a wrong turn, the first place first: each lies well away from some of the drives
+     * across the town, and no drive passes near all of them.
+     */
+    public static final List<Point> ASTRAY_PLACES = List.of(junctionNear(560, 420), junctionNear(-600, 300));
     /** How often the driver moves on along a guided drive. */
     public static final Duration DRIVING_STEP = Duration.ofSeconds(1);
     /** How long guidance leaves a driver alone after it starts, before it first looks whether they left the route. */
@@ -46,6 +49,8 @@ public final class RouteFeature implements Feature, MapListener {
     private static final Point SUBURB = junctionNear(860, -480);
     private static final Point WEST_END = junctionNear(-1100, 60);
     private static final double SPEED = 12;
+    /** Far beyond the 70 m from the route at which guidance takes a driver to be off it. */
+    private static final double ASTRAY_METRES = 200;
 
     private final Demo demo;
     private final RouteController routes = new RouteController();
@@ -59,6 +64,8 @@ public final class RouteFeature implements Feature, MapListener {
     private Guidance guidance;
     private double driven;
     private Guidance.Advice lastAdvice;
+    /** Where the driver turned up after the last wrong turn. */
+    private Point astray;
     /** The engine guides along the shown drive, and guides along each new route that it finds on the way. */
     private boolean assisting;
     /** The routes asked for since the last reset; and those that wait for the network, which they need. */
@@ -92,7 +99,8 @@ public final class RouteFeature implements Feature, MapListener {
                 new Button("Guidance",
                         "Drives along the shown route and tells the next manoeuvre; pressed again, ends guidance",
                         this::toggleGuidance),
-                new Button("Wrong turn", "Starts guidance, and the driver turns up off the route", this::takeWrongTurn),
+                new Button("Wrong turn", "Starts guidance along the shown route, and the driver turns up off it",
+                        this::takeWrongTurn),
                 new Button("No route", "Takes the routes off the map", this::clear));
     }
 
@@ -118,6 +126,11 @@ public final class RouteFeature implements Feature, MapListener {
 
     public boolean isGuiding() {
         return guidance != null;
+    }
+
+    /** Where the last wrong turn took the driver, if one did. */
+    public Optional<Point> astray() {
+        return Optional.ofNullable(astray);
     }
 
     /** What the driver was told last on the guided drive, if anything. */
@@ -281,9 +294,7 @@ public final class RouteFeature implements Feature, MapListener {
     /** The driver sets off from the start of the shown drive, and moves on along it every second. */
     public void toggleGuidance() {
         if (guidance != null) {
-            stopDriving();
-            stopAssisting();
-            demo.say("guidance ended");
+            endGuidance();
             return;
         }
         if (held == null || held.routes().isEmpty() || held.routes().get(shown).type() != Route.VEHICLE) {
@@ -347,6 +358,7 @@ public final class RouteFeature implements Feature, MapListener {
     /**
      * Guidance begins anew at home, and finds the driver somewhere else when it first looks: it leaves a driver alone
      * for the first 15 s, and then looks every 5 s. Guidance that had run longer would look sooner, so it is restarted.
+     * It goes on along the route that is shown, which stays shown until the new route takes its place.
      */
     public void takeWrongTurn() {
         if (held == null || !held.parameters().assist()) {
@@ -358,18 +370,30 @@ public final class RouteFeature implements Feature, MapListener {
             demo.say("this route was found on the way: press Drive for a drive to stray from");
             return;
         }
+        List<Position> points = routes.pointsOf(shown);
+        if (points.size() < 2) {
+            demo.say("the route is still on its way: press Wrong turn when it shows");
+            return;
+        }
+        Polyline route = new Polyline(points.stream().map(RouteFeature::placeOf).toList());
+        Optional<Point> away =
+                ASTRAY_PLACES.stream().filter(place -> route.distanceTo(place) >= ASTRAY_METRES).findFirst();
+        if (away.isEmpty()) {
+            demo.say("route " + (shown + 1)
+                     + " passes every place that a wrong turn leads to: press Next route for another to stray from");
+            return;
+        }
+        Point place = away.get();
+        astray = place;
         stopDriving();
-        // The other ways to work may lead right past the place where the driver turns up.
-        if (shown != 0)
-            show(0);
         stopAssisting();
         Demo.reportFix(HOME, 0, 0);
         Phone.post(() -> {
             startAssisting();
-            Demo.reportFix(ASTRAY, SPEED, ASTRAY.bearingTo(WORK));
+            Demo.reportFix(place, SPEED, place.bearingTo(WORK));
         });
-        demo.say("off the route: guidance starts again, looks after " + REROUTE_GRACE.toSeconds()
-                 + " s and then asks for a new route");
+        demo.say("a wrong turn: you are off route " + (shown + 1) + ", which stays on the map; in "
+                 + REROUTE_GRACE.toSeconds() + " s guidance sees that and asks for a new route from where you are");
     }
 
     /**
@@ -382,12 +406,20 @@ public final class RouteFeature implements Feature, MapListener {
             keepShown();
     }
 
+    /** The driver stops, and the engine guides no more. */
+    private void endGuidance() {
+        stopDriving();
+        stopAssisting();
+        demo.say("guidance ended");
+    }
+
+    /** Ends guidance with a word, as whatever takes the routes away does. */
     private void reset() {
+        if (guidance != null || assisting)
+            endGuidance();
         held = null;
         asked = null;
         waitsForNetwork = null;
-        assisting = false;
-        stopDriving();
         markers.show(List.of());
         routes.doResetRoute();
     }

@@ -6,6 +6,7 @@ import java.util.ArrayList;
 import java.util.Collections;
 import java.util.List;
 import java.util.Locale;
+import java.util.Map;
 import java.util.Optional;
 import service.search.ReviewEndpoint;
 import service.town.Point;
@@ -34,7 +35,11 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
     /** As the user is offered them, the first ready to be taken. */
     private static final List<String> STARS = List.of("5", "4", "3", "2", "1");
     private static final String OWN_STARS = "4";
-    private static final String OWN_TEXT = "Good coffee, and a seat by the window.";
+    /** The words offered with each number of stars, which the user may keep or change. */
+    private static final Map<String, String> WORDS_FOR_STARS =
+            Map.of("5", "The best coffee in town, and a warm welcome.", "4", "Good coffee, and a seat by the window.",
+                    "3", "Fair coffee, but the seats are hard.", "2", "Weak coffee, and a long wait.", "1",
+                    "Cold tea, and a long wait.");
 
     private final Demo demo;
     private final GeoSearcher searcher = new GeoSearcher(this);
@@ -230,14 +235,21 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
             boolean replaces = !own.reviews().isEmpty();
             Review review = replaces ? own.reviews().get(0) : new Review(place.id());
             String stars = replaces ? Integer.toString(review.rating) : OWN_STARS;
-            String words = replaces ? review.description : OWN_TEXT;
-            demo.asker().choose("How many stars of 5 do you give " + place.name() + "?", STARS, stars,
-                    chosen -> demo.asker().write("Your words about " + place.name() + ":", words, written -> {
-                        review.rating = Integer.parseInt(chosen);
-                        review.description = written.strip();
-                        send(place, review, replaces);
-                    }));
+            Runnable declined = () -> demo.say("your review of " + place.name() + " was not sent");
+            demo.asker().choose("How many stars of 5 do you give " + place.name() + "?", STARS, stars, chosen -> {
+                String earlier = replaces && chosen.equals(stars) ? review.description : null;
+                demo.asker().write("Your words about " + place.name() + ":", wordsFor(chosen, earlier), written -> {
+                    review.rating = Integer.parseInt(chosen);
+                    review.description = written.strip();
+                    send(place, review, replaces);
+                }, declined);
+            }, declined);
         });
+    }
+
+    /** The user's earlier words while the stars stay as they were, and otherwise those that go with the stars. */
+    private static String wordsFor(String stars, String earlier) {
+        return earlier != null ? earlier : WORDS_FOR_STARS.getOrDefault(stars, "");
     }
 
     private void send(Organization place, Review review, boolean replaces) {

@@ -59,7 +59,7 @@ record RouteStops(Demo demo, RouteFeature feature) implements FeatureStops {
         Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
         Phone.await("the new route", () -> feature.found().map(set -> set.parameters().rebuild()).orElse(false));
         feature.fitView(ROUTES.pointsOf(0));
-        Demo.check(RouteFeature.placeOf(ROUTES.pointsOf(0).get(0)).distanceTo(RouteFeature.ASTRAY) < 5,
+        Demo.check(RouteFeature.placeOf(ROUTES.pointsOf(0).get(0)).distanceTo(feature.astray().orElseThrow()) < 5,
                 "it to start where the driver is");
         checkLineIsDrawn();
     }

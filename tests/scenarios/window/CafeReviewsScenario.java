@@ -9,6 +9,7 @@ import java.util.List;
 import java.util.function.Consumer;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
+import service.search.ReviewEndpoint;
 
 /** The reviews of the cafe that the user chose, which the user reads and adds to. */
 class CafeReviewsScenario extends WindowScenario {
@@ -41,13 +42,14 @@ class CafeReviewsScenario extends WindowScenario {
         List<String> offered = new ArrayList<>();
         demo.setAsker(new Demo.Asker() {
             @Override
-            public void choose(String question, List<String> choices, String suggestion, Consumer<String> answer) {
+            public void choose(String question, List<String> choices, String suggestion, Consumer<String> answer,
+                    Runnable declined) {
                 offered.add(choices + " " + suggestion);
                 answer.accept("1");
             }
 
             @Override
-            public void write(String question, String suggestion, Consumer<String> answer) {
+            public void write(String question, String suggestion, Consumer<String> answer, Runnable declined) {
                 answer.accept("Cold tea, and a long wait.");
             }
         });
@@ -80,5 +82,60 @@ class CafeReviewsScenario extends WindowScenario {
 
     private static boolean isCounts(String line) {
         return line.contains(" reviews") && line.contains("rated");
+    }
+
+    /**
+     * Each number of stars comes with words of its own, and the user's earlier words come back while the stars stay as
+     * they were. Declining either question sends nothing, and says so.
+     */
+    @Test
+    void theWordsOfferedGoWithTheStarsAndADeclinedReviewIsNotSent() {
+        open();
+        List<String> stars = new ArrayList<>(List.of("5", "3", "1", "1", "2"));
+        List<String> offered = new ArrayList<>();
+        boolean[] declineWords = {false};
+        demo.setAsker(new Demo.Asker() {
+            @Override
+            public void choose(String question, List<String> choices, String suggestion, Consumer<String> answer,
+                    Runnable declined) {
+                if (stars.isEmpty())
+                    declined.run();
+                else
+                    answer.accept(stars.remove(0));
+            }
+
+            @Override
+            public void write(String question, String suggestion, Consumer<String> answer, Runnable declined) {
+                offered.add(suggestion);
+                if (declineWords[0])
+                    declined.run();
+                else
+                    answer.accept(suggestion + " Visit " + offered.size() + ".");
+            }
+        });
+        press("Cafes");
+        Phone.await("the cafes", () -> hasTold("the nearest is"));
+        String cafe = features.search.chosen().orElseThrow().name();
+        for (int review = 1; review <= 4; review++) {
+            int before = told.size();
+            press("Write a review");
+            Phone.await(
+                    "review " + review, () -> told.stream().skip(before).anyMatch(line -> line.contains(" is now ")));
+        }
+        assertEquals(4, offered.size());
+        assertEquals(3, offered.subList(0, 3).stream().distinct().count(), "words for 5, 3 and 1 stars: " + offered);
+        assertTrue(offered.stream().noneMatch(String::isBlank), offered.toString());
+        assertEquals(offered.get(2) + " Visit 3.", offered.get(3), "the earlier words with the same stars");
+
+        int sent = demo.service.requests(ReviewEndpoint.ADD).size();
+        declineWords[0] = true;
+        for (String declinedAt : List.of("the words", "the stars")) {
+            int before = told.size();
+            press("Write a review");
+            Phone.await("the word on " + declinedAt, () -> told.size() > before + 1);
+            Phone.settle();
+            assertEquals("your review of " + cafe + " was not sent", lastTold(), declinedAt);
+        }
+        assertEquals(sent, demo.service.requests(ReviewEndpoint.ADD).size(), "reviews sent after declining");
     }
 }

@@ -5,22 +5,44 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import android.os.Looper;
 import desktop.Demo;
+import desktop.Window;
+import java.awt.AWTException;
+import java.awt.Component;
+import java.awt.Container;
+import java.awt.Rectangle;
+import java.awt.Robot;
+import java.awt.Toolkit;
+import java.awt.event.KeyEvent;
+import java.awt.event.WindowEvent;
+import java.awt.geom.Rectangle2D;
 import java.io.BufferedReader;
 import java.io.IOException;
 import java.lang.ProcessBuilder.Redirect;
 import java.lang.management.ManagementFactory;
+import java.lang.reflect.InvocationTargetException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
 import java.util.Optional;
 import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.concurrent.TimeUnit;
+import java.util.function.BiConsumer;
 import java.util.function.BooleanSupplier;
+import java.util.function.Supplier;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
+import javax.swing.JButton;
+import javax.swing.JComponent;
+import javax.swing.JDialog;
+import javax.swing.JFrame;
+import javax.swing.JTextArea;
+import javax.swing.SwingUtilities;
+import javax.swing.text.BadLocationException;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
 import phone.Storage;
@@ -38,6 +60,9 @@ class ClosingScenario extends PhoneScenario {
     /** Time to start the Java VM, open the map and show the window, on a busy machine. */
     private static final long SHOWS_WITHIN_SECONDS = 120;
     private static final long POLL_MILLISECONDS = 100;
+    private static final int REVIEW_WIDTH = 480;
+    private static final int REVIEW_HEIGHT = 640;
+    private static final int FAILED_STATUS = 2;
 
     @Test
     void theWindowDestroyedFromOutsideOrClosedWithCtrlQEndsTheProgramAndKeepsTheMapsState() throws Exception {
@@ -83,6 +108,155 @@ class ClosingScenario extends PhoneScenario {
         } finally {
             Files.deleteIfExists(errors);
         }
+    }
+
+    /**
+     * The questions of a review leave the window's own closing alone: the desktop's close of the window and Ctrl+Q in
+     * the question both end the program. Cancel, and the desktop's close of the question, say that nothing was sent.
+     */
+    @Test
+    void theWindowClosesWhileAReviewIsAskedForAndADeclinedReviewSaysItWasNotSent() throws Exception {
+        try (XServer screen = XServer.start()) {
+            for (String closing : List.of("closeTheWindowWhileAReviewIsAskedFor", "pressCtrlQWhileAReviewIsAskedFor")) {
+                Life life = screen.run(closing);
+                if (!life.process().waitFor(SHOWS_WITHIN_SECONDS, TimeUnit.SECONDS)) {
+                    life.process().destroyForcibly().waitFor();
+                    throw new AssertionError("the window still open after " + closing);
+                }
+                life.assertEnds("after " + closing);
+                assertEquals(2, life.told().stream().filter(line -> line.endsWith(" was not sent")).count(),
+                        String.join("\n", life.told()));
+            }
+        }
+    }
+
+    /**
+     * As the desktop closes a window: the close that the window manager asks for reaches Java as this event, which a
+     * dialog that blocks the window keeps from it.
+     */
+    void closeTheWindowWhileAReviewIsAskedFor() {
+        whileAReviewIsAskedFor((frame, words) -> askToClose(frame));
+    }
+
+    void pressCtrlQWhileAReviewIsAskedFor() {
+        whileAReviewIsAskedFor((frame, words) -> {
+            Phone.await("the keyboard's focus in the question", () -> onSwing(words::isFocused));
+            try {
+                Robot keys = new Robot();
+                keys.keyPress(KeyEvent.VK_CONTROL);
+                keys.keyPress(KeyEvent.VK_Q);
+                keys.keyRelease(KeyEvent.VK_Q);
+                keys.keyRelease(KeyEvent.VK_CONTROL);
+            } catch (AWTException noKeys) {
+                throw new AssertionError(noKeys);
+            }
+        });
+    }
+
+    /**
+     * Opens the window, and asks for a review of the nearest cafe thrice: its stars are declined with Cancel, then with
+     * the question's own close, and the third time its words are asked for, which show whole. The closing comes then,
+     * and the window is to end. The program ends with a status that tells how that went.
+     */
+    private static void whileAReviewIsAskedFor(BiConsumer<JFrame, JDialog> closing) {
+        try (Demo demo = new Demo(Phone.folder().toString(), REVIEW_WIDTH, REVIEW_HEIGHT)) {
+            JComponent content = Window.contentOf(demo);
+            JFrame frame = onSwing(() -> Window.open(content));
+            click(content, "Cafes");
+            Phone.await("the cafes",
+                    () -> onSwing(() -> WindowScenario.messagesIn(content).getText()).contains("the nearest is"));
+            click(content, "Write a review");
+            click(optionsOf(awaitQuestion(frame)).get(1));
+            click(content, "Write a review");
+            JDialog stars = awaitQuestion(frame);
+            askToClose(stars);
+            click(content, "Write a review");
+            click(optionsOf(awaitQuestion(frame)).get(0));
+            JDialog words = awaitQuestion(frame);
+            assertTrue(onSwing(() -> showsWhole(words)), "the words shown whole");
+            closing.accept(frame, words);
+            Looper.loop();
+        } catch (Throwable failure) {
+            failure.printStackTrace();
+            System.exit(FAILED_STATUS);
+        }
+        System.exit(0);
+    }
+
+    /** As the desktop asks a window to close. */
+    private static void askToClose(java.awt.Window window) {
+        Toolkit.getDefaultToolkit().getSystemEventQueue().postEvent(
+                new WindowEvent(window, WindowEvent.WINDOW_CLOSING));
+    }
+
+    /** The one question open over the window, once it shows. */
+    private static JDialog awaitQuestion(JFrame frame) {
+        JDialog[] open = {null};
+        Phone.await("a question", () -> onSwing(() -> {
+            List<JDialog> shown = Arrays.stream(frame.getOwnedWindows())
+                                          .filter(window -> window instanceof JDialog && window.isShowing())
+                                          .map(window -> (JDialog) window)
+                                          .toList();
+            open[0] = shown.size() == 1 ? shown.get(0) : null;
+            return open[0] != null;
+        }));
+        return open[0];
+    }
+
+    /** OK, then Cancel. */
+    private static List<JButton> optionsOf(JDialog question) {
+        return onSwing(() -> WindowScenario.buttonsIn(question.getContentPane()));
+    }
+
+    private static boolean showsWhole(JDialog question) {
+        JTextArea words = (JTextArea) componentsIn(question.getContentPane())
+                                  .stream()
+                                  .filter(component -> component instanceof JTextArea)
+                                  .findFirst()
+                                  .orElseThrow();
+        try {
+            Rectangle2D end = words.modelToView2D(words.getDocument().getLength());
+            Rectangle shown = words.getVisibleRect();
+            return !words.getText().isBlank() && end.getMaxX() <= shown.getMaxX() && end.getMaxY() <= shown.getMaxY();
+        } catch (BadLocationException impossible) {
+            throw new AssertionError(impossible);
+        }
+    }
+
+    private static List<Component> componentsIn(Container container) {
+        List<Component> found = new ArrayList<>();
+        for (Component child : container.getComponents()) {
+            found.add(child);
+            if (child instanceof Container inner)
+                found.addAll(componentsIn(inner));
+        }
+        return found;
+    }
+
+    private static void click(JComponent content, String label) {
+        click(onSwing(()
+                              -> WindowScenario.buttonsIn(content)
+                                         .stream()
+                                         .filter(button -> button.getText().equals(label))
+                                         .findFirst()
+                                         .orElseThrow()));
+    }
+
+    private static void click(JButton button) {
+        onSwing(() -> {
+            button.doClick();
+            return null;
+        });
+    }
+
+    private static <T> T onSwing(Supplier<T> question) {
+        List<T> answer = new ArrayList<>();
+        try {
+            SwingUtilities.invokeAndWait(() -> answer.add(question.get()));
+        } catch (InterruptedException | InvocationTargetException failed) {
+            throw new AssertionError(failed);
+        }
+        return answer.get(0);
     }
 
     /** The first window's engine adds to its settings as it runs, but keeps the host that its window gave it. */
@@ -152,6 +326,16 @@ class ClosingScenario extends PhoneScenario {
 
         /** The same, with what it prints as errors sent there. */
         Life run(Redirect errors) throws IOException {
+            return run(errors, List.of("desktop.Window", Phone.folder().toString()));
+        }
+
+        /** A method of the scenario on the phone's state folder, with the display. */
+        Life run(String method) throws IOException {
+            return run(Redirect.INHERIT, List.of(PhoneScenario.class.getName(), ClosingScenario.class.getName(), method,
+                                                 Phone.folder().toString()));
+        }
+
+        private Life run(Redirect errors, List<String> program) throws IOException {
             List<String> command = new ArrayList<>();
             command.add(ProcessHandle.current().info().command().orElseThrow());
             // The JDK's own drawing on a real display warns under -Xcheck:jni without a stack, so that no warning
@@ -161,7 +345,7 @@ class ClosingScenario extends PhoneScenario {
                     command.add(option);
             }
             command.add("-Djava.class.path=" + System.getProperty("java.class.path"));
-            command.addAll(List.of("desktop.Window", Phone.folder().toString()));
+            command.addAll(program);
             ProcessBuilder builder = new ProcessBuilder(command).redirectError(errors);
             builder.environment().put("DISPLAY", display);
             return Life.of(builder.start());

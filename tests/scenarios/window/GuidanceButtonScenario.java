@@ -1,10 +1,12 @@
 package scenarios.window;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.time.Duration;
+import java.util.List;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
 import vorlat.vorlatorvik.MapListener;
@@ -93,5 +95,21 @@ class GuidanceButtonScenario extends WindowScenario {
         assertEquals("guidance ended", lastTold());
         press("Guidance");
         assertEquals("guidance along " + rerouted.substring("rerouted: ".length()), told.get(told.size() - 2));
+    }
+
+    /** Whatever takes the guided drive away says that guidance ended, before it says what comes next. */
+    @Test
+    void noRouteDriveAndTransitEachSayThatGuidanceEnded() {
+        open();
+        for (String label : List.of("No route", "Drive", "Transit")) {
+            press("Drive");
+            Phone.await("the routes", () -> features.route.found().isPresent());
+            press("Guidance");
+            assertTrue(features.route.isGuiding(), label);
+            List<String> said = toldBy(label);
+            assertEquals("guidance ended", said.get(0), label + ": " + said);
+            assertFalse(features.route.isGuiding(), label);
+            Phone.settle();
+        }
     }
 }

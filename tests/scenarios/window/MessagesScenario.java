@@ -4,18 +4,26 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import desktop.Demo;
+import desktop.features.FeedbackFeature;
+import java.awt.geom.Rectangle2D;
 import java.time.Duration;
 import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
 import service.panoramas.Node;
+import service.statistics.RouteErrorEndpoint;
+import service.town.House;
+import service.town.Point;
 import service.town.Street;
 import service.town.Town;
 import vorlat.vorlatorvik.WorldPoint;
 
 /** What the window tells the user, who takes it at its word. */
 class MessagesScenario extends WindowScenario {
+    private static final double SEARCH_STEP_METRES = 20;
+    private static final String NO_ROAD = "there is no road near the middle of the map: no road is marked closed";
+
     @Test
     void aDriveAskedForWithoutANetworkSaysSoAndComesWhenTheNetworkIsBack() {
         open();
@@ -53,21 +61,55 @@ class MessagesScenario extends WindowScenario {
         assertEquals(List.of("zoom 16", "zoom 17", "zoom 16", "north up"), heard);
     }
 
+    /**
+     * The road is that of the address that the engine finds in the middle: by a house of High Street, in the town far
+     * from every road, and in the open country at a zoom where the town is out of sight.
+     */
     @Test
-    void reportNamesTheRoadThatItMarksClosed() {
+    void reportMarksClosedOnlyARoadNearTheMiddleOfTheMap() {
+        record Case(Point middle, float zoom, String told) {}
+        House house = Town.get().housesOf(Town.get().street("High Street")).get(0);
+        List<Case> cases =
+                List.of(new Case(house.door(), 16, "marking High Street, in the middle of the map, as closed"),
+                        new Case(farFromEveryRoad(), 16, NO_ROAD), new Case(new Point(4000, -3000), 13, NO_ROAD));
         open();
-        press("Report");
-        Phone.await("the answers", () -> hasTold(" accepted") && hasTold("report accepted"));
-        String sent = told.stream().filter(line -> line.startsWith("sending the report")).findFirst().orElseThrow();
-        String road = Town.get()
-                              .streets()
-                              .stream()
-                              .map(Street::name)
-                              .filter(name -> sent.contains(" " + name + ", "))
-                              .findFirst()
-                              .orElseThrow(() -> new AssertionError("no road of the town in: " + sent));
-        assertEquals("sending the report, and " + road + ", in the middle of the map, as closed", sent);
-        assertTrue(hasTold(road + " as closed accepted"), String.join("\n", told));
+        RouteErrorEndpoint closures = demo.service.endpoint(RouteErrorEndpoint.class);
+        for (Case place : cases) {
+            demo.jumpTo(place.middle, place.zoom);
+            Phone.settle();
+            int before = told.size();
+            int closed = closures.uploads().size();
+            press("Report");
+            assertEquals("sending the report, and looking up the road in the middle of the map to mark it closed",
+                    lastTold());
+            Phone.await("the road and the report's answer", () -> {
+                List<String> since = told.subList(before, told.size());
+                return since.contains("report accepted") && since.stream().anyMatch(line -> line.endsWith(" closed"));
+            });
+            List<String> since = told.subList(before, told.size());
+            assertTrue(since.contains(place.told), place + ": " + since);
+            if (place.told.equals(NO_ROAD)) {
+                Phone.settle();
+                assertEquals(closed, closures.uploads().size(), "a road marked closed at " + place);
+            } else {
+                Phone.await("the closed road's answer", () -> hasTold("High Street as closed accepted"));
+                assertEquals(closed + 1, closures.uploads().size());
+            }
+        }
+    }
+
+    /** Inside the town, where no road comes near. */
+    private static Point farFromEveryRoad() {
+        Rectangle2D town = Town.get().limit().bounds();
+        for (double x = town.getMinX(); x < town.getMaxX(); x += SEARCH_STEP_METRES) {
+            for (double y = town.getMinY(); y < town.getMaxY(); y += SEARCH_STEP_METRES) {
+                Point place = new Point(x, y);
+                if (Town.get().contains(place)
+                        && Town.get().nearestEdge(place).path().distanceTo(place) > FeedbackFeature.NEAR_METRES)
+                    return place;
+            }
+        }
+        throw new AssertionError("the town has no place far from every road");
     }
 
     /** The panorama says where it stands when it shows, and again where a click on an arrow took the user. */
