@@ -87,11 +87,11 @@ public final class FeedbackFeature implements Feature {
 
     /** The name of the road that an address lies on: a street's card is the street, a house's its number and street. */
     static Optional<String> roadOf(Card address) {
-        return switch (address.kind()) {
-            case "street" -> Optional.of(address.title());
-            case "house" -> Optional.of(address.title().replaceFirst("^\\d\\S* +", ""));
-            default -> Optional.empty();
-        };
+        if (address.kind().equals("street"))
+            return Optional.of(address.title());
+        if (address.kind().equals("house"))
+            return Optional.of(address.title().replaceFirst("^\\d\\S* +", ""));
+        return Optional.empty();
     }
 
     private void markClosed(WorldPoint middle, Card address) {
@@ -113,47 +113,47 @@ public final class FeedbackFeature implements Feature {
 
     private void onAnswer(String what, boolean success) {
         answers++;
-        accepted += success ? 1 :
-                0;
-                demo.say(what + (success ? " accepted" : " not sent"));
-            }
-
-            /** The address in the middle of the map as it was when Report was pressed. */
-            private final class Lookup implements ReverseGeoCoder.Listener {
-                private final WorldPoint middle;
-                private final ReverseGeoCoder geoCoder = new ReverseGeoCoder(this);
-
-                Lookup(WorldPoint middle) {
-                    this.middle = middle;
-                    Point place = Demo.placeOf(middle);
-                    geoCoder.searchAddress(place.lat(), place.lon());
-                }
-
-                @Override
-                public void onAddress(Card address) {
-                    finish();
-                    markClosed(middle, address);
-                }
-
-                @Override
-                public void onAddressNotFound() {
-                    finish();
-                    sayNoRoad();
-                }
-
-                @Override
-                public void onError() {
-                    finish();
-                    demo.say("the road in the middle of the map could not be looked up: no road is marked closed");
-                }
-
-                private void finish() {
-                    lookups.remove(this);
-                    close();
-                }
-
-                void close() {
-                    geoCoder.close();
-                }
-            }
+        if (success)
+            accepted++;
+        demo.say(what + (success ? " accepted" : " not sent"));
     }
+
+    /** The address in the middle of the map as it was when Report was pressed. */
+    private final class Lookup implements ReverseGeoCoder.Listener {
+        private final WorldPoint middle;
+        private final ReverseGeoCoder geoCoder = new ReverseGeoCoder(this);
+
+        Lookup(WorldPoint middle) {
+            this.middle = middle;
+            Point place = Demo.placeOf(middle);
+            geoCoder.searchAddress(place.lat(), place.lon());
+        }
+
+        @Override
+        public void onAddress(Card address) {
+            finish();
+            markClosed(middle, address);
+        }
+
+        @Override
+        public void onAddressNotFound() {
+            finish();
+            sayNoRoad();
+        }
+
+        @Override
+        public void onError() {
+            finish();
+            demo.say("the road in the middle of the map could not be looked up: no road is marked closed");
+        }
+
+        private void finish() {
+            lookups.remove(this);
+            close();
+        }
+
+        void close() {
+            geoCoder.close();
+        }
+    }
+}

@@ -155,76 +155,71 @@ public final class TilePainter {
     }
 
     private static int firstZoomOf(RoadClass roadClass) {
-        return switch (roadClass) {
-            case HIGHWAY -> TOWN_FROM_ZOOM;
-            case AVENUE -> AVENUES_FROM_ZOOM - 1;
-            case STREET -> STREETS_FROM_ZOOM;
-        };
+        if (roadClass == RoadClass.HIGHWAY)
+            return TOWN_FROM_ZOOM;
+        return roadClass == RoadClass.AVENUE ? AVENUES_FROM_ZOOM - 1 : STREETS_FROM_ZOOM;
     }
 
     private double width(RoadClass roadClass) {
-        return theme == Theme.DRAWN ? drawnWidth(roadClass) :
-                roadClass.widthMetres();
-            }
-
-            /** A map draws roads wider than they are, the more so the farther away it is. */
-            private double drawnWidth(RoadClass roadClass) {
-                double exaggerated = roadClass.widthMetres() * Math.pow(1.28, Math.max(0, 17 - sheet.zoom));
-                return Math.max(exaggerated, sheet.dots(roadClass.widthMetres() / 10));
-            }
-
-            private List<House> visibleHouses() {
-                return town.houses().stream().filter(house -> sheet.shows(house.centre())).toList();
-            }
-
-            private void paintFootprint(House house) {
-                Polyline outline = polygon(house.corners().toArray(Point[] ::new));
-                sheet.fill(outline, town.shopIn(house).isPresent() ? SHOP : HOUSE);
-                if (sheet.zoom > DETAIL_FROM_ZOOM)
-                    sheet.stroke(outline, sheet.dots(0.6), HOUSE_OUTLINE);
-            }
-
-            private void paintShadow(House house) {
-                Point cast = new Point(0.7, -0.9).times(house.storeys());
-                sheet.fill(polygon(house.corners().stream().map(cast::plus).toArray(Point[] ::new)), SHADOW);
-            }
-
-            /** Two slopes about a ridge, the one that faces the sun the lighter. */
-            private void paintRoof(House house) {
-                List<Point> corners = house.corners();
-                int tiles = ROOFS[(int) (Noise.at(house.id(), 0, 5) * ROOFS.length)];
-                double light = 0.16 * Point.towards(house.centre().bearingTo(house.door())).dot(Point.towards(220));
-                sheet.fill(polygon(corners.toArray(Point[] ::new)), new Color(Colours.shade(tiles, -light)));
-                sheet.fill(polygon(corners.get(0), corners.get(1), corners.get(1).lerp(corners.get(2), 0.5),
-                                   corners.get(0).lerp(corners.get(3), 0.5)),
-                        new Color(Colours.shade(tiles, light)));
-            }
-
-            private void paintTree(long column, long row) {
-                Point place = new Point(column + Noise.at(column, row, 6), row + Noise.at(column, row, 7))
-                                      .times(TREE_SPACING_M);
-                double luck = Noise.at(column, row, 8);
-                if (luck < treeDensity(place)) {
-                    double radius = 3 + 2.5 * Noise.at(column, row, 9);
-                    int leaves = Colours.blend(0x2F4F26, 0x4F6F33, Noise.at(column, row, 10));
-                    sheet.fill(Sheet.disc(place.plus(new Point(1.4, -1.8)), radius), SHADOW);
-                    sheet.fill(Sheet.disc(place, radius), new Color(leaves));
-                }
-            }
-
-            private double treeDensity(Point place) {
-                if (Math.abs(River.offsetOf(place)) < River.WIDTH_M / 2 + 4)
-                    return 0;
-                if (!town.contains(place))
-                    return Terrain.woodland(place, 0) > 0 && Terrain.elevation(place, 0) > 0 ? 0.8 : 0;
-                boolean inPond = town.parks()
-                                         .stream()
-                                         .flatMap(park -> park.ponds().stream())
-                                         .anyMatch(pond -> pond.encloses(place));
-                return inPond ? 0 : 0.3 + 0.8 * Noise.smooth(place.x() / 70, place.y() / 70, 11);
-            }
-
-            private static Polyline polygon(Point... corners) {
-                return new Polyline(List.of(corners[0], corners[1], corners[2], corners[3], corners[0]));
-            }
+        return theme == Theme.DRAWN ? drawnWidth(roadClass) : roadClass.widthMetres();
     }
+
+    /** A map draws roads wider than they are, the more so the farther away it is. */
+    private double drawnWidth(RoadClass roadClass) {
+        double exaggerated = roadClass.widthMetres() * Math.pow(1.28, Math.max(0, 17 - sheet.zoom));
+        return Math.max(exaggerated, sheet.dots(roadClass.widthMetres() / 10));
+    }
+
+    private List<House> visibleHouses() {
+        return town.houses().stream().filter(house -> sheet.shows(house.centre())).toList();
+    }
+
+    private void paintFootprint(House house) {
+        Polyline outline = polygon(house.corners().toArray(Point[] ::new));
+        sheet.fill(outline, town.shopIn(house).isPresent() ? SHOP : HOUSE);
+        if (sheet.zoom > DETAIL_FROM_ZOOM)
+            sheet.stroke(outline, sheet.dots(0.6), HOUSE_OUTLINE);
+    }
+
+    private void paintShadow(House house) {
+        Point cast = new Point(0.7, -0.9).times(house.storeys());
+        sheet.fill(polygon(house.corners().stream().map(cast::plus).toArray(Point[] ::new)), SHADOW);
+    }
+
+    /** Two slopes about a ridge, the one that faces the sun the lighter. */
+    private void paintRoof(House house) {
+        List<Point> corners = house.corners();
+        int tiles = ROOFS[(int) (Noise.at(house.id(), 0, 5) * ROOFS.length)];
+        double light = 0.16 * Point.towards(house.centre().bearingTo(house.door())).dot(Point.towards(220));
+        sheet.fill(polygon(corners.toArray(Point[] ::new)), new Color(Colours.shade(tiles, -light)));
+        sheet.fill(polygon(corners.get(0), corners.get(1), corners.get(1).lerp(corners.get(2), 0.5),
+                           corners.get(0).lerp(corners.get(3), 0.5)),
+                new Color(Colours.shade(tiles, light)));
+    }
+
+    private void paintTree(long column, long row) {
+        Point place =
+                new Point(column + Noise.at(column, row, 6), row + Noise.at(column, row, 7)).times(TREE_SPACING_M);
+        double luck = Noise.at(column, row, 8);
+        if (luck < treeDensity(place)) {
+            double radius = 3 + 2.5 * Noise.at(column, row, 9);
+            int leaves = Colours.blend(0x2F4F26, 0x4F6F33, Noise.at(column, row, 10));
+            sheet.fill(Sheet.disc(place.plus(new Point(1.4, -1.8)), radius), SHADOW);
+            sheet.fill(Sheet.disc(place, radius), new Color(leaves));
+        }
+    }
+
+    private double treeDensity(Point place) {
+        if (Math.abs(River.offsetOf(place)) < River.WIDTH_M / 2 + 4)
+            return 0;
+        if (!town.contains(place))
+            return Terrain.woodland(place, 0) > 0 && Terrain.elevation(place, 0) > 0 ? 0.8 : 0;
+        boolean inPond =
+                town.parks().stream().flatMap(park -> park.ponds().stream()).anyMatch(pond -> pond.encloses(place));
+        return inPond ? 0 : 0.3 + 0.8 * Noise.smooth(place.x() / 70, place.y() / 70, 11);
+    }
+
+    private static Polyline polygon(Point... corners) {
+        return new Polyline(List.of(corners[0], corners[1], corners[2], corners[3], corners[0]));
+    }
+}
