@@ -57,13 +57,14 @@ public final class ReviewEndpoint implements Endpoint {
         if (BLOCKED.equals(login))
             return Response.status(403);
 
-        return switch (request.path()) {
-            case ADD -> add(request, login);
-            case DELETE -> delete(query.nonEmpty("review_id"), login);
-            case GET -> get(query.nonEmpty("oid"), login);
-            case VOTE -> vote(query, login);
-            default -> list(query, login);
-        };
+        String path = request.path();
+        if (path.equals(ADD))
+            return add(request, login);
+        if (path.equals(DELETE))
+            return delete(query.nonEmpty("review_id"), login);
+        if (path.equals(GET))
+            return get(query.nonEmpty("oid"), login);
+        return path.equals(VOTE) ? vote(query, login) : list(query, login);
     }
 
     /**
@@ -106,69 +107,66 @@ public final class ReviewEndpoint implements Endpoint {
         if (earlier.isPresent() && !earlier.get().id.equals(query.text("review_id", "")))
             return Response.status(409);
 
-        Integer rating = query.has("rating") ? query.integer("rating", 1, 5) :
-                null;
-                var entry = Xml.parse(request.multipart().bytes("review"), "entry");
-                StoredReview review = earlier.orElseGet(() -> create(oid, login));
-                review.update(entry);
-                review.rating = rating;
-                return Response.status(200);
-            }
-
-            private Response delete(String id, String login) {
-                return Response.status(
-                        reviews.removeIf(review -> review.id.equals(id) && review.login.equals(login)) ? 204 : 404);
-            }
-
-            private Response get(String oid, String login) {
-                return ownReview(oid, login)
-                        .map(review -> Response.xml(review.entryFor(login)))
-                        .orElse(Response.status(404));
-            }
-
-            /** Newest first; pages count from 1. */
-            private Response list(Parameters query, String login) {
-                String oid = query.nonEmpty("oid");
-                int pageSize = query.integer("page_size", 1, 100);
-                long skipped = (query.integer("page_num", 1, Integer.MAX_VALUE) - 1L) * pageSize;
-                List<StoredReview> all = reviews.stream().filter(review -> review.oid.equals(oid)).toList();
-                if (all.isEmpty())
-                    return Response.status(404);
-
-                Xml feed = Xml.of("feed").add("total_items_count", all.size());
-                feed.add("total_pages_count", (all.size() + pageSize - 1) / pageSize);
-                all.stream().skip(skipped).limit(pageSize).forEach(review -> feed.add(review.entryFor(login)));
-                return Response.xml(feed).gzipped();
-            }
-
-            private Response vote(Parameters query, String login) {
-                String voteId = query.nonEmpty("vote_id");
-                String oid = query.nonEmpty("oid");
-                Optional<StoredReview> found = find(review -> review.voteId().equals(voteId) && review.oid.equals(oid));
-                if (found.isEmpty())
-                    return Response.status(404);
-
-                var votes = found.get().votes;
-                boolean inFavour = query.oneOf("vote", "0", "1").equals("1");
-                if (query.flag("reset")) {
-                    BadRequest.unless(votes.remove(login, inFavour), "there is no such vote to reset");
-                } else {
-                    BadRequest.unless(query.flag("revote") == votes.containsKey(login), "revote marks a second vote");
-                    votes.put(login, inFavour);
-                }
-                return Response.status(200);
-            }
-
-            private StoredReview create(String oid, String login) {
-                reviews.add(0, new StoredReview("r" + ++lastId, oid, login));
-                return reviews.get(0);
-            }
-
-            private Optional<StoredReview> ownReview(String oid, String login) {
-                return find(review -> review.oid.equals(oid) && review.login.equals(login));
-            }
-
-            private Optional<StoredReview> find(Predicate<StoredReview> wanted) {
-                return reviews.stream().filter(wanted).findFirst();
-            }
+        Integer rating = query.has("rating") ? query.integer("rating", 1, 5) : null;
+        var entry = Xml.parse(request.multipart().bytes("review"), "entry");
+        StoredReview review = earlier.orElseGet(() -> create(oid, login));
+        review.update(entry);
+        review.rating = rating;
+        return Response.status(200);
     }
+
+    private Response delete(String id, String login) {
+        return Response.status(
+                reviews.removeIf(review -> review.id.equals(id) && review.login.equals(login)) ? 204 : 404);
+    }
+
+    private Response get(String oid, String login) {
+        return ownReview(oid, login).map(review -> Response.xml(review.entryFor(login))).orElse(Response.status(404));
+    }
+
+    /** Newest first; pages count from 1. */
+    private Response list(Parameters query, String login) {
+        String oid = query.nonEmpty("oid");
+        int pageSize = query.integer("page_size", 1, 100);
+        long skipped = (query.integer("page_num", 1, Integer.MAX_VALUE) - 1L) * pageSize;
+        List<StoredReview> all = reviews.stream().filter(review -> review.oid.equals(oid)).toList();
+        if (all.isEmpty())
+            return Response.status(404);
+
+        Xml feed = Xml.of("feed").add("total_items_count", all.size());
+        feed.add("total_pages_count", (all.size() + pageSize - 1) / pageSize);
+        all.stream().skip(skipped).limit(pageSize).forEach(review -> feed.add(review.entryFor(login)));
+        return Response.xml(feed).gzipped();
+    }
+
+    private Response vote(Parameters query, String login) {
+        String voteId = query.nonEmpty("vote_id");
+        String oid = query.nonEmpty("oid");
+        Optional<StoredReview> found = find(review -> review.voteId().equals(voteId) && review.oid.equals(oid));
+        if (found.isEmpty())
+            return Response.status(404);
+
+        var votes = found.get().votes;
+        boolean inFavour = query.oneOf("vote", "0", "1").equals("1");
+        if (query.flag("reset")) {
+            BadRequest.unless(votes.remove(login, inFavour), "there is no such vote to reset");
+        } else {
+            BadRequest.unless(query.flag("revote") == votes.containsKey(login), "revote marks a second vote");
+            votes.put(login, inFavour);
+        }
+        return Response.status(200);
+    }
+
+    private StoredReview create(String oid, String login) {
+        reviews.add(0, new StoredReview("r" + ++lastId, oid, login));
+        return reviews.get(0);
+    }
+
+    private Optional<StoredReview> ownReview(String oid, String login) {
+        return find(review -> review.oid.equals(oid) && review.login.equals(login));
+    }
+
+    private Optional<StoredReview> find(Predicate<StoredReview> wanted) {
+        return reviews.stream().filter(wanted).findFirst();
+    }
+}
