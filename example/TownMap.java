@@ -58,8 +58,9 @@ public final class TownMap implements MapListener, GeoSearcher.Listener {
     static void onTheTown(String folder, Consumer<MapService> application) {
         try (MapService service = new MapService()) {
             Phone.prepare(folder);
-            SettingsFile.pointAt(service.startupHost());
+            SettingsFile.Claim starting = SettingsFile.pointAt(service.startupHost());
             CoreApplication.init(SYSTEM_LEVEL, "vorlatmaps", null, null, null, null);
+            starting.close();
             try {
                 application.accept(service);
             } finally {

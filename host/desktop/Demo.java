@@ -51,8 +51,7 @@ public final class Demo implements AutoCloseable {
     public Demo(String stateFolder, int width, int height) {
         Phone.prepare(stateFolder);
         isFirstStart = !SettingsFile.exists();
-        SettingsFile.pointAt(service.startupHost());
-        try {
+        try (SettingsFile.Claim starting = SettingsFile.pointAt(service.startupHost())) {
             Phone.start();
         } catch (RuntimeException refused) {
             service.close();

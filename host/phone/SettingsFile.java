@@ -4,10 +4,14 @@ import java.io.IOException;
 import java.io.UncheckedIOException;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
+import java.nio.channels.FileChannel;
+import java.nio.channels.FileLock;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.StandardOpenOption;
 import java.util.Arrays;
+import vorlat.core.FolderInUseException;
 
 /** Prepares the engine's settings file before it starts, which is how a phone is pointed at a map service. */
 public final class SettingsFile {
@@ -21,19 +25,64 @@ public final class SettingsFile {
     private SettingsFile() {}
 
     /**
-     * Sets the start-up host. An existing file keeps its other values; a new one gets the engine's defaults for
-     * the display as it is now, and the phone's language. A folder that another process's engine holds is left as it
-     * is: the engine's start then says so, and this process changes nothing in it.
+     * The settings file, locked against the other processes that would point an engine at the folder, from before it
+     * is read until this one's engine holds the folder: close it once the engine has started, or failed to. The
+     * engine's own lock cannot serve, since the engine takes it only as it starts and reads this file, and no other
+     * lock on its lock file may be held in the process meanwhile. Another open and close of this file in the process
+     * would let go of it too, which the engine does only after it holds the folder.
      */
-    public static void pointAt(String startupHost) {
-        if (Phone.isFolderInUse())
-            return;
+    public static final class Claim implements AutoCloseable {
+        private final FileChannel file;
+
+        private Claim(FileChannel file) {
+            this.file = file;
+        }
+
+        @Override
+        public void close() {
+            try {
+                file.close();
+            } catch (IOException alreadyGone) {
+                // The lock goes with the file however it closes.
+            }
+        }
+    }
+
+    /**
+     * Sets the start-up host. An existing file keeps its other values; a new one gets the engine's defaults for
+     * the display as it is now, and the phone's language.
+     *
+     * @throws FolderInUseException when another process's engine holds the folder, or another process is about to
+     *     start one on it: this process has then changed nothing in it, and must not start its engine there
+     */
+    public static Claim pointAt(String startupHost) {
+        Path folder = Storage.folderOf(Storage.Root.DATA);
         try {
-            Path file = Files.createDirectories(Storage.folderOf(Storage.Root.DATA)).resolve(NAME);
-            Files.write(file, withHost(Files.exists(file) ? Files.readAllBytes(file) : defaults(), startupHost));
+            Path path = Files.createDirectories(folder).resolve(NAME);
+            boolean existed = Files.exists(path);
+            FileChannel file = FileChannel.open(
+                    path, StandardOpenOption.READ, StandardOpenOption.WRITE, StandardOpenOption.CREATE);
+            FileLock claimed = file.tryLock();
+            // Asked only once this process has the claim, so that no engine can take the folder in between.
+            if (claimed == null || Phone.isFolderInUse()) {
+                file.close();
+                if (claimed != null && !existed)
+                    Files.deleteIfExists(path);
+                throw new FolderInUseException(folder.toString());
+            }
+            byte[] settings = withHost(existed ? readWhole(file) : defaults(), startupHost);
+            file.truncate(0).write(ByteBuffer.wrap(settings), 0);
+            return new Claim(file);
         } catch (IOException cannotWrite) {
             throw new UncheckedIOException(cannotWrite);
         }
+    }
+
+    private static byte[] readWhole(FileChannel file) throws IOException {
+        ByteBuffer bytes = ByteBuffer.allocate((int) file.size());
+        while (bytes.hasRemaining() && file.read(bytes, bytes.position()) > 0)
+            continue;
+        return Arrays.copyOf(bytes.array(), bytes.position());
     }
 
     /** Whether the engine, or an earlier {@link #pointAt}, left a settings file in the phone's folder. */

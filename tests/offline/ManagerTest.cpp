@@ -258,6 +258,26 @@ TEST_F(OfflineManagerTest, ARecordThatCannotBeReadNowIsKeptAndADamagedOneGoes)
     EXPECT_FALSE(std::filesystem::exists(damaged));
 }
 
+TEST_F(OfflineManagerTest, AStateFileOrRecordThatEndsBeforeItsSizeIsDeleted)
+{
+    offer(package().finish());
+    manager->resumeDownloadJob(ID);
+    expectInstallation();
+    const std::filesystem::path state = real(config->downloads + "state.dat");
+    const std::filesystem::path record = real(config->downloads + "12_3.version");
+    ASSERT_TRUE(std::filesystem::exists(state) && std::filesystem::exists(record));
+    {
+        // Cut while they are read, they would be found as short again: unlike a medium's error, this does not pass.
+        Testing::FaultyStorage storage(PALMountPoint::DATA);
+        storage.endReadsEarly();
+        restart();
+        EXPECT_THAT(manager->getMapList().maps, IsEmpty());
+        EXPECT_THAT(manager->getInstalledMapList().maps, IsEmpty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(state));
+    EXPECT_FALSE(std::filesystem::exists(record));
+}
+
 TEST_F(OfflineManagerTest, TheInstalledListShowsOnlyTheSourcesThatAreInstalledUntilTheyAreErased)
 {
     const auto mapWith = [](std::initializer_list<int> sources) {

@@ -21,7 +21,7 @@ public abstract class ServiceScenario extends PhoneScenario {
     @BeforeEach
     final void startService() {
         service = new MapService();
-        SettingsFile.pointAt(service.startupHost());
+        SettingsFile.pointAt(service.startupHost()).close();
     }
 
     @AfterEach

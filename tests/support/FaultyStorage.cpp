@@ -1,5 +1,6 @@
 #include "tests/support/FaultyStorage.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
@@ -44,8 +45,9 @@ public:
 
     bool allowsChange() { return nextChange() == Outcome::PASS; }
 
-    void setReadsFail(bool fail) { readsFail_ = fail; }
-    [[nodiscard]] bool readsFail() const { return readsFail_; }
+    enum class Reads { PASS, FAIL, END_EARLY };
+    void setReads(Reads reads) { reads_ = reads; }
+    [[nodiscard]] Reads reads() const { return reads_; }
 
 private:
     static constexpr int NEVER = -1;
@@ -54,7 +56,7 @@ private:
     int passing_ = NEVER;
     bool lasting_ = false;
     bool failed_ = false;
-    std::atomic<bool> readsFail_ = false;
+    std::atomic<Reads> reads_ = Reads::PASS;
 };
 
 /// Opened for reading while reads fail: every read fails as a medium's error does.
@@ -79,6 +81,43 @@ public:
 
 private:
     bool failed_ = false;
+};
+
+/// Opened for reading while reads end early: it ends halfway, though a seek to its end still finds all of it.
+class CutFile final : public ForwardingFile {
+public:
+    explicit CutFile(std::unique_ptr<KDFile> file) : ForwardingFile(std::move(file))
+    {
+        const int64_t start = ForwardingFile::fTell();
+        ForwardingFile::fSeek(0, KD_SEEK_END);
+        end_ = ForwardingFile::fTell() / 2;
+        ForwardingFile::fSeek(start, KD_SEEK_SET);
+    }
+
+    size_t fRead(void* buffer, size_t size, size_t count) override
+    {
+        const int64_t left = std::max<int64_t>(0, end_ - ForwardingFile::fTell());
+        const size_t wanted = size * count;
+        const size_t taken = std::min(wanted, static_cast<size_t>(left));
+        ended_ = ended_ || taken < wanted;
+        return size == 0 ? 0 : ForwardingFile::fRead(buffer, 1, taken) / size;
+    }
+
+    int fGetc() override
+    {
+        unsigned char character = 0;
+        return fRead(&character, 1, 1) == 1 ? character : -1;
+    }
+    int fEOF() override { return ended_ ? 1 : ForwardingFile::fEOF(); }
+    void fClearerr() override
+    {
+        ended_ = false;
+        ForwardingFile::fClearerr();
+    }
+
+private:
+    int64_t end_ = 0;
+    bool ended_ = false;
 };
 
 class FaultyFile final : public ForwardingFile {
@@ -119,7 +158,11 @@ public:
     {
         if (std::string_view(mode).find_first_of("wa+") == std::string_view::npos) {
             std::unique_ptr<KDFile> file = real_->fsOpenFile(path, mode);
-            return file && script_->readsFail() ? std::make_unique<UnreadableFile>(std::move(file)) : std::move(file);
+            if (file && script_->reads() == Script::Reads::FAIL)
+                return std::make_unique<UnreadableFile>(std::move(file));
+            if (file && script_->reads() == Script::Reads::END_EARLY)
+                return std::make_unique<CutFile>(std::move(file));
+            return file;
         }
         std::unique_ptr<KDFile> file = script_->allowsChange() ? real_->fsOpenFile(path, mode) : nullptr;
         return file ? std::make_unique<FaultyFile>(std::move(file), script_) : nullptr;
@@ -176,12 +219,17 @@ void FaultyStorage::failFrom(int passing)
 void FaultyStorage::heal()
 {
     faulty_->script().heal();
-    faulty_->script().setReadsFail(false);
+    faulty_->script().setReads(Script::Reads::PASS);
 }
 
 void FaultyStorage::failReads()
 {
-    faulty_->script().setReadsFail(true);
+    faulty_->script().setReads(Script::Reads::FAIL);
+}
+
+void FaultyStorage::endReadsEarly()
+{
+    faulty_->script().setReads(Script::Reads::END_EARLY);
 }
 
 bool FaultyStorage::hasFailed() const

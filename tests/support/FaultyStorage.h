@@ -32,6 +32,10 @@ public:
     /// Every read of a file opened from now on fails, as on a medium with a bad sector, until heal().
     void failReads();
 
+    /// Every file opened for reading from now on ends halfway, without an error, though its size says more: as one
+    /// that another writer cuts while it is read. Until heal().
+    void endReadsEarly();
+
     void heal();
 
     /// Whether the fault that was last asked for has happened.

@@ -19,8 +19,10 @@ public:
 
     RunningMap(int width, int height, Host::Checks checks = Host::Checks::OFF) : host_(Host::Start::MANUAL, checks)
     {
-        callHost("phone/SettingsFile", "pointAt", "(Ljava/lang/String;)V", service_.startupHost());
+        const auto claim = callHost<jobject>("phone/SettingsFile", "pointAt",
+                                             "(Ljava/lang/String;)Lphone/SettingsFile$Claim;", service_.startupHost());
         host_.start();
+        Jni::call(claim, "close", "()V");
         view_ = Jni::GlobalRef<>(Jni::newObject(Jni::findClass("vorlat/core/EngineView"), "(II)V", width, height));
         Jni::call(view_, "resume", "()V");
 

@@ -45,10 +45,23 @@ abstract class AbstractSyncConnection {
     private static final long LOW_SPEED_BYTES = 4 * 1024;
 
     /**
-     * What a request's body is written in, so that a server that takes a little now and then is told from one that
-     * takes nothing: each piece must go within a window, which asks as much of an upload as of a download.
+     * The least piece that a request's body is written in, so that a server that takes a little now and then is told
+     * from one that takes nothing: each piece must go within a window, and one of these asks as much of an upload as
+     * of a download.
      */
-    private static final int WRITE_PIECE_BYTES = (int) LOW_SPEED_BYTES;
+    private static final int LEAST_WRITE_PIECE_BYTES = (int) LOW_SPEED_BYTES;
+
+    /**
+     * The most: each piece costs a system call, and the JDK's socket hands the system no more than this at a time
+     * anyway. {@link UrlConnection} makes a streamed body's chunks as large.
+     */
+    static final int MOST_WRITE_PIECE_BYTES = 128 * 1024;
+
+    /**
+     * A piece that goes in less than this part of a window lets the next be twice as large, which the line may then
+     * take at an eighth of the pace; a slower one brings the next back to the least.
+     */
+    private static final int QUICK_PIECE_PARTS_OF_A_WINDOW = 16;
 
     private static final long NOT_WRITING = Long.MIN_VALUE;
 
@@ -72,6 +85,8 @@ abstract class AbstractSyncConnection {
     private boolean sending = true;
     /** On {@link Clock#elapsed}: when the write under way began; {@link #NOT_WRITING} between writes. */
     private long writingSince = NOT_WRITING;
+    /** The worker's: what the next piece of a request's body may hold. */
+    private int writePieceBytes = LEAST_WRITE_PIECE_BYTES;
     private Future<?> work;
     private byte[] offered;
     private boolean bodyClosed;
@@ -162,11 +177,21 @@ abstract class AbstractSyncConnection {
         sending = true;
     }
 
-    /** Writes the bytes a piece at a time; each piece must go within a window. */
+    /**
+     * Writes the bytes a piece at a time, each flushed, so that it is the piece that goes to the socket which must go
+     * within a window. The pieces grow while they go quickly, and are small again after one that did not.
+     */
     final void send(OutputStream out, byte[] bytes) throws IOException {
-        for (int offset = 0; offset < bytes.length; offset += WRITE_PIECE_BYTES) {
+        for (int offset = 0; offset < bytes.length;) {
             int from = offset;
-            writing(() -> out.write(bytes, from, Math.min(WRITE_PIECE_BYTES, bytes.length - from)));
+            int length = Math.min(writePieceBytes, bytes.length - offset);
+            long began = Clock.elapsed();
+            writing(() -> {
+                out.write(bytes, from, length);
+                out.flush();
+            });
+            writePieceBytes = nextWritePieceBytes(Clock.elapsed() - began);
+            offset += length;
         }
     }
 
@@ -281,6 +306,12 @@ abstract class AbstractSyncConnection {
             checkLowSpeedIn(lowSpeedWindowNanos - stuck);
         else
             timeOut();
+    }
+
+    private int nextWritePieceBytes(long tookNanos) {
+        if (tookNanos * QUICK_PIECE_PARTS_OF_A_WINDOW >= lowSpeedWindowNanos && lowSpeedWindowNanos != 0)
+            return LEAST_WRITE_PIECE_BYTES;
+        return Math.min(2 * writePieceBytes, MOST_WRITE_PIECE_BYTES);
     }
 
     /** On the owner's thread, as both timers. */

@@ -1,8 +1,9 @@
 package vorlat.core;
 
 /**
- * What {@link CoreApplication#init} throws when another process holds the engine's data folder. That process keeps it
- * for as long as it lives; this one has changed nothing in it, and its engine stays down.
+ * What {@link CoreApplication#init} throws when another process holds the engine's data folder, and what a host
+ * throws when another process is about to start there. That process keeps it for as long as it lives; this one has
+ * changed nothing in it, and its engine stays down.
  */
 public final class FolderInUseException extends RuntimeException {
     private static final long serialVersionUID = 1L;

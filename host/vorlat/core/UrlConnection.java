@@ -119,7 +119,8 @@ final class UrlConnection extends AbstractSyncConnection {
 
     private void streamBody() throws IOException, InterruptedException {
         http.setDoOutput(true);
-        http.setChunkedStreamingMode(0);
+        // Room for a whole piece and its chunk's frame, so that each piece goes in one chunk.
+        http.setChunkedStreamingMode(2 * MOST_WRITE_PIECE_BYTES);
         OutputStream out = http.getOutputStream();
         for (byte[] piece = takeBodyPiece(); piece != null; piece = takeBodyPiece()) {
             send(out, piece);

@@ -142,6 +142,33 @@ int connectionsTo(std::uint16_t port)
     return connections;
 }
 
+/// A POST of the body, whole or streamed; a streamed one is written and closed before the transfer starts.
+vboost::shared_ptr<HttpRequest> upload(const std::string& url, const std::string& body, bool streamed, int timeoutMs)
+{
+    const auto request = HttpRequest::create(url.c_str(), "POST", timeoutMs, false);
+    if (streamed) {
+        request->setStreamedBody(true);
+        request->getBodyStream()->write(body.data(), body.size());
+        request->getBodyStream()->closeWrite();
+    } else {
+        request->setBody("", body);
+    }
+    return request;
+}
+
+/// The write calls that this process has made so far, those of its threads that have ended among them.
+long writeCalls()
+{
+    std::ifstream counts("/proc/self/io");
+    for (std::string name; counts >> name;) {
+        long count = 0;
+        counts >> count;
+        if (name == "syscw:")
+            return count;
+    }
+    throw std::runtime_error("the system does not count this process's write calls");
+}
+
 class HttpConnectionTest : public Testing::ServiceTest {
 public:
     void open(const vboost::shared_ptr<HttpRequest>& request, bool wholeBody = true)
@@ -466,16 +493,7 @@ TEST_F(HttpConnectionTest, AnUploadToAServerThatNeverReadsFailsAfterAWindowAndLe
     const std::string body(32 << 20, 'x');
     for (const bool streamed : {false, true}) {
         DeafServer server;
-        const auto request =
-            HttpRequest::create(server.url(), "POST", std::chrono::milliseconds(WINDOW).count(), false);
-        if (streamed) {
-            request->setStreamedBody(true);
-            request->getBodyStream()->write(body.data(), body.size());
-            request->getBodyStream()->closeWrite();
-        } else {
-            request->setBody("", body);
-        }
-        open(request);
+        open(upload(server.url(), body, streamed, std::chrono::milliseconds(WINDOW).count()));
         ASSERT_TRUE(runUntil([&] { return server.hasUnreadBytes(); })) << streamed;
         advance(WINDOW - 1ms);
         runPending();
@@ -490,6 +508,22 @@ TEST_F(HttpConnectionTest, AnUploadToAServerThatNeverReadsFailsAfterAWindowAndLe
         connection.reset();
         EXPECT_TRUE(runUntil([] { return recordsHeld() == 0 && transfersRunning() == 0; })) << streamed;
         EXPECT_TRUE(runUntil([&] { return server.clientClosed(); })) << streamed;
+    }
+}
+
+TEST_F(HttpConnectionTest, ALargeBodyGoesInLargePieces)
+{
+    // Each piece costs the phone a system call; in pieces of a few kilobytes this body took two thousand.
+    constexpr std::size_t BODY_BYTES = 8 << 20;
+    constexpr long WRITES_AT_MOST = BODY_BYTES / (16 << 10);
+    const std::string body = pattern(BODY_BYTES);
+    service.answer("upload", "taken");
+    for (const bool streamed : {false, true}) {
+        const long before = writeCalls();
+        open(upload(service.url("upload"), body, streamed, 30'000));
+        EXPECT_EQ(finish(), 0) << streamed;
+        EXPECT_LE(writeCalls() - before, WRITES_AT_MOST) << streamed;
+        EXPECT_EQ(service.requests("upload").back().body, body) << streamed;
     }
 }
 

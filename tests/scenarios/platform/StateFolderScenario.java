@@ -21,8 +21,10 @@ import java.util.concurrent.locks.LockSupport;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
+import phone.SettingsFile;
 import phone.Storage;
 import scenarios.PhoneScenario;
+import service.MapService;
 import vorlat.core.CoreApplication;
 import vorlat.core.Events;
 import vorlat.core.FolderInUseException;
@@ -70,6 +72,25 @@ class StateFolderScenario extends PhoneScenario {
         Phone.start();
         Phone.stop();
         runInAnotherProcess("startAndStore");
+    }
+
+    @Test
+    void aSecondLifeStartedWhileTheFirstIsStartingChangesNothing() throws Exception {
+        try (MapService service = new MapService();
+                SettingsFile.Claim starting = SettingsFile.pointAt(service.startupHost())) {
+            // The first has pointed its engine at its service and is about to start it.
+            runInAnotherProcess("isToldTheFolderIsInUseAndChangesNothing");
+            Phone.start();
+            assertEquals(service.startupHost(), OrvikSettings.load().startupHost);
+        }
+    }
+
+    void isToldTheFolderIsInUseAndChangesNothing() throws IOException {
+        Map<String, String> before = listing(Phone.folder());
+        FolderInUseException refusal =
+                assertThrows(FolderInUseException.class, () -> SettingsFile.pointAt("http://127.0.0.1:9/startup/"));
+        assertEquals(Storage.folderOf(Storage.Root.DATA).toString(), refusal.folder());
+        assertEquals(before, listing(Phone.folder()));
     }
 
     void runUntilKilled() throws IOException {

@@ -186,8 +186,9 @@ class CacheScenario extends MapScenario {
 
     /** The start-up reply comes first, because until then every stored tile counts as outdated. */
     private void openByDay() {
-        SettingsFile.pointAt(service.startupHost());
-        startApplication();
+        try (SettingsFile.Claim starting = SettingsFile.pointAt(service.startupHost())) {
+            startApplication();
+        }
         OrvikSettings.change(settings -> settings.nightMode = OrvikSettings.NIGHT_NEVER);
         Phone.settle();
         openMap();

@@ -19,6 +19,7 @@ import phone.Phone;
 import service.Fault;
 import service.Request;
 import service.Stall;
+import vorlat.core.HttpEngine;
 
 /** The window's controls, pressed while the service lets the window down. */
 class FaultyServiceScenario extends WindowScenario {
@@ -86,6 +87,9 @@ class FaultyServiceScenario extends WindowScenario {
                     expectHonesty(claims, fault.getKey(), before, during);
                 kind.getValue().forEach(demo.service::clearFaults);
                 scripted.stream().filter(Stall.class ::isInstance).map(Stall.class ::cast).forEach(Stall::release);
+                // What the stall let go may be on its way through the loopback, where no thread is busy with it and
+                // settling would miss it, to be told in the next round: it is in once its connection has ended.
+                Phone.await("the replies that the stall held back", () -> HttpEngine.transfersRunning() == 0);
                 putAway();
             }
         }

@@ -20,6 +20,12 @@ std::vector<long> withLeak(std::vector<long> readings, long perRound)
     return readings;
 }
 
+std::vector<long> lastRaised(std::vector<long> readings, long by)
+{
+    readings.back() += by;
+    return readings;
+}
+
 bool hasGrown(const std::vector<long>& readings, double allowance)
 {
     return readings.size() >= Soak::Growth::ROUNDS_TO_JUDGE && Soak::Growth::of(readings).exceeds(allowance);
@@ -46,6 +52,10 @@ TEST(SoakGrowth, NoiseInAnyOrderPassesAndALeakFails)
         {"one more reference a round", withLeak(std::vector<long>(9, 113), 1), 0, true},
         {"one more reference a round, too few rounds to judge", withLeak(std::vector<long>(8, 113), 1), 0, false},
         {"a reference made once, in the middle", {113, 113, 113, 113, 114, 114, 114, 114, 114}, 0, false},
+        // In perfect order, so only the amount can pass them: 120 kB along the median slope.
+        {"a creep of 5 kB a round over the run", withLeak(std::vector<long>(25, 2000), 5), HEAP_ALLOWANCE_KB, false},
+        {"the same creep, its last reading 2 MB up", lastRaised(withLeak(std::vector<long>(25, 2000), 5), 2000),
+         HEAP_ALLOWANCE_KB, false},
     };
     for (const Case& c : cases) {
         const Soak::Growth growth = Soak::Growth::of(c.readings);

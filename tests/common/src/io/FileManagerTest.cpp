@@ -3,6 +3,7 @@
 #include "resources/packer/PackageWriter.h"
 #include "tests/common/src/io/Fixtures.h"
 #include "tests/support/Checkout.h"
+#include "tests/support/FaultyStorage.h"
 #include "tests/support/HostTest.h"
 #include "tests/support/ScratchMounts.h"
 
@@ -106,6 +107,32 @@ TEST_F(Resources, ScanListsOnlyFilesWithTheSuffix)
     scanDirectory("/tmp/d", paths, ".zip");
     scanDirectory("/tmp/missing", paths);
     EXPECT_THAT(paths, testing::ElementsAre("earlier", "/tmp/d/a.zip"));
+}
+
+TEST_F(Resources, AWholeReadTellsAFileThatEndsEarlyFromOneThatCannotBeReadNow)
+{
+    using Outcome = FileRead::Outcome;
+    using Fault = void (Testing::FaultyStorage::*)();
+    Testing::writeFile(realPath("/data/record"), text_);
+    const struct {
+        const char* path;
+        Fault fault;
+        Outcome outcome;
+    } reads[] = {
+        {"/data/record", nullptr, Outcome::WHOLE},
+        {"/data/missing", nullptr, Outcome::UNOPENED},
+        {"/data/record", &Testing::FaultyStorage::failReads, Outcome::FAILED},
+        {"/data/record", &Testing::FaultyStorage::endReadsEarly, Outcome::ENDED_EARLY},
+    };
+    for (const auto& [path, fault, outcome] : reads) {
+        Testing::FaultyStorage storage(PALMountPoint::DATA);
+        if (fault)
+            (storage.*fault)();
+        const FileRead read = readWholeFile(path);
+        EXPECT_EQ(read.outcome, outcome) << static_cast<int>(outcome);
+        EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), outcome == Outcome::WHOLE ? text_ : "")
+            << static_cast<int>(outcome);
+    }
 }
 
 using ShippedPackage = Testing::HostTest;
