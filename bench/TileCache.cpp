@@ -524,7 +524,7 @@ std::string readTraffic(const fs::path& folder, const Reading& reading, size_t o
     const auto tiles = static_cast<double>(reading.tiles.size());
     const size_t files = reading.tiles.size() / (SIDE * SIDE);
     return Text::format("engine: %.0f bytes in %.3f calls a tile, %.2f tiles a chain read; files: %zu, at most %zu "
-                        "open at once, %zu openings\n",
+                        "open at once, openings: %zu\n",
                         static_cast<double>(bytes) / tiles, static_cast<double>(calls) / tiles,
                         tiles / static_cast<double>(chains.reads()), files, std::min(files, openFiles), openings) +
            chains.summary();
