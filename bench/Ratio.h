@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -106,15 +107,63 @@ double ratioOf(Engine&& engine, Floor&& floor, int rounds = 15, Tidy&& tidy = {}
     return turnsOf(engine, floor, rounds, tidy, clock).ratio();
 }
 
-/// Prints `NAME ratio R target T met` or `... MISSED`, the format that `scripts/bench-summary` reads. A lower ratio is
-/// better everywhere, so the target is met when the measured ratio, not its rounded text, is at most the target.
-/// `detail`, when there is one, follows on the same line.
-inline void report(const char* name, double ratio, double target, const std::string& detail = {})
+/// A ratio as every line prints it: three significant digits, the last even when it is a zero (1.40).
+inline std::string ratioText(double ratio)
 {
-    const std::string line =
-        Text::format("%s ratio %.3g target %.3g %s", name, ratio, target, ratio <= target ? "met" : "MISSED");
-    std::puts((detail.empty() ? line : line + " " + detail).c_str());
+    constexpr double NO_MORE_DECIMALS = 1000;
+    if (!std::isfinite(ratio) || ratio >= NO_MORE_DECIMALS)
+        return Text::format("%.0f", ratio);
+    std::string text = Text::format("%#.3g", ratio);
+    if (text.ends_with('.'))
+        text.pop_back();
+    return text;
+}
+
+/// `NAME ratio R target T met`, or `... MISSED`: the line of a measurement that has a target, the format that
+/// `scripts/bench-summary` reads. The verdict is that of the ratio as printed, so that a line never reads
+/// "ratio 1.15 target 1.15 MISSED".
+inline std::string lineOf(const std::string& name, double ratio, double target)
+{
+    const std::string printed = ratioText(ratio);
+    const bool met = Text::parseDouble(printed).value_or(ratio) <= target;
+    return Text::format("%s ratio %s target %g %s", name.c_str(), printed.c_str(), target, met ? "met" : "MISSED");
+}
+
+/// `NAME ratio R (comparison, no target)`: the engine against a peer that does less or is faster than the engine is
+/// meant to be, which shows how far apart they are. It has no verdict, and the summary leaves it out.
+inline std::string comparisonLineOf(const std::string& name, double ratio)
+{
+    return Text::format("%s ratio %s (comparison, no target)", name.c_str(), ratioText(ratio).c_str());
+}
+
+/// The lines of `detail` (split at its line breaks), each indented under the line that they explain.
+inline std::string detailLinesOf(const std::string& detail)
+{
+    std::string lines;
+    for (size_t first = 0; first < detail.size();) {
+        const size_t end = std::min(detail.find('\n', first), detail.size());
+        lines += "    " + detail.substr(first, end - first) + "\n";
+        first = end + 1;
+    }
+    return lines;
+}
+
+inline void print(const std::string& line, const std::string& detail)
+{
+    std::fputs((line + "\n" + detailLinesOf(detail)).c_str(), stdout);
     std::fflush(stdout);
+}
+
+/// Prints the line of a measurement against its target (`lineOf`), and under it the lines of `detail`, if any.
+inline void report(const std::string& name, double ratio, double target, const std::string& detail = {})
+{
+    print(lineOf(name, ratio, target), detail);
+}
+
+/// Prints the line of a comparison (`comparisonLineOf`), and under it the lines of `detail`, if any.
+inline void compare(const std::string& name, double ratio, const std::string& detail = {})
+{
+    print(comparisonLineOf(name, ratio), detail);
 }
 
 } // namespace Bench

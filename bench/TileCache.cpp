@@ -1,5 +1,6 @@
 #include "bench/Ratio.h"
 #include "common/src/tiles/disk/AbstractDiskTileStorage.h"
+#include "common/src/tiles/disk/DiskTileStorageFile.h"
 #include "pal/fs/RootFileSystem.h"
 #include "tests/common/src/tiles/disk/Blobs.h"
 #include "tests/common/src/tiles/disk/ObservedFileSystem.h"
@@ -15,9 +16,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <random>
+#include <set>
 #include <span>
 #include <stdexcept>
 
@@ -70,17 +74,21 @@ std::vector<Orvik::TileID> viewOrder(int files)
     return tiles;
 }
 
-auto openCache(const std::string& name)
+/// Files that the cache keeps open between calls: its default unless a reading is told otherwise.
+const size_t DEFAULT_OPEN_FILES = Disk::Core::DiskTileStorageConfig{}.maxOpenFiles;
+
+auto openCache(const std::string& name, size_t openFiles = DEFAULT_OPEN_FILES)
 {
-    return Disk::Core::DiskTileStorageFactory::createStorage({.rootPath = "/data/" + name});
+    return Disk::Core::DiskTileStorageFactory::createStorage({.maxOpenFiles = openFiles, .rootPath = "/data/" + name});
 }
 
 /// In batches, as the tile pipeline hands them over. Calls `afterBatch` after each, and once more after closing.
 template <class AfterBatch>
-void writeCache(const std::string& name, const DiskTileWriteRequests& tiles, AfterBatch&& afterBatch)
+void writeCache(const std::string& name, const DiskTileWriteRequests& tiles, AfterBatch&& afterBatch,
+                size_t openFiles = DEFAULT_OPEN_FILES)
 {
     {
-        const auto cache = openCache(name);
+        const auto cache = openCache(name, openFiles);
         for (auto first = tiles.begin(); first != tiles.end();) {
             const auto last = first + std::min<ptrdiff_t>(BATCH, tiles.end() - first);
             cache->writeTiles({first, last});
@@ -360,7 +368,7 @@ Reading readingOf(const Written& written, bool shuffled)
 }
 
 /// The engine's first writing of the tiles into the cache "first", watched; and a check that it reads them all back.
-Written writeWatched(const fs::path& folder, int files)
+Written writeWatched(const fs::path& folder, int files, size_t openFiles)
 {
     Written written;
     for (const Orvik::TileID& id : viewOrder(files)) {
@@ -374,19 +382,134 @@ Written writeWatched(const fs::path& folder, int files)
         return true;
     };
     rootFs().rfsMount(PALMountPoint::DATA, recorder);
-    writeCache("first", written.tiles, [&] { written.flushesAfterBatch.push_back(flushes); });
+    writeCache(
+        "first", written.tiles, [&] { written.flushesAfterBatch.push_back(flushes); }, openFiles);
     rootFs().rfsMount(PALMountPoint::DATA, std::make_shared<POSIXFileSystem>(folder.string()));
     readCache(*openCache("first"), written.tiles, Check::BYTES);
     return written;
 }
 
-/// What the engine asks of the files for a tile when it reads them all once, watched: bytes and calls, and how often
-/// it opens a file. The flat file gives each tile's bytes once.
-std::string readTraffic(const fs::path& folder, const Reading& reading)
+/// The chains of the cache files, and the engine's reads of them told apart by their places, which the file's format
+/// sets: a file's index is its first 64 KiB, and a block's first bytes are the tables of the chain that it leads.
+class ChainReads {
+public:
+    explicit ChainReads(const fs::path& folder) : folder_(folder) {}
+
+    void operator()(const std::string& path, int64_t offset, size_t size)
+    {
+        File& file = fileAt(path);
+        if (offset < static_cast<int64_t>(Disk::Core::MasterFileRecord::SIZE)) {
+            // Opened again: what it knew of the chains went with the file that was closed.
+            file.tablesReadAhead.clear();
+            file.behindLast = Disk::Core::NO_BLOCK;
+            return;
+        }
+        const auto [block, within] = placeOf(offset);
+        if (within == 0 && size == Disk::Core::CHAIN_HEAD_BYTES) {
+            file.tablesReadAhead.erase(block);
+            return;
+        }
+        // A read that begins in a block goes on from the tables just read; one that begins a block that leads no chain
+        // goes on with a chain whose blocks do not follow each other.
+        const bool goesOn = within == 0 && !file.leads.contains(block);
+        if (goesOn)
+            ++goneOn_;
+        else if (within != 0)
+            ++afterTables_;
+        else if (file.tablesReadAhead.contains(block))
+            ++fromReadAhead_;
+        else
+            ++kept_;
+        behindLast_ += !goesOn && block == file.behindLast;
+        // A read that ends at the tables of the block behind the chain has read them ahead.
+        const auto [last, end] = placeOf(offset + static_cast<int64_t>(size));
+        if (end == Disk::Core::CHAIN_HEAD_BYTES)
+            file.tablesReadAhead.insert(last);
+        file.behindLast =
+            end == 0 || end == Disk::Core::CHAIN_HEAD_BYTES ? last : static_cast<Disk::Core::BlockNumber>(last + 1);
+    }
+
+    /// Chains read, their tiles in the files, and where the tables of the chains read came from: two lines.
+    [[nodiscard]] std::string summary() const
+    {
+        size_t tiles = 0;
+        size_t chains = 0;
+        for (const auto& [path, file] : files_) {
+            tiles += file.tiles;
+            chains += file.leads.size();
+        }
+        const auto share = [&](size_t part) {
+            return 100.0 * static_cast<double>(part) / static_cast<double>(reads());
+        };
+        return Text::format("chains: %.2f tiles each, read %zu times, %.0f %% of them from the block behind the chain "
+                            "read before",
+                            static_cast<double>(tiles) / static_cast<double>(chains), reads(), share(behindLast_)) +
+               (goneOn_ > 0 ? Text::format(" (and %zu more reads for chains whose blocks lie apart)", goneOn_) : "") +
+               Text::format("\ntables of the chains read: read first for %.0f %%, read ahead with the chain before for "
+                            "%.0f %%, kept from an earlier read for %.0f %%",
+                            share(afterTables_), share(fromReadAhead_), share(kept_));
+    }
+
+    [[nodiscard]] size_t reads() const { return afterTables_ + fromReadAhead_ + kept_; }
+
+private:
+    struct File {
+        std::set<Disk::Core::BlockNumber> leads;
+        size_t tiles = 0;
+        Disk::Core::BlockNumber behindLast = Disk::Core::NO_BLOCK;
+        /// The blocks whose tables a read brought ahead, since the file was opened.
+        std::set<Disk::Core::BlockNumber> tablesReadAhead;
+    };
+
+    struct Place {
+        Disk::Core::BlockNumber block;
+        size_t within;
+    };
+
+    static Place placeOf(int64_t offset)
+    {
+        const auto inBlocks = static_cast<size_t>(offset) - Disk::Core::MasterFileRecord::SIZE;
+        return {.block = static_cast<Disk::Core::BlockNumber>(inBlocks / Disk::Core::BLOCK_SIZE + 1),
+                .within = inBlocks % Disk::Core::BLOCK_SIZE};
+    }
+
+    /// The file's chains are found in its index the first time that it is read.
+    File& fileAt(const std::string& path)
+    {
+        const auto [known, isNew] = files_.try_emplace(path);
+        if (isNew) {
+            Disk::Core::MasterFileRecord index;
+            std::ifstream stored(folder_ / fs::path(path).relative_path(), std::ios::binary);
+            const std::span<uint8_t> image = index.data();
+            require(bool(stored.read(reinterpret_cast<char*>(image.data()), std::ssize(image))), "no index");
+            for (size_t tile = 0; tile < Disk::Core::TILES_PER_FILE; ++tile) {
+                const auto lead = index.blockNumberForTile(static_cast<Disk::Core::TileIndex>(tile));
+                if (lead != Disk::Core::NO_BLOCK) {
+                    known->second.leads.insert(lead);
+                    ++known->second.tiles;
+                }
+            }
+        }
+        return known->second;
+    }
+
+    fs::path folder_;
+    std::map<std::string, File> files_;
+    size_t afterTables_ = 0;
+    size_t fromReadAhead_ = 0;
+    size_t kept_ = 0;
+    size_t goneOn_ = 0;
+    size_t behindLast_ = 0;
+};
+
+/// What the engine asks of the files for a tile when it reads them all once, watched: bytes and calls, how often it
+/// opens a file, and how it comes by the tables of the chains that it reads.
+std::string readTraffic(const fs::path& folder, const Reading& reading, size_t openFiles)
 {
     size_t bytes = 0;
     size_t calls = 0;
     size_t openings = 0;
+    ChainReads chains(folder);
     const auto watcher = std::make_shared<Testing::ObservedFileSystem>(folder.string());
     watcher->allow = [&](Operation operation, int64_t, size_t size) {
         if (operation == Operation::READ) {
@@ -396,22 +519,17 @@ std::string readTraffic(const fs::path& folder, const Reading& reading)
         openings += operation == Operation::OPEN;
         return true;
     };
+    watcher->onRead = std::ref(chains);
     rootFs().rfsMount(PALMountPoint::DATA, watcher);
-    readCache(*openCache("first"), reading.tiles);
+    readCache(*openCache("first", openFiles), reading.tiles);
     rootFs().rfsMount(PALMountPoint::DATA, std::make_shared<POSIXFileSystem>(folder.string()));
     const auto tiles = static_cast<double>(reading.tiles.size());
     const size_t files = reading.tiles.size() / (SIDE * SIDE);
-    const size_t kept = Disk::Core::DiskTileStorageConfig{}.maxOpenFiles;
-    std::string traffic = Text::format("engine reads %.0f bytes in %.3f calls a tile and opens its %zu files %zu "
-                                       "times, floor %zu in %.3f",
-                                       static_cast<double>(bytes) / tiles, static_cast<double>(calls) / tiles, files,
-                                       openings, TILE_BYTES, static_cast<double>(callsOf(reading.places)) / tiles);
-    if (openings > files) {
-        traffic += Text::format("; the cache keeps its default of %zu files open, so each opening again reads the "
-                                "file's index and has lost the tables and read-ahead of its chains",
-                                kept);
-    }
-    return traffic;
+    return Text::format("engine: %.0f bytes in %.3f calls a tile, %.2f tiles a chain read; files: %zu, at most %zu "
+                        "open at once, openings: %zu\n",
+                        static_cast<double>(bytes) / tiles, static_cast<double>(calls) / tiles,
+                        tiles / static_cast<double>(chains.reads()), files, std::min(files, openFiles), openings) +
+           chains.summary();
 }
 
 void measureWriting(const char* name, const fs::path& folder, const Written& written, int rounds)
@@ -521,15 +639,17 @@ std::string perTile(const Bench::Spread& spread, size_t tiles)
     return Text::format("%.2f/%.2f", spread.best * scale, spread.median * scale);
 }
 
-/// The ratio is the greater of the median of the rounds' ratios and the ratio of the best times; both follow.
+/// The ratio is the greater of the median of the rounds' ratios and the ratio of the best times; both follow, and the
+/// times of a tile, and what the floor does.
 void reportReading(const std::string& name, const Bench::Turns& turns, double target, size_t tiles,
-                   const std::string& floors)
+                   const std::string& floorTimes, const std::string& more)
 {
-    Bench::report(name.c_str(), turns.worseRatio(), target,
-                  Text::format("over %zu rounds, median of ratios %.3g, of best times %.3g (processor us a tile, "
-                               "best/median: engine ",
-                               turns.ratios.size(), turns.pairedRatio(), turns.ratio()) +
-                      perTile(turns.engine, tiles) + ", " + floors + ")");
+    Bench::report(name, turns.worseRatio(), target,
+                  Text::format("over %zu rounds: median of the rounds' ratios %s, ratio of the best times %s\n",
+                               turns.ratios.size(), Bench::ratioText(turns.pairedRatio()).c_str(),
+                               Bench::ratioText(turns.ratio()).c_str()) +
+                      "processor µs a tile, best/median: engine " + perTile(turns.engine, tiles) + ", " + floorTimes +
+                      "\n" + more);
 }
 
 /// A copy of this process that runs a round of some work whenever it is told to. It starts from the state that writing
@@ -615,123 +735,149 @@ private:
 
 /// The engine reads the tiles in turns with a floor, which `prepare` makes, each in a copy of this process.
 template <class Prepare>
-Bench::Turns engineAgainst(const DiskTileWriteRequests& tiles, int rounds, Prepare&& prepare)
+Bench::Turns engineAgainst(const DiskTileWriteRequests& tiles, size_t openFiles, int rounds, Prepare&& prepare)
 {
     Apart floor(prepare);
     Apart engine([&] {
-        std::shared_ptr cache = openCache("first");
+        std::shared_ptr cache = openCache("first", openFiles);
         return [&, cache] { readCache(*cache, tiles); };
     });
     return Bench::turnsOfTimed(engine, floor, rounds);
 }
 
-template <class Prepare>
-Bench::Turns engineAgainst(const Written& written, int rounds, Prepare&& prepare)
-{
-    return engineAgainst(written.tiles, rounds, prepare);
-}
+/// How a reading is measured.
+struct Reader {
+    /// The floors that it is measured against: all, or those whose names were given.
+    std::vector<std::string_view> floors;
+    size_t openFiles = DEFAULT_OPEN_FILES;
+    /// While the files are written.
+    size_t writtenOpenFiles = DEFAULT_OPEN_FILES;
+    int rounds = 0;
 
-void measureAgainstPread(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds,
-                         bool shuffled)
+    [[nodiscard]] bool against(std::string_view floor) const
+    {
+        return floors.empty() || std::find(floors.begin(), floors.end(), floor) != floors.end();
+    }
+
+    /// "-write-open10" and "-open10" where the cache keeps another number of files open than its default.
+    [[nodiscard]] std::string suffix() const
+    {
+        return (writtenOpenFiles == DEFAULT_OPEN_FILES ? "" : "-write-open" + std::to_string(writtenOpenFiles)) +
+               (openFiles == DEFAULT_OPEN_FILES ? "" : "-open" + std::to_string(openFiles));
+    }
+};
+
+void measureAgainstPread(const std::string& tenfold, const fs::path& folder, const Written& written,
+                         const Reader& reader, bool shuffled)
 {
     const Reading reading = readingOf(written, shuffled);
     const size_t tiles = reading.tiles.size();
-    const Bench::Turns flat = engineAgainst(reading.tiles, rounds, [&] {
+    const Bench::Turns flat = engineAgainst(reading.tiles, reader.openFiles, reader.rounds, [&] {
         writeFlat(folder / "flat", written.tiles, written.flushesAfterBatch);
         return [&] { readFlat(folder / "flat", reading.places); };
     });
     fs::remove(folder / "flat");
-    const std::string floor = shuffled ? "the same shuffled order from one flat file in the order written, a preadv "
-                                         "for each run of a batch's tiles that lie side by side"
-                                       : "one flat file in the order written, a preadv for each batch of three";
-    // Measured: with the tables of every chain kept, the calls fall to about 1.14 a tile and the ratio by a tenth.
-    const std::string why = shuffled ? "; in this order a tile's chain is seldom among those kept in memory, so its "
-                                       "tables are read and then the whole chain, seven tiles in two blocks"
-                                     : "";
-    reportReading("cache-read-pread" + std::string(shuffled ? "-shuffled" : "") + tenfold, flat, 1.15, tiles,
-                  "floor: " + floor + ", " + perTile(flat.floor, tiles) + "; " + readTraffic(folder, reading) + why);
+    const std::string floor = shuffled ? "floor: the same shuffled order from one flat file in the order written, a "
+                                         "preadv for each run of a batch's tiles that lie side by side"
+                                       : "floor: one flat file in the order written, a preadv for each batch of three";
+    reportReading("cache-read-pread" + std::string(shuffled ? "-shuffled" : "") + tenfold + reader.suffix(), flat, 1.15,
+                  tiles, "floor " + perTile(flat.floor, tiles),
+                  floor +
+                      Text::format(", %zu bytes in %.3f calls a tile\n", TILE_BYTES,
+                                   static_cast<double>(callsOf(reading.places)) / static_cast<double>(tiles)) +
+                      readTraffic(folder, reading, reader.openFiles));
 }
 
-void measureAgainstSqlite(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
+void measureAgainstSqlite(const std::string& tenfold, const fs::path& folder, const Written& written,
+                          const Reader& reader)
 {
     const size_t tiles = written.tiles.size();
     // Each tuning reads a database of its own, and the one that the engine does worse against is the floor.
     std::optional<Bench::Turns> hardest;
     std::string floors;
     for (const Tuning tuning : {Tuning::MEMORY_MAP, Tuning::PAGE_CACHE}) {
-        const Bench::Turns turns = engineAgainst(written, rounds, [&] {
+        const Bench::Turns turns = engineAgainst(written.tiles, reader.openFiles, reader.rounds, [&] {
             auto database = std::make_shared<Database>(folder / "tiles.db", written.tiles, tuning);
             database->read(written.tiles, Check::BYTES);
             return [&, database] { database->read(written.tiles); };
         });
         floors +=
-            (floors.empty() ? "floor: SQLite, a row a tile read through the blob interface, the harder of " : ", ") +
-            nameOf(tuning) + " " + perTile(turns.floor, tiles);
+            (floors.empty() ? "floor, the harder of " : ", ") + nameOf(tuning) + " " + perTile(turns.floor, tiles);
         if (!hardest || turns.worseRatio() > hardest->worseRatio())
             hardest = turns;
     }
     fs::remove(folder / "tiles.db");
-    reportReading("cache-read-sqlite" + tenfold, *hardest, 1, tiles, floors);
+    reportReading("cache-read-sqlite" + tenfold + reader.suffix(), *hardest, 1, tiles, floors,
+                  "floor: SQLite, a row a tile read through the blob interface");
 }
 
-void measureAgainstFiles(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds)
+void measureAgainstFiles(const std::string& tenfold, const fs::path& folder, const Written& written,
+                         const Reader& reader)
 {
     const size_t tiles = written.tiles.size();
-    const Bench::Turns files = engineAgainst(written, rounds, [&] {
+    const Bench::Turns files = engineAgainst(written.tiles, reader.openFiles, reader.rounds, [&] {
         writeFiles(folder / "files", written.tiles);
         return [&] { readFiles(folder / "files", written.tiles); };
     });
     fs::remove_all(folder / "files");
-    reportReading("cache-read-files" + tenfold, files, 1, tiles,
-                  "floor: a file a tile, opened, read whole and closed, " + perTile(files.floor, tiles));
+    reportReading("cache-read-files" + tenfold + reader.suffix(), files, 1, tiles,
+                  "floor " + perTile(files.floor, tiles), "floor: a file a tile, opened, read whole and closed");
 }
 
-/// The floors that a reading is measured against: all, or those whose names were given.
-struct Floors {
-    std::vector<std::string_view> names;
-
-    [[nodiscard]] bool includes(std::string_view floor) const
-    {
-        return names.empty() || std::find(names.begin(), names.end(), floor) != names.end();
-    }
-};
-
-void measureReading(const std::string& tenfold, const fs::path& folder, const Written& written, int rounds,
-                    const Floors& floors)
+void measureReading(const std::string& tenfold, const fs::path& folder, const Written& written, const Reader& reader)
 {
-    if (floors.includes("pread"))
-        measureAgainstPread(tenfold, folder, written, rounds, false);
-    if (floors.includes("shuffled"))
-        measureAgainstPread(tenfold, folder, written, rounds, true);
-    if (floors.includes("sqlite"))
-        measureAgainstSqlite(tenfold, folder, written, rounds);
-    if (floors.includes("files"))
-        measureAgainstFiles(tenfold, folder, written, rounds);
+    if (reader.against("pread"))
+        measureAgainstPread(tenfold, folder, written, reader, false);
+    if (reader.against("shuffled"))
+        measureAgainstPread(tenfold, folder, written, reader, true);
+    if (reader.against("sqlite"))
+        measureAgainstSqlite(tenfold, folder, written, reader);
+    if (reader.against("files"))
+        measureAgainstFiles(tenfold, folder, written, reader);
+}
+
+/// The number of files that an argument "NAMEN" gives, if it begins with that name.
+std::optional<size_t> filesIn(std::string_view argument, std::string_view name)
+{
+    if (!argument.starts_with(name))
+        return std::nullopt;
+    const std::optional<int> files = Text::parseInt(argument.substr(name.size()));
+    require(files > 0, "a number of files kept open must be one or more");
+    return static_cast<size_t>(*files);
 }
 
 } // namespace
 
 /// Reading takes the names of the floors to measure against, "pread", "shuffled" (pread in a shuffled order), "sqlite"
-/// and "files", and "once" for only one size; all by default.
+/// and "files", all by default; "once" or "tenfold" for only one of the two sizes; "open=N" to read with a cache that
+/// keeps N files open, whose lines end in "-openN"; and "write-open=N" to write the files so, "-write-openN".
 int main(int count, char** arguments)
 {
     constexpr int TENFOLD_FILES = 10;
     // Both benchmarks are this program, under their own names.
     const bool reading = std::string_view(arguments[0]).ends_with("read");
-    Floors floors;
-    bool once = false;
+    Reader reader;
+    std::vector sizes{1, TENFOLD_FILES};
     for (int i = 1; i < count; ++i) {
-        if (std::string_view(arguments[i]) == "once")
-            once = true;
+        const std::string_view argument = arguments[i];
+        if (argument == "once")
+            sizes = {1};
+        else if (argument == "tenfold")
+            sizes = {TENFOLD_FILES};
+        else if (const auto open = filesIn(argument, "open="))
+            reader.openFiles = *open;
+        else if (const auto open = filesIn(argument, "write-open="))
+            reader.writtenOpenFiles = *open;
         else
-            floors.names.emplace_back(arguments[i]);
+            reader.floors.emplace_back(argument);
     }
-    for (const int files : once ? std::vector{1} : std::vector{1, TENFOLD_FILES}) {
+    for (const int files : sizes) {
         const Testing::TemporaryFolder folder;
-        const Written written = writeWatched(folder.path(), files);
+        const Written written = writeWatched(folder.path(), files, reader.writtenOpenFiles);
         const std::string tenfold = files > 1 ? "-tenfold" : "";
+        reader.rounds = files > 1 ? 15 : 31;
         if (reading)
-            measureReading(tenfold, folder.path(), written, files > 1 ? 15 : 31, floors);
+            measureReading(tenfold, folder.path(), written, reader);
         else
             measureWriting(("cache-write" + tenfold).c_str(), folder.path(), written, 3);
         if (!reading && files == 1)

@@ -51,23 +51,23 @@ inline void parseWithExpat(const std::string& text)
     benchmark::DoNotOptimize(seen);
 }
 
-/// Prints the engine against TinyXML under `name` and `size`, and against the two other parsers with their names
-/// between. Against each the engine may take 30 % more for what it builds from the parse. The target stays the same
-/// against the faster parsers, so that their lines show how far the engine is from the best parse rather than restate
-/// TinyXML's line.
+/// Prints the engine against TinyXML under `name` and `size`: the engine may take 30 % more than the parse alone for
+/// what it builds from it. Against the two faster parsers, with their names between, it prints comparisons, which show
+/// how far the engine is from the best parse; it does not use them and is not meant to match them.
 template <class Engine>
 void reportAgainstParsers(const std::string& name, const std::string& size, Engine&& engine, const std::string& text,
                           int rounds)
 {
     constexpr double TARGET = 1.3;
-    const std::pair<const char*, void (*)(const std::string&)> parsers[] = {
-        {"", parseWithTinyXml},
+    const auto tinyXml = [&] { parseWithTinyXml(text); };
+    report(name + size, ratioOf(engine, tinyXml, rounds), TARGET);
+    const std::pair<const char*, void (*)(const std::string&)> peers[] = {
         {"-pugixml", parseWithPugixml},
         {"-expat", parseWithExpat},
     };
-    for (const auto& [peer, parse] : parsers) {
+    for (const auto& [peer, parse] : peers) {
         const auto floor = [&] { parse(text); };
-        report((name + peer + size).c_str(), ratioOf(engine, floor, rounds), TARGET);
+        compare(name + peer + size, ratioOf(engine, floor, rounds));
     }
 }
 

@@ -15,24 +15,34 @@ public:
 
     /// Asked before each operation; false makes it fail without any effect.
     std::function<bool(Operation, int64_t offset, size_t size)> allow = [](Operation, int64_t, size_t) { return true; };
+    /// Told of each read that `allow` let through, with the path that the file was opened by.
+    std::function<void(const std::string& path, int64_t offset, size_t size)> onRead = [](const std::string&, int64_t,
+                                                                                          size_t) {};
 
     std::unique_ptr<KDFile> fsOpenFile(const std::string& path, const char* mode) override
     {
         auto file = allow(Operation::OPEN, 0, 0) ? POSIXFileSystem::fsOpenFile(path, mode) : nullptr;
-        return file ? std::make_unique<File>(std::move(file), *this) : nullptr;
+        return file ? std::make_unique<File>(std::move(file), *this, path) : nullptr;
     }
 
 private:
     class File final : public ForwardingFile {
     public:
-        File(std::unique_ptr<KDFile> file, ObservedFileSystem& owner) : ForwardingFile(std::move(file)), owner_(owner)
+        File(std::unique_ptr<KDFile> file, ObservedFileSystem& owner, std::string path)
+            : ForwardingFile(std::move(file))
+            , owner_(owner)
+            , path_(std::move(path))
         {}
 
         size_t fRead(void* buffer, size_t size, size_t count) override
         {
-            return inVectoredRead_ || owner_.allow(Operation::READ, fTell(), size * count)
-                       ? ForwardingFile::fRead(buffer, size, count)
-                       : 0;
+            if (inVectoredRead_)
+                return ForwardingFile::fRead(buffer, size, count);
+            const int64_t offset = fTell();
+            if (!owner_.allow(Operation::READ, offset, size * count))
+                return 0;
+            owner_.onRead(path_, offset, size * count);
+            return ForwardingFile::fRead(buffer, size, count);
         }
 
         /// One operation, as it is one system call on a real file.
@@ -43,6 +53,7 @@ private:
                 bytes += pieces[i].iov_len;
             if (!owner_.allow(Operation::READ, offset, bytes))
                 return 0;
+            owner_.onRead(path_, offset, bytes);
             inVectoredRead_ = true;
             const size_t read = ForwardingFile::fReadvAt(pieces, count, offset);
             inVectoredRead_ = false;
@@ -59,6 +70,7 @@ private:
 
     private:
         ObservedFileSystem& owner_;
+        std::string path_;
         bool inVectoredRead_ = false;
     };
 };
