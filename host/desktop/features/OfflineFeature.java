@@ -330,6 +330,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
 
     /** Asks for the list of maps and downloads the town's, or takes up the download again with a new address. */
     public void download() {
+        downloadWanted = true;
         if (manager != null) {
             // This fetches the list, too.
             manager.updateConfig(config());
