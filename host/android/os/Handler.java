@@ -21,6 +21,10 @@ public final class Handler {
         this.looper = looper;
     }
 
+    public Looper getLooper() {
+        return looper;
+    }
+
     public boolean post(Runnable task) {
         looper.post(task);
         return true;

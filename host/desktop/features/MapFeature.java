@@ -9,6 +9,7 @@ import java.util.List;
 import java.util.function.Consumer;
 import phone.Clock;
 import phone.Phone;
+import phone.Radio;
 import service.town.Point;
 import service.town.Town;
 import vorlat.vorlatorvik.MapListener;
@@ -17,7 +18,8 @@ import vorlat.vorlatorvik.location.LocationManager;
 
 /**
  * The map itself: moving about, its layers, tilt, night and the user's position. Night is shown only on a layer whose
- * description allows it; a photograph keeps its colours.
+ * description allows it; a photograph keeps its colours. Without a network a photograph shows only where it was seen
+ * before, since the offline map holds the drawn map only, and the user is told so.
  */
 public final class MapFeature implements Feature, MapListener {
     /** Where the GPS finds the user. */
@@ -30,6 +32,8 @@ public final class MapFeature implements Feature, MapListener {
     /** Longer than the engine's step of zoom takes. */
     private static final Duration ZOOM_STEP_TIME = Duration.ofMillis(400);
     private static final float SAME_ZOOM = 0.01F;
+    private static final String OFFLINE_PHOTOGRAPH =
+            "without a network, %s shows only the photographs seen before: the offline map holds the drawn map only";
 
     private final Demo demo;
     private final Handler timers = new Handler();
@@ -41,6 +45,7 @@ public final class MapFeature implements Feature, MapListener {
     /** The user is told how precisely the GPS found them. */
     private boolean awaitsFix;
     private boolean wantsNight;
+    private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
 
     MapFeature(Demo demo) {
         this.demo = demo;
@@ -55,6 +60,8 @@ public final class MapFeature implements Feature, MapListener {
                 changeSettings(settings -> settings.nightMode = OrvikSettings.NIGHT_ALWAYS);
         });
         demo.beforeFit(this::onFit);
+        Radio.NETWORK_CHANGES.add(networkListener);
+        demo.beforeClose(() -> Radio.NETWORK_CHANGES.remove(networkListener));
         UserMarker.showOn(demo.map, this::onFix);
         demo.map.addListener(this);
     }
@@ -147,6 +154,19 @@ public final class MapFeature implements Feature, MapListener {
             demo.say(LAYER_NAMES[rasterMode]);
         else
             demo.say(LAYER_NAMES[rasterMode] + (allowsNight() ? ", at night" : ", by day: it has no night colours"));
+        if (Demo.isOffline())
+            tellPhotographsOffline();
+    }
+
+    private void onNetworkChanged(Radio.Network network) {
+        if (network == Radio.Network.NONE)
+            tellPhotographsOffline();
+    }
+
+    private void tellPhotographsOffline() {
+        int shown = OrvikSettings.load().rasterMode;
+        if (shown != OrvikSettings.RASTER_MAP)
+            demo.say(String.format(OFFLINE_PHOTOGRAPH, LAYER_NAMES[shown]));
     }
 
     public void findUser() {

@@ -46,6 +46,13 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     private boolean asksWhenOnline;
     /** The download stopped for want of a network, and goes on when one is back. */
     private boolean resumesWhenOnline;
+    /**
+     * The user asked for the download in this life, and has neither paused nor deleted it since: a list that comes
+     * starts or resumes it. Before the list has come there is no job to show for it.
+     */
+    private boolean downloadWanted;
+    /** The user paused the download before its list came, so that no job holds it: Resume download asks again. */
+    private boolean pausedBeforeStart;
     /** Only a pause that was asked for is told: one that comes of a failure is told as that failure. */
     private boolean pauseAsked;
     /**
@@ -83,6 +90,9 @@ public final class OfflineFeature implements Feature, Manager.Listener {
 
     @Override
     public void onMapListUpdated(Manager.ListStatus status) {
+        // A list that nobody waits for any more, as after Delete map, is not told of.
+        if (status == Manager.ListStatus.FAILED && !downloadWanted)
+            return;
         if (status == Manager.ListStatus.FAILED && Demo.isOffline()) {
             asksWhenOnline = true;
             tellListWaits();
@@ -97,7 +107,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         listWaitsForNetwork = false;
         asksWhenOnline = false;
         hasCurrentList = true;
-        if (manager.activeJobs().stream().allMatch(job -> job.stage() == Job.Stage.DOWNLOAD_PAUSED))
+        if (downloadWanted && manager.activeJobs().stream().allMatch(job -> job.stage() == Job.Stage.DOWNLOAD_PAUSED))
             manager.resumeDownload(manager.availableMaps().get(0).jobId());
     }
 
@@ -108,6 +118,8 @@ public final class OfflineFeature implements Feature, Manager.Listener {
                 downloadStopped = false;
             else if (STOPS_DOWNLOAD.contains(event.code()))
                 downloadStopped = true;
+            if (event.code() == JobEvent.Code.FAILED)
+                downloadWanted = false;
             if (event.code() == JobEvent.Code.EXTRACTION_FINISHED)
                 manager.apply(event.id());
             else if (event.code() == JobEvent.Code.DOWNLOAD_PROGRESS)
@@ -134,6 +146,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     private void tellFailed(JobEvent event) {
         String where = "the download of " + titleOf(event.id()) + " stopped at " + percent(event.done(), event.total());
         resumesWhenOnline = Demo.isOffline();
+        downloadWanted = resumesWhenOnline;
         if (resumesWhenOnline)
             demo.say(where + " without a network: it goes on when there is one, or press Delete map");
         else
@@ -175,6 +188,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     @Override
     public void onInstalledMapListUpdated(JobId changed) {
         progressStep = -1;
+        downloadWanted = false;
         if (manager.installedMaps().isEmpty())
             demo.say("no map is installed");
         else
@@ -196,6 +210,8 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             return;
         }
         showsProgress = true;
+        downloadWanted = true;
+        pausedBeforeStart = false;
         if (Demo.isOffline())
             tellListWaits();
         else
@@ -232,19 +248,45 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         return manager.activeJobs().stream().filter(job -> wanted.contains(job.stage())).findFirst();
     }
 
+    /**
+     * A running download is paused by the engine, which tells of it. One that waits, for a network or for its list,
+     * waits no more: the user is told here that it stays where it is.
+     */
     private void pause() {
-        jobIn(Job.Stage.NEW, Job.Stage.DOWNLOADING).ifPresentOrElse(job -> {
+        boolean waits = downloadWanted || resumesWhenOnline;
+        downloadWanted = false;
+        resumesWhenOnline = false;
+        Optional<Job> running = jobIn(Job.Stage.NEW, Job.Stage.DOWNLOADING);
+        Optional<Job> waiting = jobIn(Job.Stage.DOWNLOAD_PAUSED).filter(job -> waits);
+        if (running.isPresent()) {
             pauseAsked = true;
-            resumesWhenOnline = false;
-            manager.pauseDownload(job.id());
-        }, () -> demo.say("no download is running"));
+            manager.pauseDownload(running.get().id());
+        } else if (waiting.isPresent()) {
+            pauseAsked = true;
+            tellPaused(waiting.get().id(), waiting.get().done(), waiting.get().total());
+        } else if (waits && !hasJob()) {
+            pausedBeforeStart = true;
+            demo.say("the download is paused before it began: press Resume download to go on");
+        } else {
+            demo.say("no download is running");
+        }
+    }
+
+    private boolean hasJob() {
+        return manager != null && !manager.activeJobs().isEmpty();
     }
 
     /** Without a list of this life it asks for one first, which then resumes the download from its new address. */
     private void resume() {
         resumesWhenOnline = false;
-        jobIn(Job.Stage.DOWNLOAD_PAUSED).ifPresentOrElse(job -> {
+        Optional<Job> paused = jobIn(Job.Stage.DOWNLOAD_PAUSED);
+        if (paused.isEmpty() && pausedBeforeStart) {
+            askForList();
+            return;
+        }
+        paused.ifPresentOrElse(job -> {
             showsProgress = true;
+            downloadWanted = true;
             if (hasCurrentList) {
                 manager.resumeDownload(job.id());
             } else {
@@ -262,10 +304,21 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         if (manager == null)
             openManager();
         Optional<Job> unfinished = manager.activeJobs().stream().findFirst();
+        boolean unbegun = downloadWanted || pausedBeforeStart;
+        downloadWanted = false;
+        pausedBeforeStart = false;
+        resumesWhenOnline = false;
         if (unfinished.isPresent()) {
             erasing = true;
             demo.say("deleting the download, which is not finished");
             manager.erase(unfinished.get().id());
+        } else if (unbegun) {
+            // The engine may still hold its request for the list, which then comes and starts nothing.
+            asksWhenOnline = false;
+            listWaitsForNetwork = false;
+            demo.say(Demo.isOffline()
+                             ? "the download is deleted before it began: nothing comes when the network is back"
+                             : "the download is deleted before it began");
         } else if (!manager.installedMaps().isEmpty()) {
             demo.say("deleting the installed map of " + manager.installedMaps().get(0).title());
             manager.forgetInstalledMaps();
@@ -277,6 +330,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
 
     /** Asks for the list of maps and downloads the town's, or takes up the download again with a new address. */
     public void download() {
+        downloadWanted = true;
         if (manager != null) {
             // This fetches the list, too.
             manager.updateConfig(config());

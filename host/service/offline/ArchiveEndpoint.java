@@ -19,6 +19,12 @@ public final class ArchiveEndpoint implements Endpoint {
         return FOLDER + name;
     }
 
+    /** Of the archive that a request's path names; 0 for none. */
+    public int size(String path) {
+        byte[] archive = archives.get(path);
+        return archive == null ? 0 : archive.length;
+    }
+
     @Override
     public Response handle(Request request) {
         request.expectGet();

@@ -1,6 +1,7 @@
 package vorlat.core;
 
 import android.os.Handler;
+import android.os.Looper;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.net.SocketTimeoutException;
@@ -10,6 +11,7 @@ import java.util.concurrent.Future;
 import java.util.concurrent.Semaphore;
 import java.util.concurrent.TimeUnit;
 import phone.Clock;
+import phone.Radio;
 
 /**
  * The engine's side of one transfer. A subclass blocks on a worker thread; this class carries its reports to the
@@ -20,7 +22,8 @@ import phone.Clock;
  * trickle. An exchange that keeps moving runs to its end however long it takes, an upload only while the system takes
  * each write within a window: it wakes a waiting write only once a good part of the socket's send buffer has drained,
  * which a server that reads slowly may not do in a window. One without a timeout has no windows, and ends at a deadline
- * instead.
+ * instead. While the phone has no network none starts, and when the radio goes off every one in flight fails at once,
+ * as a phone's sockets do in flight mode: its end is told as no connectivity, before any more of its reply.
  */
 abstract class AbstractSyncConnection {
     private static final int COMPLETED = 0;
@@ -70,6 +73,7 @@ abstract class AbstractSyncConnection {
     private final Semaphore chunkSlots = new Semaphore(CHUNKS_IN_FLIGHT);
     private final Runnable deadline = this::timeOut;
     private final Runnable lowSpeedCheck = this::onLowSpeedCheck;
+    private final Radio.Link link = this::cutOff;
     /** 0 for a request without a timeout, which has no window either. */
     private final long lowSpeedWindowNanos;
     private volatile boolean cancelled;
@@ -235,17 +239,42 @@ abstract class AbstractSyncConnection {
 
     /** The first end of the exchange is the one reported. Returns whether this was it. */
     private synchronized boolean end(int status) {
+        if (!markEnded())
+            return false;
+        owner.post(() -> reportFinish(status));
+        return true;
+    }
+
+    private synchronized boolean markEnded() {
         if (ended)
             return false;
         ended = true;
         stopTimers();
-        owner.post(() -> {
-            if (!cancelled) {
-                finishReported = true;
-                didFinish(record, status);
-            }
-        });
         return true;
+    }
+
+    /** On the owner's thread. */
+    private void reportFinish(int status) {
+        if (!cancelled && !finishReported) {
+            finishReported = true;
+            didFinish(record, status);
+        }
+    }
+
+    /**
+     * The radio went off, on the main thread. The owner hears of it at once when that is its thread, so that nothing
+     * more of the reply reaches it; another thread hears of it after the pieces that were already on their way.
+     */
+    private void cutOff() {
+        synchronized (this) {
+            if (cancelled || !markEnded())
+                return;
+            stopWork();
+        }
+        if (owner.getLooper() == Looper.myLooper())
+            reportFinish(NO_CONNECTIVITY);
+        else
+            owner.post(() -> reportFinish(NO_CONNECTIVITY));
     }
 
     private void stopTimers() {
@@ -337,7 +366,7 @@ abstract class AbstractSyncConnection {
     }
 
     private int run() {
-        if (!isNetworkReachable())
+        if (!Radio.carry(link))
             return NO_CONNECTIVITY;
         try {
             transfer();
@@ -346,6 +375,8 @@ abstract class AbstractSyncConnection {
             if (!isNetworkReachable())
                 return NO_CONNECTIVITY;
             return failure instanceof SocketTimeoutException ? TIMED_OUT : FAILED;
+        } finally {
+            Radio.release(link);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "pal/http/HttpEngine.h"
 #include "pal/http/PALHttpConnection.h"
+#include "tests/support/ScriptedPhone.h"
 #include "tests/support/ServiceTest.h"
 
 #include <arpa/inet.h>
@@ -28,6 +29,8 @@ using namespace std::chrono_literals;
 
 /// How the transport reports a transfer that timed out.
 constexpr int TIMED_OUT = -2;
+/// How it reports one that the phone had no network for.
+constexpr int NO_CONNECTIVITY = -0x40000001;
 
 struct Collector final : NetworkSpeedCollector {
     void onRequestSent(int id, HttpConnection* sent) override
@@ -556,6 +559,58 @@ TEST_F(HttpConnectionTest, AnExchangeThatFailsLetsItsSocketGoAtOnce)
         EXPECT_TRUE(runUntil([&] { return recordsHeld() == 0 && connectionsTo(server.port()) == 0; }))
             << static_cast<int>(failure);
     }
+}
+
+TEST_F(HttpConnectionTest, FlightModeFailsEveryExchangeInFlightAtOnceAndStartsNoneUntilTheNetworkIsBack)
+{
+    using Testing::ScriptedPhone::connect;
+    using Testing::ScriptedPhone::Network;
+    stopClock();
+    // Each is held at another stage, where only the radio's going off ends it.
+    enum class Exchange { HEAD_AWAITED, BODY_ARRIVING, UPLOAD_STUCK, STREAMED_BODY_AWAITED };
+    const std::string body(32 << 20, 'x');
+    for (const auto exchange :
+         {Exchange::HEAD_AWAITED, Exchange::BODY_ARRIVING, Exchange::UPLOAD_STUCK, Exchange::STREAMED_BODY_AWAITED}) {
+        DeafServer server;
+        std::optional<Fault> stall;
+        if (exchange == Exchange::BODY_ARRIVING) {
+            stall = openStalledAfter(100'000, "stalled", 30s);
+        } else {
+            const bool upload = exchange != Exchange::HEAD_AWAITED;
+            const auto request = HttpRequest::create(server.url(), upload ? "POST" : "GET", 30'000, false);
+            if (exchange == Exchange::UPLOAD_STUCK)
+                request->setBody("", body);
+            if (exchange == Exchange::STREAMED_BODY_AWAITED) {
+                request->setStreamedBody(true);
+                request->getBodyStream()->write(body.data(), 1000);
+            }
+            open(request, false);
+            ASSERT_TRUE(runUntil([&] { return server.hasUnreadBytes(); })) << static_cast<int>(exchange);
+        }
+        const std::size_t before = received();
+        connect(Network::NONE);
+        EXPECT_EQ(status, NO_CONNECTIVITY) << static_cast<int>(exchange);
+        if (stall)
+            stall->release();
+        EXPECT_TRUE(runUntil([&] { return service.repliesBeingSent() == 0; })) << static_cast<int>(exchange);
+        EXPECT_EQ(received(), before) << static_cast<int>(exchange);
+        connection.reset();
+        EXPECT_TRUE(runUntil([&] { return recordsHeld() == 0 && transfersRunning() == 0; }))
+            << static_cast<int>(exchange);
+        if (!stall) {
+            EXPECT_TRUE(runUntil([&] { return server.clientClosed(); })) << static_cast<int>(exchange);
+        }
+        connect(Network::WIFI);
+    }
+
+    connect(Network::NONE);
+    open(HttpRequest::create(service.url("offline"), "GET", 30'000, false));
+    EXPECT_EQ(finish(), NO_CONNECTIVITY);
+    connect(Network::WIFI);
+    open(HttpRequest::create(service.url("online"), "GET", 30'000, false));
+    EXPECT_NE(finish(), NO_CONNECTIVITY);
+    EXPECT_EQ(service.requestCount("offline"), 0);
+    EXPECT_EQ(service.requestCount("online"), 1);
 }
 
 } // namespace

@@ -6,21 +6,15 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import desktop.Demo;
 import desktop.Window;
 import java.awt.Dimension;
-import java.io.IOException;
 import java.lang.reflect.InvocationTargetException;
-import java.nio.file.Files;
-import java.nio.file.Path;
 import java.util.List;
-import java.util.Optional;
 import java.util.regex.Pattern;
-import java.util.stream.Stream;
 import javax.swing.JButton;
 import javax.swing.JComponent;
 import javax.swing.JTextArea;
 import javax.swing.SwingUtilities;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
-import phone.Storage;
 import service.Fault;
 import service.offline.ArchiveEndpoint;
 
@@ -31,7 +25,6 @@ import service.offline.ArchiveEndpoint;
 class RestartedDownloadScenario extends WindowScenario {
     /** Three blocks of the archive reach the disk, and the rest of the reply is held back. */
     private static final int STALL_AT = 1_000_000;
-    private static final long BLOCK_BYTES = 256 * 1024;
     private static final Dimension WINDOW = new Dimension(480, 640);
     private static final Pattern PAUSED =
             Pattern.compile("the download of Alderwick is paused at (\\d+) %: press Resume download to go on");
@@ -128,19 +121,5 @@ class RestartedDownloadScenario extends WindowScenario {
             throw new AssertionError(failed);
         }
         return text[0];
-    }
-
-    /** Of the one archive that the downloads folder holds, or 0. */
-    private static long archiveSize() {
-        Path downloads = Storage.folderOf(Storage.Root.DATA).resolve("downloads");
-        if (!Files.isDirectory(downloads))
-            return 0;
-        try (Stream<Path> files = Files.walk(downloads)) {
-            Optional<Path> archive = files.filter(file -> file.toString().endsWith(".zip")).findFirst();
-            return archive.isPresent() ? Files.size(archive.get()) : 0;
-        } catch (IOException vanished) {
-            // A job's folder may be going as it is walked.
-            return 0;
-        }
     }
 }

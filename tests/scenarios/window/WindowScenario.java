@@ -5,13 +5,19 @@ import desktop.Feature;
 import desktop.features.Features;
 import java.awt.Component;
 import java.awt.Container;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Optional;
 import java.util.concurrent.CopyOnWriteArrayList;
+import java.util.stream.Stream;
 import javax.swing.JButton;
 import javax.swing.JTextArea;
 import org.junit.jupiter.api.AfterEach;
 import phone.Phone;
+import phone.Storage;
 import scenarios.PhoneScenario;
 import vorlat.core.CoreApplication;
 import vorlat.vorlatorvik.location.MyLocationOverlay;
@@ -23,6 +29,8 @@ import vorlat.vorlatorvik.location.MyLocationOverlay;
 abstract class WindowScenario extends PhoneScenario {
     private static final int WIDTH = 480;
     private static final int HEIGHT = 640;
+    /** What the engine writes a download's archive in, at the least: all but a reply's last block. */
+    protected static final long BLOCK_BYTES = 256 * 1024;
 
     /** What the window has told, the newest last. */
     protected final List<String> told = new CopyOnWriteArrayList<>();
@@ -108,5 +116,19 @@ abstract class WindowScenario extends PhoneScenario {
                 return messagesIn(inner);
         }
         return null;
+    }
+
+    /** Of the one archive that the downloads folder holds, or 0. */
+    protected static long archiveSize() {
+        Path downloads = Storage.folderOf(Storage.Root.DATA).resolve("downloads");
+        if (!Files.isDirectory(downloads))
+            return 0;
+        try (Stream<Path> files = Files.walk(downloads)) {
+            Optional<Path> archive = files.filter(file -> file.toString().endsWith(".zip")).findFirst();
+            return archive.isPresent() ? Files.size(archive.get()) : 0;
+        } catch (IOException vanished) {
+            // A job's folder may be going as it is walked.
+            return 0;
+        }
     }
 }

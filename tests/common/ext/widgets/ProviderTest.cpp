@@ -190,6 +190,8 @@ TEST_F(Provider, OneThatNoSharedPointerOwnsRefusesEachRequestAtOnce)
 
 TEST_F(Provider, DownloadThatFoundNoNetworkIsAnsweredOnce)
 {
+    // An exchange still in flight would fail at the radio's going off, and hold back all that follows.
+    ASSERT_TRUE(runUntil(isIdle));
     Phone::connect(Phone::Network::NONE);
     requestDownload();
     EXPECT_THAT(answersUpTo(1), ElementsAre("error"));

@@ -1,4 +1,5 @@
 #include "common/ext/orvik/vmapsml/Representation/Style/VMapsMLStyleResolveService.h"
+#include "common/src/network/NetworkManager.h"
 #include "tests/common/ext/orvik/vmapsml/Markup.h"
 #include "tests/support/ScriptedPhone.h"
 #include "tests/support/online/OnlineTest.h"
@@ -125,6 +126,11 @@ TEST_F(StyleServer, NamesAreRequestedFromTheLargestHashDown)
 TEST_F(StyleServer, RequestThatFoundNoNetworkIsNotTakenUpAgain)
 {
     define("a", icon("a"));
+    // An exchange still in flight would fail at the radio's going off, and hold back all that follows.
+    ASSERT_TRUE(runUntil([] {
+        using Network::NetworkManager;
+        return NetworkManager::getInstance()->getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE;
+    }));
     Phone::connect(Phone::Network::NONE);
     EXPECT_EQ(answered(Layer({"lost"})).error(), "VMapsMLInternalError");
 
