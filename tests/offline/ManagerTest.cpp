@@ -108,7 +108,7 @@ private:
     };
 };
 
-/// Has the user put a file of a name into a folder just before the first file that was copied there gets its name.
+/// Has the user put a file of a name into a folder as the first copy into it begins.
 class UserPutsAFileDuringACopy final : public ForwardingFileSystem {
 public:
     UserPutsAFileDuringACopy(PALMountPoint point, std::filesystem::path path, std::string bytes)
@@ -117,11 +117,12 @@ public:
         , bytes_(std::move(bytes))
     {}
 
-    int fsRename(Path from, Path to) override
+    std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override
     {
-        if (from.ends_with(".tmp") && !done_.exchange(true))
+        if (std::string_view(mode).find('w') != std::string_view::npos && path.ends_with(".part") &&
+            !done_.exchange(true))
             Testing::writeFile(path_, bytes_);
-        return ForwardingFileSystem::fsRename(from, to);
+        return ForwardingFileSystem::fsOpenFile(path, mode);
     }
 
 private:
@@ -1262,6 +1263,124 @@ TEST_F(OfflineManagerTest, AnArchiveThatCannotBeMovedStaysWithTheUser)
     manager->grabUserCaches();
     ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
     EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("town.zip"));
+}
+
+/// How many files under the folder, at any depth, hold these bytes.
+long copiesUnder(const OfflineTest& test, const std::string& dir, const std::string& bytes)
+{
+    // The workers may delete files meanwhile: a count is taken again until a pass sees the whole tree.
+    for (;;) {
+        long copies = 0;
+        std::error_code changed;
+        for (auto entry = std::filesystem::recursive_directory_iterator(test.real(dir), changed);
+             !changed && entry != std::filesystem::recursive_directory_iterator(); entry.increment(changed)) {
+            std::error_code gone;
+            if (entry->is_regular_file(gone) && entry->file_size(gone) == bytes.size() &&
+                Testing::readFile(entry->path()) == bytes)
+                ++copies;
+        }
+        if (!changed)
+            return copies;
+    }
+}
+
+/// The download base holds the installed record and nothing of a job, and no archive waits to go home.
+bool holdsOnlyTheRecord(const OfflineTest& test)
+{
+    auto names = test.namesIn(test.config->downloads);
+    std::erase(names, "state.dat");
+    return names == std::vector<std::string>{"12_3.version", "usercache"} &&
+           test.namesIn(test.config->downloads + "usercache/").empty();
+}
+
+TEST_F(OfflineManagerTest, AnImportKilledAtAnyChangeGoesOnAsAnImportAndLosesNothing)
+{
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        Testing::writeFile(real(inbox + "town.zip"), bytes);
+        bool killed = false;
+        {
+            Testing::FaultyStorage storage({PALMountPoint::DATA, PALMountPoint::REMOVABLE});
+            storage.failFrom(changes);
+            manager->grabUserCaches();
+            ASSERT_TRUE(runUntil([&] { return storage.hasFailed() || manager->getActiveJobs().empty(); }));
+            killed = storage.hasFailed();
+            manager->setCallback(nullptr);
+            manager.reset();
+        }
+        restart();
+        const JobType found = manager->getActiveJob(ID).jobType;
+        if (!manager->getActiveJobs().empty())
+            resumeWhatWasFound();
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }))
+            << "taken up as " << static_cast<int>(found) << ", now "
+            << static_cast<int>(manager->getActiveJob(ID).jobType);
+        if (manager->getInstalledMapList().maps.empty()) {
+            // What did not get installed is back with the user, whole, and installs at the next look.
+            ASSERT_TRUE(runUntil([&] { return namesIn(inbox) == std::vector{"town.zip"s}; }))
+                << testing::PrintToString(namesIn(inbox));
+            EXPECT_TRUE(Testing::readFile(real(inbox + "town.zip")) == bytes);
+            manager->grabUserCaches();
+            ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        }
+        ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+        EXPECT_TRUE(filesUnder(config->cache) == tiles);
+        EXPECT_TRUE(runUntil([&] { return holdsOnlyTheRecord(*this); }))
+            << testing::PrintToString(filesUnder(config->downloads).size());
+        EXPECT_THAT(namesIn(inbox), IsEmpty());
+        if (!killed)
+            break;
+        manager->clearInstalledMapList();
+        std::filesystem::remove_all(real(config->cache));
+        restart();
+    }
+}
+
+TEST_F(OfflineManagerTest, AUsersFolderThatCannotBeChangedKeepsItsArchiveAndTheDeviceOneCopyAtMost)
+{
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    Testing::writeFile(real(inbox + "town.zip"), bytes);
+    Testing::FaultyStorage readOnly(PALMountPoint::REMOVABLE);
+    readOnly.failFrom(0);
+    const auto atMostOneCopy = [&] {
+        EXPECT_LE(copiesUnder(*this, "/data/", bytes), 1);
+        EXPECT_THAT(namesIn(inbox), ElementsAre("town.zip"));
+    };
+
+    // Looked at again and again, before and after a restart, and erased on its way.
+    applies = false;
+    manager->grabUserCaches();
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_RUNNING));
+    for (int look = 0; look < 3; ++look) {
+        manager->grabUserCaches();
+        atMostOneCopy();
+    }
+    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
+    atMostOneCopy();
+    manager->eraseJob(ID);
+    ASSERT_TRUE(runUntil([&] { return copiesUnder(*this, "/data/", bytes) == 0; }));
+    atMostOneCopy();
+    for (int life = 0; life < 3; ++life) {
+        restart();
+        manager->grabUserCaches();
+        atMostOneCopy();
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJob(ID).jobType == JobType::EXTRACTED; }));
+        atMostOneCopy();
+    }
+
+    // The map is installed from the one copy, and the user's file stays where it is, looked at in vain from then on.
+    applies = true;
+    restart();
+    resumeWhatWasFound();
+    expectInstallation();
+    EXPECT_EQ(copiesUnder(*this, "/data/", bytes), 0);
+    restart();
+    manager->grabUserCaches();
+    EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+    atMostOneCopy();
 }
 
 } // namespace

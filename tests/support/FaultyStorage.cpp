@@ -111,7 +111,10 @@ class FaultyStorage::FileSystem final : public PALFileSystem {
 public:
     using Path = const std::string&;
 
-    explicit FileSystem(std::shared_ptr<PALFileSystem> real) : real_(std::move(real)) {}
+    FileSystem(std::shared_ptr<PALFileSystem> real, std::shared_ptr<Script> script)
+        : real_(std::move(real))
+        , script_(std::move(script))
+    {}
 
     Script& script() { return *script_; }
 
@@ -143,50 +146,55 @@ public:
 
 private:
     std::shared_ptr<PALFileSystem> real_;
-    std::shared_ptr<Script> script_ = std::make_shared<Script>();
+    std::shared_ptr<Script> script_;
 };
 
-FaultyStorage::FaultyStorage(PALMountPoint point)
-    : point_(point)
-    , real_(rootFs().mountedAt(point))
-    , faulty_(std::make_shared<FileSystem>(real_))
+FaultyStorage::FaultyStorage(std::initializer_list<PALMountPoint> points)
 {
-    if (!real_)
-        throw std::logic_error("nothing is mounted there");
-    rootFs().rfsMount(point_, faulty_);
+    const auto script = std::make_shared<Script>();
+    for (const PALMountPoint point : points) {
+        std::shared_ptr<PALFileSystem> real = rootFs().mountedAt(point);
+        if (!real)
+            throw std::logic_error("nothing is mounted there");
+        mounts_.push_back({point, real, std::make_shared<FileSystem>(real, script)});
+    }
+    for (const Mount& mount : mounts_)
+        rootFs().rfsMount(mount.point, mount.faulty);
 }
 
 FaultyStorage::~FaultyStorage()
 {
     heal();
-    if (rootFs().mountedAt(point_) == faulty_)
-        rootFs().rfsMount(point_, real_);
+    for (const Mount& mount : mounts_) {
+        if (rootFs().mountedAt(mount.point) == mount.faulty)
+            rootFs().rfsMount(mount.point, mount.real);
+    }
 }
 
 void FaultyStorage::failOnce(int passing)
 {
-    faulty_->script().set(passing, false);
+    mounts_.front().faulty->script().set(passing, false);
 }
 
 void FaultyStorage::failFrom(int passing)
 {
-    faulty_->script().set(passing, true);
+    mounts_.front().faulty->script().set(passing, true);
 }
 
 void FaultyStorage::heal()
 {
-    faulty_->script().heal();
-    faulty_->script().setReadsFail(false);
+    mounts_.front().faulty->script().heal();
+    mounts_.front().faulty->script().setReadsFail(false);
 }
 
 void FaultyStorage::failReads()
 {
-    faulty_->script().setReadsFail(true);
+    mounts_.front().faulty->script().setReadsFail(true);
 }
 
 bool FaultyStorage::hasFailed() const
 {
-    return faulty_->script().hasFailed();
+    return mounts_.front().faulty->script().hasFailed();
 }
 
 } // namespace Testing

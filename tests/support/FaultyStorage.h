@@ -2,6 +2,9 @@
 
 #include "pal/fs/RootFileSystem.h"
 
+#include <initializer_list>
+#include <vector>
+
 namespace Testing {
 
 /// While it lives, it stands in front of what is mounted at a point and makes chosen changes fail with KD_ENOSPC.
@@ -18,7 +21,10 @@ namespace Testing {
 ///     }
 class FaultyStorage {
 public:
-    explicit FaultyStorage(PALMountPoint point);
+    explicit FaultyStorage(PALMountPoint point) : FaultyStorage({point}) {}
+
+    /// One count of changes over several mount points: a process killed at the Nth change, wherever it falls.
+    explicit FaultyStorage(std::initializer_list<PALMountPoint> points);
     ~FaultyStorage();
     FaultyStorage(const FaultyStorage&) = delete;
     FaultyStorage& operator=(const FaultyStorage&) = delete;
@@ -40,9 +46,13 @@ public:
 private:
     class FileSystem;
 
-    PALMountPoint point_;
-    std::shared_ptr<PALFileSystem> real_;
-    std::shared_ptr<FileSystem> faulty_;
+    struct Mount {
+        PALMountPoint point;
+        std::shared_ptr<PALFileSystem> real;
+        std::shared_ptr<FileSystem> faulty;
+    };
+
+    std::vector<Mount> mounts_;
 };
 
 } // namespace Testing
