@@ -131,6 +131,24 @@ private:
     std::atomic<bool> done_ = false;
 };
 
+/// Refuses to open for writing the files whose paths end so, as a medium refuses a file that it has no room for.
+class RefusesWrites final : public ForwardingFileSystem {
+public:
+    RefusesWrites(PALMountPoint point, std::string pathEnd) : ForwardingFileSystem(point), pathEnd_(std::move(pathEnd))
+    {}
+
+    std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override
+    {
+        if (std::string_view(mode).find('w') == std::string_view::npos || !path.ends_with(pathEnd_))
+            return ForwardingFileSystem::fsOpenFile(path, mode);
+        kdSetError(KD_ENOSPC);
+        return nullptr;
+    }
+
+private:
+    std::string pathEnd_;
+};
+
 /// Holds the first file that is opened for writing under a name until the test lets it go, as a slow medium holds a
 /// long copy. It gives up after a while, so that a test whose main thread it holds fails rather than hangs.
 class HeldWrite final : public ForwardingFileSystem {
@@ -1381,6 +1399,113 @@ TEST_F(OfflineManagerTest, AUsersFolderThatCannotBeChangedKeepsItsArchiveAndTheD
     manager->grabUserCaches();
     EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
     atMostOneCopy();
+}
+
+TEST_F(OfflineManagerTest, AnImportWhoseRecordCannotBeWrittenFailsAndLeavesTheArchiveWithTheUser)
+{
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    for (const char* record : {"state.dat", "import.dat", "origin.dat"}) {
+        SCOPED_TRACE(record);
+        Testing::writeFile(real(inbox + "town.zip"), bytes);
+        codes.clear();
+        const auto refusing =
+            ForwardingFileSystem::mount<RefusesWrites>(PALMountPoint::DATA, "12_3_7/"s + record + ".tmp");
+        manager->grabUserCaches();
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        refusing->unmount();
+        EXPECT_TRUE(saw(Event::FAILED));
+        EXPECT_THAT(namesIn(inbox), ElementsAre("town.zip"));
+        EXPECT_EQ(copiesUnder(*this, "/data/", bytes), 0);
+    }
+}
+
+TEST_F(OfflineManagerTest, AnImportWhoseRecordIsLostGivesItsArchiveBackAndOneThatCannotBeReadNowWaits)
+{
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    const std::string dir = config->downloads + "12_3_7/";
+    const auto backAs = [&](const std::string& name) {
+        return runUntil([&] {
+            return manager->getActiveJobs().empty() && namesIn(inbox) == std::vector{name} &&
+                   namesIn(config->downloads + "usercache/").empty() && Testing::readFile(real(inbox + name)) == bytes;
+        });
+    };
+    struct Loss {
+        const char* record;
+        const char* backAs;
+    };
+    for (const auto& [record, name] :
+         {Loss{"import.dat", "town.zip"}, Loss{"origin.dat", "map_12_3_7.zip"}, Loss{"state.dat", "town.zip"}}) {
+        SCOPED_TRACE(record);
+        ASSERT_TRUE(importUntilExtracted(*this, bytes));
+        manager.reset();
+        std::filesystem::remove(real(dir + record));
+        restart();
+        if (!manager->getActiveJobs().empty())
+            manager->eraseJob(ID);
+        EXPECT_TRUE(backAs(name)) << testing::PrintToString(namesIn(inbox));
+        std::filesystem::remove(real(inbox + name));
+    }
+
+    // A record that the medium fails to read leaves the job as it is, for a later process.
+    ASSERT_TRUE(importUntilExtracted(*this, bytes));
+    manager.reset();
+    {
+        Testing::FaultyStorage storage(PALMountPoint::DATA);
+        storage.failReads("12_3_7/origin.dat");
+        restart();
+        EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+        manager.reset();
+    }
+    EXPECT_TRUE(std::filesystem::exists(real(dir + "imported.zip")));
+    restart();
+    ASSERT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTED);
+    manager->eraseJob(ID);
+    EXPECT_TRUE(backAs("town.zip"));
+}
+
+TEST_F(OfflineManagerTest, AKillOnTheWayHomeLeavesTheUsersFolderWithTheArchiveOnceAndNothingElse)
+{
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    const std::string waiting = config->downloads + "usercache/";
+    const auto onceAtHome = [&] {
+        return runUntil([&] {
+            return namesIn(inbox) == std::vector{"town.zip"s} && namesIn(waiting).empty() &&
+                   manager->getActiveJobs().empty();
+        });
+    };
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        ASSERT_TRUE(importUntilExtracted(*this, bytes));
+        bool killed = false;
+        {
+            Testing::FaultyStorage storage({PALMountPoint::DATA, PALMountPoint::REMOVABLE});
+            storage.failFrom(changes);
+            manager->eraseJob(ID);
+            ASSERT_TRUE(runUntil([&] { return storage.hasFailed() || namesIn(inbox) == std::vector{"town.zip"s}; }));
+            killed = storage.hasFailed();
+            manager->setCallback(nullptr);
+            manager.reset();
+        }
+        restart();
+        // A job whose archive could not leave is there again, and is erased again.
+        if (!manager->getActiveJobs().empty())
+            manager->eraseJob(ID);
+        EXPECT_TRUE(onceAtHome()) << testing::PrintToString(namesIn(inbox));
+        EXPECT_TRUE(Testing::readFile(real(inbox + "town.zip")) == bytes);
+        EXPECT_EQ(copiesUnder(*this, "/data/", bytes), 0);
+        std::filesystem::remove(real(inbox + "town.zip"));
+        if (!killed)
+            break;
+    }
+
+    // A card pulled during the move left the archive both in the user's folder and on its way there.
+    Testing::writeFile(real(inbox + "town.zip"), bytes);
+    Testing::writeFile(real(waiting + "town.zip"), bytes);
+    restart();
+    EXPECT_TRUE(onceAtHome()) << testing::PrintToString(namesIn(inbox));
 }
 
 } // namespace

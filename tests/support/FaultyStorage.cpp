@@ -1,6 +1,7 @@
 #include "tests/support/FaultyStorage.h"
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 
 namespace Testing {
@@ -44,8 +45,18 @@ public:
 
     bool allowsChange() { return nextChange() == Outcome::PASS; }
 
-    void setReadsFail(bool fail) { readsFail_ = fail; }
-    [[nodiscard]] bool readsFail() const { return readsFail_; }
+    /// Reads fail of the files whose paths end so; with nothing, of none.
+    void setReadsFail(std::optional<std::string> pathEnd)
+    {
+        const std::lock_guard lock(mutex_);
+        unreadable_ = std::move(pathEnd);
+    }
+
+    [[nodiscard]] bool readsFail(const std::string& path) const
+    {
+        const std::lock_guard lock(mutex_);
+        return unreadable_ && path.ends_with(*unreadable_);
+    }
 
 private:
     static constexpr int NEVER = -1;
@@ -54,7 +65,7 @@ private:
     int passing_ = NEVER;
     bool lasting_ = false;
     bool failed_ = false;
-    std::atomic<bool> readsFail_ = false;
+    std::optional<std::string> unreadable_;
 };
 
 /// Opened for reading while reads fail: every read fails as a medium's error does.
@@ -122,7 +133,8 @@ public:
     {
         if (std::string_view(mode).find_first_of("wa+") == std::string_view::npos) {
             std::unique_ptr<KDFile> file = real_->fsOpenFile(path, mode);
-            return file && script_->readsFail() ? std::make_unique<UnreadableFile>(std::move(file)) : std::move(file);
+            return file && script_->readsFail(path) ? std::make_unique<UnreadableFile>(std::move(file))
+                                                    : std::move(file);
         }
         std::unique_ptr<KDFile> file = script_->allowsChange() ? real_->fsOpenFile(path, mode) : nullptr;
         return file ? std::make_unique<FaultyFile>(std::move(file), script_) : nullptr;
@@ -184,12 +196,12 @@ void FaultyStorage::failFrom(int passing)
 void FaultyStorage::heal()
 {
     mounts_.front().faulty->script().heal();
-    mounts_.front().faulty->script().setReadsFail(false);
+    mounts_.front().faulty->script().setReadsFail(std::nullopt);
 }
 
-void FaultyStorage::failReads()
+void FaultyStorage::failReads(std::string pathEnd)
 {
-    mounts_.front().faulty->script().setReadsFail(true);
+    mounts_.front().faulty->script().setReadsFail(std::move(pathEnd));
 }
 
 bool FaultyStorage::hasFailed() const

@@ -3,6 +3,7 @@
 #include "pal/fs/RootFileSystem.h"
 
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace Testing {
@@ -35,8 +36,9 @@ public:
     /// The same, and every change after it fails too: a full medium, or the moment the process was killed.
     void failFrom(int passing);
 
-    /// Every read of a file opened from now on fails, as on a medium with a bad sector, until heal().
-    void failReads();
+    /// Every read of a file opened from now on fails, as on a medium with a bad sector, until heal(); or only of those
+    /// whose paths end so.
+    void failReads(std::string pathEnd = {});
 
     void heal();
 
