@@ -1099,6 +1099,14 @@ TEST_F(OfflineManagerTest, AnArchiveThatTheMediumFailsToReadStaysUntilItCanBeRea
     EXPECT_THAT(namesIn("/removable/inbox/"), IsEmpty());
 }
 
+/// Forgets the installed map and its tiles, and starts a new process.
+void uninstallAndRestart(OfflineTest& test)
+{
+    test.manager->clearInstalledMapList();
+    std::filesystem::remove_all(test.real(test.config->cache));
+    test.restart();
+}
+
 TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromAfterAnyFailureOfItsImport)
 {
     const std::string bytes = package().finish();
@@ -1123,9 +1131,7 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromAfterAnyFailureOfIt
         EXPECT_TRUE(runUntil([&] { return namesIn(config->downloads + "usercache/").empty(); }));
         if (!failed)
             break;
-        manager->clearInstalledMapList();
-        std::filesystem::remove_all(real(config->cache));
-        restart();
+        uninstallAndRestart(*this);
     }
 }
 
@@ -1350,9 +1356,7 @@ TEST_F(OfflineManagerTest, AnImportKilledAtAnyChangeGoesOnAsAnImportAndLosesNoth
         EXPECT_THAT(namesIn(inbox), IsEmpty());
         if (!killed)
             break;
-        manager->clearInstalledMapList();
-        std::filesystem::remove_all(real(config->cache));
-        restart();
+        uninstallAndRestart(*this);
     }
 }
 
