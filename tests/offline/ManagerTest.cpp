@@ -1336,8 +1336,8 @@ TEST_F(OfflineManagerTest, AnImportKilledAtAnyChangeGoesOnAsAnImportAndLosesNoth
         }
         restart();
         const JobType found = manager->getActiveJob(ID).jobType;
-        if (!manager->getActiveJobs().empty())
-            resumeWhatWasFound();
+        // Whatever the application asks, even a download of the map that the archive brought to the list.
+        resumeWhatWasFound();
         ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }))
             << "taken up as " << static_cast<int>(found) << ", now "
             << static_cast<int>(manager->getActiveJob(ID).jobType);
@@ -1372,19 +1372,27 @@ TEST_F(OfflineManagerTest, AUsersFolderThatCannotBeChangedKeepsItsArchiveAndTheD
         EXPECT_THAT(namesIn(inbox), ElementsAre("town.zip"));
     };
 
-    // Looked at again and again, before and after a restart, and erased on its way.
+    // Looked at again while its job runs, and erased on its way, time after time.
     applies = false;
-    manager->grabUserCaches();
-    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_RUNNING));
-    for (int look = 0; look < 3; ++look) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        onEvent = [&, done = false](const Event& event) mutable {
+            if (event.code == Event::EXTRACTION_RUNNING && !std::exchange(done, true)) {
+                // The look leaves the job alone, rather than start it again from another copy.
+                const auto erased = std::ranges::count(codes, Event::JOB_ERASED);
+                manager->grabUserCaches();
+                EXPECT_EQ(std::ranges::count(codes, Event::JOB_ERASED), erased);
+                atMostOneCopy();
+                manager->eraseJob(ID);
+            }
+        };
         manager->grabUserCaches();
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        onEvent = nullptr;
+        EXPECT_TRUE(runUntil([&] { return copiesUnder(*this, "/data/", bytes) == 0; }));
         atMostOneCopy();
     }
-    ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_FINISHED));
-    atMostOneCopy();
-    manager->eraseJob(ID);
-    ASSERT_TRUE(runUntil([&] { return copiesUnder(*this, "/data/", bytes) == 0; }));
-    atMostOneCopy();
+
+    // Looked at again in later processes, which take the job up.
     for (int life = 0; life < 3; ++life) {
         restart();
         manager->grabUserCaches();
@@ -1510,6 +1518,14 @@ TEST_F(OfflineManagerTest, AKillOnTheWayHomeLeavesTheUsersFolderWithTheArchiveOn
     Testing::writeFile(real(waiting + "town.zip"), bytes);
     restart();
     EXPECT_TRUE(onceAtHome()) << testing::PrintToString(namesIn(inbox));
+
+    // A copy that a killed process began, of which nothing waits any more, beside a file of the user's.
+    Testing::writeFile(real(inbox + ".vorlatmaps-town.zip.part"), bytes.substr(0, bytes.size() / 2));
+    Testing::writeFile(real(inbox + "notes.part"), "mine");
+    restart();
+    EXPECT_TRUE(runUntil([&] {
+        return namesIn(inbox) == std::vector{"notes.part"s, "town.zip"s};
+    })) << testing::PrintToString(namesIn(inbox));
 }
 
 } // namespace
