@@ -14,7 +14,13 @@ namespace {
 
 constexpr std::size_t MOUNT_PREFIX_BYTES = 4;
 constexpr int COPY_BLOCK_BYTES = 512 * 1024;
+constexpr int COMPARE_BLOCK_BYTES = 64 * 1024;
 constexpr std::string_view CONDEMNED_MARK = ".erased";
+
+/// A copy on its way into the user's folder is named so: hidden, never taken for an archive to import, and known as the
+/// engine's own.
+constexpr std::string_view GIVE_BACK_PREFIX = ".vorlatmaps-";
+constexpr std::string_view GIVE_BACK_SUFFIX = ".part";
 
 void deleteInBackground(std::string path, const Worker& worker)
 {
@@ -38,15 +44,85 @@ std::string freeTemporaryNameFor(const std::string& path)
     return temporary;
 }
 
-/// Keeps the source; creates the target's directories.
-bool copyFile(const std::string& from, const std::string& to, const Cancelled& cancelled)
+/// Writes the rest of a stream into the file; a failure deletes what was written.
+bool writeToFile(IO::InputStream& in, const std::string& path, std::span<unsigned char> buffer,
+                 const Cancelled& cancelled)
+{
+    IO::FileOutputStream out;
+    if (!out.init(path.c_str()))
+        return false;
+
+    bool sound = true;
+    while (sound && in.available() > 0) {
+        const int size = static_cast<int>(std::min(in.available(), std::ssize(buffer)));
+        sound = !cancelled && in.read(buffer.data(), size) == size && out.write(buffer.data(), size) == size;
+    }
+    if (out.close() && sound)
+        return true;
+    kdRemove(path.c_str());
+    return false;
+}
+
+/// Keeps the source; creates the target's directories. The copy is written under `temporary`, which gets the name `to`
+/// once whole, or right under `to` where there is no temporary name.
+bool copyFile(const std::string& from, const std::string& to, const std::string& temporary, const Cancelled& cancelled)
 {
     kdMkdirAllVRL(to.c_str());
     IO::FileInputStream in;
     if (!in.init(from.c_str()))
         return false;
     IO::Bytes buffer(static_cast<std::size_t>(std::min<int64_t>(in.available(), COPY_BLOCK_BYTES)));
-    return copyToFile(in, to, freeTemporaryNameFor(to), buffer, cancelled);
+    return temporary.empty() ? writeToFile(in, to, buffer, cancelled)
+                             : copyToFile(in, to, temporary, buffer, cancelled);
+}
+
+bool copyFile(const std::string& from, const std::string& to, const Cancelled& cancelled)
+{
+    return copyFile(from, to, freeTemporaryNameFor(to), cancelled);
+}
+
+bool haveSameBytes(const std::string& a, const std::string& b)
+{
+    const std::optional<int64_t> size = sizeOfFile(a);
+    IO::FileInputStream first;
+    IO::FileInputStream second;
+    if (!size || size != sizeOfFile(b) || !first.init(a.c_str()) || !second.init(b.c_str()))
+        return false;
+    IO::Bytes one(COMPARE_BLOCK_BYTES);
+    IO::Bytes other(COMPARE_BLOCK_BYTES);
+    while (first.available() > 0) {
+        const int block = static_cast<int>(std::min<int64_t>(first.available(), COMPARE_BLOCK_BYTES));
+        if (first.read(one.data(), block) != block || second.read(other.data(), block) != block ||
+            !std::equal(one.begin(), one.begin() + block, other.begin()))
+            return false;
+    }
+    return true;
+}
+
+/// The name, then "stem (2).zip", "stem (3).zip"...
+std::string numberedName(const std::string& name, int serial)
+{
+    if (serial < 2)
+        return name;
+    const std::size_t dot = name.rfind('.');
+    const std::string suffix = dot == std::string::npos ? std::string() : name.substr(dot);
+    return name.substr(0, dot) + " (" + std::to_string(serial) + ")" + suffix;
+}
+
+/// Whether the folder has the same bytes under the name, or under one that a give-back chose beside a file of it.
+bool holdsCopyOf(const std::string& dir, const std::string& name, const std::string& path)
+{
+    for (int serial = 1; IO::statOf(dir + numberedName(name, serial)); ++serial) {
+        if (haveSameBytes(dir + numberedName(name, serial), path))
+            return true;
+    }
+    return false;
+}
+
+bool isGiveBackCopy(const std::string& name)
+{
+    return name.starts_with(GIVE_BACK_PREFIX) && name.ends_with(GIVE_BACK_SUFFIX) &&
+           name.size() > GIVE_BACK_PREFIX.size() + GIVE_BACK_SUFFIX.size();
 }
 
 /// Gives a directory a free name that no process takes for a job. Returns that path, without a final "/", or nothing
@@ -99,21 +175,24 @@ Moved moveCondemnedFiles(const std::string& condemned, const JobPaths& from, con
 }
 
 /// Moves a file into a folder under its name, or a free one like it: the user may have put a file of that name there,
-/// even during the copy, and the rename would replace it.
+/// even during the copy, and the rename would replace it. The file that is moved goes only once the one in the folder
+/// is whole.
 bool moveBeside(const std::string& from, const std::string& dir, const std::string& name)
 {
     kdMkdirAllVRL(dir.c_str());
-    const bool copies = !onSameMount(from, dir);
-    const std::string copy = copies ? freeTemporaryNameFor(dir + name) : from;
-    if (copies && !copyFile(from, copy, false))
+    if (onSameMount(from, dir))
+        return kdRename(from.c_str(), (dir + FileMoveJob::freeNameIn(dir, name)).c_str()) == 0;
+    // Give-backs run one at a time, so a copy of this name is what a killed process left.
+    const std::string part = dir + std::string(GIVE_BACK_PREFIX) + name + std::string(GIVE_BACK_SUFFIX);
+    kdRemove(part.c_str());
+    if (!copyFile(from, part, std::string(), false))
         return false;
     const std::string to = dir + FileMoveJob::freeNameIn(dir, name);
-    if (kdRename(copy.c_str(), to.c_str()) != 0) {
-        if (copies)
-            kdRemove(copy.c_str());
+    if (kdRename(part.c_str(), to.c_str()) != 0) {
+        kdRemove(part.c_str());
         return false;
     }
-    return !copies || kdRemove(from.c_str()) == 0;
+    return kdRemove(from.c_str()) == 0;
 }
 
 } // namespace
@@ -164,16 +243,7 @@ std::optional<int64_t> sizeOfFile(const std::string& path)
 bool copyToFile(IO::InputStream& in, const std::string& path, const std::string& temporary,
                 std::span<unsigned char> buffer, const Cancelled& cancelled)
 {
-    IO::FileOutputStream out;
-    if (!out.init(temporary.c_str()))
-        return false;
-
-    bool sound = true;
-    while (sound && in.available() > 0) {
-        const int size = static_cast<int>(std::min(in.available(), std::ssize(buffer)));
-        sound = !cancelled && in.read(buffer.data(), size) == size && out.write(buffer.data(), size) == size;
-    }
-    if (out.close() && sound && kdRename(temporary.c_str(), path.c_str()) == 0)
+    if (writeToFile(in, temporary, buffer, cancelled) && kdRename(temporary.c_str(), path.c_str()) == 0)
         return true;
     kdRemove(temporary.c_str());
     return false;
@@ -185,6 +255,21 @@ bool FileMoveJob::move(const std::string& from, const std::string& to, const Can
         return copyFile(from, to, cancelled) && kdRemove(from.c_str()) == 0;
     kdMkdirAllVRL(to.c_str());
     return kdRename(from.c_str(), to.c_str()) == 0;
+}
+
+FileMoveJob::Import FileMoveJob::importArchive(const std::string& from, const std::string& to,
+                                               const Cancelled& cancelled)
+{
+    if (!sizeOfFile(to)) {
+        if (onSameMount(from, to))
+            return move(from, to, cancelled) ? Import::MOVED : Import::FAILED;
+        if (!copyFile(from, to, cancelled))
+            return Import::FAILED;
+    } else if (!sizeOfFile(from) || !haveSameBytes(from, to)) {
+        // The user's file has gone, or is another one now: the job holds the only copy.
+        return Import::MOVED;
+    }
+    return kdRemove(from.c_str()) == 0 ? Import::MOVED : Import::COPIED;
 }
 
 bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, const Cancelled& cancelled)
@@ -217,21 +302,37 @@ bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, con
 
 std::string FileMoveJob::freeNameIn(const std::string& dir, const std::string& name)
 {
-    const std::size_t dot = name.rfind('.');
-    const std::string stem = name.substr(0, dot);
-    const std::string suffix = dot == std::string::npos ? std::string() : name.substr(dot);
-    std::string free = name;
-    for (int serial = 2; IO::statOf(dir + free); ++serial)
-        free = stem + " (" + std::to_string(serial) + ")" + suffix;
-    return free;
+    int serial = 1;
+    while (IO::statOf(dir + numberedName(name, serial)))
+        ++serial;
+    return numberedName(name, serial);
 }
 
 void FileMoveJob::giveBack(std::string from, std::string dir, std::string name, const Worker& worker)
 {
     worker->schedule(Tasking::makeTask(
                          [from = std::move(from), dir = std::move(dir), name = std::move(name)] {
-                             if (sizeOfFile(from) && !moveBeside(from, dir, name))
+                             if (!sizeOfFile(from))
+                                 return;
+                             // The user's folder would not give the archive up, or a killed process had it home
+                             // already: a second copy of the same bytes is not made.
+                             if (holdsCopyOf(dir, name, from))
+                                 kdRemove(from.c_str());
+                             else if (!moveBeside(from, dir, name))
                                  kdLogFormatMessage("could not give back %s", (dir + name).c_str());
+                         },
+                         [] {}),
+                     Tasking::PRIORITY_NORMAL);
+}
+
+void FileMoveJob::sweepGiveBacks(std::string dir, const Worker& worker)
+{
+    worker->schedule(Tasking::makeTask(
+                         [dir = std::move(dir)] {
+                             for (const std::string& name : listDirectory(dir).files) {
+                                 if (isGiveBackCopy(name))
+                                     kdRemove((dir + name).c_str());
+                             }
                          },
                          [] {}),
                      Tasking::PRIORITY_NORMAL);

@@ -33,12 +33,26 @@ namespace FileMoveJob {
 /// The target is replaced whole or not at all.
 bool move(const std::string& from, const std::string& to, const Cancelled& cancelled = false);
 
+enum class Import {
+    FAILED,
+    MOVED,
+    COPIED, ///< The user's folder would not give the original up.
+};
+
+/// Brings the user's archive into its job, and deletes the user's file. Where the archive is in the job already, as a
+/// process killed before the end leaves it, only the deletion remains, and only of a user's file of the same bytes.
+Import importArchive(const std::string& from, const std::string& to, const Cancelled& cancelled);
+
 /// The name, or if a file has it in the folder, the first of "stem (2).zip", "stem (3).zip"... that none has.
 std::string freeNameIn(const std::string& dir, const std::string& name);
 
 /// Moves a user's archive back into the folder that it came from, on the worker: under its name, or under a free one
-/// like it where the user has put a file of that name meanwhile, which stays as it is.
+/// like it where the user has put a file of that name meanwhile, which stays as it is. Where the folder holds the same
+/// bytes already, the archive is only deleted.
 void giveBack(std::string from, std::string dir, std::string name, const Worker& worker);
+
+/// Deletes, on the worker, the unfinished copies that give-backs of a killed process left in the folder.
+void sweepGiveBacks(std::string dir, const Worker& worker);
 
 /// Moves a job's files to another download base, and deletes its old directory. At no point does the new directory
 /// look like a finished extraction before it is one, nor does the old one look like a job once a file has left it. A

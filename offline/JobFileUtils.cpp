@@ -30,7 +30,8 @@ std::string JobFileUtils::getVersionFileNameForJob(const JobId& id) const
 
 JobPaths JobFileUtils::getJobPaths(const JobId& id, int version) const
 {
-    const std::string dir = getDownloadBaseDir() + nameOf(id) + '_' + std::to_string(version) + '/';
+    const std::string job = nameOf(id) + '_' + std::to_string(version);
+    const std::string dir = getDownloadBaseDir() + job + '/';
     return {dir,
             dir + "extract/",
             dir + nameOf(id) + ".zip",
@@ -39,7 +40,8 @@ JobPaths JobFileUtils::getJobPaths(const JobId& id, int version) const
             dir + "files.dat",
             dir + "origin.dat",
             dir + "imported.zip",
-            getUserCacheBaseDir()};
+            getUserCacheBaseDir(),
+            "map_" + job + ".zip"};
 }
 
 } // namespace CacheDownload

@@ -17,6 +17,7 @@ struct JobPaths {
     std::string originFileName;   ///< The file name under which the user gave the archive, for an import.
     std::string keptArchiveName;  ///< The user's archive, once extracted, until its map is applied.
     std::string waitingDir;       ///< On the same base: where the user's archive waits to be given back.
+    std::string fallbackOrigin;   ///< The name under which the user's archive goes back when its own is lost.
 };
 
 /// Every file name that offline maps use; see docs/formats/offline.md. Follows the configuration as it changes.

@@ -86,6 +86,7 @@ void Manager::restoreJobs()
     // The user's archives of jobs that an earlier process gave up, and which did not get home; the user's storage may
     // have come back since.
     const std::string waiting = files_.getUserCacheBaseDir();
+    FileMoveJob::sweepGiveBacks(files_.getUserArchiveDir(), workers_->getDownloadWorker());
     for (const std::string& name : listDirectory(waiting).files)
         FileMoveJob::giveBack(waiting + name, files_.getUserArchiveDir(), name, workers_->getDownloadWorker());
     restoredJobs_ = restoreJobsState(files_);
@@ -103,7 +104,13 @@ void Manager::applyRestoredJobsState()
     for (const RestoredJobState& found : std::exchange(restoredJobs_, {})) {
         kdLogFormatMessage("to restore: [(%d, %d), %d] state == %d", found.id.mapId, found.id.datasourceId,
                            found.version, static_cast<int>(found.jobType));
-        const Hierarchy::Datasource* source = found.imported ? &*found.imported : lookUp(mapIndex_, found.id);
+        // An import whose data source is lost is taken up all the same, to give its archive back.
+        const Hierarchy::Datasource lost{.id = found.id.datasourceId, .version = found.version};
+        const Hierarchy::Datasource* source =
+            found.isImport() ? (found.imported ? &*found.imported : &lost) : lookUp(mapIndex_, found.id);
+        // Without an address nothing can be downloaded: such a directory is what an import left before its records.
+        if (source && !found.isImport() && source->url.empty())
+            source = nullptr;
         if (source && source->version == found.version && !findJob(found.id))
             createJobIfNeed(found.id, *source)->restore(found);
         else
@@ -214,6 +221,9 @@ void Manager::processEntry(const UserCacheUtils::Entry& entry)
     }
     const Hierarchy::Datasource& source = entry.map->datasources.front();
     const JobId id{entry.map->id, source.id};
+    // The user's folder may keep what it could not give up, and this job imports it already.
+    if (const Job job = findJob(id); job && job->isImport() && job->getVersion() >= source.version)
+        return;
     if (const auto* installed = lookUp(installed_.index, id)) {
         // Nothing is gained by taking the user's copy of what is installed.
         if (installed->version >= source.version)
@@ -250,6 +260,9 @@ Manager::Job Manager::createJobIfNeed(const JobId& id, const Hierarchy::Datasour
 void Manager::switchJob(const JobId& id, JobType type)
 {
     const Hierarchy::Datasource* source = lookUp(mapIndex_, id);
+    // A map that came in the user's archive has no address: a download of it could never finish.
+    if (source && source->url.empty() && type == JobType::DOWNLOADING)
+        source = nullptr;
     if (const Job job = source ? createJobIfNeed(id, *source) : findJob(id))
         job->switchType(type);
 }

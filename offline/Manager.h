@@ -57,7 +57,8 @@ public:
     void clearInstalledMapList();
     void eraseDownloadedMap(const JobId& id);
 
-    /// Each makes the job if the available list has the key, and does nothing otherwise.
+    /// Each makes the job if the available list has the key, and does nothing otherwise; a download only of a data
+    /// source with an address.
     void resumeDownloadJob(const JobId& id) { switchJob(id, JobType::DOWNLOADING); }
     void pauseDownloadJob(const JobId& id) { switchJob(id, JobType::DOWNLOAD_PAUSED); }
     void resumeCacheExtractingJob(const JobId& id) { switchJob(id, JobType::EXTRACTING); }

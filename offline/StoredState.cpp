@@ -13,16 +13,55 @@ namespace {
 
 constexpr int DECIMAL = 10;
 
-bool isJobRunning(const JobPaths& paths)
+using Outcome = IO::FileManager::FileRead::Outcome;
+
+struct StoredType {
+    JobType type = JobType::NEW;
+    ArchiveSource source = ArchiveSource::DOWNLOADED;
+};
+
+/// The bytes of one of a job's records: nothing when it is missing or ends early. False when it cannot be read now.
+bool readRecord(const std::string& path, std::optional<IO::Bytes>& bytes)
 {
-    const auto in = IO::FileManager::openInput(paths.stateFileName);
-    const auto type = in ? static_cast<JobType>(in->readInt()) : JobType::NEW;
-    return type == JobType::DOWNLOADING || type == JobType::EXTRACTING;
+    IO::FileManager::FileRead read = IO::FileManager::readWholeFile(path);
+    if (read.outcome == Outcome::FAILED) {
+        kdLogFormatMessage("offline maps: %s cannot be read now; its job waits for a later process", path.c_str());
+        return false;
+    }
+    if (read.outcome == Outcome::WHOLE)
+        bytes = std::move(read.bytes);
+    return true;
 }
 
-void readStage(RestoredJobState& job, const JobPaths& paths)
+StoredType parseStoredType(const std::optional<IO::Bytes>& bytes)
 {
-    const bool running = isJobRunning(paths);
+    if (!bytes)
+        return {};
+    IO::ByteArrayInputStream in(*bytes);
+    StoredType stored{static_cast<JobType>(in.readInt())};
+    if (in.available() > 0)
+        stored.source = static_cast<ArchiveSource>(in.readInt());
+    return in.hasFailed() ? StoredType() : stored;
+}
+
+std::optional<Hierarchy::Datasource> parseImport(const std::optional<IO::Bytes>& bytes, int version)
+{
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    IO::ByteArrayInputStream in(*bytes);
+    auto source = IO::readRecord<Hierarchy::Datasource>(in);
+    return in.hasFailed() || source.version != version ? std::nullopt : std::optional(std::move(source));
+}
+
+std::optional<std::string> parseOrigin(const std::optional<IO::Bytes>& bytes)
+{
+    std::string name = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    return isPlainFileName(name) ? std::optional(std::move(name)) : std::nullopt;
+}
+
+void readDownloadStage(RestoredJobState& job, const JobPaths& paths, JobType stored)
+{
+    const bool running = stored == JobType::DOWNLOADING || stored == JobType::EXTRACTING;
     const std::optional<int64_t> archiveSize = sizeOfFile(paths.zipName);
     if (!isDirectory(paths.extractFolder)) {
         job.jobType = running ? JobType::DOWNLOADING : JobType::DOWNLOAD_PAUSED;
@@ -34,14 +73,46 @@ void readStage(RestoredJobState& job, const JobPaths& paths)
     }
 }
 
-std::optional<Hierarchy::Datasource> readImport(const JobPaths& paths, int version)
+/// Until the extraction began, the import goes on from its move, which the archive in the directory shows to be done.
+/// From then on the archive leaves the directory, or gets the kept name, only once every entry is extracted.
+void readImportStage(RestoredJobState& job, const JobPaths& paths, JobType stored)
 {
-    const IO::Bytes bytes = IO::FileManager::readFile(paths.importFileName).value_or(IO::Bytes());
-    if (bytes.empty())
-        return std::nullopt;
-    IO::ByteArrayInputStream in(bytes);
-    auto source = IO::readRecord<Hierarchy::Datasource>(in);
-    return in.hasFailed() || source.version != version ? std::nullopt : std::optional(std::move(source));
+    const bool extractionBegan = stored == JobType::EXTRACTING || stored == JobType::EXTRACTION_PAUSED ||
+                                 stored == JobType::EXTRACTED || stored == JobType::APPLYING;
+    if (sizeOfFile(paths.zipName)) {
+        if (!extractionBegan)
+            job.jobType = JobType::IMPORTING;
+        else
+            job.jobType = stored == JobType::EXTRACTING ? JobType::EXTRACTING : JobType::EXTRACTION_PAUSED;
+    } else if (isDirectory(paths.extractFolder) && (extractionBegan || sizeOfFile(paths.keptArchiveName))) {
+        job.jobType = JobType::EXTRACTED;
+    } else {
+        job.jobType = JobType::IMPORTING;
+    }
+}
+
+/// False when a record cannot be read now.
+bool readJob(RestoredJobState& job, const JobPaths& paths)
+{
+    std::optional<IO::Bytes> state;
+    std::optional<IO::Bytes> import;
+    std::optional<IO::Bytes> origin;
+    if (!readRecord(paths.stateFileName, state) || !readRecord(paths.importFileName, import) ||
+        !readRecord(paths.originFileName, origin))
+        return false;
+    const StoredType stored = parseStoredType(state);
+    job.source = stored.source;
+    // Any one of the records shows the archive to be the user's, should the others be lost.
+    if (!job.isImport() && (import || origin || sizeOfFile(paths.keptArchiveName)))
+        job.source = ArchiveSource::USERS_ONLY_COPY;
+    if (job.isImport()) {
+        job.imported = parseImport(import, job.version);
+        job.origin = parseOrigin(origin);
+        readImportStage(job, paths, stored.type);
+    } else {
+        readDownloadStage(job, paths, stored.type);
+    }
+    return true;
 }
 
 } // namespace
@@ -102,26 +173,40 @@ std::vector<RestoredJobState> restoreJobsState(const JobFileUtils& files)
     std::vector<RestoredJobState> jobs;
     for (const std::string& name : listDirectory(files.getDownloadBaseDir()).directories) {
         if (RestoredJobState job; !CleanupJob::isCondemned(name) && job.parseFileName(name.c_str())) {
-            const JobPaths paths = files.getJobPaths(job.id, job.version);
-            readStage(job, paths);
-            job.imported = readImport(paths, job.version);
-            jobs.push_back(job);
+            if (readJob(job, files.getJobPaths(job.id, job.version)))
+                jobs.push_back(job);
         }
     }
     return jobs;
 }
 
-void storeJobType(const JobPaths& paths, JobType type)
+bool storeJobType(const JobPaths& paths, JobType type, ArchiveSource source)
 {
-    if (const auto out = IO::FileManager::openOutput(paths.stateFileName))
-        out->writeInt(static_cast<int32_t>(type));
+    IO::ByteArrayOutputStream out;
+    out.writeInt(static_cast<int32_t>(type));
+    // A download's file stays the one number that it always was.
+    if (source != ArchiveSource::DOWNLOADED)
+        out.writeInt(static_cast<int32_t>(source));
+    kdMkdirAllVRL(paths.stateFileName.c_str());
+    return IO::FileManager::replaceFile(paths.stateFileName, out.bytes());
 }
 
-void storeImport(const JobPaths& paths, const Hierarchy::Datasource& source)
+bool storeImport(const JobPaths& paths, const Hierarchy::Datasource& source)
 {
     IO::ByteArrayOutputStream out;
     source.writeToStream(out);
-    IO::FileManager::replaceFile(paths.importFileName, out.bytes());
+    return IO::FileManager::replaceFile(paths.importFileName, out.bytes());
+}
+
+bool storeOrigin(const JobPaths& paths, const std::string& name)
+{
+    return IO::FileManager::replaceFile(paths.originFileName, IO::asBytes(name));
+}
+
+bool isPlainFileName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 } // namespace CacheDownload

@@ -21,8 +21,15 @@ struct ManagerState {
     Hierarchy::MapList mapList;
 };
 
-/// A job's directory. Its stage follows from which of the archive and the extract folder exist; the state file only
-/// says whether the job was running.
+/// Whose archive a job works on. Stored after the stage; a state file without it is a download's.
+enum class ArchiveSource : int32_t {
+    DOWNLOADED,
+    USERS_ONLY_COPY, ///< Moved out of the user's folder: the job holds the only copy.
+    COPY_OF_USERS,   ///< The user's folder would not give the original up, so the job works on a copy.
+};
+
+/// A job's directory. A download's stage follows from which of the archive and the extract folder exist, and the state
+/// file only says whether it was running. An import's stage is the stored one, up to the extraction.
 struct RestoredJobState {
     /// Reads three numbers with one character between them. Nearly every name passes, as job (0, 0) version 0 if need
     /// be: so the paths of a restored job are always built from the numbers, never from the name that was found.
@@ -32,14 +39,28 @@ struct RestoredJobState {
     int32_t version = 0;
     JobType jobType = JobType::NEW;
     uint64_t downloadedBytes = 0;
-    std::optional<Hierarchy::Datasource> imported; ///< What the archive says of itself, if it is the user's own.
+    ArchiveSource source = ArchiveSource::DOWNLOADED;
+
+    /// For the user's archive: what it says of itself, and the name of the user's file; nothing where a record is lost.
+    std::optional<Hierarchy::Datasource> imported;
+    std::optional<std::string> origin;
+
+    [[nodiscard]] bool isImport() const { return source != ArchiveSource::DOWNLOADED; }
 };
 
+/// A directory one of whose records cannot be read now is left out, whole, for a later process.
 std::vector<RestoredJobState> restoreJobsState(const JobFileUtils& files);
 
-void storeJobType(const JobPaths& paths, JobType type);
+/// Each replaces its record whole or not at all, and tells which.
+bool storeJobType(const JobPaths& paths, JobType type, ArchiveSource source);
 
-/// Marks the directory as holding the user's only copy of a map, which no list can make stale.
-void storeImport(const JobPaths& paths, const Hierarchy::Datasource& source);
+/// The data source of the user's archive, which no list can make stale.
+bool storeImport(const JobPaths& paths, const Hierarchy::Datasource& source);
+
+/// The name of the user's file, under which the archive goes back.
+bool storeOrigin(const JobPaths& paths, const std::string& name);
+
+/// A plain file name, which the user's directory is to get back.
+bool isPlainFileName(const std::string& name);
 
 } // namespace CacheDownload

@@ -10,28 +10,6 @@
 
 namespace CacheDownload {
 
-namespace {
-
-/// A plain file name, which the user's directory is to get back.
-bool isPlainFileName(const std::string& name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
-void storeOrigin(const JobPaths& paths, const std::string& name)
-{
-    IO::FileManager::replaceFile(paths.originFileName, IO::asBytes(name));
-}
-
-std::string readOrigin(const JobPaths& paths)
-{
-    const auto bytes = IO::FileManager::readFile(paths.originFileName);
-    std::string name = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-    return isPlainFileName(name) ? name : std::string();
-}
-
-} // namespace
-
 SuperJob::SuperJob(JobId id, Hierarchy::Datasource datasource, vboost::shared_ptr<WorkerFactory> workers,
                    JobFileUtils files, vboost::shared_ptr<InstalledMapListUtils> installed, EventCallback onEvent)
     : datasource_(std::move(datasource))
@@ -43,24 +21,39 @@ SuperJob::SuperJob(JobId id, Hierarchy::Datasource datasource, vboost::shared_pt
     , event_{.id = id}
     , paths_(files_.getJobPaths(id, datasource_.version))
 {
-    storeJobType(paths_, type_);
+    storeJobType(paths_, type_, source_);
 }
 
 void SuperJob::switchType(JobType type)
 {
-    if (stopped_ || type == type_ || (type == JobType::APPLYING && !extracted_))
+    // The user's archive has no address to download it from.
+    const bool downloads = type == JobType::DOWNLOADING || type == JobType::DOWNLOAD_PAUSED;
+    if (stopped_ || type == type_ || (type == JobType::APPLYING && !extracted_) || (downloads && isImport()))
         return;
     type_ = type;
-    storeJobType(paths_, type_);
+    storeJobType(paths_, type_, source_);
     runCurrentStage();
 }
 
 void SuperJob::restore(const RestoredJobState& found)
 {
     const JobType type = found.jobType;
-    isImport_ = found.imported.has_value();
-    if (isImport_)
-        origin_ = readOrigin(paths_);
+    source_ = found.source;
+    if (isImport()) {
+        origin_ = found.origin.value_or(paths_.fallbackOrigin);
+        // Without its data source, or with its move not done, an import cannot go on: its archive goes back.
+        if (!found.imported || (type == JobType::IMPORTING && !sizeOfFile(paths_.zipName))) {
+            type_ = JobType::IMPORTING;
+            notify(Event::FAILED);
+            return;
+        }
+        if (type == JobType::IMPORTING) {
+            type_ = JobType::IMPORTING;
+            storeState();
+            importArchive(found.origin ? files_.getUserArchiveDir() + *found.origin : std::string());
+            return;
+        }
+    }
     if (type == JobType::DOWNLOADING || type == JobType::DOWNLOAD_PAUSED) {
         restoredBytes_ = found.downloadedBytes;
         setProgress(restoredBytes_, datasource_.downloadSize);
@@ -79,20 +72,35 @@ void SuperJob::onUrlChanged(const std::string& url)
 
 void SuperJob::extractFromUserCache(const std::string& path)
 {
-    isImport_ = true;
+    source_ = ArchiveSource::USERS_ONLY_COPY;
     origin_ = path.substr(path.rfind('/') + 1);
-    storeImport(paths_, datasource_);
-    storeOrigin(paths_, origin_);
-    switchType(JobType::IMPORTING);
+    type_ = JobType::IMPORTING;
+    // Whatever becomes of the process, the directory must tell whose archive it holds before the archive is in it.
+    if (!storeState()) {
+        kdLogFormatMessage("offline maps: cannot record the import of %s; it stays", path.c_str());
+        notify(Event::FAILED);
+        return;
+    }
+    importArchive(path);
+}
+
+void SuperJob::importArchive(const std::string& path)
+{
     // Off removable storage the move is a copy of the whole archive.
     import_.emplace(getOthersWorker())
         .run([path, archive = paths_.zipName](
-                 const Cancelled& cancelled) { return FileMoveJob::move(path, archive, cancelled); },
-             [this](bool moved) {
-                 if (moved)
-                     switchType(JobType::EXTRACTING);
-                 else
+                 const Cancelled& cancelled) { return FileMoveJob::importArchive(path, archive, cancelled); },
+             [this](FileMoveJob::Import outcome) {
+                 if (outcome == FileMoveJob::Import::FAILED) {
                      notify(Event::FAILED);
+                     return;
+                 }
+                 if (outcome == FileMoveJob::Import::COPIED) {
+                     kdLogFormatMessage("offline maps: the user's folder keeps %s; the job works on a copy",
+                                        origin_.c_str());
+                     source_ = ArchiveSource::COPY_OF_USERS;
+                 }
+                 switchType(JobType::EXTRACTING);
              });
 }
 
@@ -118,7 +126,7 @@ void SuperJob::onConfigUpdated()
         downloadJob_->onFilePathChanged(paths_.zipName);
     if (extractorJob_) {
         extractorJob_->onCacheBaseDirChanged(paths_.zipName, paths_.extractFolder);
-        if (isImport_)
+        if (keepsArchive())
             extractorJob_->keepArchiveAs(paths_.keptArchiveName);
     }
 }
@@ -148,7 +156,7 @@ void SuperJob::erase()
 
 bool SuperJob::keepsUsersArchive()
 {
-    if (!isImport_ || applied_ || !isPlainFileName(origin_))
+    if (!isImport() || applied_)
         return false;
     // A move to another base that did not end may have left the archive in a former directory.
     std::vector<JobPaths> places = {paths_};
@@ -172,13 +180,11 @@ bool SuperJob::keepsUsersArchive()
     return false;
 }
 
-void SuperJob::storeState() const
+bool SuperJob::storeState() const
 {
-    if (isImport_) {
-        storeImport(paths_, datasource_);
-        storeOrigin(paths_, origin_);
-    }
-    storeJobType(paths_, type_);
+    if (isImport() && !(storeImport(paths_, datasource_) && storeOrigin(paths_, origin_)))
+        return false;
+    return storeJobType(paths_, type_, source_);
 }
 
 void SuperJob::runCurrentStage()
@@ -246,7 +252,7 @@ void SuperJob::resumeExtraction()
         extractorJob_ = vboost::make_shared<CacheExtractorJob>(paths_.zipName, paths_.extractFolder, getOthersWorker(),
                                                                vboost::bind<&SuperJob::onCacheExtractorEvent>(this),
                                                                ArchiveLimits{.declaredBytes = datasource_.size});
-        if (isImport_)
+        if (keepsArchive())
             extractorJob_->keepArchiveAs(paths_.keptArchiveName);
     }
     if (!extractorJob_->isValid()) {

@@ -46,16 +46,19 @@ public:
     [[nodiscard]] const Event& getEvent() const { return event_; }
 
     /// Whether the archive is the user's own, which cannot be downloaded again.
-    [[nodiscard]] bool isImport() const { return isImport_; }
+    [[nodiscard]] bool isImport() const { return source_ != ArchiveSource::DOWNLOADED; }
 
-    /// Stores the new stage, then starts or pauses what belongs to it. APPLYING is ignored before EXTRACTED.
+    /// Stores the new stage, then starts or pauses what belongs to it. APPLYING is ignored before EXTRACTED, and a
+    /// download stage for an import.
     void switchType(JobType type);
 
-    /// Takes up the stage that an earlier process left.
+    /// Takes up the stage that an earlier process left. An import goes on from its move, if that has brought the
+    /// archive whole; otherwise, or without its records, it fails and gives the archive back.
     void restore(const RestoredJobState& found);
 
     /// Makes the user's file this job's archive, and extracts it; the archive is kept until the map is applied. A move
-    /// that fails, fails the job.
+    /// that fails, or records that cannot be written before it, fail the job. Where the user's folder will not give
+    /// the file up, the job works on a copy and keeps it only until the extraction is done.
     void extractFromUserCache(const std::string& path);
 
     /// A newer list serves the same version of the archive from this address.
@@ -71,7 +74,10 @@ public:
     void erase();
 
 private:
-    void storeState() const;
+    /// False when a record could not be written.
+    bool storeState() const;
+    void importArchive(const std::string& path);
+    [[nodiscard]] bool keepsArchive() const { return source_ == ArchiveSource::USERS_ONLY_COPY; }
     void runCurrentStage();
     void resumeDownload();
     void resumeExtraction();
@@ -104,7 +110,7 @@ private:
     JobType type_ = JobType::NEW;
     Event event_;
     JobPaths paths_;
-    bool isImport_ = false;
+    ArchiveSource source_ = ArchiveSource::DOWNLOADED;
     std::string origin_; ///< For an import, the name of the user's file.
     bool applied_ = false;
     bool extracted_ = false;

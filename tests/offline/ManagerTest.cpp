@@ -108,7 +108,7 @@ private:
     };
 };
 
-/// Has the user put a file of a name into a folder just before the first file that was copied there gets its name.
+/// Has the user put a file of a name into a folder as the first copy into it begins.
 class UserPutsAFileDuringACopy final : public ForwardingFileSystem {
 public:
     UserPutsAFileDuringACopy(PALMountPoint point, std::filesystem::path path, std::string bytes)
@@ -117,17 +117,36 @@ public:
         , bytes_(std::move(bytes))
     {}
 
-    int fsRename(Path from, Path to) override
+    std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override
     {
-        if (from.ends_with(".tmp") && !done_.exchange(true))
+        if (std::string_view(mode).find('w') != std::string_view::npos && path.ends_with(".part") &&
+            !done_.exchange(true))
             Testing::writeFile(path_, bytes_);
-        return ForwardingFileSystem::fsRename(from, to);
+        return ForwardingFileSystem::fsOpenFile(path, mode);
     }
 
 private:
     std::filesystem::path path_;
     std::string bytes_;
     std::atomic<bool> done_ = false;
+};
+
+/// Refuses to open for writing the files whose paths end so, as a medium refuses a file that it has no room for.
+class RefusesWrites final : public ForwardingFileSystem {
+public:
+    RefusesWrites(PALMountPoint point, std::string pathEnd) : ForwardingFileSystem(point), pathEnd_(std::move(pathEnd))
+    {}
+
+    std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override
+    {
+        if (std::string_view(mode).find('w') == std::string_view::npos || !path.ends_with(pathEnd_))
+            return ForwardingFileSystem::fsOpenFile(path, mode);
+        kdSetError(KD_ENOSPC);
+        return nullptr;
+    }
+
+private:
+    std::string pathEnd_;
 };
 
 /// Holds the first file that is opened for writing under a name until the test lets it go, as a slow medium holds a
@@ -1100,6 +1119,14 @@ TEST_F(OfflineManagerTest, AnArchiveThatTheMediumFailsToReadStaysUntilItCanBeRea
     EXPECT_THAT(namesIn("/removable/inbox/"), IsEmpty());
 }
 
+/// Forgets the installed map and its tiles, and starts a new process.
+void uninstallAndRestart(OfflineTest& test)
+{
+    test.manager->clearInstalledMapList();
+    std::filesystem::remove_all(test.real(test.config->cache));
+    test.restart();
+}
+
 TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromAfterAnyFailureOfItsImport)
 {
     const std::string bytes = package().finish();
@@ -1124,9 +1151,7 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsBackWhereItCameFromAfterAnyFailureOfIt
         EXPECT_TRUE(runUntil([&] { return namesIn(config->downloads + "usercache/").empty(); }));
         if (!failed)
             break;
-        manager->clearInstalledMapList();
-        std::filesystem::remove_all(real(config->cache));
-        restart();
+        uninstallAndRestart(*this);
     }
 }
 
@@ -1282,6 +1307,245 @@ TEST_F(OfflineManagerTest, AnArchiveThatCannotBeMovedStaysWithTheUser)
     manager->grabUserCaches();
     ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
     EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("town.zip"));
+}
+
+/// How many files under the folder, at any depth, hold these bytes.
+long copiesUnder(const OfflineTest& test, const std::string& dir, const std::string& bytes)
+{
+    // The workers may delete files meanwhile: a count is taken again until a pass sees the whole tree.
+    for (;;) {
+        long copies = 0;
+        std::error_code changed;
+        for (auto entry = std::filesystem::recursive_directory_iterator(test.real(dir), changed);
+             !changed && entry != std::filesystem::recursive_directory_iterator(); entry.increment(changed)) {
+            std::error_code gone;
+            if (entry->is_regular_file(gone) && entry->file_size(gone) == bytes.size() &&
+                Testing::readFile(entry->path()) == bytes)
+                ++copies;
+        }
+        if (!changed)
+            return copies;
+    }
+}
+
+/// The download base holds the installed record and nothing of a job, and no archive waits to go home.
+bool holdsOnlyTheRecord(const OfflineTest& test)
+{
+    auto names = test.namesIn(test.config->downloads);
+    std::erase(names, "state.dat");
+    return names == std::vector<std::string>{"12_3.version", "usercache"} &&
+           test.namesIn(test.config->downloads + "usercache/").empty();
+}
+
+TEST_F(OfflineManagerTest, AnImportKilledAtAnyChangeGoesOnAsAnImportAndLosesNothing)
+{
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        Testing::writeFile(real(inbox + "town.zip"), bytes);
+        bool killed = false;
+        {
+            Testing::FaultyStorage storage({PALMountPoint::DATA, PALMountPoint::REMOVABLE});
+            storage.failFrom(changes);
+            manager->grabUserCaches();
+            ASSERT_TRUE(runUntil([&] { return storage.hasFailed() || manager->getActiveJobs().empty(); }));
+            killed = storage.hasFailed();
+            manager->setCallback(nullptr);
+            manager.reset();
+        }
+        restart();
+        const JobType found = manager->getActiveJob(ID).jobType;
+        // Whatever the application asks, even a download of the map that the archive brought to the list.
+        resumeWhatWasFound();
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }))
+            << "taken up as " << static_cast<int>(found) << ", now "
+            << static_cast<int>(manager->getActiveJob(ID).jobType);
+        if (manager->getInstalledMapList().maps.empty()) {
+            // What did not get installed is back with the user, whole, and installs at the next look.
+            ASSERT_TRUE(runUntil([&] { return namesIn(inbox) == std::vector{"town.zip"s}; }))
+                << testing::PrintToString(namesIn(inbox));
+            EXPECT_TRUE(Testing::readFile(real(inbox + "town.zip")) == bytes);
+            manager->grabUserCaches();
+            ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        }
+        ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+        EXPECT_TRUE(filesUnder(config->cache) == tiles);
+        EXPECT_TRUE(runUntil([&] { return holdsOnlyTheRecord(*this); }))
+            << testing::PrintToString(filesUnder(config->downloads).size());
+        EXPECT_THAT(namesIn(inbox), IsEmpty());
+        if (!killed)
+            break;
+        uninstallAndRestart(*this);
+    }
+}
+
+TEST_F(OfflineManagerTest, AUsersFolderThatCannotBeChangedKeepsItsArchiveAndTheDeviceOneCopyAtMost)
+{
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    Testing::writeFile(real(inbox + "town.zip"), bytes);
+    Testing::FaultyStorage readOnly(PALMountPoint::REMOVABLE);
+    readOnly.failFrom(0);
+    const auto atMostOneCopy = [&] {
+        EXPECT_LE(copiesUnder(*this, "/data/", bytes), 1);
+        EXPECT_THAT(namesIn(inbox), ElementsAre("town.zip"));
+    };
+
+    // Looked at again while its job runs, and erased on its way, time after time.
+    applies = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        onEvent = [&, done = false](const Event& event) mutable {
+            if (event.code == Event::EXTRACTION_RUNNING && !std::exchange(done, true)) {
+                // The look leaves the job alone, rather than start it again from another copy.
+                const auto erased = std::ranges::count(codes, Event::JOB_ERASED);
+                manager->grabUserCaches();
+                EXPECT_EQ(std::ranges::count(codes, Event::JOB_ERASED), erased);
+                atMostOneCopy();
+                manager->eraseJob(ID);
+            }
+        };
+        manager->grabUserCaches();
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        onEvent = nullptr;
+        EXPECT_TRUE(runUntil([&] { return copiesUnder(*this, "/data/", bytes) == 0; }));
+        atMostOneCopy();
+    }
+
+    // Looked at again in later processes, which take the job up.
+    for (int life = 0; life < 3; ++life) {
+        restart();
+        manager->grabUserCaches();
+        atMostOneCopy();
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJob(ID).jobType == JobType::EXTRACTED; }));
+        atMostOneCopy();
+    }
+
+    // The map is installed from the one copy, and the user's file stays where it is, looked at in vain from then on.
+    applies = true;
+    restart();
+    resumeWhatWasFound();
+    expectInstallation();
+    EXPECT_EQ(copiesUnder(*this, "/data/", bytes), 0);
+    restart();
+    manager->grabUserCaches();
+    EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+    atMostOneCopy();
+}
+
+TEST_F(OfflineManagerTest, AnImportWhoseRecordCannotBeWrittenFailsAndLeavesTheArchiveWithTheUser)
+{
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    for (const char* record : {"state.dat", "import.dat", "origin.dat"}) {
+        SCOPED_TRACE(record);
+        Testing::writeFile(real(inbox + "town.zip"), bytes);
+        codes.clear();
+        const auto refusing =
+            ForwardingFileSystem::mount<RefusesWrites>(PALMountPoint::DATA, "12_3_7/"s + record + ".tmp");
+        manager->grabUserCaches();
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        refusing->unmount();
+        EXPECT_TRUE(saw(Event::FAILED));
+        EXPECT_THAT(namesIn(inbox), ElementsAre("town.zip"));
+        EXPECT_EQ(copiesUnder(*this, "/data/", bytes), 0);
+    }
+}
+
+TEST_F(OfflineManagerTest, AnImportWhoseRecordIsLostGivesItsArchiveBackAndOneThatCannotBeReadNowWaits)
+{
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    const std::string dir = config->downloads + "12_3_7/";
+    const auto backAs = [&](const std::string& name) {
+        return runUntil([&] {
+            return manager->getActiveJobs().empty() && namesIn(inbox) == std::vector{name} &&
+                   namesIn(config->downloads + "usercache/").empty() && Testing::readFile(real(inbox + name)) == bytes;
+        });
+    };
+    struct Loss {
+        const char* record;
+        const char* backAs;
+    };
+    for (const auto& [record, name] :
+         {Loss{"import.dat", "town.zip"}, Loss{"origin.dat", "map_12_3_7.zip"}, Loss{"state.dat", "town.zip"}}) {
+        SCOPED_TRACE(record);
+        ASSERT_TRUE(importUntilExtracted(*this, bytes));
+        manager.reset();
+        std::filesystem::remove(real(dir + record));
+        restart();
+        if (!manager->getActiveJobs().empty())
+            manager->eraseJob(ID);
+        EXPECT_TRUE(backAs(name)) << testing::PrintToString(namesIn(inbox));
+        std::filesystem::remove(real(inbox + name));
+    }
+
+    // A record that the medium fails to read leaves the job as it is, for a later process.
+    ASSERT_TRUE(importUntilExtracted(*this, bytes));
+    manager.reset();
+    {
+        Testing::FaultyStorage storage(PALMountPoint::DATA);
+        storage.failReads("12_3_7/origin.dat");
+        restart();
+        EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
+        manager.reset();
+    }
+    EXPECT_TRUE(std::filesystem::exists(real(dir + "imported.zip")));
+    restart();
+    ASSERT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTED);
+    manager->eraseJob(ID);
+    EXPECT_TRUE(backAs("town.zip"));
+}
+
+TEST_F(OfflineManagerTest, AKillOnTheWayHomeLeavesTheUsersFolderWithTheArchiveOnceAndNothingElse)
+{
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    const std::string waiting = config->downloads + "usercache/";
+    const auto onceAtHome = [&] {
+        return runUntil([&] {
+            return namesIn(inbox) == std::vector{"town.zip"s} && namesIn(waiting).empty() &&
+                   manager->getActiveJobs().empty();
+        });
+    };
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        ASSERT_TRUE(importUntilExtracted(*this, bytes));
+        bool killed = false;
+        {
+            Testing::FaultyStorage storage({PALMountPoint::DATA, PALMountPoint::REMOVABLE});
+            storage.failFrom(changes);
+            manager->eraseJob(ID);
+            ASSERT_TRUE(runUntil([&] { return storage.hasFailed() || namesIn(inbox) == std::vector{"town.zip"s}; }));
+            killed = storage.hasFailed();
+            manager->setCallback(nullptr);
+            manager.reset();
+        }
+        restart();
+        // A job whose archive could not leave is there again, and is erased again.
+        if (!manager->getActiveJobs().empty())
+            manager->eraseJob(ID);
+        EXPECT_TRUE(onceAtHome()) << testing::PrintToString(namesIn(inbox));
+        EXPECT_TRUE(Testing::readFile(real(inbox + "town.zip")) == bytes);
+        EXPECT_EQ(copiesUnder(*this, "/data/", bytes), 0);
+        std::filesystem::remove(real(inbox + "town.zip"));
+        if (!killed)
+            break;
+    }
+
+    // A card pulled during the move left the archive both in the user's folder and on its way there.
+    Testing::writeFile(real(inbox + "town.zip"), bytes);
+    Testing::writeFile(real(waiting + "town.zip"), bytes);
+    restart();
+    EXPECT_TRUE(onceAtHome()) << testing::PrintToString(namesIn(inbox));
+
+    // A copy that a killed process began, of which nothing waits any more, beside a file of the user's.
+    Testing::writeFile(real(inbox + ".vorlatmaps-town.zip.part"), bytes.substr(0, bytes.size() / 2));
+    Testing::writeFile(real(inbox + "notes.part"), "mine");
+    restart();
+    EXPECT_TRUE(runUntil([&] {
+        return namesIn(inbox) == std::vector{"notes.part"s, "town.zip"s};
+    })) << testing::PrintToString(namesIn(inbox));
 }
 
 } // namespace

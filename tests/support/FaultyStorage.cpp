@@ -1,7 +1,6 @@
 #include "tests/support/FaultyStorage.h"
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 
 namespace Testing {
@@ -46,8 +45,20 @@ public:
     bool allowsChange() { return nextChange() == Outcome::PASS; }
 
     enum class Reads { PASS, FAIL, END_EARLY };
-    void setReads(Reads reads) { reads_ = reads; }
-    [[nodiscard]] Reads reads() const { return reads_; }
+
+    /// How the reads of the files whose paths end so go; an empty end is every file's.
+    void setReads(Reads reads, std::string pathEnd = {})
+    {
+        const std::lock_guard lock(mutex_);
+        reads_ = reads;
+        readsOf_ = std::move(pathEnd);
+    }
+
+    [[nodiscard]] Reads readsOf(const std::string& path) const
+    {
+        const std::lock_guard lock(mutex_);
+        return path.ends_with(readsOf_) ? reads_ : Reads::PASS;
+    }
 
 private:
     static constexpr int NEVER = -1;
@@ -56,7 +67,8 @@ private:
     int passing_ = NEVER;
     bool lasting_ = false;
     bool failed_ = false;
-    std::atomic<Reads> reads_ = Reads::PASS;
+    Reads reads_ = Reads::PASS;
+    std::string readsOf_;
 };
 
 /// Opened for reading while reads fail: every read fails as a medium's error does.
@@ -150,7 +162,10 @@ class FaultyStorage::FileSystem final : public PALFileSystem {
 public:
     using Path = const std::string&;
 
-    explicit FileSystem(std::shared_ptr<PALFileSystem> real) : real_(std::move(real)) {}
+    FileSystem(std::shared_ptr<PALFileSystem> real, std::shared_ptr<Script> script)
+        : real_(std::move(real))
+        , script_(std::move(script))
+    {}
 
     Script& script() { return *script_; }
 
@@ -158,9 +173,10 @@ public:
     {
         if (std::string_view(mode).find_first_of("wa+") == std::string_view::npos) {
             std::unique_ptr<KDFile> file = real_->fsOpenFile(path, mode);
-            if (file && script_->reads() == Script::Reads::FAIL)
+            const Script::Reads reads = file ? script_->readsOf(path) : Script::Reads::PASS;
+            if (reads == Script::Reads::FAIL)
                 return std::make_unique<UnreadableFile>(std::move(file));
-            if (file && script_->reads() == Script::Reads::END_EARLY)
+            if (reads == Script::Reads::END_EARLY)
                 return std::make_unique<CutFile>(std::move(file));
             return file;
         }
@@ -186,55 +202,60 @@ public:
 
 private:
     std::shared_ptr<PALFileSystem> real_;
-    std::shared_ptr<Script> script_ = std::make_shared<Script>();
+    std::shared_ptr<Script> script_;
 };
 
-FaultyStorage::FaultyStorage(PALMountPoint point)
-    : point_(point)
-    , real_(rootFs().mountedAt(point))
-    , faulty_(std::make_shared<FileSystem>(real_))
+FaultyStorage::FaultyStorage(std::initializer_list<PALMountPoint> points)
 {
-    if (!real_)
-        throw std::logic_error("nothing is mounted there");
-    rootFs().rfsMount(point_, faulty_);
+    const auto script = std::make_shared<Script>();
+    for (const PALMountPoint point : points) {
+        std::shared_ptr<PALFileSystem> real = rootFs().mountedAt(point);
+        if (!real)
+            throw std::logic_error("nothing is mounted there");
+        mounts_.push_back({point, real, std::make_shared<FileSystem>(real, script)});
+    }
+    for (const Mount& mount : mounts_)
+        rootFs().rfsMount(mount.point, mount.faulty);
 }
 
 FaultyStorage::~FaultyStorage()
 {
     heal();
-    if (rootFs().mountedAt(point_) == faulty_)
-        rootFs().rfsMount(point_, real_);
+    for (const Mount& mount : mounts_) {
+        if (rootFs().mountedAt(mount.point) == mount.faulty)
+            rootFs().rfsMount(mount.point, mount.real);
+    }
 }
 
 void FaultyStorage::failOnce(int passing)
 {
-    faulty_->script().set(passing, false);
+    mounts_.front().faulty->script().set(passing, false);
 }
 
 void FaultyStorage::failFrom(int passing)
 {
-    faulty_->script().set(passing, true);
+    mounts_.front().faulty->script().set(passing, true);
 }
 
 void FaultyStorage::heal()
 {
-    faulty_->script().heal();
-    faulty_->script().setReads(Script::Reads::PASS);
+    mounts_.front().faulty->script().heal();
+    mounts_.front().faulty->script().setReads(Script::Reads::PASS);
 }
 
-void FaultyStorage::failReads()
+void FaultyStorage::failReads(std::string pathEnd)
 {
-    faulty_->script().setReads(Script::Reads::FAIL);
+    mounts_.front().faulty->script().setReads(Script::Reads::FAIL, std::move(pathEnd));
 }
 
 void FaultyStorage::endReadsEarly()
 {
-    faulty_->script().setReads(Script::Reads::END_EARLY);
+    mounts_.front().faulty->script().setReads(Script::Reads::END_EARLY);
 }
 
 bool FaultyStorage::hasFailed() const
 {
-    return faulty_->script().hasFailed();
+    return mounts_.front().faulty->script().hasFailed();
 }
 
 } // namespace Testing

@@ -2,6 +2,10 @@
 
 #include "pal/fs/RootFileSystem.h"
 
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 namespace Testing {
 
 /// While it lives, it stands in front of what is mounted at a point and makes chosen changes fail with KD_ENOSPC.
@@ -18,7 +22,10 @@ namespace Testing {
 ///     }
 class FaultyStorage {
 public:
-    explicit FaultyStorage(PALMountPoint point);
+    explicit FaultyStorage(PALMountPoint point) : FaultyStorage({point}) {}
+
+    /// One count of changes over several mount points: a process killed at the Nth change, wherever it falls.
+    explicit FaultyStorage(std::initializer_list<PALMountPoint> points);
     ~FaultyStorage();
     FaultyStorage(const FaultyStorage&) = delete;
     FaultyStorage& operator=(const FaultyStorage&) = delete;
@@ -29,8 +36,9 @@ public:
     /// The same, and every change after it fails too: a full medium, or the moment the process was killed.
     void failFrom(int passing);
 
-    /// Every read of a file opened from now on fails, as on a medium with a bad sector, until heal().
-    void failReads();
+    /// Every read of a file opened from now on fails, as on a medium with a bad sector, until heal(); or only of those
+    /// whose paths end so.
+    void failReads(std::string pathEnd = {});
 
     /// Every file opened for reading from now on ends halfway, without an error, though its size says more: as one
     /// that another writer cuts while it is read. Until heal().
@@ -44,9 +52,13 @@ public:
 private:
     class FileSystem;
 
-    PALMountPoint point_;
-    std::shared_ptr<PALFileSystem> real_;
-    std::shared_ptr<FileSystem> faulty_;
+    struct Mount {
+        PALMountPoint point;
+        std::shared_ptr<PALFileSystem> real;
+        std::shared_ptr<FileSystem> faulty;
+    };
+
+    std::vector<Mount> mounts_;
 };
 
 } // namespace Testing
