@@ -248,9 +248,9 @@ void FaultyStorage::failReads(std::string pathEnd)
     mounts_.front().faulty->script().setReads(Script::Reads::FAIL, std::move(pathEnd));
 }
 
-void FaultyStorage::endReadsEarly()
+void FaultyStorage::endReadsEarly(std::string pathEnd)
 {
-    mounts_.front().faulty->script().setReads(Script::Reads::END_EARLY);
+    mounts_.front().faulty->script().setReads(Script::Reads::END_EARLY, std::move(pathEnd));
 }
 
 bool FaultyStorage::hasFailed() const

@@ -41,8 +41,8 @@ public:
     void failReads(std::string pathEnd = {});
 
     /// Every file opened for reading from now on ends halfway, without an error, though its size says more: as one
-    /// that another writer cuts while it is read. Until heal().
-    void endReadsEarly();
+    /// that another writer cuts while it is read. Until heal(); or only those whose paths end so.
+    void endReadsEarly(std::string pathEnd = {});
 
     void heal();
 

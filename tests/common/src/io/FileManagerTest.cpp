@@ -112,7 +112,7 @@ TEST_F(Resources, ScanListsOnlyFilesWithTheSuffix)
 TEST_F(Resources, AWholeReadTellsAFileThatEndsEarlyFromOneThatCannotBeReadNow)
 {
     using Outcome = FileRead::Outcome;
-    using Fault = void (Testing::FaultyStorage::*)();
+    using Fault = void (Testing::FaultyStorage::*)(std::string);
     Testing::writeFile(realPath("/data/record"), text_);
     const struct {
         const char* path;
@@ -127,7 +127,7 @@ TEST_F(Resources, AWholeReadTellsAFileThatEndsEarlyFromOneThatCannotBeReadNow)
     for (const auto& [path, fault, outcome] : reads) {
         Testing::FaultyStorage storage(PALMountPoint::DATA);
         if (fault)
-            (storage.*fault)();
+            (storage.*fault)({});
         const FileRead read = readWholeFile(path);
         EXPECT_EQ(read.outcome, outcome) << static_cast<int>(outcome);
         EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), outcome == Outcome::WHOLE ? text_ : "")
