@@ -12,6 +12,7 @@ OfflineTest::OfflineTest()
     stopClock();
     resume();
     config->host = service.url("offline");
+    Testing::offerNoMaps(service);
     restart();
 }
 

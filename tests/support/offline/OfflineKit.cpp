@@ -14,6 +14,14 @@ std::string serveArchive(const Service& service, std::string_view archive, const
                                               Jni::newArray(kdGetJNIEnvVRL(), IO::asBytes(archive))));
 }
 
+void offerNoMaps(const Service& service)
+{
+    const auto none = Jni::callStatic<jobject>(Jni::findClass("java/lang/reflect/Array"), "newInstance",
+                                               "(Ljava/lang/Class;I)Ljava/lang/Object;",
+                                               Jni::findClass("service/offline/MapPackage"), jint{0});
+    Jni::call(service.endpoint("service/offline/MapListEndpoint"), "offer", "([Lservice/offline/MapPackage;)V", none);
+}
+
 std::string noise(std::size_t size)
 {
     std::string bytes(size, '\0');

@@ -28,6 +28,11 @@ struct OfflineConfig final : CacheDownload::AbstractConfig {
 /// Has the service serve an archive, with ranges, under that name, and returns its URL.
 std::string serveArchive(const Service& service, std::string_view archive, const char* name = "map.zip");
 
+/// Has the service list no maps until a test offers some. Otherwise the service draws its whole town for the first list
+/// it is asked for, on every core and for seconds, which goes on after a short test has ended: the process then exits
+/// amid the JDK's font warnings and can cut one from the stack that marks it as the JDK's.
+void offerNoMaps(const Service& service);
+
 /// Bytes that do not compress; the same for the same size.
 std::string noise(std::size_t size);
 
