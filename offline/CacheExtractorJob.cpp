@@ -141,8 +141,12 @@ void CacheExtractorJob::resume()
         onEvent_(Event::FAILED, 0);
         return;
     }
-    if (!std::exchange(running_, true))
+    if (!std::exchange(running_, true)) {
+        // A later process takes the folder for an extraction that has begun, before the table has been read.
+        if (tableState_ == TableState::UNREAD)
+            kdMkdirAllVRL(destDir_.c_str());
         scheduleRemainingEntries();
+    }
     finishIfComplete();
 }
 
@@ -174,6 +178,18 @@ bool CacheExtractorJob::belongsInTileCache(const std::string& name)
 
 std::optional<CacheExtractorJob::Table>
 CacheExtractorJob::readTable(const std::string& zipPath, const std::string& destDir, const ArchiveLimits& limits)
+{
+    std::optional<Table> table = judgeTable(zipPath, limits);
+    // The folder that marks a started extraction for a later process is there already; a refused archive leaves none.
+    if (table)
+        kdMkdirAllVRL(destDir.c_str());
+    else
+        kdRmdir(destDir.c_str());
+    return table;
+}
+
+std::optional<CacheExtractorJob::Table> CacheExtractorJob::judgeTable(const std::string& zipPath,
+                                                                      const ArchiveLimits& limits)
 {
     Table table{.zipFile = vboost::make_shared<IO::Zip::ZipFile>()};
     const std::optional<int64_t> archiveBytes = sizeOfFile(zipPath);
@@ -210,7 +226,6 @@ CacheExtractorJob::readTable(const std::string& zipPath, const std::string& dest
     const std::unordered_set<std::string> taken = namesTakenBy(entries);
     for (const ZipEntry& entry : entries)
         table.temporaryNames.push_back(temporaryNameOf(entry, taken));
-    kdMkdirAllVRL(destDir.c_str());
     return table;
 }
 

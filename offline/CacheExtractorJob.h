@@ -50,7 +50,7 @@ public:
     /// An archive is refused that does not open, has no description, has an entry that leads out of the folder or is
     /// named as another system names a path ("C:", "//", "\\"), or two entries for one file; and one of more entries
     /// than the limit, or whose files would take far more room than the archive itself or its data source.
-    /// Nothing is extracted from it, and the extraction folder is not made.
+    /// Nothing is extracted from it, and no extraction folder remains.
 
     /// Only the descriptions and what lies in a layer's folder are extracted: the tile cache holds nothing else.
     [[nodiscard]] static bool belongsInTileCache(const std::string& name);
@@ -80,6 +80,7 @@ private:
     /// On the worker. Empty for an archive that is refused.
     [[nodiscard]] static std::optional<Table> readTable(const std::string& zipPath, const std::string& destDir,
                                                         const ArchiveLimits& limits);
+    [[nodiscard]] static std::optional<Table> judgeTable(const std::string& zipPath, const ArchiveLimits& limits);
     void onTableRead(std::optional<Table> table);
     void scheduleRemainingEntries();
     [[nodiscard]] std::size_t endOfRun(std::size_t first) const;
