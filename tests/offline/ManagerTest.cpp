@@ -450,6 +450,8 @@ TEST_F(OfflineManagerTest, ReadingTheArchivesTableLeavesTheMainThreadFree)
     manager->resumeCacheExtractingJob(ID);
     EXPECT_TRUE(runUntil([&] { return table->isHeld(); }));
     EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTING);
+    // By its folder a process that ends meanwhile leaves an extraction, rather than a download, to the next.
+    EXPECT_TRUE(std::filesystem::is_directory(real("/data/downloads/12_3_7/extract")));
     table->release();
     expectInstallation();
     table->unmount();
