@@ -413,14 +413,16 @@ TEST_F(OfflineManagerTest, AnArchiveWhoseFilesWouldTakeFarMoreThanItsOwnBytesIsR
     const auto expectNothingLeft = [&] {
         ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
         EXPECT_THAT(std::vector(codes.end() - 2, codes.end()), ElementsAre(Event::JOB_ERASED, Event::FAILED));
-        // What goes back to the user waits in an empty directory of its own.
+        // What goes back to the user passes through a directory of its own, which is empty once it is home.
         EXPECT_TRUE(runUntil([&] {
             auto names = namesIn(config->downloads);
             std::erase(names, "usercache");
-            return names == std::vector<std::string>{"state.dat"};
+            return names == std::vector<std::string>{"state.dat"} && namesIn(config->downloads + "usercache/").empty();
         })) << testing::PrintToString(namesIn(config->downloads));
-        EXPECT_THAT(filesUnder("/data/"),
-                    ElementsAre(testing::Key("downloads/state.dat"), testing::Key(FolderLock::FILE_NAME)));
+        std::vector<std::string> left;
+        for (const auto& [name, content] : filesUnder("/data/"))
+            left.push_back(name);
+        EXPECT_THAT(left, ElementsAre("downloads/state.dat", FolderLock::FILE_NAME));
     };
     for (const uint64_t declared : {uint64_t{0}, GIGABYTE}) {
         const std::pair<const char*, std::string> archives[] = {
