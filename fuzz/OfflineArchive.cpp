@@ -18,15 +18,14 @@ int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
     static const Worker worker = Tasking::TaskManager::create();
 
     IO::FileManager::replaceFile("/data/job/map.zip", {data, size});
+    // An archive that is refused makes no folder, and nothing is applied from it.
     const auto job =
         vboost::make_shared<CacheExtractorJob>("/data/job/map.zip", "/data/job/extract/", worker, [](auto, int64_t) {});
-    if (job->isValid()) {
-        job->resume();
-        if (!host.runUntil([&] { return !job->isRunning(); }))
-            std::abort();
-        CacheApplierJob::apply({.extractFolder = "/data/job/extract/", .manifestFileName = "/data/job/files.dat"},
-                               "/data/cache/", false);
-    }
+    job->resume();
+    if (!host.runUntil([&] { return !job->isRunning(); }))
+        std::abort();
+    CacheApplierJob::apply({.extractFolder = "/data/job/extract/", .manifestFileName = "/data/job/files.dat"},
+                           "/data/cache/", false);
 
     kdRmdirAllVRL("/data/job/extract");
     kdRmdirAllVRL("/data/cache");

@@ -102,11 +102,14 @@ uint64_t roomOf(const std::vector<ZipEntry>& entries)
     return room + folders.size() * wholeBlocks(0);
 }
 
-uint64_t allowedRoom(const ArchiveLimits& limits)
+/// The archive's own size bounds what it may take; what its data source says may only bound it further. An archive is
+/// at most MAX_ARCHIVE_BYTES, so nothing here overflows.
+uint64_t allowedRoom(const ArchiveLimits& limits, uint64_t archiveBytes)
 {
-    constexpr uint64_t MAX_DECLARED = (UINT64_MAX - ArchiveLimits::ROOM_ALLOWANCE_BYTES) / ArchiveLimits::ROOM_FACTOR;
-    return std::min(limits.declaredBytes, MAX_DECLARED) * ArchiveLimits::ROOM_FACTOR +
-           ArchiveLimits::ROOM_ALLOWANCE_BYTES;
+    uint64_t room = archiveBytes * ArchiveLimits::ROOM_PER_ARCHIVE_BYTE;
+    if (limits.declaredBytes > 0 && limits.declaredBytes < room / ArchiveLimits::ROOM_PER_DECLARED_BYTE)
+        room = limits.declaredBytes * ArchiveLimits::ROOM_PER_DECLARED_BYTE;
+    return room + ArchiveLimits::ROOM_ALLOWANCE_BYTES;
 }
 
 bool extract(IO::Zip::ZipFile& archive, const ZipEntry& entry, const std::string& temporaryName,
@@ -127,19 +130,23 @@ CacheExtractorJob::CacheExtractorJob(std::string zipPath, std::string destDir, W
     , destDir_(asFolder(std::move(destDir)))
     , onEvent_(std::move(onEvent))
     , limits_(limits)
-    , valid_(populateFileList())
     , buffer_(BLOCK_BYTES)
     , work_(std::move(worker))
-{
-    if (valid_)
-        kdMkdirAllVRL(destDir_.c_str());
-}
+{}
 
 void CacheExtractorJob::resume()
 {
     const auto self = shared_from_this();
-    if (!std::exchange(running_, true))
+    if (tableState_ == TableState::REFUSED) {
+        onEvent_(Event::FAILED, 0);
+        return;
+    }
+    if (!std::exchange(running_, true)) {
+        // A later process takes the folder for an extraction that has begun, before the table has been read.
+        if (tableState_ == TableState::UNREAD)
+            kdMkdirAllVRL(destDir_.c_str());
         scheduleRemainingEntries();
+    }
     finishIfComplete();
 }
 
@@ -169,43 +176,85 @@ bool CacheExtractorJob::belongsInTileCache(const std::string& name)
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool CacheExtractorJob::populateFileList()
+std::optional<CacheExtractorJob::Table>
+CacheExtractorJob::readTable(const std::string& zipPath, const std::string& destDir, const ArchiveLimits& limits)
 {
-    if (sizeOfFile(zipPath_) > MAX_ARCHIVE_BYTES || !zipFile_->init(IO::FileManager::openInput(zipPath_)))
-        return false;
-    if (zipFile_->entries().size() > limits_.maxEntries) {
-        kdLogFormatMessage("an archive of %zu entries is no map", zipFile_->entries().size());
-        return false;
+    std::optional<Table> table = judgeTable(zipPath, limits);
+    // The folder that marks a started extraction for a later process is there already; a refused archive leaves none.
+    if (table)
+        kdMkdirAllVRL(destDir.c_str());
+    else
+        kdRmdir(destDir.c_str());
+    return table;
+}
+
+std::optional<CacheExtractorJob::Table> CacheExtractorJob::judgeTable(const std::string& zipPath,
+                                                                      const ArchiveLimits& limits)
+{
+    Table table{.zipFile = vboost::make_shared<IO::Zip::ZipFile>()};
+    const std::optional<int64_t> archiveBytes = sizeOfFile(zipPath);
+    if (!archiveBytes || *archiveBytes > MAX_ARCHIVE_BYTES || !table.zipFile->init(IO::FileManager::openInput(zipPath)))
+        return std::nullopt;
+    const auto& all = table.zipFile->entries();
+    if (all.size() > limits.maxEntries) {
+        kdLogFormatMessage("an archive of %zu entries is no map", all.size());
+        return std::nullopt;
     }
-    for (const auto& [name, entry] : zipFile_->entries()) {
+    std::vector<ZipEntry>& entries = table.entries;
+    for (const auto& [name, entry] : all) {
         if (!isPlainRelativeName(name))
-            return false;
+            return std::nullopt;
         if (belongsInTileCache(name))
-            entries_.push_back(entry);
+            entries.push_back(entry);
     }
-    if (const uint64_t room = roomOf(entries_); limits_.declaredBytes > 0 && room > allowedRoom(limits_)) {
-        kdLogFormatMessage("an archive whose files take %llu bytes is no map of %llu",
-                           static_cast<unsigned long long>(room),
-                           static_cast<unsigned long long>(limits_.declaredBytes));
-        return false;
+    if (const uint64_t room = roomOf(entries), allowed = allowedRoom(limits, *archiveBytes); room > allowed) {
+        kdLogFormatMessage("an archive of %lld bytes whose files take %llu bytes is no map of %llu",
+                           static_cast<long long>(*archiveBytes), static_cast<unsigned long long>(room),
+                           static_cast<unsigned long long>(limits.declaredBytes));
+        return std::nullopt;
     }
     // In the archive's own order the file is read from front to back.
-    std::sort(entries_.begin(), entries_.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.index < b.index; });
+    std::sort(entries.begin(), entries.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.index < b.index; });
 
     std::unordered_set<std::string> targets;
-    for (const ZipEntry& entry : entries_) {
+    for (const ZipEntry& entry : entries) {
         if (!targets.insert(targetOf(entry)).second)
-            return false;
+            return std::nullopt;
     }
-    const std::unordered_set<std::string> taken = namesTakenBy(entries_);
-    for (const ZipEntry& entry : entries_)
-        temporaryNames_.push_back(temporaryNameOf(entry, taken));
-    return zipFile_->findEntry(Hierarchy::MAP_INFO_NAME) != nullptr;
+    if (!table.zipFile->findEntry(Hierarchy::MAP_INFO_NAME))
+        return std::nullopt;
+    const std::unordered_set<std::string> taken = namesTakenBy(entries);
+    for (const ZipEntry& entry : entries)
+        table.temporaryNames.push_back(temporaryNameOf(entry, taken));
+    return table;
+}
+
+void CacheExtractorJob::onTableRead(std::optional<Table> table)
+{
+    const auto self = shared_from_this();
+    if (!table) {
+        tableState_ = TableState::REFUSED;
+        running_ = false;
+        onEvent_(Event::FAILED, 0);
+        return;
+    }
+    tableState_ = TableState::READ;
+    zipFile_ = std::move(table->zipFile);
+    entries_ = std::move(table->entries);
+    temporaryNames_ = std::move(table->temporaryNames);
+    scheduleRemainingEntries();
+    finishIfComplete();
 }
 
 void CacheExtractorJob::scheduleRemainingEntries()
 {
     ++schedule_;
+    if (tableState_ == TableState::UNREAD) {
+        work_.run([zipPath = zipPath_, destDir = destDir_,
+                   limits = limits_](const Cancelled&) { return readTable(zipPath, destDir, limits); },
+                  [this](std::optional<Table> table) { onTableRead(std::move(table)); });
+        return;
+    }
     for (std::size_t first = entriesDone_; first < entries_.size();) {
         const std::size_t end = endOfRun(first);
         work_.run([this, first, end](const Cancelled& cancelled) { return extractRun(first, end, cancelled); },
@@ -254,7 +303,7 @@ void CacheExtractorJob::onRunCompleted(const std::vector<bool>& placed, std::siz
 
 void CacheExtractorJob::finishIfComplete()
 {
-    if (!running_ || entriesDone_ < entries_.size())
+    if (!running_ || tableState_ != TableState::READ || entriesDone_ < entries_.size())
         return;
     running_ = false;
     zipFile_.reset();

@@ -4,6 +4,7 @@
 #include "offline/Workers.h"
 
 #include <functional>
+#include <optional>
 
 namespace CacheDownload {
 
@@ -13,25 +14,30 @@ struct ArchiveLimits {
     /// thousand files with their folders; an archive of many more is not a map.
     static constexpr std::size_t MAX_ENTRIES = 65'536;
 
-    /// What an archive may take on disk, where every file and folder takes whole blocks: twice what its data source
-    /// says, and a little more for the folders and the description of a small map.
+    /// What an archive may take on disk, where every file and folder takes whole blocks: eight times its own bytes,
+    /// or twice what its data source says where that is less, and a little more for the folders and the description
+    /// of a small map. Tiles are pictures that are compressed already, so a map's files take one to four times its
+    /// archive; the room that an archive claims for itself cannot be believed, nor what a list or a description says.
     static constexpr uint64_t ROOM_BLOCK_BYTES = 4096;
-    static constexpr uint64_t ROOM_FACTOR = 2;
+    static constexpr uint64_t ROOM_PER_ARCHIVE_BYTE = 8;
+    static constexpr uint64_t ROOM_PER_DECLARED_BYTE = 2;
     static constexpr uint64_t ROOM_ALLOWANCE_BYTES = 1024 * 1024;
 
     uint64_t declaredBytes = 0; ///< What the data source says its files take; 0 when it does not say.
     std::size_t maxEntries = MAX_ENTRIES;
 };
 
-/// Unpacks a map archive, a large entry or a run of small ones a task; it can pause at any block. The archive is
-/// deleted when, and only when, every entry is there: that is how a later process knows a finished extraction. Owned by
-/// a shared pointer, which the callback may release.
+/// Unpacks a map archive, a large entry or a run of small ones a task; it can pause at any block. The archive's table
+/// is read and judged on the worker too, at the first resume, since a table of many entries takes a good part of a
+/// second. The archive is deleted when, and only when, every entry is there: that is how a later process knows a
+/// finished extraction. Owned by a shared pointer, which the callback may release.
 class CacheExtractorJob final : public vboost::enable_shared_from_this<CacheExtractorJob> {
 public:
     enum class Event { ENTRY_EXTRACTED, FINISHED, FAILED };
 
     /// Each entry is reported once, in the archive's order: ENTRY_EXTRACTED with its size, or FAILED with 0 when it
     /// could not be placed, and the others go on. FINISHED follows the last one only when every entry is there.
+    /// An archive that is refused (see below) is reported as FAILED with 0 before any entry, at every resume.
     using EventCallback = std::function<void(Event, int64_t bytes)>;
 
     /// Entries are found only where offsets of 32 bits reach, so no archive is taken beyond that.
@@ -41,11 +47,10 @@ public:
     CacheExtractorJob(std::string zipPath, std::string destDir, Worker worker, EventCallback onEvent,
                       ArchiveLimits limits = {});
 
-    /// False for an archive that does not open, has no description, has an entry that leads out of the folder or is
-    /// named as another system names a path ("C:", "//", "\\"), or two entries for one file; and for one of more
-    /// entries than the limit, or whose files would take far more room than its data source says.
-    /// Such a job must not be resumed.
-    [[nodiscard]] bool isValid() const { return valid_; }
+    /// An archive is refused that does not open, has no description, has an entry that leads out of the folder or is
+    /// named as another system names a path ("C:", "//", "\\"), or two entries for one file; and one of more entries
+    /// than the limit, or whose files would take far more room than the archive itself or its data source.
+    /// Nothing is extracted from it, and no extraction folder remains.
 
     /// Only the descriptions and what lies in a layer's folder are extracted: the tile cache holds nothing else.
     [[nodiscard]] static bool belongsInTileCache(const std::string& name);
@@ -64,7 +69,19 @@ public:
     void onCacheBaseDirChanged(std::string zipPath, std::string destDir);
 
 private:
-    [[nodiscard]] bool populateFileList();
+    /// The entries to extract, in the archive's order, each with a temporary name that no entry needs.
+    struct Table {
+        vboost::shared_ptr<IO::Zip::ZipFile> zipFile;
+        std::vector<IO::Zip::ZipEntry> entries;
+        std::vector<std::string> temporaryNames;
+    };
+    enum class TableState { UNREAD, READ, REFUSED };
+
+    /// On the worker. Empty for an archive that is refused.
+    [[nodiscard]] static std::optional<Table> readTable(const std::string& zipPath, const std::string& destDir,
+                                                        const ArchiveLimits& limits);
+    [[nodiscard]] static std::optional<Table> judgeTable(const std::string& zipPath, const ArchiveLimits& limits);
+    void onTableRead(std::optional<Table> table);
     void scheduleRemainingEntries();
     [[nodiscard]] std::size_t endOfRun(std::size_t first) const;
 
@@ -77,14 +94,14 @@ private:
     std::string destDir_;
     EventCallback onEvent_;
     ArchiveLimits limits_;
-    vboost::shared_ptr<IO::Zip::ZipFile> zipFile_ = vboost::make_shared<IO::Zip::ZipFile>();
+    TableState tableState_ = TableState::UNREAD;
+    vboost::shared_ptr<IO::Zip::ZipFile> zipFile_;
     std::vector<IO::Zip::ZipEntry> entries_;
     std::vector<std::string> temporaryNames_; ///< An entry's, in the folder: a name that no entry needs.
     std::size_t entriesDone_ = 0;
     bool entryFailed_ = false;
     unsigned schedule_ = 0; ///< Changes whenever the remaining entries are scheduled anew.
     std::string keptArchive_;
-    bool valid_;
     bool running_ = false;
     IO::Bytes buffer_;
     WorkQueue work_; ///< Last, so that the worker has let go of the members above before they end.

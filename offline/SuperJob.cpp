@@ -255,10 +255,7 @@ void SuperJob::resumeExtraction()
         if (keepsArchive())
             extractorJob_->keepArchiveAs(paths_.keptArchiveName);
     }
-    if (!extractorJob_->isValid()) {
-        notify(Event::FAILED);
-        return;
-    }
+    // An archive that is refused fails the job from its worker.
     extractorJob_->resume();
     if (type_ == JobType::EXTRACTING)
         notify(Event::EXTRACTION_RUNNING);

@@ -149,15 +149,20 @@ private:
     std::string pathEnd_;
 };
 
-/// Holds the first file that is opened for writing under a name until the test lets it go, as a slow medium holds a
-/// long copy. It gives up after a while, so that a test whose main thread it holds fails rather than hangs.
-class HeldWrite final : public ForwardingFileSystem {
+/// Holds the files that are opened under a name for writing ('w') or reading ('r') until the test lets them go, as a
+/// slow medium holds a long copy or a large table. It gives up after a while, so that a test whose main thread it holds
+/// fails rather than hangs.
+class HeldOpen final : public ForwardingFileSystem {
 public:
-    HeldWrite(PALMountPoint point, std::string name) : ForwardingFileSystem(point), name_(std::move(name)) {}
+    HeldOpen(PALMountPoint point, std::string name, char mode)
+        : ForwardingFileSystem(point)
+        , name_(std::move(name))
+        , mode_(mode)
+    {}
 
     std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override
     {
-        if (std::string_view(mode).find('w') != std::string_view::npos && path.ends_with(name_)) {
+        if (std::string_view(mode).find(mode_) != std::string_view::npos && path.ends_with(name_)) {
             std::unique_lock lock(mutex_);
             held_ = true;
             gaveUp_ = !released_.wait_for(lock, std::chrono::seconds(10), [&] { return free_; }) || gaveUp_;
@@ -186,6 +191,7 @@ public:
 
 private:
     std::string name_;
+    char mode_;
     std::mutex mutex_;
     std::condition_variable released_;
     bool held_ = false;
@@ -406,9 +412,16 @@ TEST_F(OfflineManagerTest, AnArchiveOfMoreEntriesThanTheLimitIsRefusedAndLeavesN
     for (std::size_t entries = 1; entries <= LIMIT + 1; ++entries) {
         SCOPED_TRACE(entries);
         Testing::writeFile(real("/data/job/map.zip"), writer.finish());
-        const CacheExtractorJob extractor("/data/job/map.zip", "/data/job/extract", Tasking::TaskManager::create(),
-                                          [](CacheExtractorJob::Event, int64_t) {}, {.maxEntries = LIMIT});
-        EXPECT_EQ(extractor.isValid(), entries <= LIMIT);
+        std::vector<CacheExtractorJob::Event> events;
+        const auto extractor = vboost::make_shared<CacheExtractorJob>(
+            "/data/job/map.zip", "/data/job/extract", Tasking::TaskManager::create(),
+            [&](CacheExtractorJob::Event event, int64_t) { events.push_back(event); },
+            ArchiveLimits{.maxEntries = LIMIT});
+        extractor->resume();
+        ASSERT_TRUE(runUntil([&] { return !extractor->isRunning(); }));
+        EXPECT_EQ(events.back(),
+                  entries <= LIMIT ? CacheExtractorJob::Event::FINISHED : CacheExtractorJob::Event::FAILED);
+        EXPECT_EQ(events.size(), entries <= LIMIT ? entries + 1 : 1);
         EXPECT_EQ(std::filesystem::exists(real("/data/job/extract")), entries <= LIMIT);
         std::filesystem::remove_all(real("/data/job/extract"));
         writer.add("1/" + std::to_string(entries), "x");
@@ -423,7 +436,67 @@ TEST_F(OfflineManagerTest, AnArchiveBeyondFourGigabytesIsRefused)
     std::filesystem::resize_file(zip, uint64_t{1} << 32);
     std::ofstream(zip, std::ios::binary | std::ios::app) << archive;
     manager->resumeCacheExtractingJob(ID);
-    EXPECT_THAT(codes, ElementsAre(Event::JOB_ERASED, Event::FAILED));
+    ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+    EXPECT_THAT(codes, ElementsAre(Event::EXTRACTION_RUNNING, Event::JOB_ERASED, Event::FAILED));
+}
+
+TEST_F(OfflineManagerTest, AnArchiveWhoseFilesWouldTakeFarMoreThanItsOwnBytesIsRefusedWhateverItsSourceSays)
+{
+    constexpr uint64_t GIGABYTE = 1'000'000'000;
+    const auto home = real("/removable/inbox/town.zip");
+    const auto declaring = [](uint64_t size) {
+        PackageWriter writer;
+        writer.add("mapinfo.xml", description(7, "", 0, size));
+        return writer;
+    };
+    const auto expectNothingLeft = [&] {
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        EXPECT_THAT(std::vector(codes.end() - 2, codes.end()), ElementsAre(Event::JOB_ERASED, Event::FAILED));
+        // What goes back to the user passes through a directory of its own, which is empty once it is home.
+        EXPECT_TRUE(runUntil([&] {
+            auto names = namesIn(config->downloads);
+            std::erase(names, "usercache");
+            return names == std::vector<std::string>{"state.dat"} && namesIn(config->downloads + "usercache/").empty();
+        })) << testing::PrintToString(namesIn(config->downloads));
+        std::vector<std::string> left;
+        for (const auto& [name, content] : filesUnder("/data/"))
+            left.push_back(name);
+        EXPECT_THAT(left, ElementsAre("downloads/state.dat", FolderLock::FILE_NAME));
+    };
+    for (const uint64_t declared : {uint64_t{0}, GIGABYTE}) {
+        const std::pair<const char*, std::string> archives[] = {
+            {"many tiny entries", tinyEntries(declaring(declared), "1/", 2000).finish()},
+            {"one huge entry", declaring(declared).add("1/13/00", std::string(32 * Pal::MIB, '\0')).finish()},
+        };
+        for (const auto& [name, bytes] : archives) {
+            SCOPED_TRACE(Text::format("%s, declaring %llu bytes", name, static_cast<unsigned long long>(declared)));
+            // Downloaded, the list says what the files take; imported, the archive's own description.
+            offer(bytes, 7, declared);
+            manager->resumeDownloadJob(ID);
+            expectNothingLeft();
+            Testing::writeFile(home, bytes);
+            manager->grabUserCaches();
+            expectNothingLeft();
+            EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
+            std::filesystem::remove(home);
+        }
+    }
+}
+
+TEST_F(OfflineManagerTest, ReadingTheArchivesTableLeavesTheMainThreadFree)
+{
+    offer(tinyEntries(package(), "junk/", 2000).finish());
+    Testing::writeFile(real("/data/downloads/12_3_7/12_3.zip"), archive);
+    const auto table = ForwardingFileSystem::mount<HeldOpen>(PALMountPoint::DATA, "12_3.zip", 'r');
+    manager->resumeCacheExtractingJob(ID);
+    EXPECT_TRUE(runUntil([&] { return table->isHeld(); }));
+    EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTING);
+    // By its folder a process that ends meanwhile leaves an extraction, rather than a download, to the next.
+    EXPECT_TRUE(std::filesystem::is_directory(real("/data/downloads/12_3_7/extract")));
+    table->release();
+    expectInstallation();
+    table->unmount();
+    EXPECT_FALSE(table->gaveUp());
 }
 
 TEST_F(OfflineManagerTest, AKillAfterAFailedEntryLeavesNoFinishedExtraction)
@@ -1024,7 +1097,7 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
 TEST_F(OfflineManagerTest, TheMoveOffRemovableStorageLeavesTheMainThreadFree)
 {
     Testing::writeFile(real("/removable/inbox/town.zip"), package().finish());
-    const auto copy = ForwardingFileSystem::mount<HeldWrite>(PALMountPoint::DATA, "12_3.zip.tmp");
+    const auto copy = ForwardingFileSystem::mount<HeldOpen>(PALMountPoint::DATA, "12_3.zip.tmp", 'w');
     manager->grabUserCaches();
     EXPECT_TRUE(runUntil([&] { return copy->isHeld(); }));
     EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::IMPORTING);

@@ -16,11 +16,11 @@ OfflineTest::OfflineTest()
     restart();
 }
 
-std::string OfflineTest::description(int version, const std::string& url, std::size_t downloadSize)
+std::string OfflineTest::description(int version, const std::string& url, std::size_t downloadSize, uint64_t size)
 {
     return Text::format("<map id='12'><version>%d</version><datasource id='3'><url>%s</url>"
-                        "<downloadsize>%zu</downloadsize><size>1300000</size></datasource></map>",
-                        version, url.c_str(), downloadSize);
+                        "<downloadsize>%zu</downloadsize><size>%llu</size></datasource></map>",
+                        version, url.c_str(), downloadSize, static_cast<unsigned long long>(size));
 }
 
 PackageWriter OfflineTest::package(int version) const
@@ -35,10 +35,11 @@ PackageWriter OfflineTest::package(int version) const
     return writer;
 }
 
-void OfflineTest::offer(const std::string& bytes, int version)
+void OfflineTest::offer(const std::string& bytes, int version, uint64_t size)
 {
     archive = bytes;
-    service.answer(LIST, "<maplist>" + description(version, serveArchive(service, bytes), bytes.size()) + "</maplist>");
+    service.answer(LIST,
+                   "<maplist>" + description(version, serveArchive(service, bytes), bytes.size(), size) + "</maplist>");
     ASSERT_EQ(updateList(), MapListStatus::UPDATED);
 }
 

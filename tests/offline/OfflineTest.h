@@ -24,13 +24,17 @@ public:
 
     OfflineTest();
 
-    static std::string description(int version, const std::string& url = "", std::size_t downloadSize = 0);
+    /// What the tiles of package() take, as its description says.
+    static constexpr uint64_t SIZE = 1'300'000;
+
+    static std::string description(int version, const std::string& url = "", std::size_t downloadSize = 0,
+                                   uint64_t size = SIZE);
 
     /// The description and the tiles, as stored, deflated and directory entries.
     [[nodiscard]] PackageWriter package(int version = 7) const;
 
     /// Publishes a list with this archive, and has the manager fetch it.
-    void offer(const std::string& bytes, int version = 7);
+    void offer(const std::string& bytes, int version = 7, uint64_t size = SIZE);
     MapListStatus updateList();
 
     /// Offers the package and downloads it until its first block is on disk, with the rest held back. Returns the bytes
