@@ -23,6 +23,7 @@ import service.tiles.TileEndpoint;
 import service.town.Point;
 import service.town.Tile;
 import vorlat.core.CoreApplication;
+import vorlat.core.HttpEngine;
 import vorlat.core.RecordWriter;
 import vorlat.vorlatmaps.MapActivity;
 import vorlat.vorlatmaps.transport.TransportOverlay;
@@ -174,10 +175,10 @@ class ControllerScenario extends MapScenario {
         };
         life.run();
         life.run();
-        int references = Diagnostics.globalReferenceCount();
+        int references = referencesAtRest();
         for (int i = 0; i < 5; i++)
             life.run();
-        assertEquals(references, Diagnostics.globalReferenceCount());
+        assertEquals(references, referencesAtRest());
     }
 
     @Test
@@ -329,6 +330,13 @@ class ControllerScenario extends MapScenario {
         view.resume();
         Phone.settle();
         return awaitRequests(StartupEndpoint.PATH, 1).get(0).query();
+    }
+
+    /** An exchange on its way holds references of its own, which a settled looper does not see. */
+    private static int referencesAtRest() {
+        Phone.await("every exchange ended", () -> HttpEngine.transfersRunning() == 0);
+        Phone.settle();
+        return Diagnostics.globalReferenceCount();
     }
 
     private long cacheSize() {

@@ -84,7 +84,9 @@ class MessagesScenario extends WindowScenario {
                     lastTold());
             Phone.await("the road and the report's answer", () -> {
                 List<String> since = told.subList(before, told.size());
-                return since.contains("report accepted") && since.stream().anyMatch(line -> line.endsWith(" closed"));
+                return since.contains("report accepted")
+                        && since.stream().anyMatch(
+                                line -> line.endsWith(", as closed") || line.endsWith("no road is marked closed"));
             });
             List<String> since = told.subList(before, told.size());
             assertTrue(since.contains(place.told), place + ": " + since);
