@@ -33,14 +33,16 @@ struct Run {
 };
 
 /// The stretches of the record that differ from what the file holds, in the file's order. Only those that may have
-/// changed are compared: a byte at a time, finding the changes would cost more than writing the whole record.
-std::vector<Run> changedRuns(const MasterFileRecord& record, std::span<const uint8_t> onDisk)
+/// changed are compared: a byte at a time, finding the changes would cost more than writing the whole record. Without
+/// `onDisk`, the file is known to hold the rest of the record, and every stretch that may have changed is taken.
+std::vector<Run> changedRuns(const MasterFileRecord& record, const uint8_t* onDisk)
 {
     constexpr size_t STRETCH = MasterFileRecord::STRETCH;
     const std::span<const uint8_t> image = record.data();
     std::vector<Run> runs;
     for (size_t first = 0; first < image.size(); first += STRETCH) {
-        if (!record.mayHaveChanged(first / STRETCH) || std::memcmp(&image[first], &onDisk[first], STRETCH) == 0)
+        if (!record.mayHaveChanged(first / STRETCH) ||
+            (onDisk && std::memcmp(&image[first], &onDisk[first], STRETCH) == 0))
             continue;
         if (!runs.empty() && first - runs.back().end < RECORD_GAP_WORTH_A_WRITE)
             runs.back().end = first + STRETCH;
@@ -550,6 +552,8 @@ Status DiskTileStorageFile::readMasterRecord()
     if (readAt(0, masterRecord_.data())) {
         if (!masterRecord_.areVersionMagicAndChecksumValid())
             return Status::NOT_A_CACHE_FILE;
+        // From here on, what changes in the image is marked, so the first commit writes that alone.
+        masterRecord_.forgetChanges();
         recordOnDiskIsAsRead_ = true;
         return Status::OK;
     }
@@ -564,27 +568,25 @@ Status DiskTileStorageFile::commitMasterRecord()
 {
     masterRecord_.updateChecksum();
     const std::span<const uint8_t> image = std::as_const(masterRecord_).data();
-    if (std::exchange(recordOnDiskIsAsRead_, false)) {
-        recordOnDisk_ = std::make_unique_for_overwrite<std::array<uint8_t, MasterFileRecord::SIZE>>();
-        if (!readAt(0, *recordOnDisk_))
-            recordOnDisk_.reset();
-    }
-    if (!recordOnDisk_) {
+    const bool asRead = std::exchange(recordOnDiskIsAsRead_, false);
+    if (!recordOnDisk_ && !asRead) {
         if (!writeAt(0, image))
             return Status::WRITE_FAILED;
+    } else {
+        // Backwards, from the tile table to the bitmap: a commit cut short leaves unnamed blocks marked as used, never
+        // free blocks that the table still names, and the residual block holds its tiles before its flag says so.
+        const std::vector<Run> runs = changedRuns(masterRecord_, recordOnDisk_ ? recordOnDisk_->data() : nullptr);
+        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+            const auto changed = image.subspan(run->first, run->end - run->first);
+            if (!writeAt(static_cast<int64_t>(run->first), changed))
+                return Status::WRITE_FAILED;
+            if (recordOnDisk_)
+                std::copy(changed.begin(), changed.end(), recordOnDisk_->begin() + static_cast<ptrdiff_t>(run->first));
+        }
+    }
+    if (!recordOnDisk_) {
         recordOnDisk_ = std::make_unique_for_overwrite<std::array<uint8_t, MasterFileRecord::SIZE>>();
         std::copy(image.begin(), image.end(), recordOnDisk_->begin());
-        masterRecord_.forgetChanges();
-        return Status::OK;
-    }
-    // Backwards, from the tile table to the bitmap: a commit cut short leaves unnamed blocks marked as used, never free
-    // blocks that the table still names, and the residual block holds its tiles before its flag says so.
-    const std::vector<Run> runs = changedRuns(masterRecord_, *recordOnDisk_);
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        const auto changed = image.subspan(run->first, run->end - run->first);
-        if (!writeAt(static_cast<int64_t>(run->first), changed))
-            return Status::WRITE_FAILED;
-        std::copy(changed.begin(), changed.end(), recordOnDisk_->begin() + static_cast<ptrdiff_t>(run->first));
     }
     masterRecord_.forgetChanges();
     return Status::OK;

@@ -118,8 +118,9 @@ private:
     MasterFileRecord masterRecord_;
     /// The record as the file holds it, so that a commit writes only what changed. Empty while unknown: before a new
     /// file's first write, and after a failed write, which may have left any part of the record behind. A file that
-    /// was opened reads it back at its first commit, which most openings never reach.
+    /// was opened takes it from the image at its first commit, which most openings never reach.
     std::unique_ptr<std::array<uint8_t, MasterFileRecord::SIZE>> recordOnDisk_;
+    /// Until the first commit of an opened file: the file holds the image as read, but where the image marks a change.
     bool recordOnDiskIsAsRead_ = false;
     /// Whether some blocks may be marked as used that no chain named by the table takes: what a write or a deletion
     /// that failed part way leaves behind, in this life of the file or an earlier one.

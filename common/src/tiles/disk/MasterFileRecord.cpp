@@ -44,15 +44,24 @@ uint8_t bitmapMask(size_t block)
     return static_cast<uint8_t>(0x80U >> (block - 1) % 8);
 }
 
-uint32_t sealOf(std::span<const uint8_t, MasterFileRecord::SIZE> image, uint64_t fileSize)
+constexpr size_t BITMAP_PIECES = BITMAP_SIZE / MasterFileRecord::SEALED_PIECE;
+static_assert(BITMAP_SIZE % MasterFileRecord::SEALED_PIECE == 0 &&
+              TILE_TABLE_SIZE % MasterFileRecord::SEALED_PIECE == 0);
+
+/// Where a piece that the seal covers begins in the image: the bitmap's pieces come first, then the tile table's.
+size_t pieceOffset(size_t piece)
 {
-    std::array<uint8_t, sizeof(fileSize)> length{};
-    IO::storeLittleEndian(length.data(), fileSize);
-    uLong crc = crc32(0, nullptr, 0);
-    crc = crc32(crc, &image[BITMAP_OFFSET], BITMAP_SIZE);
-    crc = crc32(crc, &image[TILE_TABLE_OFFSET], TILE_TABLE_SIZE);
-    return static_cast<uint32_t>(crc32(crc, length.data(), length.size()));
+    return piece < BITMAP_PIECES ? BITMAP_OFFSET + piece * MasterFileRecord::SEALED_PIECE
+                                 : TILE_TABLE_OFFSET + (piece - BITMAP_PIECES) * MasterFileRecord::SEALED_PIECE;
 }
+
+struct SealedArea {
+    size_t offset;
+    size_t size;
+    size_t firstPiece;
+};
+constexpr std::array<SealedArea, 2> SEALED_AREAS = {
+    {{BITMAP_OFFSET, BITMAP_SIZE, 0}, {TILE_TABLE_OFFSET, TILE_TABLE_SIZE, BITMAP_PIECES}}};
 
 } // namespace
 
@@ -90,9 +99,26 @@ void MasterFileRecord::updateChecksum()
     touch(SEAL_OFFSET, SEAL_SIZE);
 }
 
+/// The CRC-32 of the bitmap, the tile table and the length, put together from the CRCs of the pieces.
+uint32_t MasterFileRecord::sealFor(uint64_t fileSize) const
+{
+    static const uLong pieceShift = crc32_combine_gen(SEALED_PIECE);
+    uLong crc = crc32(0, nullptr, 0);
+    for (size_t piece = 0; piece < SEALED_PIECES; ++piece) {
+        if (stalePieces_.test(piece)) {
+            pieceCrcs_[piece] = static_cast<uint32_t>(crc32(0, &image_[pieceOffset(piece)], SEALED_PIECE));
+            stalePieces_.reset(piece);
+        }
+        crc = piece == 0 ? pieceCrcs_[piece] : crc32_combine_op(crc, pieceCrcs_[piece], pieceShift);
+    }
+    std::array<uint8_t, sizeof(fileSize)> length{};
+    IO::storeLittleEndian(length.data(), fileSize);
+    return static_cast<uint32_t>(crc32(crc, length.data(), length.size()));
+}
+
 void MasterFileRecord::seal(uint64_t fileSize)
 {
-    IO::storeLittleEndian(&image_[SEAL_OFFSET], sealOf(image_, fileSize));
+    IO::storeLittleEndian(&image_[SEAL_OFFSET], sealFor(fileSize));
     touch(SEAL_OFFSET, SEAL_SIZE);
 }
 
@@ -100,7 +126,7 @@ bool MasterFileRecord::isSealedFor(uint64_t fileSize) const
 {
     // No seal is zero, which a file that nobody sealed holds.
     const auto seal = IO::loadLittleEndian<uint32_t>(&image_[SEAL_OFFSET]);
-    return seal != 0 && seal == sealOf(image_, fileSize);
+    return seal != 0 && seal == sealFor(fileSize);
 }
 
 bool MasterFileRecord::isResidualBlockValid() const
@@ -214,6 +240,13 @@ void MasterFileRecord::touch(size_t offset, size_t length)
 {
     for (size_t stretch = offset / STRETCH; stretch <= (offset + length - 1) / STRETCH; ++stretch)
         changed_.set(stretch);
+    for (const SealedArea& area : SEALED_AREAS) {
+        const size_t first = std::max(offset, area.offset);
+        const size_t end = std::min(offset + length, area.offset + area.size);
+        for (size_t piece = (first - area.offset) / SEALED_PIECE;
+             first < end && piece <= (end - 1 - area.offset) / SEALED_PIECE; ++piece)
+            stalePieces_.set(area.firstPiece + piece);
+    }
 }
 
 } // namespace Orvik::Manager::Disk::Core

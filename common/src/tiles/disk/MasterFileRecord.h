@@ -25,6 +25,7 @@ public:
     [[nodiscard]] std::span<uint8_t, SIZE> data()
     {
         changed_.set();
+        stalePieces_.set();
         return image_;
     }
     [[nodiscard]] std::span<const uint8_t, SIZE> data() const { return image_; }
@@ -49,6 +50,10 @@ public:
     /// clears it with its first change, and any other change of what it covers breaks it.
     void seal(uint64_t fileSize);
     [[nodiscard]] bool isSealedFor(uint64_t fileSize) const;
+
+    /// What the seal covers but the length, in pieces whose CRCs are kept: resealing a file after a few changes takes
+    /// the CRCs of the pieces that they touched again, not those of all 40 KiB.
+    static constexpr size_t SEALED_PIECE = 4096;
 
     [[nodiscard]] bool isResidualBlockValid() const;
     void setResidualBlockValidness(bool valid);
@@ -75,9 +80,15 @@ private:
     void removeReferencesFromTableToBlock(BlockNumber block);
     void setTableEntry(size_t index, BlockNumber block);
     void touch(size_t offset, size_t length = 1);
+    [[nodiscard]] uint32_t sealFor(uint64_t fileSize) const;
+
+    static constexpr size_t SEALED_PIECES = (8192 + 32768) / SEALED_PIECE;
 
     std::array<uint8_t, SIZE> image_{};
     std::bitset<SIZE / STRETCH> changed_;
+    /// The CRC-32 of each piece that the seal covers, where it is not marked as unknown.
+    mutable std::array<uint32_t, SEALED_PIECES> pieceCrcs_{};
+    mutable std::bitset<SEALED_PIECES> stalePieces_ = std::bitset<SEALED_PIECES>().set();
 };
 
 } // namespace Orvik::Manager::Disk::Core

@@ -1,11 +1,13 @@
 #include "common/src/tiles/disk/BlockChain.h"
 #include "common/src/tiles/disk/FileNameGenerator.h"
+#include "common/src/tiles/disk/MasterFileRecord.h"
 #include "tests/common/src/tiles/disk/CacheTest.h"
 #include "tests/support/LogCapture.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -145,6 +147,44 @@ TEST_F(CacheFormat, AFewPendingTilesCloseIntoTheResidualBlockUntilTheNextWrite)
     EXPECT_EQ(readFile(firstFile()).substr(RESIDUAL + 6, 4), "\0\0\0\0"s);
     EXPECT_EQ(leadBlockOf(7), 1);
     EXPECT_EQ(get(tile(7)), blobOf(23535, 1));
+}
+
+TEST_F(CacheFormat, TheSealFollowsEveryChangeOfTheBitmapAndTheTileTable)
+{
+    MasterFileRecord record;
+    record.setDefaultValues({});
+    BlockSet kept;
+    kept.set(3);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a block in the bitmap's first half used", [&] { record.setBlockUsage(3, true); }},
+        {"a block in its second half used", [&] { record.setBlockUsage(40000, true); }},
+        {"a tile in the table's first rows", [&] { record.setBlockIsUsedByTile(5, 3); }},
+        {"tiles in its last rows",
+         [&] {
+             record.setBlockIsUsedByTile(16383, 40000);
+             record.setBlockIsUsedByTile(9000, 40000);
+         }},
+        {"a block freed with its tiles", [&] { record.setBlockUsage(40000, false); }},
+        {"a tile forgotten", [&] { record.setTileNotFound(5); }},
+        {"all but one chain forgotten",
+         [&] {
+             record.setBlockIsUsedByTile(12000, 7);
+             record.keepOnly(kept, kept);
+         }},
+        {"bytes written into the image", [&] { record.data()[TILE_TABLE + 20000] = 9; }},
+    };
+    for (const auto& [change, make] : changes) {
+        make();
+        record.seal(MASTER);
+        const std::span<const uint8_t> image = std::as_const(record).data();
+        const std::string bytes(image.begin(), image.end());
+        EXPECT_TRUE(bytes == sealed(bytes)) << change;
+        EXPECT_TRUE(record.isSealedFor(MASTER)) << change;
+        EXPECT_FALSE(record.isSealedFor(MASTER + BLOCK)) << change;
+    }
 }
 
 TEST_F(CacheFormat, ChainsTakeAsManyBlocksAsTheFormatSays)

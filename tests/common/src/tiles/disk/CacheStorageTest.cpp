@@ -280,6 +280,42 @@ TEST_F(CacheStorage, AReopenedFileIsSearchedForLostBlocksAtItsFirstWriteOnlyWhen
         EXPECT_EQ(get(tile(static_cast<int>(chain))), blobOf(40000, static_cast<uint32_t>(chain))) << chain;
 }
 
+TEST_F(CacheStorage, AReopenedFileReadsItsIndexOnceForItsFirstWriteAndIsSealedAgain)
+{
+    const struct {
+        const char* how;
+        size_t lastTileSize;
+    } cases[] = {
+        {"closed with its residual block spent", 40000},
+        {"closed with tiles in its residual block", 2000},
+    };
+    int x = 0;
+    for (const auto& [how, lastTileSize] : cases) {
+        SCOPED_TRACE(how);
+        put(tile(x), blobOf(40000, static_cast<uint32_t>(x)));
+        cache->flush();
+        put(tile(x + 1), blobOf(lastTileSize, static_cast<uint32_t>(x + 1)));
+        reopen();
+        size_t indexReads = 0;
+        disk->allow = [&](Operation operation, int64_t offset, size_t) {
+            indexReads += operation == Operation::READ && offset < static_cast<int64_t>(MASTER);
+            return true;
+        };
+        put(tile(x + 2, 100), blobOf(40000, static_cast<uint32_t>(x + 2)));
+        reopen();
+        heal();
+        EXPECT_EQ(indexReads, 1U);
+        const std::string file = readFile(firstFile());
+        EXPECT_TRUE(file == sealed(file));
+        EXPECT_THAT(unnamedBlocks(file), testing::IsEmpty());
+        EXPECT_EQ(get(tile(x)), blobOf(40000, static_cast<uint32_t>(x)));
+        EXPECT_EQ(get(tile(x + 1)), blobOf(lastTileSize, static_cast<uint32_t>(x + 1)));
+        EXPECT_EQ(get(tile(x + 2, 100)), blobOf(40000, static_cast<uint32_t>(x + 2)));
+        reopen();
+        x += 3;
+    }
+}
+
 TEST_F(CacheStorage, StoppedAtAnyWriteEachTileIsAbsentOrWhatWasStored)
 {
     failEachWrite(true);
