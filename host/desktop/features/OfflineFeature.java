@@ -265,6 +265,8 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             pauseAsked = true;
             tellPaused(waiting.get().id(), waiting.get().done(), waiting.get().total());
         } else if (waits && !hasJob()) {
+            // The list may still come, and starts nothing; Resume download tells the wait again.
+            listWaitsForNetwork = false;
             pausedBeforeStart = true;
             demo.say("the download is paused before it began: press Resume download to go on");
         } else {

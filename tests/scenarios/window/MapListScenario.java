@@ -150,7 +150,9 @@ class MapListScenario extends WindowScenario {
         press("Flight mode");
         Phone.settle();
         assertEquals(List.of(), demo.service.requests(ArchiveEndpoint.PATH));
-        press("Resume download");
+        press("Flight mode");
+        assertEquals(List.of("the list of maps waits for a network"), toldBy("Resume download"));
+        press("Flight mode");
         Phone.await("the installed town", () -> lastTold().endsWith("is installed"));
     }
 

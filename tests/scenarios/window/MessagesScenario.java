@@ -82,11 +82,11 @@ class MessagesScenario extends WindowScenario {
             press("Report");
             assertEquals("sending the report, and looking up the road in the middle of the map to mark it closed",
                     lastTold());
+            // The answer about the road comes after the press's own line, which ends in "closed" too.
+            int pressed = told.size();
             Phone.await("the road and the report's answer", () -> {
-                List<String> since = told.subList(before, told.size());
-                return since.contains("report accepted")
-                        && since.stream().anyMatch(
-                                line -> line.endsWith(", as closed") || line.endsWith("no road is marked closed"));
+                List<String> since = told.subList(pressed, told.size());
+                return since.contains("report accepted") && since.stream().anyMatch(line -> line.endsWith(" closed"));
             });
             List<String> since = told.subList(before, told.size());
             assertTrue(since.contains(place.told), place + ": " + since);
