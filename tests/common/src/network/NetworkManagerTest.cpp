@@ -511,9 +511,14 @@ TEST_F(NetworkManagerTest, TrafficStopsWithoutANetworkAndReturnsWithIt)
     auto givenUp = make("given-up");
     givenUp->whenFinished = [&] { holder.onFinished(); };
     holder.submit(std::move(givenUp));
-    manager.submit(make("forgotten"));
+    bool forgottenFailed = false;
+    auto forgotten = make("forgotten");
+    forgotten->whenFinished = [&] { forgottenFailed = true; };
+    manager.submit(std::move(forgotten));
     EXPECT_EQ(ending(stillWanted), STATUS_NO_CONNECTIVITY);
-    ASSERT_TRUE(runUntil([&] { return !holder.isWorking(); }));
+    // An attempt made without a network that tells its end only after the network is back turns offline mode on
+    // again, and the manager looks at the network again a second later, which the stopped clock never reaches.
+    ASSERT_TRUE(runUntil([&] { return !holder.isWorking() && forgottenFailed; }));
 
     const TaskPtr heldBack = submit("ok");
     advance(1h);
