@@ -60,6 +60,11 @@ public final class OfflineFeature implements Feature, Manager.Listener {
      * list that it stored, which the service may no longer answer at.
      */
     private boolean hasCurrentList;
+    /**
+     * The network was off at some moment since the last request for the list or the download went out. A failure of
+     * that request may be told only after the network is back, and is then one of the network, not of the service.
+     */
+    private boolean networkWasOff;
 
     OfflineFeature(Demo demo) {
         this.demo = demo;
@@ -98,6 +103,12 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             tellListWaits();
             return;
         }
+        if (status == Manager.ListStatus.FAILED && networkWasOff) {
+            // The network came back before the failure was told: the wait is over, so ask again.
+            tellListWaits();
+            askForListAgain();
+            return;
+        }
         if (status == Manager.ListStatus.FAILED) {
             demo.say("no list of maps");
             return;
@@ -108,7 +119,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         asksWhenOnline = false;
         hasCurrentList = true;
         if (downloadWanted && manager.activeJobs().stream().allMatch(job -> job.stage() == Job.Stage.DOWNLOAD_PAUSED))
-            manager.resumeDownload(manager.availableMaps().get(0).jobId());
+            resumeDownload(manager.availableMaps().get(0).jobId());
     }
 
     @Override
@@ -147,10 +158,15 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         String where = "the download of " + titleOf(event.id()) + " stopped at " + percent(event.done(), event.total());
         resumesWhenOnline = Demo.isOffline();
         downloadWanted = resumesWhenOnline;
-        if (resumesWhenOnline)
+        if (resumesWhenOnline) {
             demo.say(where + " without a network: it goes on when there is one, or press Delete map");
-        else
+        } else if (networkWasOff) {
+            // The network came back before the failure was told.
+            demo.say(where + " without a network, which is back: the download goes on");
+            resume();
+        } else {
             demo.say(where + ", as the service failed: press Resume download to try again");
+        }
     }
 
     private static String percent(long done, long total) {
@@ -217,7 +233,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         else
             demo.say("asking for the list of maps");
         if (opens)
-            manager.updateMapList();
+            askForListAgain();
         else
             download();
     }
@@ -229,11 +245,13 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     }
 
     private void onNetworkChanged(Radio.Network network) {
+        if (network == Radio.Network.NONE)
+            networkWasOff = true;
         if (network == Radio.Network.NONE || manager == null)
             return;
         if (asksWhenOnline) {
             asksWhenOnline = false;
-            manager.updateMapList();
+            askForListAgain();
         }
         if (resumesWhenOnline) {
             demo.say("the network is back, and so is the download");
@@ -274,6 +292,17 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         }
     }
 
+    /** What the request tells of when it fails is measured against the network from now on. */
+    private void askForListAgain() {
+        networkWasOff = Demo.isOffline();
+        manager.updateMapList();
+    }
+
+    private void resumeDownload(JobId id) {
+        networkWasOff = Demo.isOffline();
+        manager.resumeDownload(id);
+    }
+
     private boolean hasJob() {
         return manager != null && !manager.activeJobs().isEmpty();
     }
@@ -290,7 +319,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             showsProgress = true;
             downloadWanted = true;
             if (hasCurrentList) {
-                manager.resumeDownload(job.id());
+                resumeDownload(job.id());
             } else {
                 if (Demo.isOffline())
                     tellListWaits();
@@ -333,6 +362,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     /** Asks for the list of maps and downloads the town's, or takes up the download again with a new address. */
     public void download() {
         downloadWanted = true;
+        networkWasOff = Demo.isOffline();
         if (manager != null) {
             // This fetches the list, too.
             manager.updateConfig(config());
