@@ -59,8 +59,11 @@ public final class TownMap implements MapListener, GeoSearcher.Listener {
         try (MapService service = new MapService()) {
             Phone.prepare(folder);
             SettingsFile.Claim starting = SettingsFile.pointAt(service.startupHost());
-            CoreApplication.init(SYSTEM_LEVEL, "vorlatmaps", null, null, null, null);
-            starting.close();
+            try {
+                CoreApplication.init(SYSTEM_LEVEL, "vorlatmaps", null, null, null, null);
+            } finally {
+                starting.close();
+            }
             try {
                 application.accept(service);
             } finally {
