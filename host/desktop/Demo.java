@@ -127,7 +127,8 @@ public final class Demo implements AutoCloseable {
 
     /**
      * Asks the user, in the window, where the suggestion is chosen or written already; elsewhere the suggestion is the
-     * answer. The answer comes on the main thread, or else the call that tells that the user declined.
+     * answer. The answer comes on the main thread, or else the call that tells that the user declined; a question
+     * asked while another is open gets neither, and the user is told to answer that one first.
      */
     public interface Asker {
         default void choose(

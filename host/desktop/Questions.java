@@ -21,8 +21,9 @@ import phone.Phone;
 /**
  * Asks the user in a dialog over the window. The dialog holds nothing else back: the window still closes as the desktop
  * or Ctrl+Q asks, and the dialog goes with it. In the dialog, Ctrl+Q closes the window too, and Ctrl+W or Escape the
- * dialog alone, as Cancel does. One question is open at a time; another one meanwhile brings it to the front, and is
- * declined. Made and shown on Swing's thread; answers and refusals go to the main thread.
+ * dialog alone, as Cancel does. One question is open at a time; another one meanwhile brings it to the front and is
+ * dropped, and the user hears that a question is open. Made and shown on Swing's thread; answers, refusals and that
+ * word go to the main thread.
  */
 final class Questions implements Demo.Asker {
     private static final int WORDS_COLUMNS = 40;
@@ -31,12 +32,14 @@ final class Questions implements Demo.Asker {
     private final JComponent owner;
     private final String title;
     private final Runnable closeWindow;
+    private final Runnable stillOpen;
     private JDialog open;
 
-    Questions(JComponent owner, String title, Runnable closeWindow) {
+    Questions(JComponent owner, String title, Runnable closeWindow, Runnable stillOpen) {
         this.owner = owner;
         this.title = title;
         this.closeWindow = closeWindow;
+        this.stillOpen = stillOpen;
     }
 
     @Override
@@ -67,7 +70,7 @@ final class Questions implements Demo.Asker {
     private void ask(JOptionPane pane, Supplier<String> given, Consumer<String> answer, Runnable declined) {
         if (open != null) {
             open.toFront();
-            Phone.post(declined);
+            Phone.post(stillOpen);
             return;
         }
         JDialog dialog = new JDialog(SwingUtilities.getWindowAncestor(owner), title, Dialog.ModalityType.MODELESS);

@@ -144,7 +144,9 @@ public final class Window {
         messages.setOpaque(false);
         messages.getViewport().setOpaque(false);
         JPanel content = new JPanel(new BorderLayout());
-        demo.setAsker(new Questions(content, TITLE, () -> Looper.getMainLooper().quit()));
+        Runnable closeWindow = () -> Looper.getMainLooper().quit();
+        Runnable stillOpen = () -> demo.say("a question is open: answer it or press Cancel first");
+        demo.setAsker(new Questions(content, TITLE, closeWindow, stillOpen));
         content.add(connect(screen, demo), BorderLayout.CENTER);
         content.add(columnOf(buttons, demo), BorderLayout.EAST);
         content.add(messages, BorderLayout.SOUTH);

@@ -155,8 +155,9 @@ class ClosingScenario extends PhoneScenario {
 
     /**
      * Opens the window, and asks for a review of the nearest cafe thrice: its stars are declined with Cancel, then with
-     * the question's own close, and the third time its words are asked for, which show whole. The closing comes then,
-     * and the window is to end. The program ends with a status that tells how that went.
+     * the question's own close, and the third time its words are asked for, which show whole; a fourth ask meanwhile
+     * is told that a question is open, and declines nothing. The closing comes then, and the window is to end. The
+     * program ends with a status that tells how that went.
      */
     private static void whileAReviewIsAskedFor(BiConsumer<JFrame, JDialog> closing) {
         try (Demo demo = new Demo(Phone.folder().toString(), REVIEW_WIDTH, REVIEW_HEIGHT)) {
@@ -174,6 +175,9 @@ class ClosingScenario extends PhoneScenario {
             click(optionsOf(awaitQuestion(frame)).get(0));
             JDialog words = awaitQuestion(frame);
             assertTrue(onSwing(() -> showsWhole(words)), "the words shown whole");
+            click(content, "Write a review");
+            Phone.await("the word that a question is open",
+                    () -> onSwing(() -> WindowScenario.messagesIn(content).getText()).contains("a question is open"));
             closing.accept(frame, words);
             Looper.loop();
         } catch (Throwable failure) {
