@@ -260,8 +260,9 @@ Manager::Job Manager::createJobIfNeed(const JobId& id, const Hierarchy::Datasour
 void Manager::switchJob(const JobId& id, JobType type)
 {
     const Hierarchy::Datasource* source = lookUp(mapIndex_, id);
-    // A map that came in the user's archive has no address: a download of it could never finish.
-    if (source && source->url.empty() && type == JobType::DOWNLOADING)
+    // A map that came in the user's archive has no address: only its import's own job may go on, since a job made for
+    // it here, paused or running, could never finish.
+    if (source && source->url.empty())
         source = nullptr;
     if (const Job job = source ? createJobIfNeed(id, *source) : findJob(id))
         job->switchType(type);

@@ -1443,6 +1443,10 @@ TEST_F(OfflineManagerTest, AnImportKilledAtAnyChangeGoesOnAsAnImportAndLosesNoth
             ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
         }
         ASSERT_EQ(manager->getInstalledMapList().maps.size(), 1u);
+        // A download of the map, paused or not, is no job that could ever finish.
+        manager->pauseDownloadJob(ID);
+        manager->resumeDownloadJob(ID);
+        EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
         EXPECT_TRUE(filesUnder(config->cache) == tiles);
         EXPECT_TRUE(runUntil([&] { return holdsOnlyTheRecord(*this); }))
             << testing::PrintToString(filesUnder(config->downloads).size());
@@ -1492,6 +1496,7 @@ TEST_F(OfflineManagerTest, AUsersFolderThatCannotBeChangedKeepsItsArchiveAndTheD
         atMostOneCopy();
         ASSERT_TRUE(runUntil([&] { return manager->getActiveJob(ID).jobType == JobType::EXTRACTED; }));
         atMostOneCopy();
+        EXPECT_EQ(copiesUnder(*this, "/data/", bytes), 0) << "a copy kept once the map is extracted";
     }
 
     // The map is installed from the one copy, and the user's file stays where it is, looked at in vain from then on.
