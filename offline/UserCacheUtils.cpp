@@ -19,7 +19,8 @@ Entry readEntry(const std::string& dir, const std::string& name)
         return found;
     }
     const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
-    const auto* entry = zip->init(file) ? zip->findEntry(Hierarchy::MAP_INFO_NAME) : nullptr;
+    const auto* entry =
+        zip->initFor(file, Hierarchy::MAP_INFO_NAME) ? zip->findEntry(Hierarchy::MAP_INFO_NAME) : nullptr;
     const auto stream = entry ? zip->getInputStream(*entry, true) : nullptr;
     const auto description = stream ? stream->readAll() : std::nullopt;
     found.map = description ? Hierarchy::Map::parse(*description) : std::nullopt;

@@ -272,6 +272,20 @@ bool ZipFile::init(vboost::shared_ptr<InputStream> archive, const Entries* prepa
     return true;
 }
 
+bool ZipFile::initFor(vboost::shared_ptr<InputStream> archive, const std::string& name)
+{
+    static const Entries none;
+    if (!init(std::move(archive), &none))
+        return false;
+    if (const int found = unzLocateFile(handle_.get(), name.c_str(), 1); found != UNZ_OK)
+        return found == UNZ_END_OF_LIST_OF_FILE;
+    std::optional<ZipEntry> entry = readCurrentEntry();
+    if (!entry)
+        return false;
+    entries_.emplace(entry->name, *std::move(entry));
+    return true;
+}
+
 bool ZipFile::initEntries()
 {
     unz_global_info64 archiveInfo{};

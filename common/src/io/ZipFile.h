@@ -32,6 +32,10 @@ public:
     /// Opens the archive and reads its directory, unless `prepared` gives the entries of an earlier reading.
     bool init(vboost::shared_ptr<InputStream> archive, const Entries* prepared = nullptr);
 
+    /// Opens the archive for its first entry of that name alone, which `entries()` then holds if there is one, so that
+    /// looking at one file of a large archive builds no index of the rest.
+    bool initFor(vboost::shared_ptr<InputStream> archive, const std::string& name);
+
     [[nodiscard]] const Entries& entries() const { return entries_; }
 
     /// Null when no entry has exactly that name.

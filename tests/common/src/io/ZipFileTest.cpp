@@ -43,6 +43,27 @@ TEST(ZipFile, ServesEveryKindOfEntry)
     EXPECT_EQ(zip->findEntry("STORED"), nullptr);
 }
 
+TEST(ZipFile, OpenedForOneEntryHoldsThatOneAloneWhereverItLies)
+{
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last);
+        PackageWriter writer;
+        if (!last)
+            writer.add("wanted", "here");
+        writer.add("a", "1").add("b", "2", STORED).add("wanted/not", "3");
+        if (last)
+            writer.add("wanted", "here");
+        const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
+        ASSERT_TRUE(zip->initFor(streamOf(writer.finish()), "wanted"));
+        EXPECT_EQ(zip->entries().size(), 1u);
+        EXPECT_EQ(contentOf(entryOf(zip, "wanted", true)), "here");
+    }
+    const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
+    ASSERT_TRUE(zip->initFor(streamOf(PackageWriter().add("a", "1").finish()), "wanted"));
+    EXPECT_TRUE(zip->entries().empty());
+    EXPECT_FALSE(zip->initFor(streamOf("not an archive"), "wanted"));
+}
+
 TEST(ZipFile, IsBusyWhileAnEntryIsStreamed)
 {
     auto zip = open(PackageWriter().add("stored", "s", STORED).add("deflated", "d").finish());
