@@ -625,11 +625,12 @@ void measureWritingAfterReopening(const fs::path& folder, const Written& written
     const Bench::Turns turns =
         Bench::turnsOf([&] { openCache("reopened")->writeTiles(batch); }, appendBatch, rounds, putBack);
     Bench::report("cache-write-reopened", turns.ratio(), 1.5,
-                  Text::format("(a file of %zu tiles opened again, %zu tiles written and the file closed, best of %d: "
-                               "engine %.2f ms, floor %.2f ms; the engine read %zu times from its blocks and synced "
-                               "%d times, the floor appends and syncs as often)",
+                  Text::format("a file of %zu tiles opened again, %zu tiles written and the file closed, best of %d: "
+                               "engine %.2f ms, floor %.2f ms\n"
+                               "the engine read from its blocks %zu times and synced %d %s; the floor appends and "
+                               "syncs as often",
                                held.size(), batch.size(), rounds, turns.engine.best * 1e3, turns.floor.best * 1e3,
-                               blockReads, flushes));
+                               blockReads, flushes, flushes == 1 ? "time" : "times"));
 }
 
 /// Microseconds of processor time a tile, the best and the median.

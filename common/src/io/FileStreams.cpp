@@ -31,8 +31,11 @@ int FileInputStream::read(void* buffer, int size)
 
 void FileInputStream::seek(int64_t offset, KDfileSeekOrigin origin)
 {
-    kdFseek(file_.get(), offset, origin);
-    position_ = kdFtell(file_.get());
+    // A seek to a place given whole lands there, and asks the system no more.
+    if (kdFseek(file_.get(), offset, origin) == 0 && origin == KD_SEEK_SET)
+        position_ = offset;
+    else
+        position_ = kdFtell(file_.get());
 }
 
 bool FileOutputStream::init(const char* path)

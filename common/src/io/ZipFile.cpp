@@ -11,7 +11,9 @@
 namespace IO::Zip {
 namespace {
 
-/// Serves small reads from a window: the library takes every header a byte at a time, and files are not buffered.
+/// Serves small reads from two windows: the library takes every header a byte at a time, and files are not buffered.
+/// Reading the table goes back and forth between the directory and each entry's own header, so one window stays on
+/// each, the one read least lately giving way.
 class ReadAheadStream final : public InputStream {
 public:
     explicit ReadAheadStream(vboost::shared_ptr<InputStream> source)
@@ -42,6 +44,17 @@ public:
 private:
     static constexpr int WINDOW_BYTES = 2048;
 
+    struct Window {
+        int64_t start = 0;
+        int size = 0;
+        unsigned char bytes[WINDOW_BYTES];
+
+        [[nodiscard]] bool holds(int64_t position, int count) const
+        {
+            return position >= start && position + count <= start + size;
+        }
+    };
+
     int readFromSource(void* buffer, int size)
     {
         source_->seek(position_, KD_SEEK_SET);
@@ -50,23 +63,27 @@ private:
 
     int readFromWindow(void* buffer, int size)
     {
-        if (position_ < windowStart_ || position_ + size > windowStart_ + windowSize_) {
-            const int wanted = static_cast<int>(std::min<int64_t>(WINDOW_BYTES, available()));
-            windowStart_ = position_;
-            windowSize_ = readFromSource(window_, wanted) == wanted ? wanted : 0;
-            if (windowSize_ == 0)
-                return readFromSource(buffer, size);
+        if (!windows_[latest_].holds(position_, size)) {
+            latest_ ^= 1;
+            Window& window = windows_[latest_];
+            if (!window.holds(position_, size)) {
+                const int wanted = static_cast<int>(std::min<int64_t>(WINDOW_BYTES, available()));
+                window.start = position_;
+                window.size = readFromSource(window.bytes, wanted) == wanted ? wanted : 0;
+                if (window.size == 0)
+                    return readFromSource(buffer, size);
+            }
         }
-        std::memcpy(buffer, window_ + (position_ - windowStart_), static_cast<size_t>(size));
+        const Window& window = windows_[latest_];
+        std::memcpy(buffer, window.bytes + (position_ - window.start), static_cast<size_t>(size));
         return size;
     }
 
     vboost::shared_ptr<InputStream> source_;
     int64_t size_;
     int64_t position_ = 0;
-    int64_t windowStart_ = 0;
-    int windowSize_ = 0;
-    unsigned char window_[WINDOW_BYTES];
+    Window windows_[2];
+    int latest_ = 0;
 };
 
 InputStream& streamOf(voidpf opaque)

@@ -64,6 +64,41 @@ TEST(ZipFile, OpenedForOneEntryHoldsThatOneAloneWhereverItLies)
     EXPECT_FALSE(zip->initFor(streamOf("not an archive"), "wanted"));
 }
 
+/// Counts the reads that reach the source.
+class CountedReads final : public IO::InputStream {
+public:
+    explicit CountedReads(vboost::shared_ptr<IO::InputStream> source) : source_(std::move(source)) {}
+
+    int64_t available() override { return source_->available(); }
+    int64_t tell() override { return source_->tell(); }
+    void seek(int64_t offset, KDfileSeekOrigin origin) override { source_->seek(offset, origin); }
+    int read(void* buffer, int size) override
+    {
+        ++reads;
+        return source_->read(buffer, size);
+    }
+
+    int reads = 0;
+
+private:
+    vboost::shared_ptr<IO::InputStream> source_;
+};
+
+TEST(ZipFile, ReadingTheTableAsksTheSourceForFewerReadsThanItHasEntries)
+{
+    // Each entry's header lies behind a kilobyte of data that does not deflate, far from the directory.
+    constexpr int ENTRIES = 300;
+    PackageWriter writer;
+    for (int i = 0; i < ENTRIES; ++i)
+        writer.add(std::to_string(i), letters(1000 + i), STORED);
+    const auto source = vboost::make_shared<CountedReads>(streamOf(writer.finish()));
+    const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
+    ASSERT_TRUE(zip->init(source));
+    ASSERT_EQ(zip->entries().size(), static_cast<size_t>(ENTRIES));
+    EXPECT_LT(source->reads, ENTRIES);
+    EXPECT_EQ(contentOf(entryOf(zip, "299", true)), letters(1299));
+}
+
 TEST(ZipFile, IsBusyWhileAnEntryIsStreamed)
 {
     auto zip = open(PackageWriter().add("stored", "s", STORED).add("deflated", "d").finish());
