@@ -296,10 +296,10 @@ bool ZipFile::initFor(vboost::shared_ptr<InputStream> archive, const std::string
         return false;
     if (const int found = unzLocateFile(handle_.get(), name.c_str(), 1); found != UNZ_OK)
         return found == UNZ_END_OF_LIST_OF_FILE;
-    std::optional<ZipEntry> entry = readCurrentEntry();
+    const std::optional<ZipEntry> entry = readCurrentEntry();
     if (!entry)
         return false;
-    entries_.emplace(entry->name, *std::move(entry));
+    entries_[entry->name] = *entry;
     return true;
 }
 
