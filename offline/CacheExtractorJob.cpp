@@ -195,6 +195,9 @@ std::optional<CacheExtractorJob::Table> CacheExtractorJob::judgeTable(const std:
     const std::optional<int64_t> archiveBytes = sizeOfFile(zipPath);
     if (!archiveBytes || *archiveBytes > MAX_ARCHIVE_BYTES || !table.zipFile->init(IO::FileManager::openInput(zipPath)))
         return std::nullopt;
+    // Two entries of one name would leave it open which of them the description or a file is.
+    if (table.zipFile->repeatsNames())
+        return std::nullopt;
     const auto& all = table.zipFile->entries();
     if (all.size() > limits.maxEntries) {
         kdLogFormatMessage("an archive of %zu entries is no map", all.size());

@@ -351,6 +351,8 @@ TEST_F(OfflineManagerTest, HostileAndDamagedArchivesFailTheJobAndLeaveNothing)
         {"description without a source", PackageWriter().add("mapinfo.xml", "<map/>").add("1/a", "x").finish()},
         {"not an archive", Testing::noise(5000)},
         {"two entries for one file", package().add("/1/a", "x").add("1/a", "y").finish()},
+        {"two entries of one name", package().add("1/a", "x").add("1/a", "y").finish()},
+        {"two descriptions", package().add(Hierarchy::MAP_INFO_NAME, description(7, "", 0, 0)).finish()},
         // zip -q -Z bzip2 - 1/tile widget.xml | cat > bzip2.zip && zip -q bzip2.zip mapinfo.xml
         {"an entry of another method", Testing::archiveFixture("bzip2.zip")},
         {"tiny entries taking far more room than the source says", tinyEntries(package(), "1/", 1000).finish()},

@@ -31,7 +31,7 @@ int FileInputStream::read(void* buffer, int size)
 
 void FileInputStream::seek(int64_t offset, KDfileSeekOrigin origin)
 {
-    // A seek to a place given whole lands there, and asks the system no more.
+    // An absolute seek that succeeds sets the position itself, without asking the system for it.
     if (kdFseek(file_.get(), offset, origin) == 0 && origin == KD_SEEK_SET)
         position_ = offset;
     else

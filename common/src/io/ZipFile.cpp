@@ -277,6 +277,7 @@ bool ZipFile::init(vboost::shared_ptr<InputStream> archive, const Entries* prepa
         return false;
     handle_.reset();
     entries_.clear();
+    repeatsNames_ = false;
     archive_ = vboost::make_shared<ReadAheadStream>(std::move(archive));
 
     zlib_filefunc64_def functions = fileFunctionsOver(*archive_);
@@ -299,7 +300,7 @@ bool ZipFile::initFor(vboost::shared_ptr<InputStream> archive, const std::string
     const std::optional<ZipEntry> entry = readCurrentEntry();
     if (!entry)
         return false;
-    entries_[entry->name] = *entry;
+    entries_.try_emplace(entry->name, *entry);
     return true;
 }
 
@@ -314,7 +315,7 @@ bool ZipFile::initEntries()
         const std::optional<ZipEntry> entry = readCurrentEntry();
         if (!entry)
             return false;
-        entries_[entry->name] = *entry;
+        repeatsNames_ = !entries_.try_emplace(entry->name, *entry).second || repeatsNames_;
     }
     return true;
 }

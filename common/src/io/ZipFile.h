@@ -29,14 +29,19 @@ class ZipFile : public vboost::enable_shared_from_this<ZipFile> {
 public:
     using Entries = vboost::unordered_map<std::string, ZipEntry>;
 
-    /// Opens the archive and reads its directory, unless `prepared` gives the entries of an earlier reading.
+    /// Opens the archive and reads its directory, unless `prepared` gives the entries of an earlier reading. Of
+    /// entries of one name, `entries()` holds the first.
     bool init(vboost::shared_ptr<InputStream> archive, const Entries* prepared = nullptr);
 
-    /// Opens the archive for its first entry of that name alone, which `entries()` then holds if there is one, so that
-    /// looking at one file of a large archive builds no index of the rest.
+    /// Opens the archive for its first entry of that name alone, the one that `init` keeps, which `entries()` then
+    /// holds if there is one, so that looking at one file of a large archive builds no index of the rest. The name is
+    /// shorter than 256 bytes.
     bool initFor(vboost::shared_ptr<InputStream> archive, const std::string& name);
 
     [[nodiscard]] const Entries& entries() const { return entries_; }
+
+    /// The directory that `init` read names some entry more than once.
+    [[nodiscard]] bool repeatsNames() const { return repeatsNames_; }
 
     /// Null when no entry has exactly that name.
     [[nodiscard]] const ZipEntry* findEntry(const std::string& name) const;
@@ -69,6 +74,7 @@ private:
     vboost::shared_ptr<InputStream> archive_;
     std::unique_ptr<void, HandleCloser> handle_;
     Entries entries_;
+    bool repeatsNames_ = false;
     bool busy_ = false;
 };
 

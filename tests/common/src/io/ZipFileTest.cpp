@@ -58,6 +58,14 @@ TEST(ZipFile, OpenedForOneEntryHoldsThatOneAloneWhereverItLies)
         EXPECT_EQ(zip->entries().size(), 1u);
         EXPECT_EQ(contentOf(entryOf(zip, "wanted", true)), "here");
     }
+    // Of two entries of one name, both readings keep the first, and the whole one says that the name repeats.
+    const std::string twice = PackageWriter().add("wanted", "first").add("wanted", "second").finish();
+    for (const bool whole : {true, false}) {
+        const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
+        ASSERT_TRUE(whole ? zip->init(streamOf(twice)) : zip->initFor(streamOf(twice), "wanted"));
+        EXPECT_EQ(contentOf(entryOf(zip, "wanted", true)), "first");
+        EXPECT_EQ(zip->repeatsNames(), whole);
+    }
     const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
     ASSERT_TRUE(zip->initFor(streamOf(PackageWriter().add("a", "1").finish()), "wanted"));
     EXPECT_TRUE(zip->entries().empty());
