@@ -183,10 +183,16 @@ class SearchScenario extends ServiceScenario implements GeoSearcher.Listener, Re
 
     @Test
     void aSearchObjectMadeOnAThreadThatItsAnswersCannotReachThrows() throws InterruptedException {
-        Map<String, Runnable> threads = Map.of("a thread without a looper", () -> {}, "an unregistered looper",
-                Looper::prepare, "a registered thread without a looper", CoreApplication::registerCurrentThread);
-        Map<String, Supplier<AutoCloseable>> objects = Map.of("GeoSearcher", () -> new GeoSearcher(this),
-                "ReverseGeoCoder", () -> new ReverseGeoCoder(this), "ReviewController", () -> new ReviewController(null));
+        Map<String, Runnable> threads = Map.of("a thread without a looper",
+                ()
+                        -> {},
+                "an unregistered looper", Looper::prepare, "a registered thread without a looper",
+                CoreApplication::registerCurrentThread);
+        Map<String, Supplier<AutoCloseable>> objects = Map.of("GeoSearcher",
+                ()
+                        -> new GeoSearcher(this),
+                "ReverseGeoCoder",
+                () -> new ReverseGeoCoder(this), "ReviewController", () -> new ReviewController(null));
         for (Map.Entry<String, Runnable> thread : threads.entrySet()) {
             for (Map.Entry<String, Supplier<AutoCloseable>> object : objects.entrySet()) {
                 CompletableFuture<Throwable> thrown = new CompletableFuture<>();
