@@ -56,10 +56,10 @@ GeoSearcher::Page pageAt(jint skipAddresses, jint skipOrganizations)
 
 } // namespace
 
-extern "C" JNIEXPORT jlong JNICALL Java_vorlat_vorlatmaps_search_protocol_GeoSearcher_nativeInit(JNIEnv*, jobject,
+extern "C" JNIEXPORT jlong JNICALL Java_vorlat_vorlatmaps_search_protocol_GeoSearcher_nativeInit(JNIEnv* env, jobject,
                                                                                                  jobject listener)
 {
-    return Jni::guarded([&] { return Jni::toHandle(new GeoSearcherHolder(listener)); });
+    return newHolderOnCallingThread<GeoSearcherHolder>(env, listener, "GeoSearcher");
 }
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatmaps_search_protocol_GeoSearcher_nativeDestroy(JNIEnv*, jobject,

@@ -43,10 +43,11 @@ using ReverseGeoCoderHolder = HandlerHolder<AndroidReverseGeoCodeResultHandler>;
 
 } // namespace
 
-extern "C" JNIEXPORT jlong JNICALL Java_vorlat_vorlatmaps_search_protocol_ReverseGeoCoder_nativeInit(JNIEnv*, jobject,
+extern "C" JNIEXPORT jlong JNICALL Java_vorlat_vorlatmaps_search_protocol_ReverseGeoCoder_nativeInit(JNIEnv* env,
+                                                                                                     jobject,
                                                                                                      jobject listener)
 {
-    return Jni::guarded([&] { return Jni::toHandle(new ReverseGeoCoderHolder(listener)); });
+    return newHolderOnCallingThread<ReverseGeoCoderHolder>(env, listener, "ReverseGeoCoder");
 }
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatmaps_search_protocol_ReverseGeoCoder_nativeDestroy(JNIEnv*, jobject,

@@ -86,10 +86,11 @@ Review readReview(JNIEnv* env, jobject buffer)
 
 } // namespace
 
-extern "C" JNIEXPORT jlong JNICALL Java_vorlat_vorlatmaps_search_protocol_ReviewController_nativeInit(JNIEnv*, jobject,
+extern "C" JNIEXPORT jlong JNICALL Java_vorlat_vorlatmaps_search_protocol_ReviewController_nativeInit(JNIEnv* env,
+                                                                                                      jobject,
                                                                                                       jobject listener)
 {
-    return Jni::guarded([&] { return Jni::toHandle(new ReviewControllerHolder(listener)); });
+    return newHolderOnCallingThread<ReviewControllerHolder>(env, listener, "ReviewController");
 }
 
 extern "C" JNIEXPORT void JNICALL Java_vorlat_vorlatmaps_search_protocol_ReviewController_nativeDestroy(JNIEnv*,

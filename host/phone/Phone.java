@@ -157,7 +157,11 @@ public final class Phone {
             throw new AssertionError("the application does not come to rest");
     }
 
-    /** As {@link #settle()}, for at most that long of real time. Whether the application came to rest. */
+    /**
+     * As {@link #settle()}, for at most that long of real time. Whether the application came to rest. The phone's clock
+     * stands still meanwhile, but for the timers due within a frame, so a loop of short settles keeps the clock nearly
+     * still: what waits on a timer waits, as progress held for its window does. {@link #await} lets the clock run.
+     */
     public static boolean settle(Duration patience) {
         long deadline = System.nanoTime() + patience.toNanos();
         Looper looper = Looper.getMainLooper();

@@ -182,6 +182,12 @@ void PALEventThreadList::setHandler(Jni::GlobalRef<> handler)
         wakeUp(lock);
 }
 
+bool PALEventThreadList::hasHandler()
+{
+    const Lock lock(mutex_);
+    return static_cast<bool>(handler_);
+}
+
 void PALEventThreadList::close()
 {
     std::deque<EventPtr> remaining;

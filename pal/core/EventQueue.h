@@ -76,6 +76,9 @@ public:
 
     void setHandler(Jni::GlobalRef<> handler);
 
+    /// Whether Java wakes the thread for its events, or it has to wait for them itself.
+    [[nodiscard]] bool hasHandler();
+
     /// Gives the remaining events to `kdDefaultEvent`. Later posts are dropped.
     void close();
 

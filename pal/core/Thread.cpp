@@ -299,6 +299,12 @@ void kdUnregisterCurrentPlatformThreadVRL()
     delete std::exchange(ownRecord, ownRecord->savedBinding);
 }
 
+bool palThreadIsWokenForEvents()
+{
+    const KDThread* self = kdThreadSelf();
+    return self && self->queue->hasHandler();
+}
+
 void kdRegisterCurrentPlatformThreadAsMainVRL()
 {
     palFakeCurrentThread = palMainThread.load();

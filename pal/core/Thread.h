@@ -54,6 +54,10 @@ void kdThreadYieldVRL();
 int kdRegisterCurrentPlatformThreadVRL();
 void kdUnregisterCurrentPlatformThreadVRL();
 
+/// Whether events posted to the calling thread reach it: it has a record, and Java wakes it for them through a Handler.
+/// The main thread and a registered thread with a looper qualify; a thread of the engine's waits for its own.
+bool palThreadIsWokenForEvents();
+
 /// Lets every thread without a record act as the main thread.
 void kdRegisterCurrentPlatformThreadAsMainVRL();
 void kdUnregisterCurrentPlatformThreadAsMainVRL();

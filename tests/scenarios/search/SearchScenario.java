@@ -9,9 +9,11 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import android.os.Handler;
 import android.os.Looper;
 import java.util.List;
+import java.util.Map;
 import java.util.Queue;
 import java.util.concurrent.CompletableFuture;
 import java.util.concurrent.ConcurrentLinkedQueue;
+import java.util.function.Supplier;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
@@ -176,6 +178,41 @@ class SearchScenario extends ServiceScenario implements GeoSearcher.Listener, Re
         assertEquals("no address", next(String.class));
         other.post(() -> Looper.myLooper().quit());
         thread.join();
+        assertEquals(List.of(), List.copyOf(answers));
+    }
+
+    @Test
+    void aSearchObjectMadeOnAThreadThatItsAnswersCannotReachThrows() throws InterruptedException {
+        Map<String, Runnable> threads = Map.of("a thread without a looper",
+                ()
+                        -> {},
+                "an unregistered looper", Looper::prepare, "a registered thread without a looper",
+                CoreApplication::registerCurrentThread);
+        Map<String, Supplier<AutoCloseable>> objects = Map.of("GeoSearcher",
+                ()
+                        -> new GeoSearcher(this),
+                "ReverseGeoCoder",
+                () -> new ReverseGeoCoder(this), "ReviewController", () -> new ReviewController(null));
+        for (Map.Entry<String, Runnable> thread : threads.entrySet()) {
+            for (Map.Entry<String, Supplier<AutoCloseable>> object : objects.entrySet()) {
+                CompletableFuture<Throwable> thrown = new CompletableFuture<>();
+                Thread maker = new Thread(() -> {
+                    thread.getValue().run();
+                    try (AutoCloseable made = object.getValue().get()) {
+                        thrown.complete(null);
+                    } catch (Throwable refused) {
+                        thrown.complete(refused);
+                    }
+                    CoreApplication.unregisterCurrentThread();
+                });
+                maker.start();
+                maker.join();
+                Throwable refused = thrown.join();
+                String what = object.getKey() + " on " + thread.getKey() + ": " + refused;
+                assertTrue(refused instanceof IllegalStateException, what);
+                assertTrue(refused.getMessage().startsWith(object.getKey() + " answers on the thread"), what);
+            }
+        }
         assertEquals(List.of(), List.copyOf(answers));
     }
 

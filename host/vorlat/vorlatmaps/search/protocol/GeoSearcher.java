@@ -6,7 +6,8 @@ import vorlat.core.RecordReader;
 
 /**
  * Runs one search at a time. It is used and answers on the thread that made it, which has a looper and is registered
- * with the engine; any thread may close it.
+ * with the engine; any thread may close it. Made on any other thread, where no answer could reach it, it throws an
+ * {@link IllegalStateException}.
  */
 public final class GeoSearcher implements AutoCloseable {
     public static final int MODE_NONE = 0;
