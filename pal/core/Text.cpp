@@ -98,6 +98,37 @@ constexpr bool isHexPrefix(const char* text)
     return text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
 }
 
+/// Digits, a point and digits, as coordinates are written, whose digits make an integer of at most 53 bits and which
+/// has at most 22 decimals: that integer and the power of ten are both exact doubles, so one division, which rounds
+/// correctly, gives the value that a full reading gives. Anything else, an exponent among it, is left to `from_chars`.
+std::optional<Decimal> readShortDecimal(const char* lead, bool negative)
+{
+    constexpr int MOST_DIGITS = 19;
+    constexpr std::uint64_t MOST_EXACT = std::uint64_t{1} << 53U;
+    static constexpr std::array<double, 23> POWERS_OF_TEN = {
+        1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+    };
+    std::uint64_t digits = 0;
+    const char* at = lead;
+    for (; Text::isDigit(*at); ++at)
+        digits = digits * 10 + static_cast<unsigned>(*at - '0');
+    std::ptrdiff_t count = at - lead;
+    std::ptrdiff_t decimals = 0;
+    if (*at == '.') {
+        const char* const point = at++;
+        for (; Text::isDigit(*at); ++at)
+            digits = digits * 10 + static_cast<unsigned>(*at - '0');
+        decimals = at - point - 1;
+        count += decimals;
+    }
+    if (count == 0 || count > MOST_DIGITS || digits > MOST_EXACT || decimals >= std::ssize(POWERS_OF_TEN) ||
+        *at == 'e' || *at == 'E')
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / POWERS_OF_TEN[static_cast<size_t>(decimals)];
+    return Decimal{negative ? -value : value, at};
+}
+
 /// Reads a plain decimal number as `strtod` does in the "C" locale, but without its cost, which position lists pay once
 /// a coordinate. Nothing where only the C library can decide: hexadecimal, infinities and NaNs, results beyond the
 /// range or at the edge of the normal one and below it (where it may also set `errno`), and text that holds no number.
@@ -111,6 +142,8 @@ std::optional<Decimal> readDecimal(const char* text)
     const char* const lead = *sign == '+' || *sign == '-' ? sign + 1 : sign;
     if (!(Text::isDigit(*lead) || *lead == '.') || isHexPrefix(lead))
         return std::nullopt;
+    if (const std::optional<Decimal> decimal = readShortDecimal(lead, *sign == '-'))
+        return decimal;
 
     const char* last = lead;
     while (mayBeInDecimal(*last))

@@ -122,6 +122,15 @@ std::string printedDouble(std::mt19937_64& random)
     return text;
 }
 
+/// A coordinate as replies and markup print it: a few places before the point and from none to two dozen after it.
+std::string coordinate(std::mt19937_64& random)
+{
+    const double value = std::uniform_real_distribution<double>(-180, 180)(random);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 25), value);
+    return text;
+}
+
 std::string scrambled(std::mt19937_64& random)
 {
     static constexpr std::string_view LETTERS = "0123456789.eE+-xXpPaAfFinINFtyY() \t";
@@ -199,6 +208,14 @@ TEST(NumberReading, EdgeCasesReadAsTheCLibraryReadsThem)
         "0.0000e-99999999999",
         "1e-99999999999",
         "9007199254740993",
+        "9007199254740992",
+        "0.9007199254740992",
+        "-0.9007199254740993",
+        "0.0000000000000000000001",
+        "0.00000000000000000000001",
+        "1234567890123456789",
+        "0.1234567890123456789",
+        "20.000010 52.000137",
         "9007199254740993.0000000001",
         "0.1",
         "0.30000000000000004",
@@ -241,6 +258,7 @@ TEST(NumberReading, GeneratedTextReadsAsTheCLibraryReadsIt)
         texts.push_back(decimalLike(random));
         texts.push_back(printedDouble(random));
         texts.push_back(scrambled(random));
+        texts.push_back(coordinate(random));
     }
     expectReadAsTheCLibraryDoes(texts);
 }

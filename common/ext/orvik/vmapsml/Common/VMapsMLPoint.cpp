@@ -4,7 +4,9 @@
 #include "common/ext/orvik/vmapsml/Common/TagWriter.h"
 #include "pal/core/Text.h"
 
+#include <algorithm>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace Orvik {
@@ -26,6 +28,13 @@ std::optional<VMapsMLPoint> takePoint(const char*& text)
     if (!latitude)
         return std::nullopt;
     return VMapsMLPoint(*longitude, *latitude);
+}
+
+/// Enough room for a list whose numbers are spaced by one space each, as lists are written, so that a list of many
+/// points is allocated once rather than grown step by step. A list spaced otherwise grows as it must.
+size_t roomForPointsIn(std::string_view text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), ' ')) / 2 + 1;
 }
 
 std::string textOf(const VMapsMLPoint& point)
@@ -57,7 +66,9 @@ void VMapsMLPoint::fillPointListWithPosListTag(const TiXmlElement* element, std:
                                                const VMapsMLErrorCollector::SharedPtr& errors)
 {
     const TagReader tag(element, NO_DELEGATE, errors);
-    for (const char* rest = tag.text(); *rest != '\0';) {
+    const char* text = tag.text();
+    points->reserve(points->size() + roomForPointsIn(text));
+    for (const char* rest = text; *rest != '\0';) {
         const std::optional<VMapsMLPoint> point = takePoint(rest);
         if (!point) {
             tag.fail<VMapsMLInvalidFormatError>();
