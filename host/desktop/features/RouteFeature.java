@@ -49,6 +49,8 @@ public final class RouteFeature implements Feature, MapListener {
     private static final Point SUBURB = junctionNear(860, -480);
     private static final Point WEST_END = junctionNear(-1100, 60);
     private static final double SPEED = 12;
+    /** Left for the next start, which does not take guidance up again. */
+    private static final String GUIDED_NOTE = "guidance";
     /** Far beyond the 70 m from the route at which guidance takes a driver to be off it. */
     private static final double ASTRAY_METRES = 200;
     /**
@@ -84,6 +86,9 @@ public final class RouteFeature implements Feature, MapListener {
         this.demo = demo;
         markers = new RouteMarkers(demo.map);
         demo.map.addListener(this);
+        if (demo.takeNote(GUIDED_NOTE))
+            demo.say("guidance was on when the window last closed, and a start does not take it up: press Guidance"
+                     + " once the drive shows to drive on");
         connectRouting();
         Radio.NETWORK_CHANGES.add(networkListener);
         demo.beforeClose(() -> Radio.NETWORK_CHANGES.remove(networkListener));
@@ -433,6 +438,7 @@ public final class RouteFeature implements Feature, MapListener {
      * so that they are stored: a restored set is on the map only.
      */
     private void keepRoutes() {
+        demo.leaveNote(GUIDED_NOTE, assisting);
         routes.doStopRouting();
         if (held != null && !held.routes().isEmpty())
             keepShown();
