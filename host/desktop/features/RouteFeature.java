@@ -80,6 +80,10 @@ public final class RouteFeature implements Feature, MapListener {
     /** The routes asked for since the last reset; and those that wait for the network, which they need. */
     private RouteParameters asked;
     private RouteParameters waitsForNetwork;
+    /** The user waits for the routes asked for; otherwise what comes or fails is guidance's own asking. */
+    private boolean building;
+    /** Guidance is to find the driver off the route after a wrong turn, and a new route from there. */
+    private boolean straying;
     private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
 
     RouteFeature(Demo demo) {
@@ -152,6 +156,8 @@ public final class RouteFeature implements Feature, MapListener {
 
     @Override
     public void onRoutesBuilt(RouteSet set) {
+        building &= set.parameters().rebuild();
+        straying &= !set.parameters().rebuild();
         held = set;
         heldIsRestored = false;
         if (set.routes().isEmpty())
@@ -231,6 +237,15 @@ public final class RouteFeature implements Feature, MapListener {
 
     @Override
     public void onRouteRequestFailed(int error) {
+        if (!building) {
+            // Guidance goes on along the route that it has; only a driver who left it waits for another.
+            if (straying && Demo.isOffline())
+                demo.say("no new route from where you are without a network: press Wrong turn again once it is back");
+            else if (straying)
+                demo.say("no new route from where you are: the router does not answer; press Wrong turn again");
+            return;
+        }
+        building = false;
         if (error == RouteController.ERROR_NOT_FOUND)
             demo.say("there is no route");
         else if (Demo.isOffline() && asked != null) {
@@ -270,6 +285,7 @@ public final class RouteFeature implements Feature, MapListener {
     private void build(RouteParameters parameters) {
         reset();
         asked = parameters;
+        building = true;
         demo.say("finding the routes");
         routes.build(parameters);
     }
@@ -422,6 +438,7 @@ public final class RouteFeature implements Feature, MapListener {
         }
         Point place = away.get();
         astray = place;
+        straying = true;
         stopDriving();
         stopAssisting();
         Demo.reportFix(HOME, 0, 0);
@@ -449,6 +466,7 @@ public final class RouteFeature implements Feature, MapListener {
         stopDriving();
         stopAssisting();
         guided = null;
+        straying = false;
         demo.say("guidance ended");
     }
 
@@ -459,6 +477,7 @@ public final class RouteFeature implements Feature, MapListener {
         held = null;
         asked = null;
         waitsForNetwork = null;
+        building = false;
         markers.show(List.of());
         routes.doResetRoute();
     }

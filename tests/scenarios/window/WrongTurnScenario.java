@@ -159,6 +159,43 @@ class WrongTurnScenario extends WindowScenario {
         assertFalse(hasTold("rerouted"), String.join("\n", told));
     }
 
+    /**
+     * Without a network guidance cannot find the route again, and goes on along the one that it has; only a driver
+     * who took a wrong turn waits for a new route, and hears that none came.
+     */
+    @Test
+    void guidanceThatCannotAskForARouteWithoutANetworkGoesOnAndTellsOnlyTheDriverAstray() {
+        open();
+        press("Drive");
+        Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        press("Guidance");
+        press("Flight mode");
+        int cut = told.size();
+        for (int second = 0; second < 70; second++) {
+            Phone.advance(RouteFeature.DRIVING_STEP);
+            Phone.settle();
+        }
+        press("Flight mode");
+        Phone.advance(Duration.ofSeconds(5));
+        Phone.settle();
+        assertTrue(features.route.isGuiding());
+        List<String> since = told.subList(cut, told.size());
+        assertTrue(since.stream().noneMatch(line -> line.contains("route") || line.equals("guidance ended")),
+                String.join("\n", since));
+
+        press("Wrong turn");
+        press("Flight mode");
+        Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
+        Phone.await("the word that no route came", () -> hasTold("no new route"));
+        assertEquals("no new route from where you are without a network: press Wrong turn again once it is back",
+                lastTold());
+        press("Flight mode");
+        press("Wrong turn");
+        Phone.settle();
+        Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
+        Phone.await("the new route", () -> hasTold("rerouted"));
+    }
+
     /** Rounded up, so that a short drive does not read as taking no time. */
     @Test
     void aDrivesTimeIsToldInWholeMinutesRoundedUp() {
