@@ -1,15 +1,21 @@
 package desktop;
 
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.time.Duration;
 import java.util.ArrayList;
 import java.util.IntSummaryStatistics;
+import java.util.LinkedHashMap;
 import java.util.List;
+import java.util.Map;
 import java.util.function.Consumer;
 import phone.Fingers;
 import phone.Gps;
 import phone.Phone;
 import phone.Radio;
 import phone.SettingsFile;
+import phone.Storage;
 import service.MapService;
 import service.town.Point;
 import vorlat.core.CoreApplication;
@@ -40,6 +46,9 @@ public final class Demo implements AutoCloseable {
     /** No earlier life left its settings in the state folder. */
     public final boolean isFirstStart;
     private Consumer<String> reporter = text -> {};
+    /** By subject, in the order that they first came. */
+    private final Map<String, String> states = new LinkedHashMap<>();
+    private Consumer<String> stateShower = line -> {};
     private Asker asker = new Asker() {};
     private final List<Runnable> farewells = new ArrayList<>();
     private final List<Runnable> fitWatchers = new ArrayList<>();
@@ -126,6 +135,57 @@ public final class Demo implements AutoCloseable {
     }
 
     /**
+     * Keeps what stands for a while, such as the network or a download, in sight in a line of its own, where the
+     * messages that follow cannot push it away. An empty state takes the subject off the line.
+     */
+    public void show(String subject, String state) {
+        if (state.isEmpty())
+            states.remove(subject);
+        else
+            states.put(subject, state);
+        stateShower.accept(stateLine());
+    }
+
+    /** The states that {@link #show} keeps in sight, as one line. */
+    public String stateLine() {
+        return String.join("; ", states.values());
+    }
+
+    /**
+     * Leaves the next life on the state folder a note of something that this one does not keep, so that the next
+     * start can tell what was lost; or takes the note back.
+     */
+    public void leaveNote(String name, boolean leave) {
+        try {
+            if (leave)
+                Files.writeString(noteFile(name), "");
+            else
+                Files.deleteIfExists(noteFile(name));
+        } catch (IOException notKept) {
+            say("the next start cannot tell what it does not keep: " + notKept.getMessage());
+        }
+    }
+
+    /** Whether the last life left that note, which is taken away, to be told once. */
+    public boolean takeNote(String name) {
+        try {
+            return Files.deleteIfExists(noteFile(name));
+        } catch (IOException stays) {
+            return Files.exists(noteFile(name));
+        }
+    }
+
+    private static Path noteFile(String name) {
+        return Storage.folderOf(Storage.Root.DATA).resolve("left-" + name);
+    }
+
+    /** Hears each new {@link #stateLine}, on the main thread. */
+    public void setStateShower(Consumer<String> shower) {
+        stateShower = shower;
+        shower.accept(stateLine());
+    }
+
+    /**
      * Asks the user, in the window, where the suggestion is chosen or written already; elsewhere the suggestion is the
      * answer. The answer comes on the main thread, or else the call that tells that the user declined; a question
      * asked while another is open gets neither, and the user is told to answer that one first.
@@ -138,6 +198,14 @@ public final class Demo implements AutoCloseable {
 
         default void write(String question, String suggestion, Consumer<String> answer, Runnable declined) {
             answer.accept(suggestion);
+        }
+
+        /**
+         * While a question is open, brings it to the front and tells the user to answer it first, so that a press
+         * that would ask another one can stop before it begins.
+         */
+        default boolean remindOfOpenQuestion() {
+            return false;
         }
     }
 

@@ -5,6 +5,7 @@ import java.awt.event.ActionEvent;
 import java.awt.event.WindowAdapter;
 import java.awt.event.WindowEvent;
 import java.util.List;
+import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.function.Consumer;
 import java.util.function.Supplier;
 import javax.swing.AbstractAction;
@@ -34,6 +35,8 @@ final class Questions implements Demo.Asker {
     private final Runnable closeWindow;
     private final Runnable stillOpen;
     private JDialog open;
+    /** Whether {@link #open} holds a dialog, for the main thread. */
+    private final AtomicBoolean asking = new AtomicBoolean();
 
     Questions(JComponent owner, String title, Runnable closeWindow, Runnable stillOpen) {
         this.owner = owner;
@@ -67,6 +70,19 @@ final class Questions implements Demo.Asker {
         });
     }
 
+    /** On the main thread. */
+    @Override
+    public boolean remindOfOpenQuestion() {
+        if (!asking.get())
+            return false;
+        SwingUtilities.invokeLater(() -> {
+            if (open != null)
+                open.toFront();
+        });
+        stillOpen.run();
+        return true;
+    }
+
     private void ask(JOptionPane pane, Supplier<String> given, Consumer<String> answer, Runnable declined) {
         if (open != null) {
             open.toFront();
@@ -88,6 +104,7 @@ final class Questions implements Demo.Asker {
             if (change.getNewValue() == JOptionPane.UNINITIALIZED_VALUE || open != dialog)
                 return;
             open = null;
+            asking.set(false);
             dialog.dispose();
             if (Integer.valueOf(JOptionPane.OK_OPTION).equals(change.getNewValue())) {
                 String text = given.get();
@@ -96,6 +113,7 @@ final class Questions implements Demo.Asker {
                 Phone.post(declined);
         });
         open = dialog;
+        asking.set(true);
         dialog.pack();
         dialog.setLocationRelativeTo(owner);
         dialog.setVisible(true);

@@ -4,6 +4,7 @@ import android.os.Looper;
 import desktop.features.Features;
 import java.awt.BorderLayout;
 import java.awt.Dimension;
+import java.awt.Font;
 import java.awt.Graphics;
 import java.awt.GraphicsEnvironment;
 import java.awt.GridLayout;
@@ -23,6 +24,7 @@ import javax.swing.BorderFactory;
 import javax.swing.JButton;
 import javax.swing.JComponent;
 import javax.swing.JFrame;
+import javax.swing.JLabel;
 import javax.swing.JOptionPane;
 import javax.swing.JPanel;
 import javax.swing.JScrollPane;
@@ -37,8 +39,8 @@ import vorlat.core.FolderInUseException;
 import vorlat.vorlatorvik.WorldPoint;
 
 /**
- * Shows the engine's frames beside a column of buttons, and the last few messages below them. Argument: the state
- * folder.
+ * Shows the engine's frames beside a column of buttons, and below them a line with what stands, such as the network
+ * and a download, and the last few messages. Argument: the state folder.
  */
 public final class Window {
     /** With the buttons, the messages and a window manager's frame, this fits a screen of 1366 × 768 or 1280 × 800. */
@@ -107,15 +109,17 @@ public final class Window {
             SwingUtilities.invokeLater(() -> open(content));
             Looper.loop();
         } catch (FolderInUseException inUse) {
-            refuse(inUse);
+            refuse(arguments[0]);
         }
         System.exit(0);
     }
 
-    /** Another window runs on the folder: this one says so, and goes once the user has read it. */
-    private static void refuse(FolderInUseException inUse) {
-        String message = "Another window of " + TITLE + " is open on " + inUse.folder()
-                         + ". Close it first, or start this one on another folder.";
+    /**
+     * Another window runs on the state folder, the one that this one was started on: this one says so, and goes once
+     * the user has read it.
+     */
+    private static void refuse(String stateFolder) {
+        String message = "Another window of " + TITLE + " is open on " + stateFolder + ". Close it first.";
         System.err.println(message);
         if (!GraphicsEnvironment.isHeadless())
             JOptionPane.showMessageDialog(null, message, REFUSAL_TITLE, JOptionPane.ERROR_MESSAGE);
@@ -134,6 +138,11 @@ public final class Window {
             System.out.println(text);
             SwingUtilities.invokeLater(() -> status.add(text));
         });
+        JLabel states = new JLabel(" ");
+        states.setFont(states.getFont().deriveFont(Font.BOLD));
+        states.setBorder(BorderFactory.createEmptyBorder(GAP, GAP, 0, GAP));
+        // A blank keeps the line's height while nothing stands on it.
+        demo.setStateShower(line -> SwingUtilities.invokeLater(() -> states.setText(line.isEmpty() ? " " : line)));
         List<Feature.Button> buttons =
                 Features.of(demo).stream().flatMap(feature -> feature.buttons().stream()).toList();
         Screen screen = new Screen();
@@ -149,7 +158,10 @@ public final class Window {
         demo.setAsker(new Questions(content, TITLE, closeWindow, stillOpen));
         content.add(connect(screen, demo), BorderLayout.CENTER);
         content.add(columnOf(buttons, demo), BorderLayout.EAST);
-        content.add(messages, BorderLayout.SOUTH);
+        JPanel below = new JPanel(new BorderLayout());
+        below.add(states, BorderLayout.NORTH);
+        below.add(messages, BorderLayout.CENTER);
+        content.add(below, BorderLayout.SOUTH);
         return content;
     }
 

@@ -3,12 +3,21 @@ package desktop.features;
 import desktop.Demo;
 import desktop.Feature;
 import java.util.List;
+import java.util.function.Consumer;
+import phone.Radio;
 import service.jams.JamsEndpoint;
 import vorlat.vorlatorvik.MapListener;
 
-/** The rush hour on the town's main roads: hidden at the first start, and then shown or hidden as the user left it. */
+/**
+ * The rush hour on the town's main roads: hidden at the first start, and then shown or hidden as the user left it.
+ * Without a network the engine keeps drawing the traffic that came before, which grows old; the user is told so.
+ */
 public final class JamsFeature implements Feature, MapListener {
+    /** The subject of the window's line of states. */
+    private static final String TRAFFIC = "traffic";
+
     private final Demo demo;
+    private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
 
     JamsFeature(Demo demo) {
         this.demo = demo;
@@ -17,6 +26,8 @@ public final class JamsFeature implements Feature, MapListener {
         if (demo.isFirstStart)
             demo.map.setJamsVisible(false);
         demo.map.addListener(this);
+        Radio.NETWORK_CHANGES.add(networkListener);
+        demo.beforeClose(() -> Radio.NETWORK_CHANGES.remove(networkListener));
     }
 
     @Override
@@ -27,12 +38,29 @@ public final class JamsFeature implements Feature, MapListener {
     private void toggle() {
         boolean show = !demo.map.isJamsVisible();
         demo.map.setJamsVisible(show);
-        demo.say(show ? "traffic shown" : "traffic hidden");
+        if (!show)
+            demo.say("traffic hidden");
+        else if (Demo.isOffline())
+            demo.say("traffic waits for a network: until it is back, only traffic that came before it went is drawn");
+        else
+            demo.say("traffic shown");
+        showAge();
+    }
+
+    private void onNetworkChanged(Radio.Network network) {
+        if (demo.map.isJamsVisible() && network == Radio.Network.NONE)
+            demo.say("the traffic drawn stays as it was when the network went, until the network is back");
+        showAge();
+    }
+
+    private void showAge() {
+        demo.show(TRAFFIC, demo.map.isJamsVisible() && Demo.isOffline() ? "traffic as it was before the network went" : "");
     }
 
     @Override
     public void putAway() {
         demo.map.setJamsVisible(false);
+        showAge();
     }
 
     @Override

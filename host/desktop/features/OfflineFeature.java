@@ -28,6 +28,11 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             JobEvent.Code.DOWNLOAD_RUNNING, "downloading", JobEvent.Code.EXTRACTION_RUNNING, "unpacking");
     private static final Set<JobEvent.Code> STOPS_DOWNLOAD =
             Set.of(JobEvent.Code.DOWNLOAD_PAUSED, JobEvent.Code.DOWNLOAD_FAILED, JobEvent.Code.FAILED);
+    /** The subjects of the window's line of states. */
+    private static final String NETWORK = "network";
+    private static final String DOWNLOAD = "download";
+    /** Left for the next start, where the phone is on wifi again. */
+    private static final String FLIGHT_NOTE = "flight-mode";
 
     private final Demo demo;
     private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
@@ -68,12 +73,25 @@ public final class OfflineFeature implements Feature, Manager.Listener {
 
     OfflineFeature(Demo demo) {
         this.demo = demo;
+        showNetwork();
+        if (demo.takeNote(FLIGHT_NOTE))
+            demo.say("flight mode was on when the window last closed; a start is on wifi: press Flight mode to cut it");
         openManager();
         Radio.NETWORK_CHANGES.add(networkListener);
         demo.beforeClose(() -> {
             Radio.NETWORK_CHANGES.remove(networkListener);
+            demo.leaveNote(FLIGHT_NOTE, Demo.isOffline());
             closeManager();
         });
+    }
+
+    private void showNetwork() {
+        demo.show(NETWORK, Demo.isOffline() ? "flight mode: no network" : "on wifi");
+    }
+
+    /** The download's state stays in sight, as the messages go by. */
+    private void showDownload(String state) {
+        demo.show(DOWNLOAD, state);
     }
 
     @Override
@@ -111,6 +129,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         }
         if (status == Manager.ListStatus.FAILED) {
             demo.say("no list of maps");
+            showDownload("no list of maps");
             return;
         }
         if (listWaitsForNetwork)
@@ -142,11 +161,18 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             else if (event.code() == JobEvent.Code.DOWNLOAD_FAILED)
                 tellFailed(event);
             else if (STAGE_NEWS.containsKey(event.code()))
-                demo.say(STAGE_NEWS.get(event.code()));
+                tellStage(event);
         }
     }
 
+    private void tellStage(JobEvent event) {
+        String news = STAGE_NEWS.get(event.code());
+        demo.say(news);
+        showDownload(event.code() == JobEvent.Code.FAILED ? news : news + " " + titleOf(event.id()));
+    }
+
     private void tellPaused(JobId id, long done, long total) {
+        showDownload("the download of " + titleOf(id) + " is paused at " + percent(done, total));
         if (pauseAsked)
             demo.say("the download of " + titleOf(id) + " is paused at " + percent(done, total)
                      + ": press Resume download to go on");
@@ -158,6 +184,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         String where = "the download of " + titleOf(event.id()) + " stopped at " + percent(event.done(), event.total());
         resumesWhenOnline = Demo.isOffline();
         downloadWanted = resumesWhenOnline;
+        showDownload(resumesWhenOnline ? where + ", and waits for a network" : where);
         if (resumesWhenOnline) {
             demo.say(where + " without a network: it goes on when there is one, or press Delete map");
         } else if (networkWasOff) {
@@ -184,8 +211,10 @@ public final class OfflineFeature implements Feature, Manager.Listener {
 
     /** The engine also erases the job of a map that it has installed. */
     private void tellErased() {
-        if (erasing)
+        if (erasing) {
+            showDownload("");
             demo.say("the download is deleted");
+        }
         erasing = false;
     }
 
@@ -193,6 +222,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     private void tellProgress(JobEvent event) {
         if (!showsProgress || downloadStopped || event.total() <= 0)
             return;
+        showDownload("downloading " + titleOf(event.id()) + ": " + percent(event.done(), event.total()));
         long step = PROGRESS_STEPS * event.done() / event.total();
         if (step == progressStep)
             return;
@@ -205,6 +235,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     public void onInstalledMapListUpdated(JobId changed) {
         progressStep = -1;
         downloadWanted = false;
+        showDownload(manager.installedMaps().isEmpty() ? "" : manager.installedMaps().get(0).title() + " is installed");
         if (manager.installedMaps().isEmpty())
             demo.say("no map is installed");
         else
@@ -213,6 +244,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
 
     @Override
     public void onInstalledMapListCleared() {
+        showDownload("");
         demo.say("the installed map is deleted");
     }
 
@@ -228,10 +260,12 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         showsProgress = true;
         downloadWanted = true;
         pausedBeforeStart = false;
-        if (Demo.isOffline())
+        if (Demo.isOffline()) {
             tellListWaits();
-        else
+        } else {
             demo.say("asking for the list of maps");
+            showDownload("asking for the list of maps");
+        }
         if (opens)
             askForListAgain();
         else
@@ -239,12 +273,14 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     }
 
     private void tellListWaits() {
+        showDownload("the list of maps waits for a network");
         if (!listWaitsForNetwork)
             demo.say("the list of maps waits for a network");
         listWaitsForNetwork = true;
     }
 
     private void onNetworkChanged(Radio.Network network) {
+        showNetwork();
         if (network == Radio.Network.NONE)
             networkWasOff = true;
         if (network == Radio.Network.NONE || manager == null)
@@ -286,6 +322,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             // The list may still come, and starts nothing; Resume download tells the wait again.
             listWaitsForNetwork = false;
             pausedBeforeStart = true;
+            showDownload("the download is paused before it began");
             demo.say("the download is paused before it began: press Resume download to go on");
         } else {
             demo.say("no download is running");
@@ -347,6 +384,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             // The engine may still hold its request for the list, which then comes and starts nothing.
             asksWhenOnline = false;
             listWaitsForNetwork = false;
+            showDownload("");
             demo.say(Demo.isOffline()
                              ? "the download is deleted before it began: nothing comes when the network is back"
                              : "the download is deleted before it began");

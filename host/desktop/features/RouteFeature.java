@@ -49,8 +49,15 @@ public final class RouteFeature implements Feature, MapListener {
     private static final Point SUBURB = junctionNear(860, -480);
     private static final Point WEST_END = junctionNear(-1100, 60);
     private static final double SPEED = 12;
+    /** Left for the next start, which does not take guidance up again. */
+    private static final String GUIDED_NOTE = "guidance";
     /** Far beyond the 70 m from the route at which guidance takes a driver to be off it. */
     private static final double ASTRAY_METRES = 200;
+    /**
+     * A route found on the way that keeps within this of the rest of the route guided along goes the same way: the
+     * router's ends lie on junctions, which the rest passes through.
+     */
+    private static final double SAME_WAY_METRES = 10;
 
     private final Demo demo;
     private final RouteController routes = new RouteController();
@@ -62,6 +69,8 @@ public final class RouteFeature implements Feature, MapListener {
     private boolean heldIsRestored;
     private int shown;
     private Guidance guidance;
+    /** The route that the engine guides along, and what of it lies ahead; kept while the driver is astray. */
+    private Polyline guided;
     private double driven;
     private Guidance.Advice lastAdvice;
     /** Where the driver turned up after the last wrong turn. */
@@ -71,12 +80,19 @@ public final class RouteFeature implements Feature, MapListener {
     /** The routes asked for since the last reset; and those that wait for the network, which they need. */
     private RouteParameters asked;
     private RouteParameters waitsForNetwork;
+    /** The user waits for the routes asked for; otherwise what comes or fails is guidance's own asking. */
+    private boolean building;
+    /** Guidance is to find the driver off the route after a wrong turn, and a new route from there. */
+    private boolean straying;
     private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
 
     RouteFeature(Demo demo) {
         this.demo = demo;
         markers = new RouteMarkers(demo.map);
         demo.map.addListener(this);
+        if (demo.takeNote(GUIDED_NOTE))
+            demo.say("guidance was on when the window last closed, and a start does not take it up: press Guidance"
+                     + " once the drive shows to drive on");
         connectRouting();
         Radio.NETWORK_CHANGES.add(networkListener);
         demo.beforeClose(() -> Radio.NETWORK_CHANGES.remove(networkListener));
@@ -99,7 +115,7 @@ public final class RouteFeature implements Feature, MapListener {
                 new Button("Guidance",
                         "Drives along the shown route and tells the next manoeuvre; pressed again, ends guidance",
                         this::toggleGuidance),
-                new Button("Wrong turn", "Starts guidance along the shown route, and the driver turns up off it",
+                new Button("Wrong turn", "During guidance, the driver turns up off the shown route",
                         this::takeWrongTurn),
                 new Button("No route", "Takes the routes off the map", this::clear));
     }
@@ -140,6 +156,8 @@ public final class RouteFeature implements Feature, MapListener {
 
     @Override
     public void onRoutesBuilt(RouteSet set) {
+        building &= set.parameters().rebuild();
+        straying &= !set.parameters().rebuild();
         held = set;
         heldIsRestored = false;
         if (set.routes().isEmpty())
@@ -149,7 +167,9 @@ public final class RouteFeature implements Feature, MapListener {
             shown = 0;
             List<Position> points = routes.pointsOf(0);
             markEnds(points);
-            demo.say("rerouted: " + describe(set.routes().get(0)));
+            // Guidance also asks for a route from the driver now and then while they keep to it; only a new way is news.
+            if (!goesTheSameWay(points))
+                demo.say("rerouted: " + describe(set.routes().get(0)));
             // The engine guides along the new route at once, and so does the driver.
             if (assisting)
                 driveAlong(0, points);
@@ -174,6 +194,7 @@ public final class RouteFeature implements Feature, MapListener {
     public void onViewInited() {
         stopDriving();
         assisting = false;
+        guided = null;
         RouteParameters again = asked;
         if (held != null && heldIsRestored)
             reset();
@@ -216,6 +237,15 @@ public final class RouteFeature implements Feature, MapListener {
 
     @Override
     public void onRouteRequestFailed(int error) {
+        if (!building) {
+            // Guidance goes on along the route that it has; only a driver who left it waits for another.
+            if (straying && Demo.isOffline())
+                demo.say("no new route from where you are without a network: press Wrong turn again once it is back");
+            else if (straying)
+                demo.say("no new route from where you are: the router does not answer; press Wrong turn again");
+            return;
+        }
+        building = false;
         if (error == RouteController.ERROR_NOT_FOUND)
             demo.say("there is no route");
         else if (Demo.isOffline() && asked != null) {
@@ -237,6 +267,7 @@ public final class RouteFeature implements Feature, MapListener {
         held = null;
         asked = null;
         assisting = false;
+        guided = null;
         stopDriving();
         markers.show(List.of());
         demo.say("arrived");
@@ -254,6 +285,7 @@ public final class RouteFeature implements Feature, MapListener {
     private void build(RouteParameters parameters) {
         reset();
         asked = parameters;
+        building = true;
         demo.say("finding the routes");
         routes.build(parameters);
     }
@@ -322,16 +354,32 @@ public final class RouteFeature implements Feature, MapListener {
         assisting = false;
     }
 
-    /** From the start of that route, which the engine guides along. */
+    /** Whether a route found on the way keeps to the rest of the one guided along. */
+    private boolean goesTheSameWay(List<Position> points) {
+        if (guided == null || points.isEmpty())
+            return false;
+        List<Point> places = points.stream().map(RouteFeature::placeOf).toList();
+        double rest = guided.length() - guided.offsetOf(places.get(0));
+        return places.stream().allMatch(place -> guided.distanceTo(place) <= SAME_WAY_METRES)
+                && Math.abs(new Polyline(places).length() - rest) <= SAME_WAY_METRES;
+    }
+
+    /**
+     * Along that route, which the engine guides along: from its start, or from where the driver has got to on it. A
+     * route found on the way starts at a junction, which the driver may have passed.
+     */
     private void driveAlong(int index, List<Position> points) {
+        Point at = guidance == null ? null : guidance.path().pointAt(driven);
         stopDriving();
         if (points.size() < 2)
             return;
         Polyline path = new Polyline(points.stream().map(RouteFeature::placeOf).toList());
         guidance = new Guidance(held.routes().get(index), path);
-        driven = 0;
+        guided = path;
+        driven = at != null && path.distanceTo(at) <= SAME_WAY_METRES ? path.offsetOf(at) : 0;
         lastAdvice = null;
-        Demo.reportFix(path.start(), 0, path.bearingAt(0));
+        if (driven == 0)
+            Demo.reportFix(path.start(), 0, path.bearingAt(0));
         driveOn();
     }
 
@@ -370,6 +418,11 @@ public final class RouteFeature implements Feature, MapListener {
             demo.say("this route was found on the way: press Drive for a drive to stray from");
             return;
         }
+        // Only guidance finds a driver off the route, and a wrong turn does not start it.
+        if (!assisting) {
+            demo.say("a wrong turn leaves a guided drive, and guidance is off: press Guidance first");
+            return;
+        }
         List<Position> points = routes.pointsOf(shown);
         if (points.size() < 2) {
             demo.say("the route is still on its way: press Wrong turn when it shows");
@@ -385,6 +438,7 @@ public final class RouteFeature implements Feature, MapListener {
         }
         Point place = away.get();
         astray = place;
+        straying = true;
         stopDriving();
         stopAssisting();
         Demo.reportFix(HOME, 0, 0);
@@ -401,6 +455,7 @@ public final class RouteFeature implements Feature, MapListener {
      * so that they are stored: a restored set is on the map only.
      */
     private void keepRoutes() {
+        demo.leaveNote(GUIDED_NOTE, assisting);
         routes.doStopRouting();
         if (held != null && !held.routes().isEmpty())
             keepShown();
@@ -410,6 +465,8 @@ public final class RouteFeature implements Feature, MapListener {
     private void endGuidance() {
         stopDriving();
         stopAssisting();
+        guided = null;
+        straying = false;
         demo.say("guidance ended");
     }
 
@@ -420,6 +477,7 @@ public final class RouteFeature implements Feature, MapListener {
         held = null;
         asked = null;
         waitsForNetwork = null;
+        building = false;
         markers.show(List.of());
         routes.doResetRoute();
     }
@@ -431,12 +489,19 @@ public final class RouteFeature implements Feature, MapListener {
 
     private static String describe(Route route) {
         if (route.type() == Route.VEHICLE) {
-            return route.length() + " m, " + Duration.ofNanos(route.driving().jamsTime()).toMinutes() + " min, by "
+            return route.length() + " m, " + timeOf(Duration.ofNanos(route.driving().jamsTime())) + ", by "
                     + route.segments().get(route.segments().size() / 2).street();
         }
         return route.segments()
                 .stream()
                 .map(segment -> segment.street().replace('\n', ' '))
                 .collect(Collectors.joining(", "));
+    }
+
+    /** A drive's time in whole minutes, rounded up, so that a short one does not read as taking none. */
+    public static String timeOf(Duration drive) {
+        if (drive.compareTo(Duration.ofMinutes(1)) < 0)
+            return "under a minute";
+        return drive.plusMinutes(1).minusNanos(1).toMinutes() + " min";
     }
 }

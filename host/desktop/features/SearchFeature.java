@@ -226,6 +226,8 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
     }
 
     private void writeOwnReview() {
+        if (demo.asker().remindOfOpenQuestion())
+            return;
         chosenFor("writing your review of").ifPresent(this::writeOwnReviewOf);
     }
 

@@ -54,6 +54,7 @@ record RouteStops(Demo demo, RouteFeature feature) implements FeatureStops {
 
     private void showReroute() {
         awaitRoutes(feature::drive);
+        feature.toggleGuidance();
         feature.takeWrongTurn();
         Phone.settle();
         Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));

@@ -55,6 +55,7 @@ import scenarios.PhoneScenario;
 class ClosingScenario extends PhoneScenario {
     private static final String TITLE = "Vorlat Maps";
     private static final String REFUSAL_TITLE = TITLE + " cannot start";
+    private static final String REFUSAL_START = "Another window of " + TITLE + " is open on ";
     private static final int REFUSED_STATUS = 1;
     private static final Pattern STARTUP_HOST = Pattern.compile("http://127\\.0\\.0\\.1:\\d+/startup/");
     /** Time to start the Java VM, open the map and show the window, on a busy machine. */
@@ -100,7 +101,9 @@ class ClosingScenario extends PhoneScenario {
             screen.awaitFocusIn(refusal, second.process());
             screen.xdotool("key", "Return");
             assertEquals(REFUSED_STATUS, second.awaitEnd(), "exit status after its message was read");
-            assertTrue(Files.readString(errors).contains(data.toString()), Files.readString(errors));
+            // The folder that it was started on, and only the way that the user has: to close the first window.
+            String refused = REFUSAL_START + Phone.folder() + ". Close it first.";
+            assertTrue(Files.readString(errors).lines().anyMatch(refused::equals), Files.readString(errors));
             assertEquals(host, startupHostIn(data.resolve("settings")), "the first window's service");
 
             screen.xdotool("windowclose", window);
@@ -156,7 +159,7 @@ class ClosingScenario extends PhoneScenario {
     /**
      * Opens the window, and asks for a review of the nearest cafe thrice: its stars are declined with Cancel, then with
      * the question's own close, and the third time its words are asked for, which show whole; a fourth ask meanwhile
-     * is told that a question is open, and declines nothing. The closing comes then, and the window is to end. The
+     * is told only that a question is open, and declines nothing. The closing comes then, and the window is to end. The
      * program ends with a status that tells how that went.
      */
     private static void whileAReviewIsAskedFor(BiConsumer<JFrame, JDialog> closing) {
@@ -178,6 +181,8 @@ class ClosingScenario extends PhoneScenario {
             click(content, "Write a review");
             Phone.await("the word that a question is open",
                     () -> onSwing(() -> WindowScenario.messagesIn(content).getText()).contains("a question is open"));
+            String told = onSwing(() -> WindowScenario.messagesIn(content).getText());
+            assertEquals(3, told.lines().filter(line -> line.startsWith("writing your review of ")).count(), told);
             closing.accept(frame, words);
             Looper.loop();
         } catch (Throwable failure) {

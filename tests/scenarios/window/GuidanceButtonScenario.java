@@ -83,6 +83,7 @@ class GuidanceButtonScenario extends WindowScenario {
         open();
         press("Drive");
         Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        press("Guidance");
         press("Wrong turn");
         Phone.settle();
         press("Next route");

@@ -182,6 +182,36 @@ class MapListScenario extends WindowScenario {
         assertEquals(2, demo.service.requests(ArchiveEndpoint.PATH).size());
     }
 
+    /**
+     * The manoeuvres of a guided drive soon push a stopped download's message out of the few lines in sight; its state
+     * stays in the line of states, with the network's, until the download is installed or deleted.
+     */
+    @Test
+    void theStateOfADownloadStaysInSightWhileGuidanceTellsItsManoeuvres() {
+        open();
+        press("Drive");
+        Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        press("Guidance");
+        stopDownloadMidWay();
+        Matcher stop = STOPPED.matcher(lastTold());
+        assertTrue(stop.matches(), told.toString());
+        String stopped = "flight mode: no network; the download of Alderwick stopped at " + stop.group(1)
+                         + " %, and waits for a network";
+        assertEquals(stopped, demo.stateLine());
+        int stopAt = told.size();
+        Phone.advance(Duration.ofSeconds(50));
+        Phone.settle();
+        assertTrue(told.size() - stopAt > 5, "the manoeuvres told since: " + told.subList(stopAt, told.size()));
+        assertEquals(stopped, demo.stateLine());
+
+        press("Flight mode");
+        Phone.await("the installed town", () -> hasTold("Alderwick is installed"));
+        assertEquals("on wifi; Alderwick is installed", demo.stateLine());
+        press("Delete map");
+        Phone.await("the deleted map", () -> hasTold("the installed map is deleted"));
+        assertEquals("on wifi", demo.stateLine());
+    }
+
     /** Without a network a photograph shows only the tiles seen before, and the window says why. */
     @Test
     void thePhotographsSayWithoutANetworkThatTheOfflineMapHoldsTheDrawnMapOnly() {
@@ -197,6 +227,10 @@ class MapListScenario extends WindowScenario {
     /** Flight mode goes on with three blocks of the archive on disk and the rest of the reply on its way. */
     private void stopMidDownload() {
         open();
+        stopDownloadMidWay();
+    }
+
+    private void stopDownloadMidWay() {
         Stall stall = demo.service.script(ArchiveEndpoint.PATH, 1, Fault.stallAfter(STALL_AT));
         press("Download map");
         Phone.await("blocks of the archive on disk", () -> stall.waiting() == 1 && archiveSize() >= 3 * BLOCK_BYTES);

@@ -35,6 +35,30 @@ class MessagesScenario extends WindowScenario {
         Phone.await("the routes", () -> hasTold("route 1 of 3"));
     }
 
+    /**
+     * Without a network the traffic drawn grows old, and the jams shown then can only be those that came before: the
+     * window says so as the network goes or as the jams are shown, and keeps it in sight until the network is back.
+     */
+    @Test
+    void withoutANetworkTheTrafficSaysThatItWaitsAndKeepsInSightThatItIsOld() {
+        String old = "traffic as it was before the network went";
+        open();
+        assertEquals("on wifi", demo.stateLine());
+        assertEquals(List.of("traffic shown"), toldBy("Jams"));
+        assertEquals(List.of("no network",
+                             "the traffic drawn stays as it was when the network went, until the network is back"),
+                toldBy("Flight mode"));
+        assertEquals("flight mode: no network; " + old, demo.stateLine());
+        assertEquals(List.of("traffic hidden"), toldBy("Jams"));
+        assertEquals("flight mode: no network", demo.stateLine());
+        assertEquals(
+                List.of("traffic waits for a network: until it is back, only traffic that came before it went is drawn"),
+                toldBy("Jams"));
+        assertEquals("flight mode: no network; " + old, demo.stateLine());
+        press("Flight mode");
+        assertEquals("on wifi", demo.stateLine());
+    }
+
     @Test
     void findMeTellsHowPreciselyTheUserWasFoundAndSaysFindingOnlyOnce() {
         open();

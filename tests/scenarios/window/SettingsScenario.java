@@ -122,6 +122,47 @@ class SettingsScenario extends WindowScenario {
         }
     }
 
+    /**
+     * Flight mode and guidance are not kept: a start is on wifi and guides nowhere, and says once that they were on
+     * when the window last closed.
+     */
+    @Test
+    void aStartSaysOnceThatFlightModeAndGuidanceLeftOnAreNotTakenUp() throws IOException, InterruptedException {
+        runInAnotherProcess("guideInFlightModeAndClose");
+        runInAnotherProcess("hearWhatWasNotTakenUpAndClose");
+        open();
+        assertFalse(hasTold("when the window last closed"), String.join("\n", told));
+    }
+
+    void guideInFlightModeAndClose() {
+        open();
+        try {
+            press("Drive");
+            Phone.await("the routes", () -> hasTold("route 1 of 3"));
+            press("Guidance");
+            press("Flight mode");
+            assertTrue(demo.stateLine().startsWith("flight mode: no network"), demo.stateLine());
+        } finally {
+            close();
+        }
+    }
+
+    void hearWhatWasNotTakenUpAndClose() {
+        open();
+        try {
+            assertTrue(told.contains("flight mode was on when the window last closed; a start is on wifi: press Flight"
+                                     + " mode to cut it"),
+                    String.join("\n", told));
+            assertTrue(told.contains("guidance was on when the window last closed, and a start does not take it up:"
+                                     + " press Guidance once the drive shows to drive on"),
+                    String.join("\n", told));
+            assertTrue(demo.stateLine().startsWith("on wifi"), demo.stateLine());
+            assertFalse(features.route.isGuiding());
+        } finally {
+            close();
+        }
+    }
+
     /** The engine asks for the phone's id inside a native call, where nothing may throw. */
     @Test
     void aDeviceIdFileThatIsNotTextIsReplacedByTheIdThatTheServiceIssues() throws IOException {

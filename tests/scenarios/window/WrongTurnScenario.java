@@ -8,15 +8,22 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import desktop.features.RouteFeature;
 import java.time.Duration;
 import java.util.List;
+import java.util.function.Consumer;
 import org.junit.jupiter.api.Test;
 import phone.Clock;
 import phone.Phone;
+import service.routing.RouterEndpoint;
 import service.town.Point;
+import service.town.Polyline;
 import vorlat.vorlatorvik.Position;
+import vorlat.vorlatorvik.location.LocationManager;
 import vorlat.vorlatorvik.map.route.RouteController;
 
 /** A driver off the route, whom guidance puts right. */
 class WrongTurnScenario extends WindowScenario {
+    /** A fix carries its degrees in single precision. */
+    private static final double FIX_ROUNDING_METRES = 1;
+
     @Test
     void theNewRouteComesWhenTheWindowSaysEvenWhileGuidanceHadLongRun() {
         open();
@@ -89,5 +96,114 @@ class WrongTurnScenario extends WindowScenario {
         assertTrue(since.stream().noneMatch(line -> line.startsWith("route ")), String.join("\n", since));
         assertEquals(
                 0, RouteFeature.placeOf(active.pointsOf(0).get(0)).distanceTo(astray), 5, "where the new route starts");
+    }
+
+    /**
+     * Without guidance there is nothing to stray from: before Guidance and after Guidance has ended, a wrong turn says
+     * so, and neither guidance nor the driver moves again.
+     */
+    @Test
+    void aWrongTurnWithoutGuidanceSaysSoAndStartsNoGuidance() {
+        record Case(String name, Consumer<WrongTurnScenario> before) {}
+        List<Case> cases = List.of(new Case("before guidance", scenario -> {}), new Case("after guidance", scenario -> {
+            scenario.press("Guidance");
+            Phone.advance(Duration.ofSeconds(3));
+            scenario.press("Guidance");
+            assertEquals("guidance ended", scenario.lastTold());
+        }));
+        open();
+        for (Case before : cases) {
+            press("Drive");
+            Phone.await("the routes", () -> features.route.found().isPresent());
+            Phone.settle();
+            before.before.accept(this);
+            int asked = demo.service.requests(RouterEndpoint.PATH).size();
+            int pressed = told.size();
+            press("Wrong turn");
+            assertEquals("a wrong turn leaves a guided drive, and guidance is off: press Guidance first", lastTold(),
+                    before.name);
+            Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(20));
+            Phone.settle();
+            List<String> since = told.subList(pressed + 1, told.size());
+            assertEquals(List.of(), since, before.name);
+            assertFalse(features.route.isGuiding(), before.name);
+            assertTrue(features.route.astray().isEmpty(), before.name);
+            assertEquals(asked, demo.service.requests(RouterEndpoint.PATH).size(), "routes asked for " + before.name);
+        }
+    }
+
+    /**
+     * Guidance asks for a route from the driver every minute while they keep to the route; the route that comes goes
+     * the same way, and the driver is told nothing of it, and drives on where they are.
+     */
+    @Test
+    void theRouteThatGuidanceFindsAgainWhileTheDriverKeepsToItIsNotToldAsAReroute() {
+        open();
+        press("Drive");
+        Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        press("Guidance");
+        int asked = demo.service.requests(RouterEndpoint.PATH).size();
+        Polyline drive = new Polyline(features.route.shownPoints().stream().map(RouteFeature::placeOf).toList());
+        double toGo = drive.length();
+        for (int second = 1; second <= 130; second++) {
+            Phone.advance(RouteFeature.DRIVING_STEP);
+            Phone.settle();
+            LocationManager.Fix fix = LocationManager.lastFix();
+            double left = drive.length() - drive.offsetOf(Point.ofLatLon(fix.latitude(), fix.longitude()));
+            assertTrue(left <= toGo + FIX_ROUNDING_METRES, "the driver went back after " + second + " s");
+            toGo = left;
+        }
+        assertTrue(demo.service.requests(RouterEndpoint.PATH).size() >= asked + 2, "the routes found on the way");
+        assertTrue(features.route.found().orElseThrow().parameters().rebuild(), "a route found on the way");
+        assertTrue(features.route.isGuiding());
+        assertFalse(hasTold("rerouted"), String.join("\n", told));
+    }
+
+    /**
+     * Without a network guidance cannot find the route again, and goes on along the one that it has; only a driver
+     * who took a wrong turn waits for a new route, and hears that none came.
+     */
+    @Test
+    void guidanceThatCannotAskForARouteWithoutANetworkGoesOnAndTellsOnlyTheDriverAstray() {
+        open();
+        press("Drive");
+        Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        press("Guidance");
+        press("Flight mode");
+        int cut = told.size();
+        for (int second = 0; second < 70; second++) {
+            Phone.advance(RouteFeature.DRIVING_STEP);
+            Phone.settle();
+        }
+        press("Flight mode");
+        Phone.advance(Duration.ofSeconds(5));
+        Phone.settle();
+        assertTrue(features.route.isGuiding());
+        List<String> since = told.subList(cut, told.size());
+        assertTrue(since.stream().noneMatch(line -> line.contains("route") || line.equals("guidance ended")),
+                String.join("\n", since));
+
+        press("Wrong turn");
+        press("Flight mode");
+        Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
+        Phone.await("the word that no route came", () -> hasTold("no new route"));
+        assertEquals("no new route from where you are without a network: press Wrong turn again once it is back",
+                lastTold());
+        press("Flight mode");
+        press("Wrong turn");
+        Phone.settle();
+        Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
+        Phone.await("the new route", () -> hasTold("rerouted"));
+    }
+
+    /** Rounded up, so that a short drive does not read as taking no time. */
+    @Test
+    void aDrivesTimeIsToldInWholeMinutesRoundedUp() {
+        record Case(Duration drive, String told) {}
+        List<Case> cases = List.of(new Case(Duration.ZERO, "under a minute"),
+                new Case(Duration.ofSeconds(59), "under a minute"), new Case(Duration.ofSeconds(60), "1 min"),
+                new Case(Duration.ofSeconds(60).plusNanos(1), "2 min"), new Case(Duration.ofSeconds(179), "3 min"));
+        for (Case drive : cases)
+            assertEquals(drive.told, RouteFeature.timeOf(drive.drive), drive.drive.toString());
     }
 }
