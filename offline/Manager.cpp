@@ -101,16 +101,20 @@ void Manager::restoreJobs()
 void Manager::applyRestoredJobsState()
 {
     std::vector<RestoredJobState> others;
-    for (const RestoredJobState& found : std::exchange(restoredJobs_, {})) {
+    for (RestoredJobState found : std::exchange(restoredJobs_, {})) {
         kdLogFormatMessage("to restore: [(%d, %d), %d] state == %d", found.id.mapId, found.id.datasourceId,
                            found.version, static_cast<int>(found.jobType));
+        const Hierarchy::Datasource* source = found.isImport() ? nullptr : lookUp(mapIndex_, found.id);
+        // Without an address nothing can be downloaded: such a directory is what an import left before its records.
+        if (source && (source->url.empty() || source->version != found.version))
+            source = nullptr;
+        // An archive that the list cannot download again may be the user's only copy.
+        if (!source && found.recordsLost)
+            found.source = ArchiveSource::USERS_ONLY_COPY;
         // An import whose data source is lost is taken up all the same, to give its archive back.
         const Hierarchy::Datasource lost{.id = found.id.datasourceId, .version = found.version};
-        const Hierarchy::Datasource* source =
-            found.isImport() ? (found.imported ? &*found.imported : &lost) : lookUp(mapIndex_, found.id);
-        // Without an address nothing can be downloaded: such a directory is what an import left before its records.
-        if (source && !found.isImport() && source->url.empty())
-            source = nullptr;
+        if (found.isImport())
+            source = found.imported ? &*found.imported : &lost;
         if (source && source->version == found.version && !findJob(found.id))
             createJobIfNeed(found.id, *source)->restore(found);
         else

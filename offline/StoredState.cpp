@@ -2,7 +2,9 @@
 
 #include "common/src/io/Collections.h"
 #include "common/src/io/FileManager.h"
+#include "common/src/io/FileStreams.h"
 #include "common/src/io/MemoryStreams.h"
+#include "common/src/io/ZipFile.h"
 #include "offline/Housekeeping.h"
 #include "pal/core/Log.h"
 #include "pal/core/Text.h"
@@ -33,15 +35,16 @@ bool readRecord(const std::string& path, std::optional<IO::Bytes>& bytes)
     return true;
 }
 
-StoredType parseStoredType(const std::optional<IO::Bytes>& bytes)
+/// Nothing when the record is missing or damaged.
+std::optional<StoredType> parseStoredType(const std::optional<IO::Bytes>& bytes)
 {
     if (!bytes)
-        return {};
+        return std::nullopt;
     IO::ByteArrayInputStream in(*bytes);
     StoredType stored{static_cast<JobType>(in.readInt())};
     if (in.available() > 0)
         stored.source = static_cast<ArchiveSource>(in.readInt());
-    return in.hasFailed() ? StoredType() : stored;
+    return in.hasFailed() ? std::nullopt : std::optional(stored);
 }
 
 std::optional<Hierarchy::Datasource> parseImport(const std::optional<IO::Bytes>& bytes, int version)
@@ -57,6 +60,19 @@ std::optional<std::string> parseOrigin(const std::optional<IO::Bytes>& bytes)
 {
     std::string name = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
     return isPlainFileName(name) ? std::optional(std::move(name)) : std::nullopt;
+}
+
+/// Whether the file is an archive with a map's description, which a download cut short is not. Nothing when the
+/// medium fails a read.
+std::optional<bool> isWholeMapArchive(const std::string& path)
+{
+    const auto file = vboost::make_shared<IO::FileInputStream>();
+    if (!file->init(path.c_str()))
+        return std::nullopt;
+    const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
+    if (zip->initFor(file, Hierarchy::MAP_INFO_NAME) && zip->findEntry(Hierarchy::MAP_INFO_NAME))
+        return true;
+    return file->hasReadError() ? std::nullopt : std::optional(false);
 }
 
 void readDownloadStage(RestoredJobState& job, const JobPaths& paths, JobType stored)
@@ -100,11 +116,21 @@ bool readJob(RestoredJobState& job, const JobPaths& paths)
     if (!readRecord(paths.stateFileName, state) || !readRecord(paths.importFileName, import) ||
         !readRecord(paths.originFileName, origin))
         return false;
-    const StoredType stored = parseStoredType(state);
+    const std::optional<StoredType> read = parseStoredType(state);
+    const StoredType stored = read.value_or(StoredType());
     job.source = stored.source;
     // Any one of the records shows the archive to be the user's, should the others be lost.
     if (!job.isImport() && (import || origin || sizeOfFile(paths.keptArchiveName)))
         job.source = ArchiveSource::USERS_ONLY_COPY;
+    if (!read && !job.isImport() && sizeOfFile(paths.zipName)) {
+        const std::optional<bool> whole = isWholeMapArchive(paths.zipName);
+        if (!whole) {
+            kdLogFormatMessage("offline maps: %s cannot be read now; its job waits for a later process",
+                               paths.zipName.c_str());
+            return false;
+        }
+        job.recordsLost = *whole;
+    }
     if (job.isImport()) {
         job.imported = parseImport(import, job.version);
         job.origin = parseOrigin(origin);

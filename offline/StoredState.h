@@ -45,6 +45,11 @@ struct RestoredJobState {
     std::optional<Hierarchy::Datasource> imported;
     std::optional<std::string> origin;
 
+    /// No record is left, yet a whole map archive is: records go in before an archive does, so they were lost since.
+    /// Whether the job downloaded the archive or the user gave it can no longer be told; a download cut short leaves
+    /// no whole archive.
+    bool recordsLost = false;
+
     [[nodiscard]] bool isImport() const { return source != ArchiveSource::DOWNLOADED; }
 };
 

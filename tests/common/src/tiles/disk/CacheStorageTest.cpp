@@ -76,32 +76,6 @@ protected:
     std::map<int, std::set<Blob>> everStored;
 };
 
-/// The blocks that a file marks as used and that no chain named by its tile table takes, read from its bytes.
-std::vector<size_t> unnamedBlocks(const std::string& file)
-{
-    const auto number = [&](size_t at) -> size_t {
-        return at + 1 < file.size() ? static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8 : 0;
-    };
-    std::set<size_t> named;
-    for (size_t index = 0; index < 16384; ++index) {
-        const size_t lead = number(32768 + 2 * index);
-        if (lead == 0)
-            continue;
-        named.insert(lead);
-        const size_t head = 65536 + (lead - 1) * 32768;
-        const size_t further = head + 7 < file.size() ? static_cast<uint8_t>(file[head + 7]) : 0;
-        for (size_t block = 0; block < further; ++block)
-            named.insert(number(head + 10 + 2 * block));
-    }
-    std::vector<size_t> unnamed;
-    for (size_t block = 1; block < 65536; ++block) {
-        if ((static_cast<uint8_t>(file[16 + (block - 1) / 8]) & 0x80U >> (block - 1) % 8) != 0 &&
-            !named.contains(block))
-            unnamed.push_back(block);
-    }
-    return unnamed;
-}
-
 } // namespace
 
 TEST_F(CacheStorage, AStorageThatFillsUpLeavesNoBlockInUseThatNoChainTakesAndTheFileDoesNotGrow)
@@ -228,18 +202,7 @@ TEST_F(CacheStorage, AReopenedFileIsSearchedForLostBlocksAtItsFirstWriteOnlyWhen
         heal();
         return reads;
     };
-    const auto killedAfterAChainsWriteFailed = [&] {
-        // The chain's blocks are marked as used, and from the failed write on nothing reaches the file.
-        bool failing = false;
-        disk->allow = [&](Operation operation, int64_t offset, size_t) {
-            failing |= operation == Operation::WRITE && offset >= static_cast<int64_t>(MASTER);
-            return operation != Operation::WRITE || !failing;
-        };
-        put(tile(127), blobOf(40000, 127));
-        cache->flush();
-        cache.reset();
-        heal();
-    };
+    const auto killedAfterAChainsWriteFailed = [&] { killWhileWriting(tile(127), blobOf(40000, 127)); };
     const struct {
         const char* how;
         std::function<void()> leave;

@@ -10,7 +10,9 @@
 #include <zlib.h>
 
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace Testing {
 
@@ -38,6 +40,32 @@ protected:
 
     /// As a writer that knows nothing of the seal leaves a file, or one that was not closed in order.
     static std::string unsealed(std::string file) { return file.replace(SEAL, 4, 4, '\0'); }
+
+    /// The blocks that a file marks as used and that no chain named by its tile table takes, read from its bytes.
+    static std::vector<size_t> unnamedBlocks(const std::string& file)
+    {
+        const auto number = [&](size_t at) -> size_t {
+            return at + 1 < file.size() ? static_cast<uint8_t>(file[at]) | static_cast<uint8_t>(file[at + 1]) << 8 : 0;
+        };
+        std::set<size_t> named;
+        for (size_t index = 0; index < 16384; ++index) {
+            const size_t lead = number(32768 + 2 * index);
+            if (lead == 0)
+                continue;
+            named.insert(lead);
+            const size_t head = 65536 + (lead - 1) * 32768;
+            const size_t further = head + 7 < file.size() ? static_cast<uint8_t>(file[head + 7]) : 0;
+            for (size_t block = 0; block < further; ++block)
+                named.insert(number(head + 10 + 2 * block));
+        }
+        std::vector<size_t> unnamed;
+        for (size_t block = 1; block < 65536; ++block) {
+            if ((static_cast<uint8_t>(file[16 + (block - 1) / 8]) & 0x80U >> (block - 1) % 8) != 0 &&
+                !named.contains(block))
+                unnamed.push_back(block);
+        }
+        return unnamed;
+    }
 
     CacheTest()
     {
@@ -78,6 +106,21 @@ protected:
     }
 
     void put(const Orvik::TileID& id, const Blob& blob) { cache->writeTiles({writeRequest(id, blob)}); }
+
+    /// Writes a chain of the tile, and stops the process at the write of its first block: the chain's blocks are marked
+    /// as used, and from then on nothing reaches the file.
+    void killWhileWriting(const Orvik::TileID& id, const Blob& blob)
+    {
+        bool failing = false;
+        disk->allow = [&](Operation operation, int64_t offset, size_t) {
+            failing |= operation == Operation::WRITE && offset >= static_cast<int64_t>(MASTER);
+            return operation != Operation::WRITE || !failing;
+        };
+        put(id, blob);
+        cache->flush();
+        cache.reset();
+        heal();
+    }
 
     std::optional<Blob> get(const Orvik::TileID& id)
     {
