@@ -1303,7 +1303,8 @@ TEST_F(OfflineManagerTest, ArchivesOfOneNameComeBackBesideWhatTheUserHasPutThere
     const std::multiset<std::string> all = {first, second, "mine"};
     EXPECT_TRUE(runUntil([&] { return contentsOf(home) == all; }));
     EXPECT_TRUE(Testing::readFile(real(home + "town.zip")) == "mine");
-    EXPECT_THAT(namesIn(config->downloads + "usercache/"), IsEmpty());
+    // The archive is at home before its waiting copy goes.
+    EXPECT_TRUE(runUntil([&] { return namesIn(config->downloads + "usercache/").empty(); }));
 }
 
 TEST_F(OfflineManagerTest, AFileThatTheUserPutsInDuringTheCopyHomeIsKept)
