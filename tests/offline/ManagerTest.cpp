@@ -1043,7 +1043,7 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
     manager->grabUserCaches();
     EXPECT_EQ(listStatus, MapListStatus::UPDATED);
     ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_RUNNING));
-    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP"));
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("junk.zip", "notes.ZIP"));
 
     applies = true;
     restart();
@@ -1055,7 +1055,7 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
     Testing::writeFile(real("/removable/inbox/same.zip"), package().finish());
     manager->grabUserCaches();
     EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
-    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP", "same.zip"));
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("junk.zip", "notes.ZIP", "same.zip"));
     std::filesystem::remove(real("/removable/inbox/same.zip"));
 
     tiles["4/empty"] = "newer";
@@ -1159,7 +1159,7 @@ TEST_F(OfflineManagerTest, AnArchiveThatTheMediumFailsToReadStaysUntilItCanBeRea
     }
     manager->grabUserCaches();
     expectInstallation();
-    EXPECT_THAT(namesIn("/removable/inbox/"), IsEmpty());
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("junk.zip"));
 }
 
 /// Forgets the installed map and its tiles, and starts a new process.
@@ -1588,13 +1588,20 @@ TEST_F(OfflineManagerTest, AKillOnTheWayHomeLeavesTheUsersFolderWithTheArchiveOn
     restart();
     EXPECT_TRUE(onceAtHome()) << testing::PrintToString(namesIn(inbox));
 
-    // A copy that a killed process began, of which nothing waits any more, beside a file of the user's.
-    Testing::writeFile(real(inbox + ".vorlatmaps-town.zip.part"), bytes.substr(0, bytes.size() / 2));
-    Testing::writeFile(real(inbox + "notes.part"), "mine");
+    // A copy that a killed process began, of which nothing waits any more, beside files of the user's: one named as
+    // copies were named once, and one of the length and form of a copy's name but for its digits.
+    Testing::writeFile(real(inbox + FileMoveJob::homewardCopyName("town.zip")), bytes.substr(0, bytes.size() / 2));
+    const std::vector users = {".vorlatmaps-town.zip.part"s, ".vorlatmaps-town-and-harbour.part"s, "notes.part"s};
+    ASSERT_EQ(users[1].size(), FileMoveJob::homewardCopyName("town.zip").size());
+    for (const std::string& name : users)
+        Testing::writeFile(real(inbox + name), "mine");
     restart();
-    EXPECT_TRUE(runUntil([&] {
-        return namesIn(inbox) == std::vector{"notes.part"s, "town.zip"s};
-    })) << testing::PrintToString(namesIn(inbox));
+    std::vector expected = users;
+    expected.push_back("town.zip");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(runUntil([&] { return namesIn(inbox) == expected; })) << testing::PrintToString(namesIn(inbox));
+    for (const std::string& name : users)
+        EXPECT_EQ(Testing::readFile(real(inbox + name)), "mine") << name;
 }
 
 } // namespace
