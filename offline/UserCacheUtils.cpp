@@ -58,7 +58,7 @@ std::vector<Entry> Finder::grabUserCaches(const std::string& dir, const std::str
     for (const std::string& name : listing.files) {
         if (!name.ends_with(ARCHIVE_SUFFIX))
             continue;
-        present.insert(name);
+        present.insert(dir + name);
         if (std::optional<Entry> entry = lookAt(dir, waitingDir, name))
             entries.push_back(std::move(*entry));
     }
@@ -66,11 +66,11 @@ std::vector<Entry> Finder::grabUserCaches(const std::string& dir, const std::str
     for (const std::string& name : listing.unexamined) {
         if (!name.ends_with(ARCHIVE_SUFFIX))
             continue;
-        present.insert(name);
+        present.insert(dir + name);
         if (!FileMoveJob::canComeHome(dir, waitingDir, name))
-            passOver(dir + name, name, std::nullopt, TOO_LONG);
+            passOver(dir + name, std::nullopt, TOO_LONG);
     }
-    // A name that has gone is forgotten: a file that comes under it later is a new one.
+    // A file that has gone is forgotten: one that comes under its name later is a new one.
     std::erase_if(passedOver_, [&](const auto& passed) { return !present.contains(passed.first); });
     kdLogFormatMessage("grabUserCaches: %lf", std::chrono::duration<double>(Pal::now() - start).count());
     return entries;
@@ -84,24 +84,24 @@ std::optional<Entry> Finder::lookAt(const std::string& dir, const std::string& w
         return std::nullopt;
     const Stamp stamp{stat->size, stat->modificationTime, stat->modificationNanoseconds};
     if (!FileMoveJob::canComeHome(dir, waitingDir, name)) {
-        passOver(path, name, stamp, TOO_LONG);
+        passOver(path, stamp, TOO_LONG);
         return std::nullopt;
     }
-    if (const auto passed = passedOver_.find(name); passed != passedOver_.end() && passed->second == stamp)
+    if (const auto passed = passedOver_.find(path); passed != passedOver_.end() && passed->second == stamp)
         return std::nullopt;
 
     Reading reading = readEntry(dir, name);
     if (reading.notAMap) {
-        passOver(path, name, stamp, reading.notAMap);
+        passOver(path, stamp, reading.notAMap);
         return std::nullopt;
     }
-    passedOver_.erase(name);
+    passedOver_.erase(path);
     return std::move(reading.entry);
 }
 
-void Finder::passOver(const std::string& path, const std::string& name, std::optional<Stamp> stamp, const char* reason)
+void Finder::passOver(const std::string& path, std::optional<Stamp> stamp, const char* reason)
 {
-    const auto [passed, isNew] = passedOver_.try_emplace(name, stamp);
+    const auto [passed, isNew] = passedOver_.try_emplace(path, stamp);
     if (!isNew && passed->second == stamp)
         return;
     passed->second = stamp;

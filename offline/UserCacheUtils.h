@@ -35,9 +35,9 @@ private:
     };
 
     std::optional<Entry> lookAt(const std::string& dir, const std::string& waitingDir, const std::string& name);
-    void passOver(const std::string& path, const std::string& name, std::optional<Stamp> stamp, const char* reason);
+    void passOver(const std::string& path, std::optional<Stamp> stamp, const char* reason);
 
-    std::unordered_map<std::string, std::optional<Stamp>> passedOver_;
+    std::unordered_map<std::string, std::optional<Stamp>> passedOver_; ///< By path.
 };
 
 } // namespace CacheDownload::UserCacheUtils
