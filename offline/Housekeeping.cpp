@@ -17,10 +17,13 @@ constexpr int COPY_BLOCK_BYTES = 512 * 1024;
 constexpr int COMPARE_BLOCK_BYTES = 64 * 1024;
 constexpr std::string_view CONDEMNED_MARK = ".erased";
 
-/// A copy on its way into the user's folder is named so: hidden, never taken for an archive to import, and known as the
-/// engine's own.
+/// A copy on its way into the user's folder is named PREFIX, then the archive name's hash in hexadecimal digits, then
+/// SUFFIX: hidden, never taken for an archive to import, and of one length whatever the archive's name.
 constexpr std::string_view GIVE_BACK_PREFIX = ".vorlatmaps-";
 constexpr std::string_view GIVE_BACK_SUFFIX = ".part";
+constexpr std::size_t GIVE_BACK_DIGITS = 16;
+constexpr uint64_t FNV_OFFSET_BASIS = 0xcbf29ce484222325;
+constexpr uint64_t FNV_PRIME = 0x100000001b3;
 
 void deleteInBackground(std::string path, const Worker& worker)
 {
@@ -119,10 +122,14 @@ bool holdsCopyOf(const std::string& dir, const std::string& name, const std::str
     return false;
 }
 
-bool isGiveBackCopy(const std::string& name)
+/// The names that a give-back gives its copies; a user's own file is not named so unless by a copy of one.
+bool isGiveBackCopy(std::string_view name)
 {
-    return name.starts_with(GIVE_BACK_PREFIX) && name.ends_with(GIVE_BACK_SUFFIX) &&
-           name.size() > GIVE_BACK_PREFIX.size() + GIVE_BACK_SUFFIX.size();
+    if (name.size() != GIVE_BACK_PREFIX.size() + GIVE_BACK_DIGITS + GIVE_BACK_SUFFIX.size() ||
+        !name.starts_with(GIVE_BACK_PREFIX) || !name.ends_with(GIVE_BACK_SUFFIX))
+        return false;
+    const std::string_view digits = name.substr(GIVE_BACK_PREFIX.size(), GIVE_BACK_DIGITS);
+    return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 /// Gives a directory a free name that no process takes for a job. Returns that path, without a final "/", or nothing
@@ -174,21 +181,33 @@ Moved moveCondemnedFiles(const std::string& condemned, const JobPaths& from, con
     return Moved::ALL;
 }
 
-/// Moves a file into a folder under its name, or a free one like it: the user may have put a file of that name there,
-/// even during the copy, and the rename would replace it. The file that is moved goes only once the one in the folder
-/// is whole.
+/// Renames a file into a folder under the name, or the first of "stem (2).zip", "stem (3).zip"... that is free at the
+/// rename itself: the user may put a file of any of these names there at any moment, and the rename never replaces it.
+bool renameToFreeName(const std::string& from, const std::string& dir, const std::string& name)
+{
+    for (int serial = 1;; ++serial) {
+        // A failure that sets no code, as between mount points, must not read as a name taken before.
+        kdSetError(0);
+        if (kdRenameNoReplaceVRL(from.c_str(), (dir + numberedName(name, serial)).c_str()) == 0)
+            return true;
+        if (kdGetError() != KD_EEXIST)
+            return false;
+    }
+}
+
+/// Moves a file into a folder under its name, or a free one like it. The file that is moved goes only once the one in
+/// the folder is whole.
 bool moveBeside(const std::string& from, const std::string& dir, const std::string& name)
 {
     kdMkdirAllVRL(dir.c_str());
     if (onSameMount(from, dir))
-        return kdRename(from.c_str(), (dir + FileMoveJob::freeNameIn(dir, name)).c_str()) == 0;
+        return renameToFreeName(from, dir, name);
     // Give-backs run one at a time, so a copy of this name is what a killed process left.
-    const std::string part = dir + std::string(GIVE_BACK_PREFIX) + name + std::string(GIVE_BACK_SUFFIX);
+    const std::string part = dir + FileMoveJob::homewardCopyName(name);
     kdRemove(part.c_str());
     if (!copyFile(from, part, std::string(), false))
         return false;
-    const std::string to = dir + FileMoveJob::freeNameIn(dir, name);
-    if (kdRename(part.c_str(), to.c_str()) != 0) {
+    if (!renameToFreeName(part, dir, name)) {
         kdRemove(part.c_str());
         return false;
     }
@@ -205,10 +224,12 @@ DirectoryListing listDirectory(const std::string& dir)
         std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        if (const auto stat = IO::statOf(dir + name))
-            (stat->isDirectory() ? listing.directories : listing.files).push_back(std::move(name));
-        else
-            listing.complete = false;
+        const auto stat = IO::statOf(dir + name);
+        listing.complete = listing.complete && stat;
+        (!stat                 ? listing.unexamined
+         : stat->isDirectory() ? listing.directories
+                               : listing.files)
+            .push_back(std::move(name));
     }
     return listing;
 }
@@ -298,6 +319,23 @@ bool FileMoveJob::moveJobDirectory(const JobPaths& from, const JobPaths& to, con
     else if (kdRename(condemned->c_str(), old.c_str()) != 0)
         kdLogFormatMessage("could not take back %s", old.c_str());
     return moved == Moved::ALL;
+}
+
+std::string FileMoveJob::homewardCopyName(const std::string& name)
+{
+    uint64_t hash = FNV_OFFSET_BASIS;
+    for (const char byte : name)
+        hash = (hash ^ static_cast<unsigned char>(byte)) * FNV_PRIME;
+    std::string digits(GIVE_BACK_DIGITS, '0');
+    for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, hash >>= 4)
+        *digit = "0123456789abcdef"[hash & 0xf];
+    return std::string(GIVE_BACK_PREFIX) + digits + std::string(GIVE_BACK_SUFFIX);
+}
+
+bool FileMoveJob::canComeHome(const std::string& dir, const std::string& waitingDir, const std::string& name)
+{
+    return kdPathFitsVRL((dir + name).c_str()) && kdPathFitsVRL((dir + homewardCopyName(name)).c_str()) &&
+           kdPathFitsVRL((waitingDir + name).c_str());
 }
 
 std::string FileMoveJob::freeNameIn(const std::string& dir, const std::string& name)

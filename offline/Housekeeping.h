@@ -12,6 +12,7 @@ namespace CacheDownload {
 struct DirectoryListing {
     std::vector<std::string> files;
     std::vector<std::string> directories; ///< Without "." and "..".
+    std::vector<std::string> unexamined;  ///< Entries that could not be examined, such as those whose path is too long.
     bool complete = false;                ///< False when the directory, or one of its entries, could not be examined.
 };
 
@@ -46,9 +47,17 @@ Import importArchive(const std::string& from, const std::string& to, const Cance
 /// The name, or if a file has it in the folder, the first of "stem (2).zip", "stem (3).zip"... that none has.
 std::string freeNameIn(const std::string& dir, const std::string& name);
 
+/// What a copy of the archive of that name is called in the user's folder until it is whole: of one length for every
+/// name, and of a form that only give-backs make, so that a new process can delete what a killed one left.
+std::string homewardCopyName(const std::string& name);
+
+/// Whether an archive of that name in the user's folder `dir` could come back there, under its own name, from the
+/// folder where it would wait: every path that it would take fits its medium.
+bool canComeHome(const std::string& dir, const std::string& waitingDir, const std::string& name);
+
 /// Moves a user's archive back into the folder that it came from, on the worker: under its name, or under a free one
-/// like it where the user has put a file of that name meanwhile, which stays as it is. Where the folder holds the same
-/// bytes already, the archive is only deleted.
+/// like it where the user has put a file of that name meanwhile, even at the last instant; that file stays as it is.
+/// Where the folder holds the same bytes already, the archive is only deleted.
 void giveBack(std::string from, std::string dir, std::string name, const Worker& worker);
 
 /// Deletes, on the worker, the unfinished copies that give-backs of a killed process left in the folder.

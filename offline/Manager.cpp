@@ -205,7 +205,7 @@ void Manager::grabUserCaches()
 {
     const auto self = keepAlive();
     kdMkdirAllVRL(files_.getUserCacheBaseDir().c_str());
-    const auto entries = UserCacheUtils::grabUserCaches(config_->userCacheBaseDir());
+    const auto entries = userCaches_.grabUserCaches(config_->userCacheBaseDir(), files_.getUserCacheBaseDir());
     for (const UserCacheUtils::Entry& entry : entries)
         processEntry(entry);
     if (!entries.empty())
@@ -217,10 +217,6 @@ void Manager::processEntry(const UserCacheUtils::Entry& entry)
     if (entry.unreadable) {
         // A medium's error may pass: the file is looked at again the next time.
         kdLogFormatMessage("could not read %s; it stays", entry.path.c_str());
-        return;
-    }
-    if (!entry.map) {
-        kdRemove(entry.path.c_str());
         return;
     }
     const Hierarchy::Datasource& source = entry.map->datasources.front();

@@ -73,8 +73,9 @@ public:
     /// All zeros when there is no such job.
     [[nodiscard]] JobInfo getActiveJob(const JobId& id) const;
 
-    /// Makes a job of each archive in the user's directory, and deletes the ".zip" files that are not map archives;
-    /// one that the medium fails to read stays for the next time.
+    /// Makes a job of each archive in the user's directory. A ".zip" file that is not a map archive, or whose name is
+    /// too long to come back, stays as it is, and is reported once; one that the medium fails to read stays for the
+    /// next time.
     /// An archive of a map that is installed in its version or a later one stays with the user, and so does each
     /// archive whose job fails or is erased before its map is applied: it goes back under its own name.
     void grabUserCaches();
@@ -116,6 +117,7 @@ private:
     InstalledMaps installed_;
     std::vector<RestoredJobState> restoredJobs_;
     std::set<std::string> sweptBases_; ///< Download bases cleared of what earlier processes condemned.
+    UserCacheUtils::Finder userCaches_;
     vboost::unordered_map<JobId, Job, JobId::Hasher> jobs_;
     std::vector<JobId> erasing_; ///< Whose callback runs: erasing one again from there does nothing.
     Network::NetworkTaskHolder mapListTask_;

@@ -28,6 +28,7 @@ public:
     int fsRmdirAll(const std::string&) override { return -1; }
     int fsAccess(const std::string&, int) override { return -1; }
     int fsRename(const std::string&, const std::string&) override { return -1; }
+    int fsRenameNoReplace(const std::string&, const std::string&) override { return -1; }
     int fsRemove(const std::string&) override { return -1; }
     int fsTruncate(const std::string&, int64_t) override { return -1; }
     int fsStat(const std::string&, KDStat*) override { return -1; }

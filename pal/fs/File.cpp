@@ -193,6 +193,13 @@ int kdRename(const char* from, const char* to)
     return source.fileSystem == target.fileSystem ? source.fileSystem->fsRename(source.path, target.path) : -1;
 }
 
+int kdRenameNoReplaceVRL(const char* from, const char* to)
+{
+    const auto source = lookUp(from);
+    const auto target = lookUp(to);
+    return source.fileSystem == target.fileSystem ? source.fileSystem->fsRenameNoReplace(source.path, target.path) : -1;
+}
+
 int kdTruncate(const char* path, int64_t length)
 {
     return onPath(&PALFileSystem::fsTruncate, path, length);
@@ -211,4 +218,9 @@ int kdStat(const char* path, KDStat* stat)
 int64_t kdGetFree(const char* path)
 {
     return onPath(&PALFileSystem::fsGetFree, path);
+}
+
+bool kdPathFitsVRL(const char* path)
+{
+    return onPath(&PALFileSystem::fsFits, path);
 }

@@ -32,7 +32,8 @@ struct KDStat {
 
     uint32_t mode = 0; ///< The POSIX mode bits.
     int64_t size = 0;
-    int64_t modificationTime = 0; ///< Seconds since the epoch.
+    int64_t modificationTime = 0;        ///< Seconds since the epoch.
+    int32_t modificationNanoseconds = 0; ///< Within that second, where the medium keeps it.
 
     [[nodiscard]] bool isDirectory() const { return (mode & DIRECTORY_BIT) != 0; }
     /// Neither a directory nor a pipe, a socket or a device.
@@ -94,12 +95,20 @@ int kdRemove(const char* path);
 
 /// Replaces an existing target. Fails, without an error code, between two mount points.
 int kdRename(const char* from, const char* to);
+
+/// Renames as kdRename does, but never replaces anything: where the target's name is taken, even a moment before, it
+/// fails with KD_EEXIST and both stay as they are.
+int kdRenameNoReplaceVRL(const char* from, const char* to);
 int kdTruncate(const char* path, int64_t length);
 int kdAccess(const char* path, int mode);
 int kdStat(const char* path, KDStat* stat);
 
 /// Free bytes on the medium that holds the path, or -1.
 int64_t kdGetFree(const char* path);
+
+/// Whether the path is short enough for its mount point. A longer one can be neither made nor found: every operation on
+/// it fails as on a missing file.
+bool kdPathFitsVRL(const char* path);
 
 struct KDCloser {
     void operator()(KDFile* file) const { kdFclose(file); }

@@ -83,8 +83,12 @@ public:
     virtual int fsRmdirAll(const std::string& path) = 0;
     virtual int fsAccess(const std::string& path, int mode) = 0;
     virtual int fsRename(const std::string& from, const std::string& to) = 0;
+    /// Fails with KD_EEXIST where the target's name is taken, whenever it was taken.
+    virtual int fsRenameNoReplace(const std::string& from, const std::string& to) = 0;
     virtual int fsRemove(const std::string& path) = 0;
     virtual int fsTruncate(const std::string& path, int64_t length) = 0;
     virtual int fsStat(const std::string& path, KDStat* stat) = 0;
     virtual int64_t fsGetFree(const std::string& path) = 0;
+    /// Whether the path is short enough to be made and found.
+    virtual bool fsFits(const std::string& path) = 0;
 };

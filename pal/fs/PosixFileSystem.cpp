@@ -228,6 +228,15 @@ int POSIXFileSystem::fsRename(const std::string& from, const std::string& to)
     return palChecked(renameat(source->directory(), source->cName(), target->directory(), target->cName()));
 }
 
+int POSIXFileSystem::fsRenameNoReplace(const std::string& from, const std::string& to)
+{
+    const auto source = placeOf(from);
+    const auto target = placeOf(to);
+    if (!source || !target || !source->isPlain())
+        return -1;
+    return palChecked(palRenameNoReplaceAt(source->directory(), source->cName(), target->directory(), target->cName()));
+}
+
 int POSIXFileSystem::fsRemove(const std::string& path)
 {
     const auto place = placeOf(path);

@@ -32,10 +32,12 @@ public:
     int fsRmdirAll(const std::string& path) override;
     int fsAccess(const std::string& path, int mode) override;
     int fsRename(const std::string& from, const std::string& to) override;
+    int fsRenameNoReplace(const std::string& from, const std::string& to) override;
     int fsRemove(const std::string& path) override;
     int fsTruncate(const std::string& path, int64_t length) override;
     int fsStat(const std::string& path, KDStat* stat) override;
     int64_t fsGetFree(const std::string& path) override;
+    bool fsFits(const std::string& path) override { return !getRealPath(path).empty(); }
 
     /// Empty when it would be too long, so that the operation fails as for a missing file.
     [[nodiscard]] std::string getRealPath(const std::string& path) const;

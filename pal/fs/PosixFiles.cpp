@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -46,6 +47,78 @@ auto uninterrupted(Call call)
     while (result < 0 && errno == EINTR)
         result = call();
     return result;
+}
+
+#ifdef RENAME_NOREPLACE
+constexpr unsigned REFUSE_TAKEN_TARGET = RENAME_NOREPLACE;
+#else
+constexpr unsigned REFUSE_TAKEN_TARGET = 1; // The kernel's value, where the C library does not name it.
+#endif
+
+/// Where a way of renaming failed by this, the medium or the kernel lacks it, and the next way may serve.
+bool isUnsupported(PalNoReplace way, int error)
+{
+    if (way == PalNoReplace::REFUSING_RENAME)
+        return error == EINVAL || error == ENOSYS;
+    // Media without links say so by EPERM, and a file may have all the links that it can.
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
+int refusingRename(int fromDirectory, const char* from, int toDirectory, const char* to)
+{
+#ifdef SYS_renameat2
+    return static_cast<int>(syscall(SYS_renameat2, fromDirectory, from, toDirectory, to, REFUSE_TAKEN_TARGET));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+int linkAndUnlink(int fromDirectory, const char* from, int toDirectory, const char* to)
+{
+    if (linkat(fromDirectory, from, toDirectory, to, 0) != 0)
+        return -1;
+    if (unlinkat(fromDirectory, from, 0) == 0)
+        return 0;
+    const int error = errno;
+    unlinkat(toDirectory, to, 0);
+    errno = error;
+    return -1;
+}
+
+bool isSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+/// Whether the name still holds the empty file that was made for the rename.
+bool holdsReservation(int directory, const char* name, const struct stat& made)
+{
+    struct stat now {};
+    return fstatat(directory, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(now, made) && now.st_size == 0;
+}
+
+/// Nobody can take the name once the empty file has it. Someone may write into the file in the instant before the
+/// rename, as nobody can into a file that does not exist: the check just before narrows that to the rename itself.
+int renameOntoReservedName(int fromDirectory, const char* from, int toDirectory, const char* to)
+{
+    const int reserved = openat(toDirectory, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (reserved < 0)
+        return -1;
+    struct stat made {};
+    const bool known = fstat(reserved, &made) == 0;
+    close(reserved);
+    if (!known || !holdsReservation(toDirectory, to, made)) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (renameat(fromDirectory, from, toDirectory, to) == 0)
+        return 0;
+    const int error = errno;
+    if (holdsReservation(toDirectory, to, made))
+        unlinkat(toDirectory, to, 0);
+    errno = error;
+    return -1;
 }
 
 int statOf(int descriptor, KDStat* stat)
@@ -313,7 +386,34 @@ int palChecked(int result)
     return result;
 }
 
+int palRenameNoReplaceAt(int fromDirectory, const char* from, int toDirectory, const char* to, PalNoReplace way)
+{
+    switch (way) {
+    case PalNoReplace::REFUSING_RENAME:
+        return refusingRename(fromDirectory, from, toDirectory, to);
+    case PalNoReplace::LINK:
+        return linkAndUnlink(fromDirectory, from, toDirectory, to);
+    case PalNoReplace::RESERVED_NAME:
+        return renameOntoReservedName(fromDirectory, from, toDirectory, to);
+    }
+    errno = EINVAL;
+    return -1;
+}
+
+int palRenameNoReplaceAt(int fromDirectory, const char* from, int toDirectory, const char* to)
+{
+    for (const PalNoReplace way : {PalNoReplace::REFUSING_RENAME, PalNoReplace::LINK}) {
+        const int result = palRenameNoReplaceAt(fromDirectory, from, toDirectory, to, way);
+        if (result == 0 || !isUnsupported(way, errno))
+            return result;
+    }
+    return palRenameNoReplaceAt(fromDirectory, from, toDirectory, to, PalNoReplace::RESERVED_NAME);
+}
+
 KDStat palToKDStat(const struct stat& status)
 {
-    return {.mode = status.st_mode, .size = status.st_size, .modificationTime = status.st_mtime};
+    return {.mode = status.st_mode,
+            .size = status.st_size,
+            .modificationTime = status.st_mtim.tv_sec,
+            .modificationNanoseconds = static_cast<int32_t>(status.st_mtim.tv_nsec)};
 }

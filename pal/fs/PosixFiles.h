@@ -31,3 +31,16 @@ int palChecked(int result);
 int palCheckedOpen(int result, bool refuseLinks);
 
 KDStat palToKDStat(const struct stat& status);
+
+/// The ways of renaming without replacing a file, in the order in which they are tried: each serves a medium that lacks
+/// the one before. Each gives -1 and sets `errno` as a system call does: EEXIST where the target's name is taken.
+enum class PalNoReplace {
+    REFUSING_RENAME, ///< A rename that the kernel refuses onto a taken name.
+    LINK,            ///< A second name, which cannot be made where the target's is taken, and the first one unlinked.
+    RESERVED_NAME,   ///< An empty file made under the target's name, and the rename onto it while it is still that.
+};
+
+int palRenameNoReplaceAt(int fromDirectory, const char* from, int toDirectory, const char* to, PalNoReplace way);
+
+/// Tries each way in turn until one is supported.
+int palRenameNoReplaceAt(int fromDirectory, const char* from, int toDirectory, const char* to);

@@ -20,10 +20,12 @@ public:
     int fsRmdirAll(const std::string&) override { return fail(); }
     int fsAccess(const std::string&, int) override { return fail(); }
     int fsRename(const std::string&, const std::string&) override { return fail(); }
+    int fsRenameNoReplace(const std::string&, const std::string&) override { return fail(); }
     int fsRemove(const std::string&) override { return fail(); }
     int fsTruncate(const std::string&, int64_t) override { return fail(); }
     int fsStat(const std::string&, KDStat*) override { return fail(); }
     int64_t fsGetFree(const std::string&) override { return fail(); }
+    bool fsFits(const std::string&) override { return false; }
 
 private:
     static std::nullptr_t failOpen()

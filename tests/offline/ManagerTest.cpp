@@ -9,6 +9,7 @@
 #include "tests/support/AnotherApplication.h"
 #include "tests/support/Archives.h"
 #include "tests/support/FaultyStorage.h"
+#include "tests/support/ForwardingFileSystem.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TransferWatch.h"
@@ -39,40 +40,7 @@ PackageWriter& tinyEntries(PackageWriter&& writer, const std::string& prefix, in
     return writer;
 }
 
-/// Stands in front of what is mounted at a point and passes every call on, but those that a test watches.
-class ForwardingFileSystem : public PALFileSystem {
-public:
-    using Path = const std::string&;
-
-    explicit ForwardingFileSystem(PALMountPoint point) : point_(point), real_(rootFs().mountedAt(point)) {}
-    ~ForwardingFileSystem() override = default;
-
-    template <class FileSystem, class... Arguments>
-    static std::shared_ptr<FileSystem> mount(PALMountPoint point, Arguments&&... arguments)
-    {
-        auto fileSystem = std::make_shared<FileSystem>(point, std::forward<Arguments>(arguments)...);
-        rootFs().rfsMount(point, fileSystem);
-        return fileSystem;
-    }
-    void unmount() { rootFs().rfsMount(point_, real_); }
-
-    std::unique_ptr<KDDir> fsOpenDir(Path path) override { return real_->fsOpenDir(path); }
-    std::unique_ptr<KDFile> fsOpenFile(Path path, const char* mode) override { return real_->fsOpenFile(path, mode); }
-    int fsMkdir(Path path) override { return real_->fsMkdir(path); }
-    int fsMkdirAll(Path path) override { return real_->fsMkdirAll(path); }
-    int fsRmdir(Path path) override { return real_->fsRmdir(path); }
-    int fsRmdirAll(Path path) override { return real_->fsRmdirAll(path); }
-    int fsAccess(Path path, int mode) override { return real_->fsAccess(path, mode); }
-    int fsRename(Path from, Path to) override { return real_->fsRename(from, to); }
-    int fsRemove(Path path) override { return real_->fsRemove(path); }
-    int fsTruncate(Path path, int64_t size) override { return real_->fsTruncate(path, size); }
-    int fsStat(Path path, KDStat* stat) override { return real_->fsStat(path, stat); }
-    int64_t fsGetFree(Path path) override { return real_->fsGetFree(path); }
-
-private:
-    PALMountPoint point_;
-    std::shared_ptr<PALFileSystem> real_;
-};
+using Testing::ForwardingFileSystem;
 
 /// Lists every directory in descending order of names, as a file system may list them.
 class ReversedListings final : public ForwardingFileSystem {
@@ -1075,7 +1043,7 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
     manager->grabUserCaches();
     EXPECT_EQ(listStatus, MapListStatus::UPDATED);
     ASSERT_TRUE(runUntilEvent(Event::EXTRACTION_RUNNING));
-    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP"));
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("junk.zip", "notes.ZIP"));
 
     applies = true;
     restart();
@@ -1087,7 +1055,7 @@ TEST_F(OfflineManagerTest, AUsersArchiveIsImportedAcrossMountPointsAndARestart)
     Testing::writeFile(real("/removable/inbox/same.zip"), package().finish());
     manager->grabUserCaches();
     EXPECT_THAT(manager->getActiveJobs(), IsEmpty());
-    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("notes.ZIP", "same.zip"));
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("junk.zip", "notes.ZIP", "same.zip"));
     std::filesystem::remove(real("/removable/inbox/same.zip"));
 
     tiles["4/empty"] = "newer";
@@ -1191,7 +1159,7 @@ TEST_F(OfflineManagerTest, AnArchiveThatTheMediumFailsToReadStaysUntilItCanBeRea
     }
     manager->grabUserCaches();
     expectInstallation();
-    EXPECT_THAT(namesIn("/removable/inbox/"), IsEmpty());
+    EXPECT_THAT(namesIn("/removable/inbox/"), ElementsAre("junk.zip"));
 }
 
 /// Forgets the installed map and its tiles, and starts a new process.
@@ -1335,7 +1303,8 @@ TEST_F(OfflineManagerTest, ArchivesOfOneNameComeBackBesideWhatTheUserHasPutThere
     const std::multiset<std::string> all = {first, second, "mine"};
     EXPECT_TRUE(runUntil([&] { return contentsOf(home) == all; }));
     EXPECT_TRUE(Testing::readFile(real(home + "town.zip")) == "mine");
-    EXPECT_THAT(namesIn(config->downloads + "usercache/"), IsEmpty());
+    // The archive is at home before its waiting copy goes.
+    EXPECT_TRUE(runUntil([&] { return namesIn(config->downloads + "usercache/").empty(); }));
 }
 
 TEST_F(OfflineManagerTest, AFileThatTheUserPutsInDuringTheCopyHomeIsKept)
@@ -1619,13 +1588,20 @@ TEST_F(OfflineManagerTest, AKillOnTheWayHomeLeavesTheUsersFolderWithTheArchiveOn
     restart();
     EXPECT_TRUE(onceAtHome()) << testing::PrintToString(namesIn(inbox));
 
-    // A copy that a killed process began, of which nothing waits any more, beside a file of the user's.
-    Testing::writeFile(real(inbox + ".vorlatmaps-town.zip.part"), bytes.substr(0, bytes.size() / 2));
-    Testing::writeFile(real(inbox + "notes.part"), "mine");
+    // A copy that a killed process began, of which nothing waits any more, beside files of the user's: one named as
+    // copies were named once, and one of the length and form of a copy's name but for its digits.
+    Testing::writeFile(real(inbox + FileMoveJob::homewardCopyName("town.zip")), bytes.substr(0, bytes.size() / 2));
+    const std::vector users = {".vorlatmaps-town.zip.part"s, ".vorlatmaps-town-and-harbour.part"s, "notes.part"s};
+    ASSERT_EQ(users[1].size(), FileMoveJob::homewardCopyName("town.zip").size());
+    for (const std::string& name : users)
+        Testing::writeFile(real(inbox + name), "mine");
     restart();
-    EXPECT_TRUE(runUntil([&] {
-        return namesIn(inbox) == std::vector{"notes.part"s, "town.zip"s};
-    })) << testing::PrintToString(namesIn(inbox));
+    std::vector expected = users;
+    expected.push_back("town.zip");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(runUntil([&] { return namesIn(inbox) == expected; })) << testing::PrintToString(namesIn(inbox));
+    for (const std::string& name : users)
+        EXPECT_EQ(Testing::readFile(real(inbox + name)), "mine") << name;
 }
 
 } // namespace

@@ -189,6 +189,10 @@ public:
     int fsRmdir(Path path) override { return script_->allowsChange() ? real_->fsRmdir(path) : -1; }
     int fsRmdirAll(Path path) override { return script_->allowsChange() ? real_->fsRmdirAll(path) : -1; }
     int fsRename(Path from, Path to) override { return script_->allowsChange() ? real_->fsRename(from, to) : -1; }
+    int fsRenameNoReplace(Path from, Path to) override
+    {
+        return script_->allowsChange() ? real_->fsRenameNoReplace(from, to) : -1;
+    }
     int fsRemove(Path path) override { return script_->allowsChange() ? real_->fsRemove(path) : -1; }
     int fsTruncate(Path path, int64_t size) override
     {
@@ -199,6 +203,7 @@ public:
     int fsAccess(Path path, int mode) override { return real_->fsAccess(path, mode); }
     int fsStat(Path path, KDStat* stat) override { return real_->fsStat(path, stat); }
     int64_t fsGetFree(Path path) override { return real_->fsGetFree(path); }
+    bool fsFits(Path path) override { return real_->fsFits(path); }
 
 private:
     std::shared_ptr<PALFileSystem> real_;

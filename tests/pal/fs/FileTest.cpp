@@ -1,8 +1,11 @@
 #include "pal/fs/File.h"
 
+#include "pal/fs/PosixFileSystem.h"
+#include "pal/fs/PosixFiles.h"
 #include "tests/support/AnotherApplication.h"
 #include "tests/support/ScratchMounts.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -160,6 +163,56 @@ TEST_F(Files, MkdirAllStopsAtTheLastSlashAndRefusesAnOverlongPath)
 
     EXPECT_EQ(kdMkdirAllVRL(("/data/" + std::string(250, 'x') + "/").c_str()), -1);
     EXPECT_EQ(kdGetError(), KD_ENOENT);
+}
+
+TEST_F(Files, ARenameThatMustNotReplaceLeavesATakenNameAsItIsInEveryWayAndOnEveryMount)
+{
+    // Each way on its own, as a medium that has only that one would take it.
+    for (const PalNoReplace way : {PalNoReplace::REFUSING_RENAME, PalNoReplace::LINK, PalNoReplace::RESERVED_NAME}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        put("/data/from", "archive");
+        put("/data/taken", "mine");
+        const auto rename = [&](const char* from, const char* to) {
+            return palRenameNoReplaceAt(AT_FDCWD, realPath(from).c_str(), AT_FDCWD, realPath(to).c_str(), way);
+        };
+        EXPECT_EQ(rename("/data/from", "/data/taken"), -1);
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_EQ(get("/data/taken"), "mine");
+        EXPECT_EQ(get("/data/from"), "archive");
+        ASSERT_EQ(rename("/data/from", "/data/free"), 0);
+        EXPECT_EQ(get("/data/free"), "archive");
+        EXPECT_FALSE(fs::exists(realPath("/data/from")));
+        fs::remove_all(realPath("/data"));
+        fs::create_directories(realPath("/data"));
+    }
+
+    for (const std::string mount : {"/data", "/removable"}) {
+        SCOPED_TRACE(mount);
+        const auto path = [&](const char* name) { return mount + name; };
+        put(path("/from").c_str(), "archive");
+        put(path("/taken").c_str(), "mine");
+        fs::create_directory(realPath(path("/folder")));
+        Testing::plantLink(realPath(path("/nowhere")), realPath(path("/link")));
+        for (const char* taken : {"/taken", "/folder", "/link"}) {
+            EXPECT_EQ(kdRenameNoReplaceVRL(path("/from").c_str(), path(taken).c_str()), -1) << taken;
+            EXPECT_EQ(kdGetError(), KD_EEXIST) << taken;
+        }
+        EXPECT_EQ(get(path("/taken").c_str()), "mine");
+        EXPECT_TRUE(fs::is_symlink(realPath(path("/link"))));
+        EXPECT_EQ(kdRenameNoReplaceVRL(path("/from").c_str(), "/tmp/from"), -1);
+        ASSERT_EQ(kdRenameNoReplaceVRL(path("/from").c_str(), path("/folder/moved").c_str()), 0);
+        EXPECT_EQ(get(path("/folder/moved").c_str()), "archive");
+    }
+    EXPECT_EQ(kdRenameNoReplaceVRL("/native/a", "/native/b"), -1);
+}
+
+TEST_F(Files, APathFitsItsMountUpToTheLongestRealPath)
+{
+    const std::string root = realPath("/data").string();
+    const size_t longest = POSIXFileSystem::MAX_REAL_PATH_BYTES - root.size() - 1;
+    EXPECT_TRUE(kdPathFitsVRL(("/data/" + std::string(longest, 'x')).c_str()));
+    EXPECT_FALSE(kdPathFitsVRL(("/data/" + std::string(longest + 1, 'x')).c_str()));
+    EXPECT_FALSE(kdPathFitsVRL("/native/x"));
 }
 
 TEST_F(Files, RmdirAllRemovesLinksWithoutFollowingThem)
