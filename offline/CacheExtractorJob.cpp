@@ -1,6 +1,7 @@
 #include "offline/CacheExtractorJob.h"
 
 #include "common/src/io/FileManager.h"
+#include "common/src/tiles/disk/MasterFileRecord.h"
 #include "offline/Hierarchy.h"
 #include "offline/Housekeeping.h"
 #include "pal/core/Log.h"
@@ -29,15 +30,32 @@ std::string asFolder(std::string path)
 
 constexpr std::string_view TEMPORARY_SUFFIX = ".tmp";
 
-/// The path of an entry inside the folder.
+/// The path of an entry inside the folder, as the file system places it: the parts of its name that are neither empty
+/// nor ".", between single slashes, and a final one for a folder. "1//13/./a", "./1/13/a" and "/1/13/a" are one
+/// file, 1/13/a.
+std::string placedName(std::string_view name)
+{
+    std::string target;
+    for (std::size_t start = 0; start <= name.size();) {
+        const std::size_t end = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, end - start);
+        if (!part.empty() && part != ".")
+            target.append(target.empty() ? "" : "/").append(part);
+        start = end + 1;
+    }
+    if (name.ends_with('/') && !target.empty())
+        target += '/';
+    return target;
+}
+
 std::string targetOf(const ZipEntry& entry)
 {
-    return entry.name.substr(entry.name.starts_with('/') ? 1 : 0);
+    return placedName(entry.name);
 }
 
 /// An archive made elsewhere may name a file by a path that another system reads as absolute, as on a drive, or as
-/// leading out of the folder. Only plain relative names with "/" between their parts are taken; one leading "/" is
-/// dropped.
+/// leading out of the folder. Only relative names with "/" between their parts are taken; one leading "/" is dropped,
+/// and so are empty and "." parts, as the file system drops them.
 bool isPlainRelativeName(const std::string& name)
 {
     const std::string target = name.substr(name.starts_with('/') ? 1 : 0);
@@ -102,14 +120,50 @@ uint64_t roomOf(const std::vector<ZipEntry>& entries)
     return room + folders.size() * wholeBlocks(0);
 }
 
-/// The archive's own size bounds what it may take; what its data source says may only bound it further. An archive is
-/// at most MAX_ARCHIVE_BYTES, so nothing here overflows.
+/// The archive's own size bounds what it may take of what no record vouches for; what its data source says may only
+/// bound it further. An archive is at most MAX_ARCHIVE_BYTES, so nothing here overflows.
 uint64_t allowedRoom(const ArchiveLimits& limits, uint64_t archiveBytes)
 {
     uint64_t room = archiveBytes * ArchiveLimits::ROOM_PER_ARCHIVE_BYTE;
     if (limits.declaredBytes > 0 && limits.declaredBytes < room / ArchiveLimits::ROOM_PER_DECLARED_BYTE)
         room = limits.declaredBytes * ArchiveLimits::ROOM_PER_DECLARED_BYTE;
     return room + ArchiveLimits::ROOM_ALLOWANCE_BYTES;
+}
+
+/// What the files may take of the free room: the device keeps a part of it for everything else.
+uint64_t roomToSpare(int64_t freeBytes)
+{
+    const auto free = static_cast<uint64_t>(freeBytes);
+    const uint64_t kept = std::max(free / ArchiveLimits::FREE_ROOM_KEPT_PART, ArchiveLimits::FREE_ROOM_KEPT_BYTES);
+    return free > kept ? free - kept : 0;
+}
+
+/// Whether an entry is a cache file no longer than its own master record says, which is the record and every block up
+/// to the last that it marks as used. Only the record is read.
+bool isVouchedForByItsRecord(IO::Zip::ZipFile& archive, const ZipEntry& entry)
+{
+    using namespace Orvik::Manager::Disk::Core;
+    if (entry.name.ends_with('/') || entry.uncompressedSize < MasterFileRecord::SIZE)
+        return false;
+    const auto record = std::make_unique<MasterFileRecord>();
+    const std::span<uint8_t> image = record->data();
+    {
+        const auto in = archive.getInputStream(entry, false);
+        if (!in)
+            return false;
+        for (std::size_t done = 0; done < image.size();) {
+            const int count = in->read(image.data() + done, static_cast<int>(image.size() - done));
+            if (count <= 0)
+                return false;
+            done += static_cast<std::size_t>(count);
+        }
+    }
+    if (!record->areVersionMagicAndChecksumValid())
+        return false;
+    BlockNumber last = LAST_BLOCK;
+    while (last != NO_BLOCK && !record->isBlockUsed(last))
+        --last;
+    return entry.uncompressedSize <= MasterFileRecord::SIZE + uint64_t{last} * BLOCK_SIZE;
 }
 
 bool extract(IO::Zip::ZipFile& archive, const ZipEntry& entry, const std::string& temporaryName,
@@ -169,31 +223,22 @@ bool CacheExtractorJob::belongsInTileCache(const std::string& name)
 {
     if (Hierarchy::isMapInfoPath(name))
         return true;
-    const std::string target = name.substr(name.starts_with('/') ? 1 : 0);
+    const std::string target = placedName(name);
     const std::size_t slash = target.find('/');
     return slash != 0 && slash != std::string::npos &&
            std::all_of(target.begin(), target.begin() + static_cast<std::ptrdiff_t>(slash),
                        [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::optional<CacheExtractorJob::Table>
-CacheExtractorJob::readTable(const std::string& zipPath, const std::string& destDir, const ArchiveLimits& limits)
-{
-    std::optional<Table> table = judgeTable(zipPath, limits);
-    // The folder that marks a started extraction for a later process is there already; a refused archive leaves none.
-    if (table)
-        kdMkdirAllVRL(destDir.c_str());
-    else
-        kdRmdir(destDir.c_str());
-    return table;
-}
-
-std::optional<CacheExtractorJob::Table> CacheExtractorJob::judgeTable(const std::string& zipPath,
-                                                                      const ArchiveLimits& limits)
+std::optional<CacheExtractorJob::Table> CacheExtractorJob::readTable(const std::string& zipPath,
+                                                                     const std::string& destDir,
+                                                                     const ArchiveLimits& limits,
+                                                                     const Cancelled& cancelled)
 {
     Table table{.zipFile = vboost::make_shared<IO::Zip::ZipFile>()};
     const std::optional<int64_t> archiveBytes = sizeOfFile(zipPath);
-    if (!archiveBytes || *archiveBytes > MAX_ARCHIVE_BYTES || !table.zipFile->init(IO::FileManager::openInput(zipPath)))
+    if (!archiveBytes || *archiveBytes > MAX_ARCHIVE_BYTES ||
+        !table.zipFile->init(IO::FileManager::openInput(zipPath), nullptr, &cancelled))
         return std::nullopt;
     // Two entries of one name would leave it open which of them the description or a file is.
     if (table.zipFile->repeatsNames())
@@ -210,21 +255,19 @@ std::optional<CacheExtractorJob::Table> CacheExtractorJob::judgeTable(const std:
         if (belongsInTileCache(name))
             entries.push_back(entry);
     }
-    if (const uint64_t room = roomOf(entries), allowed = allowedRoom(limits, *archiveBytes); room > allowed) {
-        kdLogFormatMessage("an archive of %lld bytes whose files take %llu bytes is no map of %llu",
-                           static_cast<long long>(*archiveBytes), static_cast<unsigned long long>(room),
-                           static_cast<unsigned long long>(limits.declaredBytes));
-        return std::nullopt;
-    }
     // In the archive's own order the file is read from front to back.
     std::sort(entries.begin(), entries.end(), [](const ZipEntry& a, const ZipEntry& b) { return a.index < b.index; });
 
+    // Of two names that the file system places at one file, the second would overwrite the first.
     std::unordered_set<std::string> targets;
     for (const ZipEntry& entry : entries) {
-        if (!targets.insert(targetOf(entry)).second)
+        if (!targets.insert(folded(targetOf(entry))).second) {
+            kdLogFormatMessage("an archive names %s twice", targetOf(entry).c_str());
             return std::nullopt;
+        }
     }
-    if (!table.zipFile->findEntry(Hierarchy::MAP_INFO_NAME))
+    if (!table.zipFile->findEntry(Hierarchy::MAP_INFO_NAME) ||
+        !hasRoomFor(*table.zipFile, entries, limits, static_cast<uint64_t>(*archiveBytes), destDir, cancelled))
         return std::nullopt;
     const std::unordered_set<std::string> taken = namesTakenBy(entries);
     for (const ZipEntry& entry : entries)
@@ -232,15 +275,47 @@ std::optional<CacheExtractorJob::Table> CacheExtractorJob::judgeTable(const std:
     return table;
 }
 
+bool CacheExtractorJob::hasRoomFor(IO::Zip::ZipFile& archive, const std::vector<ZipEntry>& entries,
+                                   const ArchiveLimits& limits, uint64_t archiveBytes, const std::string& destDir,
+                                   const Cancelled& cancelled)
+{
+    const uint64_t room = roomOf(entries);
+    if (const int64_t free = kdGetFree(destDir.c_str()); free >= 0 && room > roomToSpare(free)) {
+        kdLogFormatMessage("an archive whose files take %llu bytes does not fit in the %lld bytes free",
+                           static_cast<unsigned long long>(room), static_cast<long long>(free));
+        return false;
+    }
+    // Open sea and empty land compress to almost nothing, while every tile of a cache file sits in a block of its
+    // own: what a file's record vouches for needs no share of what the archive's own bytes allow.
+    const uint64_t allowed = allowedRoom(limits, archiveBytes);
+    uint64_t unvouched = room;
+    for (auto entry = entries.begin(); unvouched > allowed && entry != entries.end() && !cancelled; ++entry) {
+        if (isVouchedForByItsRecord(archive, *entry))
+            unvouched -= wholeBlocks(entry->uncompressedSize);
+    }
+    if (unvouched > allowed) {
+        kdLogFormatMessage("an archive of %llu bytes whose files take %llu bytes, %llu of them not cache files that "
+                           "their records vouch for, is no map of %llu",
+                           static_cast<unsigned long long>(archiveBytes), static_cast<unsigned long long>(room),
+                           static_cast<unsigned long long>(unvouched),
+                           static_cast<unsigned long long>(limits.declaredBytes));
+        return false;
+    }
+    return true;
+}
+
 void CacheExtractorJob::onTableRead(std::optional<Table> table)
 {
     const auto self = shared_from_this();
     if (!table) {
+        // The folder that marked a started extraction for a later process; a refused archive leaves none.
+        kdRmdir(destDir_.c_str());
         tableState_ = TableState::REFUSED;
         running_ = false;
         onEvent_(Event::FAILED, 0);
         return;
     }
+    kdMkdirAllVRL(destDir_.c_str());
     tableState_ = TableState::READ;
     zipFile_ = std::move(table->zipFile);
     entries_ = std::move(table->entries);
@@ -253,9 +328,10 @@ void CacheExtractorJob::scheduleRemainingEntries()
 {
     ++schedule_;
     if (tableState_ == TableState::UNREAD) {
-        work_.run([zipPath = zipPath_, destDir = destDir_,
-                   limits = limits_](const Cancelled&) { return readTable(zipPath, destDir, limits); },
-                  [this](std::optional<Table> table) { onTableRead(std::move(table)); });
+        // The table is read where a slow medium holds nobody, and a pause or an erase meanwhile leaves it behind.
+        work_.runReadOnly([zipPath = zipPath_, destDir = destDir_, limits = limits_](
+                              const Cancelled& cancelled) { return readTable(zipPath, destDir, limits, cancelled); },
+                          [this](std::optional<Table> table) { onTableRead(std::move(table)); });
         return;
     }
     for (std::size_t first = entriesDone_; first < entries_.size();) {

@@ -14,14 +14,20 @@ struct ArchiveLimits {
     /// thousand files with their folders; an archive of many more is not a map.
     static constexpr std::size_t MAX_ENTRIES = 65'536;
 
-    /// What an archive may take on disk, where every file and folder takes whole blocks: eight times its own bytes,
-    /// or twice what its data source says where that is less, and a little more for the folders and the description
-    /// of a small map. Tiles are pictures that are compressed already, so a map's files take one to four times its
-    /// archive; the room that an archive claims for itself cannot be believed, nor what a list or a description says.
+    /// What an archive may take on disk, where every file and folder takes whole blocks. A cache file is what its own
+    /// master record says, however far it compresses: a map of open sea takes a hundred and fifty times its archive.
+    /// All else, the description, the folders, other files and a cache file longer than its record, may take eight
+    /// times the archive's own bytes, or twice what its data source says where that is less, and a little more for
+    /// the folders and the description of a small map: other files compress no better than tiles, which take one to
+    /// four times their archive, and the room that an archive claims for itself cannot be believed, nor what a list
+    /// or a description says. And in all, no more than the medium has free, less what it keeps for the rest of the
+    /// device: a tenth of it, and at least FREE_ROOM_KEPT_BYTES.
     static constexpr uint64_t ROOM_BLOCK_BYTES = 4096;
     static constexpr uint64_t ROOM_PER_ARCHIVE_BYTE = 8;
     static constexpr uint64_t ROOM_PER_DECLARED_BYTE = 2;
     static constexpr uint64_t ROOM_ALLOWANCE_BYTES = 1024 * 1024;
+    static constexpr uint64_t FREE_ROOM_KEPT_PART = 10;
+    static constexpr uint64_t FREE_ROOM_KEPT_BYTES = 16 * 1024 * 1024;
 
     uint64_t declaredBytes = 0; ///< What the data source says its files take; 0 when it does not say.
     std::size_t maxEntries = MAX_ENTRIES;
@@ -48,8 +54,9 @@ public:
                       ArchiveLimits limits = {});
 
     /// An archive is refused that does not open, has no description, has an entry that leads out of the folder or is
-    /// named as another system names a path ("C:", "//", "\\"), or two entries for one file; and one of more entries
-    /// than the limit, or whose files would take far more room than the archive itself or its data source.
+    /// named as another system names a path ("C:", "//", "\\"), or two entries for one file, where names are compared
+    /// as a medium that ignores case places them; and one of more entries than the limit, or whose files would take
+    /// more room than the limits allow.
     /// Nothing is extracted from it, and no extraction folder remains.
 
     /// Only the descriptions and what lies in a layer's folder are extracted: the tile cache holds nothing else.
@@ -77,10 +84,12 @@ private:
     };
     enum class TableState { UNREAD, READ, REFUSED };
 
-    /// On the worker. Empty for an archive that is refused.
+    /// On the worker, and read-only. Empty for an archive that is refused, and once cancelled.
     [[nodiscard]] static std::optional<Table> readTable(const std::string& zipPath, const std::string& destDir,
-                                                        const ArchiveLimits& limits);
-    [[nodiscard]] static std::optional<Table> judgeTable(const std::string& zipPath, const ArchiveLimits& limits);
+                                                        const ArchiveLimits& limits, const Cancelled& cancelled);
+    [[nodiscard]] static bool hasRoomFor(IO::Zip::ZipFile& archive, const std::vector<IO::Zip::ZipEntry>& entries,
+                                         const ArchiveLimits& limits, uint64_t archiveBytes, const std::string& destDir,
+                                         const Cancelled& cancelled);
     void onTableRead(std::optional<Table> table);
     void scheduleRemainingEntries();
     [[nodiscard]] std::size_t endOfRun(std::size_t first) const;

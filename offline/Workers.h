@@ -30,7 +30,7 @@ using Cancelled = std::atomic<bool>;
 
 /// One owner's tasks on a worker, which run in the order given. Used on the thread that gets the completions.
 ///
-/// Once cancelAll() or the destructor has returned, no task touches a file any more and no completion runs; so the
+/// Once cancelAll() or the destructor has returned, no task changes a file any more and no completion runs; so the
 /// owner's directory can be handed to another job at once, and completions may capture `this`.
 class WorkQueue {
 public:
@@ -43,9 +43,39 @@ public:
     template <class Work, class Completion>
     void run(Work work, Completion completion)
     {
+        schedule<true>(std::move(work), std::move(completion));
+    }
+
+    /// As run(), for work that changes no file and owns whatever it reads, such as the reading of an archive's table.
+    /// A cancel does not wait for it, so a slow medium cannot hold the caller's thread; it is told to stop, and what
+    /// it gives is dropped. Later tasks of the worker still run after it.
+    template <class Work, class Completion>
+    void runReadOnly(Work work, Completion completion)
+    {
+        schedule<false>(std::move(work), std::move(completion));
+    }
+
+    /// Waits for the running task, if any, to notice, unless it is read-only.
+    void cancelAll();
+
+    /// Whether every task has completed. Inside a completion, that task counts as completed.
+    [[nodiscard]] bool isIdle() const { return batch_->pending == 0; }
+
+private:
+    struct Batch {
+        std::mutex running;
+        Cancelled cancelled = false;
+        int pending = 0;
+    };
+
+    template <bool WAITED_FOR, class Work, class Completion>
+    void schedule(Work work, Completion completion)
+    {
         using Result = std::invoke_result_t<Work&, const Cancelled&>;
         auto guardedWork = [batch = batch_, work = std::move(work)]() mutable {
-            const std::lock_guard lock(batch->running);
+            std::unique_lock<std::mutex> lock;
+            if constexpr (WAITED_FOR)
+                lock = std::unique_lock(batch->running);
             return batch->cancelled ? Result() : work(batch->cancelled);
         };
         auto guardedCompletion = [batch = batch_, completion = std::move(completion)](Result result) {
@@ -58,19 +88,6 @@ public:
         worker_->schedule(Tasking::makeTask(std::move(guardedWork), std::move(guardedCompletion)),
                           Tasking::PRIORITY_NORMAL);
     }
-
-    /// Waits for the running task, if any, to notice.
-    void cancelAll();
-
-    /// Whether every task has completed. Inside a completion, that task counts as completed.
-    [[nodiscard]] bool isIdle() const { return batch_->pending == 0; }
-
-private:
-    struct Batch {
-        std::mutex running;
-        Cancelled cancelled = false;
-        int pending = 0;
-    };
 
     Worker worker_;
     vboost::shared_ptr<Batch> batch_ = vboost::make_shared<Batch>();

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -10,7 +11,13 @@ namespace {
 constexpr uint32_t LOCAL_HEADER_SIGNATURE = 0x04034B50;
 constexpr uint32_t DIRECTORY_ENTRY_SIGNATURE = 0x02014B50;
 constexpr uint32_t DIRECTORY_END_SIGNATURE = 0x06054B50;
+constexpr uint32_t ZIP64_DIRECTORY_END_SIGNATURE = 0x06064B50;
+constexpr uint32_t ZIP64_DIRECTORY_LOCATOR_SIGNATURE = 0x07064B50;
 constexpr uint16_t ZIP_VERSION = 20;
+constexpr uint16_t ZIP64_VERSION = 45;
+/// What the classic end record can count; beyond it, the count is in the zip64 end record alone.
+constexpr size_t MAX_CLASSIC_ENTRIES = 0xFFFF;
+constexpr size_t ZIP64_DIRECTORY_END_BYTES = 56;
 constexpr uint16_t DATE_1980_01_01 = 0x21;
 
 std::string u16(size_t value)
@@ -21,6 +28,19 @@ std::string u16(size_t value)
 std::string u32(size_t value)
 {
     return u16(value) + u16(value >> 16);
+}
+
+std::string u64(uint64_t value)
+{
+    return u32(static_cast<size_t>(value & UINT32_MAX)) + u32(static_cast<size_t>(value >> 32));
+}
+
+/// Offsets and sizes go into fields of 32 bits, which only zip64 extra fields would widen.
+size_t checked32(size_t value)
+{
+    if (value > UINT32_MAX)
+        throw std::length_error("a package beyond 4 GiB cannot be written");
+    return value;
 }
 
 const Bytef* bytesOf(std::string_view text)
@@ -51,11 +71,11 @@ PackageWriter& PackageWriter::add(std::string_view name, std::string_view conten
     const std::string midnight = u16(0);
     const std::string description = u16(ZIP_VERSION) + noFlags + u16(static_cast<size_t>(method)) + midnight +
                                     u16(DATE_1980_01_01) + u32(crc32_z(0, bytesOf(content), content.size())) +
-                                    u32(data.size()) + u32(content.size()) + u16(name.size());
+                                    u32(checked32(data.size())) + u32(checked32(content.size())) + u16(name.size());
     const std::string noCommentDiskOrAttributes(10, '\0');
 
     directory_ += u32(DIRECTORY_ENTRY_SIGNATURE) + u16(ZIP_VERSION) + description + u16(extraField.size()) +
-                  noCommentDiskOrAttributes + u32(entries_.size());
+                  noCommentDiskOrAttributes + u32(checked32(entries_.size()));
     directory_.append(name).append(extraField);
 
     entries_ += u32(LOCAL_HEADER_SIGNATURE) + description + u16(0);
@@ -78,10 +98,22 @@ PackageWriter& PackageWriter::addSplit(std::string_view name, std::string_view c
 
 std::string PackageWriter::finish() const
 {
+    const size_t directoryOffset = checked32(entries_.size());
+    const size_t directorySize = checked32(directory_.size());
+    std::string zip64;
+    if (entryCount_ > MAX_CLASSIC_ENTRIES) {
+        const std::string onDiskZero = u32(0) + u32(0);
+        const std::string oneDisk = u32(1);
+        zip64 = u32(ZIP64_DIRECTORY_END_SIGNATURE) + u64(ZIP64_DIRECTORY_END_BYTES - 12) + u16(ZIP64_VERSION) +
+                u16(ZIP64_VERSION) + onDiskZero + u64(entryCount_) + u64(entryCount_) + u64(directorySize) +
+                u64(directoryOffset);
+        zip64 += u32(ZIP64_DIRECTORY_LOCATOR_SIGNATURE) + u32(0) + u64(directoryOffset + directorySize) + oneDisk;
+    }
+    const size_t classicCount = std::min(entryCount_, MAX_CLASSIC_ENTRIES);
     const std::string firstDisk = u16(0) + u16(0);
     const std::string noComment = u16(0);
-    return entries_ + directory_ + u32(DIRECTORY_END_SIGNATURE) + firstDisk + u16(entryCount_) + u16(entryCount_) +
-           u32(directory_.size()) + u32(entries_.size()) + noComment;
+    return entries_ + directory_ + zip64 + u32(DIRECTORY_END_SIGNATURE) + firstDisk + u16(classicCount) +
+           u16(classicCount) + u32(directorySize) + u32(directoryOffset) + noComment;
 }
 
 std::string PackageWriter::splitMarker(uint32_t totalSize, uint32_t blockSize)

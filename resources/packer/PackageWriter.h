@@ -17,7 +17,8 @@ public:
     PackageWriter& addSplit(std::string_view name, std::string_view content, uint32_t blockSize,
                             Method method = Method::DEFLATED);
 
-    /// The archive of the entries so far.
+    /// The archive of the entries so far. Past 65,535 entries it ends with the zip64 end record, which alone holds
+    /// their count. Throws for a package beyond 4 GiB, whose offsets would need zip64 extra fields.
     [[nodiscard]] std::string finish() const;
 
     static std::string splitMarker(uint32_t totalSize, uint32_t blockSize);
@@ -25,5 +26,5 @@ public:
 private:
     std::string entries_;
     std::string directory_;
-    uint16_t entryCount_ = 0;
+    size_t entryCount_ = 0;
 };

@@ -1,3 +1,4 @@
+#include "common/src/io/MemoryStreams.h"
 #include "common/src/network/NetworkManager.h"
 #include "offline/CacheApplierJob.h"
 #include "offline/Housekeeping.h"
@@ -97,6 +98,17 @@ private:
     std::filesystem::path path_;
     std::string bytes_;
     std::atomic<bool> done_ = false;
+};
+
+/// Tells of this much free room, as a fuller medium would.
+class ReportsFreeRoom final : public ForwardingFileSystem {
+public:
+    ReportsFreeRoom(PALMountPoint point, int64_t freeBytes) : ForwardingFileSystem(point), freeBytes_(freeBytes) {}
+
+    int64_t fsGetFree(Path) override { return freeBytes_; }
+
+private:
+    int64_t freeBytes_;
 };
 
 /// Refuses to open for writing the files whose paths end so, as a medium refuses a file that it has no room for.
@@ -398,6 +410,42 @@ TEST_F(OfflineManagerTest, AnArchiveOfMoreEntriesThanTheLimitIsRefusedAndLeavesN
     }
 }
 
+TEST_F(OfflineManagerTest, AnArchiveThatNamesOneFileInTwoWaysIsRefused)
+{
+    using Extraction = CacheExtractorJob::Event;
+    const auto extract = [&](const Files& entries) {
+        PackageWriter writer;
+        writer.add("mapinfo.xml", description(7));
+        for (const auto& [name, content] : entries)
+            writer.add(name, content);
+        std::filesystem::remove_all(real("/data/job/"));
+        Testing::writeFile(real("/data/job/map.zip"), writer.finish());
+        std::vector<Extraction> events;
+        const auto extractor = vboost::make_shared<CacheExtractorJob>(
+            "/data/job/map.zip", "/data/job/extract", Tasking::TaskManager::create(),
+            [&](Extraction event, int64_t) { events.push_back(event); });
+        extractor->resume();
+        EXPECT_TRUE(runUntil([&] { return !extractor->isRunning(); }));
+        return events.empty() ? Extraction::FAILED : events.back();
+    };
+    // Each spelling beside 1/13/10/3b3, and where the file system places it when it is alone; a medium that ignores
+    // case places 3B3 at 3b3 too.
+    const std::pair<const char*, const char*> spellings[] = {
+        {"1/./13/10/3b3", "1/13/10/3b3"},  {"1//13/10/3b3", "1/13/10/3b3"}, {"./1/13/10/3b3", "1/13/10/3b3"},
+        {"1/13//10/./3b3", "1/13/10/3b3"}, {"1/13/10/3B3", "1/13/10/3B3"},  {"1/13/10/3b3/", "1/13/10/3b3/"},
+    };
+    for (const auto& [spelling, placed] : spellings) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(extract({{"1/13/10/3b3", "first"}, {spelling, "second"}}), Extraction::FAILED);
+        EXPECT_FALSE(std::filesystem::exists(real("/data/job/extract")));
+        EXPECT_EQ(extract({{spelling, "alone"}}), Extraction::FINISHED);
+        Files expected = {{"mapinfo.xml", description(7)}};
+        if (!std::string_view(placed).ends_with('/'))
+            expected[placed] = "alone";
+        EXPECT_TRUE(filesUnder("/data/job/extract/") == expected) << testing::PrintToString(filesUnder("/data/job/"));
+    }
+}
+
 TEST_F(OfflineManagerTest, AnArchiveBeyondFourGigabytesIsRefused)
 {
     offer(package().finish());
@@ -408,6 +456,15 @@ TEST_F(OfflineManagerTest, AnArchiveBeyondFourGigabytesIsRefused)
     manager->resumeCacheExtractingJob(ID);
     ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
     EXPECT_THAT(codes, ElementsAre(Event::EXTRACTION_RUNNING, Event::JOB_ERASED, Event::FAILED));
+}
+
+/// The master record of a cache file that uses its first block alone.
+std::string recordOfOneBlock()
+{
+    std::string record(65'536, '\0');
+    record.replace(0, 16, std::string("VMCF\x20\0\x01\0tag!\x20\0\0\0", 16));
+    record[16] = '\x80';
+    return record;
 }
 
 TEST_F(OfflineManagerTest, AnArchiveWhoseFilesWouldTakeFarMoreThanItsOwnBytesIsRefusedWhateverItsSourceSays)
@@ -437,6 +494,8 @@ TEST_F(OfflineManagerTest, AnArchiveWhoseFilesWouldTakeFarMoreThanItsOwnBytesIsR
         const std::pair<const char*, std::string> archives[] = {
             {"many tiny entries", tinyEntries(declaring(declared), "1/", 2000).finish()},
             {"one huge entry", declaring(declared).add("1/13/00", std::string(32 * Pal::MIB, '\0')).finish()},
+            {"a cache file far longer than its record",
+             declaring(declared).add("1/13/10/3b3", recordOfOneBlock() + std::string(32 * Pal::MIB, '\0')).finish()},
         };
         for (const auto& [name, bytes] : archives) {
             SCOPED_TRACE(Text::format("%s, declaring %llu bytes", name, static_cast<unsigned long long>(declared)));
@@ -450,6 +509,55 @@ TEST_F(OfflineManagerTest, AnArchiveWhoseFilesWouldTakeFarMoreThanItsOwnBytesIsR
             EXPECT_TRUE(runUntil([&] { return std::filesystem::exists(home) && Testing::readFile(home) == bytes; }));
             std::filesystem::remove(home);
         }
+    }
+}
+
+/// The files that an archive holds but its description, read back through the engine's reader.
+Files filesIn(const std::string& archive)
+{
+    const auto zip = vboost::make_shared<IO::Zip::ZipFile>();
+    EXPECT_TRUE(
+        zip->init(vboost::make_shared<IO::StdVectorInputStream<char>>(std::vector(archive.begin(), archive.end()))));
+    Files files;
+    for (const auto& [name, entry] : zip->entries()) {
+        const auto in = zip->getInputStream(entry, true);
+        if (name != Hierarchy::MAP_INFO_NAME && in)
+            files[name] = std::string(IO::asText(*in->readAll()));
+    }
+    return files;
+}
+
+TEST_F(OfflineManagerTest, AMapOfOpenSeaInstallsHoweverFarItCompressesWhereTheMediumHasRoomForIt)
+{
+    for (const int seaPercent : {100, 90}) {
+        SCOPED_TRACE(Text::format("%d %% of the columns sea", seaPercent));
+        // The service's own cache files over the town's area, where open sea is one colour.
+        const auto made = Testing::callHost<jbyteArray>("service/offline/TownPackage", "coastArchive", "(II)[B",
+                                                        jint{100}, jint{seaPercent});
+        const std::string bytes(IO::asText(Jni::toVector(kdGetJNIEnvVRL(), made.get())));
+        tiles = filesIn(bytes);
+        ASSERT_EQ(tiles.size(), 6u);
+        manager->clearInstalledMapList();
+        std::filesystem::remove_all(real(config->cache));
+        offer(bytes);
+        manager->resumeDownloadJob(ID);
+        expectInstallation();
+
+        // Where the medium lacks the room, the same map is refused before a file is extracted.
+        uint64_t room = 0;
+        for (const auto& [name, content] : tiles)
+            room += content.size();
+        const auto full = ForwardingFileSystem::mount<ReportsFreeRoom>(PALMountPoint::DATA, room);
+        manager->clearInstalledMapList();
+        std::filesystem::remove_all(real(config->cache));
+        codes.clear();
+        offer(bytes, 8);
+        manager->resumeDownloadJob(ID);
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        EXPECT_THAT(std::vector(codes.end() - 2, codes.end()), ElementsAre(Event::JOB_ERASED, Event::FAILED));
+        EXPECT_FALSE(saw(Event::EXTRACTION_PROGRESS));
+        EXPECT_THAT(filesUnder(config->cache), IsEmpty());
+        full->unmount();
     }
 }
 
@@ -467,6 +575,46 @@ TEST_F(OfflineManagerTest, ReadingTheArchivesTableLeavesTheMainThreadFree)
     expectInstallation();
     table->unmount();
     EXPECT_FALSE(table->gaveUp());
+}
+
+TEST_F(OfflineManagerTest, APauseOrAnEraseWhileTheTableIsReadReturnsAtOnce)
+{
+    using Clock = std::chrono::steady_clock;
+    offer(tinyEntries(package(), "junk/", 2000).finish());
+    for (const bool erases : {false, true}) {
+        SCOPED_TRACE(erases ? "erase" : "pause");
+        Testing::writeFile(real("/data/downloads/12_3_7/12_3.zip"), archive);
+        const auto table = ForwardingFileSystem::mount<HeldOpen>(PALMountPoint::DATA, "12_3.zip", 'r');
+        manager->resumeCacheExtractingJob(ID);
+        ASSERT_TRUE(runUntil([&] { return table->isHeld(); }));
+
+        // The medium holds the read until it is released, which only this thread does.
+        const auto asked = Clock::now();
+        if (erases)
+            manager->eraseJob(ID);
+        else
+            manager->pauseCacheExtractingJob(ID);
+        const auto held = Clock::now() - asked;
+        EXPECT_LT(held, std::chrono::seconds(1));
+        table->release();
+        table->unmount();
+        EXPECT_FALSE(table->gaveUp());
+
+        if (erases) {
+            EXPECT_TRUE(manager->getActiveJobs().empty());
+            EXPECT_TRUE(runUntil([&] { return namesIn(config->downloads) == std::vector{"state.dat"s}; }))
+                << testing::PrintToString(namesIn(config->downloads));
+        } else {
+            // The read that was left behind tells nothing: the job waits, paused, and then extracts it all.
+            EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTION_PAUSED);
+            manager->resumeCacheExtractingJob(ID);
+            expectInstallation();
+            EXPECT_THAT(codes, testing::Not(testing::Contains(Event::FAILED)));
+            manager->eraseDownloadedMap(ID);
+            ASSERT_TRUE(runUntilEvent(Event::MAP_ERASED));
+        }
+    }
+    EXPECT_THAT(filesUnder(config->cache), IsEmpty());
 }
 
 TEST_F(OfflineManagerTest, AKillAfterAFailedEntryLeavesNoFinishedExtraction)

@@ -271,7 +271,7 @@ void ZipFile::HandleCloser::operator()(void* handle) const
     unzClose(handle);
 }
 
-bool ZipFile::init(vboost::shared_ptr<InputStream> archive, const Entries* prepared)
+bool ZipFile::init(vboost::shared_ptr<InputStream> archive, const Entries* prepared, const std::atomic<bool>* abandoned)
 {
     if (!archive || busy_)
         return false;
@@ -285,7 +285,7 @@ bool ZipFile::init(vboost::shared_ptr<InputStream> archive, const Entries* prepa
     if (!handle_)
         return false;
     if (!prepared)
-        return initEntries();
+        return initEntries(abandoned);
     entries_ = *prepared;
     return true;
 }
@@ -304,12 +304,14 @@ bool ZipFile::initFor(vboost::shared_ptr<InputStream> archive, const std::string
     return true;
 }
 
-bool ZipFile::initEntries()
+bool ZipFile::initEntries(const std::atomic<bool>* abandoned)
 {
     unz_global_info64 archiveInfo{};
     if (unzGetGlobalInfo64(handle_.get(), &archiveInfo) != UNZ_OK)
         return false;
     for (ZPOS64_T index = 0; index < archiveInfo.number_entry; ++index) {
+        if (abandoned && *abandoned)
+            return false;
         if ((index == 0 ? unzGoToFirstFile(handle_.get()) : unzGoToNextFile(handle_.get())) != UNZ_OK)
             return false;
         const std::optional<ZipEntry> entry = readCurrentEntry();

@@ -5,6 +5,7 @@
 #include "pal/vboost/unordered.h"
 #include "pal/vboost/vboost.h"
 
+#include <atomic>
 #include <string>
 
 namespace IO::Zip {
@@ -30,8 +31,10 @@ public:
     using Entries = vboost::unordered_map<std::string, ZipEntry>;
 
     /// Opens the archive and reads its directory, unless `prepared` gives the entries of an earlier reading. Of
-    /// entries of one name, `entries()` holds the first.
-    bool init(vboost::shared_ptr<InputStream> archive, const Entries* prepared = nullptr);
+    /// entries of one name, `entries()` holds the first. Reading a directory of many entries gives up, and fails, once
+    /// `abandoned` is set: whoever wanted it has gone.
+    bool init(vboost::shared_ptr<InputStream> archive, const Entries* prepared = nullptr,
+              const std::atomic<bool>* abandoned = nullptr);
 
     /// Opens the archive for its first entry of that name alone, the one that `init` keeps, which `entries()` then
     /// holds if there is one, so that looking at one file of a large archive builds no index of the rest. The name is
@@ -65,7 +68,7 @@ private:
         void operator()(void* handle) const;
     };
 
-    bool initEntries();
+    bool initEntries(const std::atomic<bool>* abandoned);
     std::optional<ZipEntry> readCurrentEntry();
     vboost::shared_ptr<InputStream> createStoredIS(const ZipEntry& entry, bool checkFirst);
     vboost::shared_ptr<InputStream> createCachedIS(const ZipEntry& entry);

@@ -13,6 +13,7 @@ import service.tiles.TownTiles;
 import service.town.Point;
 import service.town.Tile;
 import service.town.Town;
+import service.town.paint.TilePainter;
 
 /** The town's street map and metadata, with the same tiles as the tile endpoint serves. */
 public final class TownPackage {
@@ -27,7 +28,28 @@ public final class TownPackage {
 
     /** Draws every tile, which takes a few seconds. */
     static MapPackage create(int scale) {
-        TileContent content = new TownTiles();
+        return over(new TownTiles(), scale);
+    }
+
+    /**
+     * The town's area as a coast shows it: the western share of each zoom's columns is open sea, whose pictures are
+     * one colour, and the rest is the town. Such a map compresses far better than the town does.
+     */
+    public static byte[] coastArchive(int scale, int seaPercent) {
+        Map<Integer, int[]> columns = new TreeMap<>();
+        for (Tile tile : tiles())
+            columns.merge(tile.zoom(), new int[] {tile.x(), tile.x()},
+                    (a, b) -> new int[] {Math.min(a[0], b[0]), Math.max(a[1], b[1])});
+        TileContent town = new TownTiles();
+        TileContent coast = (tile, layer, sizePx) -> {
+            int[] span = columns.get(tile.zoom());
+            boolean sea = (tile.x() - span[0]) * 100 < seaPercent * (span[1] - span[0] + 1);
+            return sea ? TilePainter.openSea(sizePx) : town.picture(tile, layer, sizePx);
+        };
+        return over(coast, scale).archive();
+    }
+
+    private static MapPackage over(TileContent content, int scale) {
         Map<String, byte[]> files = new TreeMap<>();
         for (MapLayer layer : List.of(MapLayer.MAP, MapLayer.METADATA)) {
             tiles().parallelStream()

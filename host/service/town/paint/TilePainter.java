@@ -1,6 +1,7 @@
 package service.town.paint;
 
 import java.awt.Color;
+import java.awt.Graphics2D;
 import java.awt.image.BufferedImage;
 import java.util.List;
 import java.util.function.BiConsumer;
@@ -68,6 +69,16 @@ public final class TilePainter {
         if (layer != Layer.SATELLITE)
             painter.paintLabels();
         return painter.sheet.image;
+    }
+
+    /** Open sea as the drawn map shows it, which is one colour throughout. */
+    public static BufferedImage openSea(int sizePx) {
+        BufferedImage image = new BufferedImage(sizePx, sizePx, BufferedImage.TYPE_INT_RGB);
+        Graphics2D brush = image.createGraphics();
+        brush.setColor(Theme.DRAWN.water);
+        brush.fillRect(0, 0, sizePx, sizePx);
+        brush.dispose();
+        return image;
     }
 
     private void paintGround() {

@@ -213,6 +213,20 @@ TEST(ZipFile, ReadsTheSizesOfTheZip64ExtraField)
     }
 }
 
+TEST(ZipFile, ReadsEveryEntryOfAPackageBeyondWhatTheClassicEndRecordCounts)
+{
+    for (const size_t count : {65'534, 65'535, 100'000}) {
+        SCOPED_TRACE(count);
+        PackageWriter writer;
+        for (size_t i = 0; i < count; ++i)
+            writer.add(std::to_string(i), "", STORED);
+        const auto zip = open(writer.add("last", "found", DEFLATED).finish());
+        ASSERT_TRUE(zip);
+        EXPECT_EQ(zip->entries().size(), count + 1);
+        EXPECT_EQ(contentOf(entryOf(zip, "last", false)), "found");
+    }
+}
+
 TEST(ZipFile, ADeflatedEntryBeyondTheMemoryCapIsOnlyStreamed)
 {
     const std::string zeros(IO::Zip::ZipFile::ENTRY_CAP.bytes + 1, '\0');
