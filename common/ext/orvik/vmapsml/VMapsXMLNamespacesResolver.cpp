@@ -5,6 +5,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -112,8 +113,9 @@ private:
     {
         for (TiXmlAttribute* attribute = element.FirstAttribute(); attribute && !errors_.hasError();
              attribute = attribute->Next()) {
-            if (const std::optional<std::string> name = renamed(attribute->NameTStr(), {}))
-                attribute->SetName(*name);
+            const std::string& name = attribute->NameTStr();
+            if (const std::optional<std::string> renaming = renamed(name, name.find(':'), {}))
+                attribute->SetName(*renaming);
         }
     }
 
@@ -121,15 +123,15 @@ private:
     {
         if (errors_.hasError())
             return;
-        const bool hasPrefix = element.ValueStr().find(':') != std::string::npos;
-        if (const std::optional<std::string> name = renamed(element.ValueStr(), hasPrefix ? "" : resolvePrefix("")))
-            element.SetValue(*name);
+        const std::string& name = element.ValueStr();
+        const size_t colon = name.find(':');
+        if (const auto renaming = renamed(name, colon, colon != std::string::npos ? "" : resolvePrefix("")))
+            element.SetValue(*renaming);
     }
 
-    /// Nothing when the name stays as it is.
-    std::optional<std::string> renamed(const std::string& name, std::string_view defaultPrefix)
+    /// Nothing when the name stays as it is. `colon` is where the name's first colon is.
+    std::optional<std::string> renamed(const std::string& name, size_t colon, std::string_view defaultPrefix)
     {
-        const size_t colon = name.find(':');
         if (colon == std::string::npos)
             return defaultPrefix.empty() ? std::nullopt : std::optional(std::string(defaultPrefix) + ':' + name);
 
@@ -147,7 +149,7 @@ private:
     std::string_view resolvePrefix(std::string_view prefix)
     {
         for (const Resolved& known : resolved_) {
-            if (known.prefix == prefix)
+            if (known.prefix.size() == prefix.size() && std::equal(prefix.begin(), prefix.end(), known.prefix.begin()))
                 return known.canonical;
         }
         const std::string_view canonical = lookUpPrefix(prefix);

@@ -29,6 +29,24 @@ const TiXmlElement* TagReader::child(const char* name) const
     return failed() || !element_ ? nullptr : element_->FirstChildElement(name);
 }
 
+void TagReader::findFirstChildren(const std::string_view* names, const TiXmlElement** found, size_t count) const
+{
+    if (failed() || !element_)
+        return;
+    size_t missing = count;
+    for (const TiXmlElement* child = element_->FirstChildElement(); child && missing > 0;
+         child = child->NextSiblingElement()) {
+        const std::string& name = child->ValueStr();
+        for (size_t index = 0; index < count; ++index) {
+            if (!found[index] && name == names[index]) {
+                found[index] = child;
+                --missing;
+                break;
+            }
+        }
+    }
+}
+
 TagReader TagReader::required(const char* name, SourcePlace place) const&
 {
     const TiXmlElement* found = child(name);

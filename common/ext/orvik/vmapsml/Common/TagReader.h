@@ -3,6 +3,8 @@
 #include "common/ext/orvik/vmapsml/Common/VMapsMLDelegate.h"
 #include "common/src/io/XmlUtils.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -62,6 +64,16 @@ public:
     [[nodiscard]] const TiXmlElement* child(const char* name) const;
     /// The children of that name, in document order.
     [[nodiscard]] Util::XmlUtils::ElementRange children(const char* name) const { return {child(name), name}; }
+    /// The first child of each of the names, found in one pass over the children: for a parser that looks for several,
+    /// where a lookup of each would go over them all again. Null for a name that no child has, and all null once the
+    /// parse has failed.
+    template <size_t N>
+    [[nodiscard]] std::array<const TiXmlElement*, N> firstChildren(const std::array<std::string_view, N>& names) const
+    {
+        std::array<const TiXmlElement*, N> found{};
+        findFirstChildren(names.data(), found.data(), N);
+        return found;
+    }
     /// A reader for the first child of that name; its absence is a `VMapsMLTagMissedError`.
     [[nodiscard]] TagReader required(const char* name, SourcePlace place = SourcePlace::current()) const&;
     TagReader required(const char* name, SourcePlace place = SourcePlace::current()) const&& = delete;
@@ -98,6 +110,8 @@ public:
 
 private:
     TagReader(const TiXmlElement* element, const TagReader& parse);
+
+    void findFirstChildren(const std::string_view* names, const TiXmlElement** found, size_t count) const;
 
     const TiXmlElement* element_;
     const VMapsMLDelegate::SharedPtr& delegate_;

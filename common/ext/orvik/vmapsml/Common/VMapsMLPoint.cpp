@@ -5,8 +5,8 @@
 #include "pal/core/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
-#include <string_view>
 #include <utility>
 
 namespace Orvik {
@@ -30,12 +30,41 @@ std::optional<VMapsMLPoint> takePoint(const char*& text)
     return VMapsMLPoint(*longitude, *latitude);
 }
 
-/// Enough room for a list whose numbers are spaced by one space each, as lists are written, so that a list of many
-/// points is allocated once rather than grown step by step. A list spaced otherwise grows as it must.
-size_t roomForPointsIn(std::string_view text)
-{
-    return static_cast<size_t>(std::count(text.begin(), text.end(), ' ')) / 2 + 1;
-}
+/// Points are read into a batch on the stack and go to the list a batch at a time, so that a list of the usual size
+/// is allocated once and at its size, without a pass that counts its points first.
+class PointBatches {
+public:
+    explicit PointBatches(std::vector<VMapsMLPoint>& points) : points_(points) {}
+
+    void add(double longitude, double latitude)
+    {
+        if (count_ == BATCH_POINTS)
+            flush();
+        batch_[2 * count_] = longitude;
+        batch_[2 * count_ + 1] = latitude;
+        ++count_;
+    }
+
+    /// Appends the points added since the last flush.
+    void flush()
+    {
+        const size_t needed = points_.size() + count_;
+        // A long list still grows geometrically.
+        if (needed > points_.capacity())
+            points_.reserve(points_.empty() ? needed : std::max(needed, 2 * points_.capacity()));
+        for (size_t index = 0; index < count_; ++index)
+            points_.emplace_back(batch_[2 * index], batch_[2 * index + 1]);
+        count_ = 0;
+    }
+
+private:
+    static constexpr size_t BATCH_POINTS = 64;
+
+    std::vector<VMapsMLPoint>& points_;
+    /// Longitude and latitude by turns; only the first `count_` pairs are set.
+    std::array<double, 2 * BATCH_POINTS> batch_;
+    size_t count_ = 0;
+};
 
 std::string textOf(const VMapsMLPoint& point)
 {
@@ -66,16 +95,17 @@ void VMapsMLPoint::fillPointListWithPosListTag(const TiXmlElement* element, std:
                                                const VMapsMLErrorCollector::SharedPtr& errors)
 {
     const TagReader tag(element, NO_DELEGATE, errors);
-    const char* text = tag.text();
-    points->reserve(points->size() + roomForPointsIn(text));
-    for (const char* rest = text; *rest != '\0';) {
+    PointBatches batches(*points);
+    for (const char* rest = tag.text(); *rest != '\0';) {
         const std::optional<VMapsMLPoint> point = takePoint(rest);
         if (!point) {
+            batches.flush();
             tag.fail<VMapsMLInvalidFormatError>();
             return;
         }
-        points->push_back(*point);
+        batches.add(point->getLongitude(), point->getLatitude());
     }
+    batches.flush();
 }
 
 void VMapsMLPoint::serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr&,

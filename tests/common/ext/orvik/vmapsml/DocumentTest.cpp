@@ -84,6 +84,49 @@ TEST(MarkupDocument, ReadsViewPropertiesAndGeometry)
               (std::vector<VMapsMLPoint>{{1, 2}, {3, 4}, {50, std::numeric_limits<double>::infinity()}}));
 }
 
+TEST(MarkupDocument, AnObjectTakesTheFirstChildOfEachNameWhereverItStands)
+{
+    // A line before the point, a second description and style, names among the rest, and a nested element and a
+    // piece of text that bear the names of children.
+    const std::string object = tag(
+        "vmaps:GeoObject",
+        tag("gml:LineString", tag("gml:posList", "5 6 7 8")) + tag("gml:name", "a") + "gml:description" +
+            tag("gml:description", "first") + styledAs("s") + tag("gml:name", "b") + tag("gml:description", "second") +
+            styledAs("t") + tag("gml:Point", tag("gml:pos", "1 2") + tag("gml:name", "inner")) + tag("gml:name", "c"));
+    const Parse parse(document(representation(style("s", "") + style("t", "")) + collection(object)));
+    ASSERT_EQ(parse.error(), "");
+
+    const auto& place = dynamic_cast<const VMapsMLGeoPoint&>(parse.member());
+    EXPECT_EQ(place.getPoint(), VMapsMLPoint(1, 2));
+    EXPECT_THAT(place.getNames(), testing::ElementsAre("a", "b", "c"));
+    EXPECT_EQ(place.getDescription(), "first");
+    EXPECT_EQ(place.getStyle(), parse.result->getStylesMap()->at("s"));
+}
+
+TEST(MarkupDocument, LongPositionListsComeWholeAndInOrder)
+{
+    for (const int count : {2, 63, 64, 65, 129, 1000}) {
+        std::string positions;
+        std::vector<VMapsMLPoint> expected;
+        for (int index = 0; index < count; ++index) {
+            positions += ' ' + std::to_string(index) + ".5 " + std::to_string(-index);
+            expected.emplace_back(index + 0.5, -index);
+        }
+        const Parse parse(document(collection(line(positions))));
+        ASSERT_EQ(parse.error(), "") << count;
+        EXPECT_EQ(dynamic_cast<const VMapsMLLineString&>(parse.member()).getPoints(), expected) << count;
+
+        // Points read before a fault stay in the list that they were read into.
+        TiXmlDocument tree;
+        tree.Parse(tag("gml:posList", positions + " x").c_str());
+        std::vector<VMapsMLPoint> points = {{9, 9}};
+        VMapsMLPoint::fillPointListWithPosListTag(tree.RootElement(), &points, parse.errors);
+        ASSERT_EQ(parse.error(), FORMAT) << count;
+        expected.insert(expected.begin(), {9, 9});
+        EXPECT_EQ(points, expected) << count;
+    }
+}
+
 TEST(MarkupDocument, EachFaultGivesItsErrorAndNoResult)
 {
     const std::pair<std::string, const char*> cases[] = {

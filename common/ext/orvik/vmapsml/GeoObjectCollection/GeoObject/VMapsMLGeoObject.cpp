@@ -5,22 +5,44 @@
 #include "common/ext/orvik/vmapsml/Common/VMapsMLTags.h"
 
 namespace Orvik {
+namespace {
+
+/// Reads an element as a `Kind`, with all the children that the kind and its base read found in one pass.
+template <class Kind>
+typename Kind::SharedPtr readWithChildren(const TiXmlElement* element, const VMapsMLStyles::SharedPtr& styles,
+                                          const VMapsMLDelegate::SharedPtr& delegate,
+                                          const VMapsMLErrorCollector::SharedPtr& errors)
+{
+    const TagReader tag(element, delegate, errors);
+    if (tag.failed())
+        return nullptr;
+    return Kind::createWithChildren(tag, VMapsMLGeoObjectBase::childrenOf(tag), styles, delegate, errors);
+}
+
+} // namespace
 
 VMapsMLGeoPoint::SharedPtr VMapsMLGeoPoint::createWithTag(const TiXmlElement* element,
                                                           const VMapsMLStyles::SharedPtr& styles,
                                                           const VMapsMLDelegate::SharedPtr& delegate,
                                                           const VMapsMLErrorCollector::SharedPtr& errors)
 {
-    const TagReader tag(element, delegate, errors);
-    if (tag.failed())
+    return readWithChildren<VMapsMLGeoPoint>(element, styles, delegate, errors);
+}
+
+VMapsMLGeoPoint::SharedPtr VMapsMLGeoPoint::createWithChildren(const TagReader& object, const Children& children,
+                                                               const VMapsMLStyles::SharedPtr& styles,
+                                                               const VMapsMLDelegate::SharedPtr& delegate,
+                                                               const VMapsMLErrorCollector::SharedPtr& errors)
+{
+    VMapsMLGeoObjectBase base = readWithTag(object, children, styles, delegate, errors);
+    if (object.judgeByCollector())
         return nullptr;
-    const auto base = VMapsMLGeoObjectBase::createWithTag(element, styles, delegate, errors);
-    if (tag.judgeByCollector())
-        return nullptr;
+    if (!children.point)
+        return object.fail<VMapsMLTagMissedError>();
     // Without a position the point parser is handed null, which it refuses.
-    const TagReader geometry = tag.required(GML_POINT);
+    const TagReader geometry = object.reading(children.point);
     const auto point = geometry.reading(geometry.child(GML_POS)).as<VMapsMLPoint>();
-    return tag.failed() ? nullptr : vboost::make_shared<VMapsMLGeoPoint>(std::move(*base), *point);
+    return object.failed() ? nullptr : vboost::make_shared<VMapsMLGeoPoint>(std::move(base), *point);
 }
 
 void VMapsMLGeoPoint::serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,
@@ -36,13 +58,20 @@ VMapsMLLineString::SharedPtr VMapsMLLineString::createWithTag(const TiXmlElement
                                                               const VMapsMLDelegate::SharedPtr& delegate,
                                                               const VMapsMLErrorCollector::SharedPtr& errors)
 {
-    const TagReader tag(element, delegate, errors);
-    if (tag.failed())
+    return readWithChildren<VMapsMLLineString>(element, styles, delegate, errors);
+}
+
+VMapsMLLineString::SharedPtr VMapsMLLineString::createWithChildren(const TagReader& object, const Children& children,
+                                                                   const VMapsMLStyles::SharedPtr& styles,
+                                                                   const VMapsMLDelegate::SharedPtr& delegate,
+                                                                   const VMapsMLErrorCollector::SharedPtr& errors)
+{
+    VMapsMLGeoObjectBase base = readWithTag(object, children, styles, delegate, errors);
+    if (object.judgeByCollector())
         return nullptr;
-    const auto base = VMapsMLGeoObjectBase::createWithTag(element, styles, delegate, errors);
-    if (tag.judgeByCollector())
-        return nullptr;
-    const TagReader line = tag.required(GML_LINE_STRING);
+    if (!children.lineString)
+        return object.fail<VMapsMLTagMissedError>();
+    const TagReader line = object.reading(children.lineString);
 
     std::vector<VMapsMLPoint> points;
     if (const TiXmlElement* list = line.child(GML_POS_LIST)) {
@@ -56,7 +85,7 @@ VMapsMLLineString::SharedPtr VMapsMLLineString::createWithTag(const TiXmlElement
     }
     if (points.size() < 2)
         line.fail<VMapsMLInvalidFormatError>();
-    return tag.failed() ? nullptr : vboost::make_shared<VMapsMLLineString>(std::move(*base), std::move(points));
+    return object.failed() ? nullptr : vboost::make_shared<VMapsMLLineString>(std::move(base), std::move(points));
 }
 
 void VMapsMLLineString::serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,
@@ -75,10 +104,11 @@ VMapsMLGeoObjectBase::SharedPtr VMapsMLGeoObject::createWithTag(const TiXmlEleme
                                                                 const VMapsMLErrorCollector::SharedPtr& errors)
 {
     const TagReader tag(element, delegate, errors);
-    if (tag.child(GML_POINT))
-        return VMapsMLGeoPoint::createWithTag(element, styles, delegate, errors);
-    if (tag.child(GML_LINE_STRING))
-        return VMapsMLLineString::createWithTag(element, styles, delegate, errors);
+    const VMapsMLGeoObjectBase::Children children = VMapsMLGeoObjectBase::childrenOf(tag);
+    if (children.point)
+        return VMapsMLGeoPoint::createWithChildren(tag, children, styles, delegate, errors);
+    if (children.lineString)
+        return VMapsMLLineString::createWithChildren(tag, children, styles, delegate, errors);
     return tag.fail<VMapsMLTagMissedError>();
 }
 

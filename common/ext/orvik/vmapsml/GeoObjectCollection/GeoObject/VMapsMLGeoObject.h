@@ -19,6 +19,11 @@ public:
     static SharedPtr createWithTag(const TiXmlElement* element, const VMapsMLStyles::SharedPtr& styles,
                                    const VMapsMLDelegate::SharedPtr& delegate,
                                    const VMapsMLErrorCollector::SharedPtr& errors);
+    /// The same, from the children of the element that `object` reads.
+    static SharedPtr createWithChildren(const TagReader& object, const Children& children,
+                                        const VMapsMLStyles::SharedPtr& styles,
+                                        const VMapsMLDelegate::SharedPtr& delegate,
+                                        const VMapsMLErrorCollector::SharedPtr& errors);
     void serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,
                         const VMapsMLErrorCollector::SharedPtr& errors) const override;
 
@@ -44,6 +49,11 @@ public:
     static SharedPtr createWithTag(const TiXmlElement* element, const VMapsMLStyles::SharedPtr& styles,
                                    const VMapsMLDelegate::SharedPtr& delegate,
                                    const VMapsMLErrorCollector::SharedPtr& errors);
+    /// The same, from the children of the element that `object` reads.
+    static SharedPtr createWithChildren(const TagReader& object, const Children& children,
+                                        const VMapsMLStyles::SharedPtr& styles,
+                                        const VMapsMLDelegate::SharedPtr& delegate,
+                                        const VMapsMLErrorCollector::SharedPtr& errors);
     void serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,
                         const VMapsMLErrorCollector::SharedPtr& errors) const override;
 

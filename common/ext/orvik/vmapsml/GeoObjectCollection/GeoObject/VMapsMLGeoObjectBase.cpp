@@ -7,20 +7,21 @@
 namespace Orvik {
 namespace {
 
-std::vector<std::string> readNames(const TagReader& object)
+std::vector<std::string> readNames(const TagReader& object, const TiXmlElement* first)
 {
     std::vector<std::string> names;
-    for (const TiXmlElement* name : object.children(GML_NAME))
+    for (const TiXmlElement* name : Util::XmlUtils::ElementRange(object.failed() ? nullptr : first, GML_NAME))
         names.emplace_back(object.reading(name).text());
     return names;
 }
 
-std::vector<VMapsMLMetaData::SharedPtr> readMetaData(const TagReader& object, const VMapsMLStyles::SharedPtr& styles,
-                                                     VMapsMLDelegate& delegate,
+std::vector<VMapsMLMetaData::SharedPtr> readMetaData(const TagReader& object, const TiXmlElement* first,
+                                                     const VMapsMLStyles::SharedPtr& styles, VMapsMLDelegate& delegate,
                                                      const VMapsMLErrorCollector::SharedPtr& errors)
 {
     std::vector<VMapsMLMetaData::SharedPtr> metaData;
-    for (const TiXmlElement* property : object.children(GML_META_DATA_PROPERTY)) {
+    for (const TiXmlElement* property :
+         Util::XmlUtils::ElementRange(object.failed() ? nullptr : first, GML_META_DATA_PROPERTY)) {
         bool handled = false;
         VMapsMLMetaData::SharedPtr item = delegate.createMetaDataWithTag(property, styles, errors, &handled);
         if (object.judgeByCollector())
@@ -52,25 +53,53 @@ VMapsMLGeoObjectBase::SharedPtr VMapsMLGeoObjectBase::createWithTag(const TiXmlE
                                                                     const VMapsMLErrorCollector::SharedPtr& errors)
 {
     const TagReader tag(element, delegate, errors);
-    if (!styles)
-        return tag.fail<VMapsMLInvalidArgumentError>();
+    VMapsMLGeoObjectBase base = readWithTag(tag, childrenOf(tag), styles, delegate, errors);
+    return tag.failed() ? nullptr : SharedPtr(new VMapsMLGeoObjectBase(std::move(base)));
+}
 
-    const char* id = tag.attribute(GML_ID);
-    const auto boundedBy = tag.optional<VMapsMLRect>(GML_BOUNDED_BY);
-    const char* description = tag.optionalText(GML_DESCRIPTION);
-    std::vector<std::string> names = readNames(tag);
+VMapsMLGeoObjectBase::Children VMapsMLGeoObjectBase::childrenOf(const TagReader& object)
+{
+    const auto [boundedBy, description, name, metaData, style, point, lineString] = object.firstChildren<7>({
+        GML_BOUNDED_BY,
+        GML_DESCRIPTION,
+        GML_NAME,
+        GML_META_DATA_PROPERTY,
+        VMAPS_STYLE,
+        GML_POINT,
+        GML_LINE_STRING,
+    });
+    return {boundedBy, description, name, metaData, style, point, lineString};
+}
+
+VMapsMLGeoObjectBase VMapsMLGeoObjectBase::readWithTag(const TagReader& object, const Children& children,
+                                                       const VMapsMLStyles::SharedPtr& styles,
+                                                       const VMapsMLDelegate::SharedPtr& delegate,
+                                                       const VMapsMLErrorCollector::SharedPtr& errors)
+{
+    if (!styles)
+        object.fail<VMapsMLInvalidArgumentError>();
+    if (object.failed())
+        return {{}, {}, nullptr, nullptr, {}, {}};
+
+    const char* id = object.attribute(GML_ID);
+    auto boundedBy = children.boundedBy ? object.reading(children.boundedBy).as<VMapsMLRect>() : nullptr;
+    const char* description = children.description ? children.description->GetText() : nullptr;
+    std::vector<std::string> names = readNames(object, children.firstName);
     std::vector<VMapsMLMetaData::SharedPtr> metaData;
     if (delegate)
-        metaData = readMetaData(tag, styles, *delegate, errors);
+        metaData = readMetaData(object, children.firstMetaData, styles, *delegate, errors);
     VMapsMLStyle::SharedPtr style;
-    if (tag.child(VMAPS_STYLE)) {
-        const char* reference = tag.required(VMAPS_STYLE).text();
-        if (!tag.failed())
+    if (children.style && !object.failed()) {
+        const char* reference = object.reading(children.style).text();
+        if (!object.failed())
             style = styles->retrieveStyleByRef(reference, delegate, errors);
-        tag.judgeByCollector();
+        object.judgeByCollector();
     }
-    return tag.make<VMapsMLGeoObjectBase>(id ? id : "", description, std::move(style), boundedBy, std::move(names),
-                                          std::move(metaData));
+    if (object.failed())
+        return {{}, {}, nullptr, nullptr, {}, {}};
+    return {id ? id : "",     description ? description : "",
+            std::move(style), std::move(boundedBy),
+            std::move(names), std::move(metaData)};
 }
 
 void VMapsMLGeoObjectBase::serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,

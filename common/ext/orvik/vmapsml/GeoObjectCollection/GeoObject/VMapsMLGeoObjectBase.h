@@ -6,6 +6,8 @@
 
 namespace Orvik {
 
+class TagReader;
+
 enum class VMapsMLGeoObjectType { BASE, COLLECTION, POINT, LINE_STRING };
 
 /// What collections, points and line strings have in common. Immutable, except that a placeholder style is filled
@@ -23,6 +25,25 @@ public:
     static SharedPtr createWithTag(const TiXmlElement* element, const VMapsMLStyles::SharedPtr& styles,
                                    const VMapsMLDelegate::SharedPtr& delegate,
                                    const VMapsMLErrorCollector::SharedPtr& errors);
+
+    /// The children of a geo-object element that its parsers read, the first of each name, found in one pass.
+    struct Children {
+        const TiXmlElement* boundedBy;
+        const TiXmlElement* description;
+        const TiXmlElement* firstName;
+        const TiXmlElement* firstMetaData;
+        const TiXmlElement* style;
+        const TiXmlElement* point;
+        const TiXmlElement* lineString;
+    };
+    static Children childrenOf(const TagReader& object);
+
+    /// What `createWithTag` reads, as the base of a point or line string that is built from it in place. The outcome
+    /// is judged by `object`, the element's reader; after a failure the value is empty.
+    static VMapsMLGeoObjectBase readWithTag(const TagReader& object, const Children& children,
+                                            const VMapsMLStyles::SharedPtr& styles,
+                                            const VMapsMLDelegate::SharedPtr& delegate,
+                                            const VMapsMLErrorCollector::SharedPtr& errors);
     /// Needs a delegate, which writes the metadata.
     virtual void serializeToTag(TiXmlElement* element, const VMapsMLDelegate::SharedPtr& delegate,
                                 const VMapsMLErrorCollector::SharedPtr& errors) const;
