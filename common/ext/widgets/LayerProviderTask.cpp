@@ -59,14 +59,13 @@ private:
 Orvik::VMapsML::SharedPtr parseLayer(IO::InputStream& stream, const Orvik::VMapsMLDelegate::SharedPtr& delegate,
                                      const Orvik::VMapsMLErrorCollector::SharedPtr& errors)
 {
-    std::optional<IO::Bytes> bytes = stream.readAll();
+    // The guard's zero bytes go after the text that was read, into room that the read leaves for them, so that a
+    // layer of megabytes is not copied once more only to be padded.
+    std::optional<IO::Bytes> bytes = stream.readAll(Util::XmlGuard::PADDING_BYTES);
     if (!bytes)
         return Orvik::VMapsML::processVMapsML(Util::XmlGuard(""), delegate, errors);
     if (!IO::Zip::isGzip(*bytes)) {
-        // The guard's zero bytes go after the text that was read, usually into room that the read left over, so that
-        // a layer of megabytes is not copied once more only to be padded.
         const size_t length = bytes->size();
-        bytes->reserve(length + Util::XmlGuard::PADDING_BYTES);
         bytes->resize(length + Util::XmlGuard::PADDING_BYTES);
         return Orvik::VMapsML::processVMapsML(
             Util::XmlGuard::overPadded(IO::asText(IO::ByteSpan(*bytes).first(length))), delegate, errors);

@@ -2,6 +2,9 @@
 
 #include "common/src/io/Collections.h"
 
+#include <array>
+#include <span>
+
 namespace Widget {
 namespace {
 
@@ -23,10 +26,19 @@ void WidgetGeoObjectBase::writeToStream(IO::OutputStream& out) const
     out.writeString(description);
     if (kind == Kind::LINE)
         out.writeInt(static_cast<int32_t>(points.size()));
+    // A layer holds thousands of lines, so their positions go out a batch at a time rather than a number at a time.
+    constexpr size_t POINTS_PER_WRITE = 64;
+    std::array<float, 2 * POINTS_PER_WRITE> batch{};
+    size_t filled = 0;
     for (const LLocationCoordinate2D& point : points) {
-        out.writeFloat(static_cast<float>(point.latitude));
-        out.writeFloat(static_cast<float>(point.longitude));
+        batch[filled++] = static_cast<float>(point.latitude);
+        batch[filled++] = static_cast<float>(point.longitude);
+        if (filled == batch.size()) {
+            out.writeFloats(batch);
+            filled = 0;
+        }
     }
+    out.writeFloats(std::span(batch).first(filled));
 }
 
 void WidgetGeoObject::writeToStream(IO::OutputStream& out) const

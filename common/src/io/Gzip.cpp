@@ -150,12 +150,17 @@ Bytes gzip(ByteSpan data)
     return packed.takeBytes();
 }
 
+bool isPlain(ByteSpan data)
+{
+    return data.size() >= 2 && !isGzip(data) && !hasZlibHeader(data);
+}
+
 std::optional<Unpacked> unpack(ByteSpan data, const Pal::SizeCap& cap)
 {
     // Plain data passes through without being offered to zlib, which would refuse its first two bytes. It may begin
     // like a zlib header by chance, but what carries one or the gzip magic and does not inflate is damaged, and must
     // not be taken for its own compressed bytes.
-    if (data.size() >= 2 && !isGzip(data) && !hasZlibHeader(data))
+    if (isPlain(data))
         return cap.admits(data.size()) ? std::optional(Inflater::copyOf(data)) : std::nullopt;
 
     Inflater inflater(cap.bytes);

@@ -16,6 +16,10 @@ inline bool isGzip(ByteSpan data)
     return data.size() >= 2 && data[0] == 0x1F && data[1] == 0x8B;
 }
 
+/// Whether `unpack` passes the data through as it is: two bytes or more that begin neither a gzip member nor a zlib
+/// stream.
+bool isPlain(ByteSpan data);
+
 /// One gzip member that holds the data.
 Bytes gzip(ByteSpan data);
 

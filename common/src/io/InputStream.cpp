@@ -168,7 +168,7 @@ bool InputStream::readCRLFString(std::string& text)
     return true;
 }
 
-std::optional<Bytes> InputStream::readAll()
+std::optional<Bytes> InputStream::readAll(size_t spareBytes)
 {
     const int64_t size = available();
     if (size < 0 || size > std::numeric_limits<int>::max())
@@ -176,12 +176,16 @@ std::optional<Bytes> InputStream::readAll()
 
     // A streamed zip entry only claims its size, so memory follows the bytes that really arrive.
     constexpr size_t FIRST_STEP_BYTES = 1 << 20;
+    const auto total = static_cast<size_t>(size);
     Bytes bytes;
-    while (bytes.size() < static_cast<size_t>(size)) {
+    bytes.reserve(std::min(total, FIRST_STEP_BYTES) + spareBytes);
+    while (bytes.size() < total) {
         const size_t done = bytes.size();
-        bytes.resize(std::min(static_cast<size_t>(size), std::max(FIRST_STEP_BYTES, done * 4)));
-        const int step = static_cast<int>(bytes.size() - done);
-        if (read(bytes.data() + done, step) != step)
+        const size_t step = std::min(total, std::max(FIRST_STEP_BYTES, done * 4));
+        bytes.reserve(step + spareBytes);
+        bytes.resize(step);
+        const int wanted = static_cast<int>(step - done);
+        if (read(bytes.data() + done, wanted) != wanted)
             return std::nullopt;
     }
     return bytes;

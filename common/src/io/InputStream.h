@@ -51,8 +51,9 @@ public:
     /// readString for callers that ask hasFailed at the end of the record; empty on failure.
     std::string readString();
 
-    /// All the bytes that are left, or nothing when they cannot be read whole.
-    std::optional<Bytes> readAll();
+    /// All the bytes that are left, or nothing when they cannot be read whole. The bytes have room for `spareBytes`
+    /// more, so that a caller who adds them copies nothing.
+    std::optional<Bytes> readAll(size_t spareBytes = 0);
 
     /// True once any reader has found too few bytes.
     [[nodiscard]] bool hasFailed() const { return failed_; }

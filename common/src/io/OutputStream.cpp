@@ -50,6 +50,12 @@ void OutputStream::writeFloat(float value)
     write(&value, sizeof value);
 }
 
+void OutputStream::writeFloats(std::span<const float> values)
+{
+    if (!values.empty())
+        write(values.data(), static_cast<int>(values.size_bytes()));
+}
+
 void OutputStream::writeString(std::string_view text)
 {
     writeInt(static_cast<int32_t>(text.size()));

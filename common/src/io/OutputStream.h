@@ -3,6 +3,7 @@
 #include "common/src/io/Bytes.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace IO {
@@ -30,6 +31,9 @@ public:
     void writeLongLong(int64_t value);
     void writeULongLong(uint64_t value);
     void writeFloat(float value);
+
+    /// The values one after another, as writeFloat writes each, in a single write.
+    void writeFloats(std::span<const float> values);
     void writeString(std::string_view text);
 
     /// Only the first 255 bytes of a longer text.

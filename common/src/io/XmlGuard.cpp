@@ -163,14 +163,26 @@ private:
     const char* problem_ = nullptr;
 };
 
+/// The room that the thread's last guard gave back. A guard made while another lives on the same thread finds none.
+thread_local std::string spareRoom;
+
 } // namespace
 
 XmlGuard::XmlGuard(std::string_view text) : size_(text.size())
 {
     if (size_ > MAX_DOCUMENT_BYTES)
         return;
+    padded_.swap(spareRoom);
     padded_.reserve(size_ + PADDING_BYTES);
-    padded_.append(text).append(PADDING_BYTES, '\0');
+    padded_.assign(text).append(PADDING_BYTES, '\0');
+}
+
+XmlGuard::~XmlGuard()
+{
+    if (padded_.capacity() <= KEPT_ROOM_BYTES && padded_.capacity() > spareRoom.capacity()) {
+        padded_.clear();
+        spareRoom.swap(padded_);
+    }
 }
 
 bool XmlGuard::isSafeToParse() const

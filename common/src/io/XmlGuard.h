@@ -16,8 +16,19 @@ public:
     static constexpr std::size_t MAX_DOCUMENT_BYTES = std::size_t{64} << 20U;
     static constexpr std::size_t PADDING_BYTES = 4;
 
+    /// A thread keeps the room of its last copy, up to this size, for its next one. Reading one reply after another
+    /// then asks the allocator for no large block, which would make it merge all the small blocks that the last
+    /// document's tree gave back just before the parse asks for them again.
+    static constexpr std::size_t KEPT_ROOM_BYTES = std::size_t{4} << 20U;
+
     /// Copies the text, to pad it; text beyond MAX_DOCUMENT_BYTES is not even copied.
     explicit XmlGuard(std::string_view text);
+    ~XmlGuard();
+
+    XmlGuard(XmlGuard&&) = default;
+    XmlGuard& operator=(XmlGuard&&) = default;
+    XmlGuard(const XmlGuard&) = delete;
+    XmlGuard& operator=(const XmlGuard&) = delete;
 
     /// Borrows text that PADDING_BYTES zero bytes follow; both must outlive the guard.
     static XmlGuard overPadded(std::string_view text) { return XmlGuard(text, Borrowed{}); }

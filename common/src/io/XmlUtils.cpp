@@ -66,7 +66,8 @@ bool load(IO::InputStream* stream, TiXmlDocument& document)
 
 bool load(IO::ByteSpan bytes, bool gzipped, const Pal::SizeCap& cap, TiXmlDocument& document)
 {
-    if (!gzipped)
+    // Plain bytes are padded by the guard, whose room is kept from one reply to the next, rather than copied by unpack.
+    if (!gzipped || IO::Zip::isPlain(bytes))
         return cap.admits(bytes.size()) ? load(IO::asText(bytes), document)
                                         : refuse(document, TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY);
     static_assert(IO::Zip::Unpacked::TERMINATOR_BYTES >= XmlGuard::PADDING_BYTES);

@@ -125,6 +125,28 @@ TEST(WidgetConfig, ActionIsReadBackAsItWasWritten)
     EXPECT_EQ(in.available(), 0);
 }
 
+TEST(WidgetLayer, ARecordEndsWithEveryPositionOfItsLineInOrder)
+{
+    for (const size_t count : {size_t{0}, size_t{1}, size_t{64}, size_t{130}}) {
+        WidgetGeoObjectBase line;
+        line.kind = WidgetGeoObjectBase::Kind::LINE;
+        for (size_t i = 0; i < count; ++i)
+            line.points.push_back(
+                {.latitude = 50 + 0.5 * static_cast<double>(i), .longitude = -0.25 * static_cast<double>(i)});
+        IO::ByteArrayOutputStream out;
+        line.writeToStream(out);
+        constexpr int POINT_BYTES = 8;
+        IO::ByteArrayInputStream in(out.bytes());
+        in.seek(-static_cast<int64_t>(count) * POINT_BYTES - 4, KD_SEEK_END);
+        EXPECT_EQ(in.readInt(), static_cast<int32_t>(count));
+        for (size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(in.readFloat(), static_cast<float>(line.points[i].latitude)) << count << ' ' << i;
+            EXPECT_EQ(in.readFloat(), static_cast<float>(line.points[i].longitude)) << count << ' ' << i;
+        }
+        EXPECT_EQ(in.available(), 0) << count;
+    }
+}
+
 TEST(WidgetLayer, LeavesOutNestedCollectionsAndDoesNotPassItsStyleOn)
 {
     const Parse parse =

@@ -142,6 +142,20 @@ TEST(Streams, AShortFileReadMovesButGivesZeros)
     EXPECT_FALSE(IO::FileManager::openInput("/data/new/folder"));
 }
 
+TEST(Streams, AllThatIsLeftIsReadInStepsWithTheRoomAskedFor)
+{
+    constexpr size_t MIB = size_t{1} << 20U;
+    for (const size_t size : {size_t{0}, size_t{1}, MIB, MIB + 1, 4 * MIB + 3}) {
+        for (const size_t spare : {size_t{0}, size_t{4}}) {
+            const std::string text = letters(size);
+            const std::optional<IO::Bytes> bytes = streamOf(text)->readAll(spare);
+            ASSERT_TRUE(bytes) << size;
+            EXPECT_EQ(IO::asText(*bytes), text) << size;
+            EXPECT_GE(bytes->capacity(), size + spare) << size;
+        }
+    }
+}
+
 TEST(Streams, AWindowPutsItsStreamBack)
 {
     const auto inner = streamOf("0123456789");

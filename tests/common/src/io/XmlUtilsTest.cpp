@@ -97,6 +97,26 @@ TEST(XmlGuard, BoundsTheAttributesOfAnElementAndTheLengthOfTheText)
     EXPECT_TRUE(log.contains("XmlGuard::isSafeToParse()[a document that is too long: 67108865 bytes]"));
 }
 
+TEST(XmlGuard, EachGuardHoldsItsOwnTextAndThenZeros)
+{
+    // A guard takes the room that the last one on its thread gave back, so what that room held must not show, and
+    // a guard made while another lives must not share its room.
+    const auto holds = [](const Util::XmlGuard& guard, const std::string& text) {
+        const std::string padded = text + std::string(Util::XmlGuard::PADDING_BYTES, '\0');
+        return std::string_view(guard.paddedText(), padded.size()) == padded;
+    };
+    const std::string longer = "<long>" + std::string(1000, 'x') + "</long>";
+    {
+        const Util::XmlGuard first(longer);
+        EXPECT_TRUE(holds(first, longer));
+    }
+    const Util::XmlGuard shorter("<a/>");
+    const Util::XmlGuard beside("<b/>");
+    EXPECT_TRUE(holds(shorter, "<a/>"));
+    EXPECT_TRUE(holds(beside, "<b/>"));
+    EXPECT_TRUE(shorter.isSafeToParse());
+}
+
 TEST(XmlUtils, LoadsPlainAndPackedBytesButNoBrokenSource)
 {
     constexpr Pal::SizeCap CAP{"test document", 64};
@@ -114,6 +134,7 @@ TEST(XmlUtils, LoadsPlainAndPackedBytesButNoBrokenSource)
     EXPECT_TRUE(load(IO::Zip::gzip(IO::asBytes(longest)), true, CAP, document));
     EXPECT_FALSE(load(IO::Zip::gzip(IO::asBytes(longest + ' ')), true, CAP, document));
     EXPECT_FALSE(load(IO::asBytes(longest + ' '), false, CAP, document));
+    EXPECT_FALSE(load(IO::asBytes(longest + ' '), true, CAP, document));
 
     const auto in = streamOf("<a/>");
     EXPECT_TRUE(load(in.get(), document));
