@@ -64,10 +64,21 @@ void NetworkManagerImpl::submit(vboost::shared_ptr<NetworkTask> task, vboost::sh
     task->state_ = record;
     task->writer_ = vboost::make_shared<NetworkTaskWriter>();
     record->onSubmit();
-    if (task->isReadyToPerform() && offlineMode_ == OFFLINE_MODE_OFF)
+    const bool offline = offlineMode_ == OFFLINE_MODE_ON;
+    if (task->isReadyToPerform() && !offline) {
         doSubmit(record, Pal::monotonicNow());
-    else
-        hold({.record = record, .time = Pal::monotonicNow(), .offline = offlineMode_ == OFFLINE_MODE_ON});
+    } else if (offline && !hasNetwork()) {
+        // Whoever waits for it hears at once, as of an attempt that found no network, and not at its time limit.
+        record->failWithoutNetwork();
+        hold({.record = record, .time = Pal::monotonicNow(), .parked = true, .offline = true});
+    } else {
+        hold({.record = record, .time = Pal::monotonicNow(), .offline = offline});
+    }
+}
+
+bool NetworkManagerImpl::hasNetwork() const
+{
+    return reachabilityProvider_.getNetworkReachabilityStatus() != NOT_REACHABLE;
 }
 
 void NetworkManagerImpl::hold(DelayedRequestData entry)
@@ -85,6 +96,8 @@ void NetworkManagerImpl::hold(DelayedRequestData entry)
     // One that has heard of no ending yet hears of this one, so that whoever waits for it is not left waiting.
     const DelayedRequestData dropped = *oldest;
     delayed_.erase(oldest);
+    if (dropped.isToldAtHandOver())
+        return; // Its ending may not have been told yet, and still is.
     if (dropped.parked)
         dropped.record->abandon();
     else

@@ -13,9 +13,10 @@ namespace Network {
 
 /// Has no thread of its own. One recursive mutex guards all of it, and is held while it calls tasks and subscribers.
 /// Work that waits for the network is bounded: of the tasks that nobody else keeps, the oldest are dropped beyond
-/// MAX_UNKEPT_WAITING, with a log line; one that was never sent is told that there was no connectivity. When the
-/// network returns, the parked work and those tasks go out one after another, so that a return does not start them all
-/// at once: the next goes when the one before has ended or waits for its retry. What a requester keeps and is still
+/// MAX_UNKEPT_WAITING, with a log line; one that was never sent is told that there was no connectivity. A task handed
+/// over in offline mode while there is no network is told so at once, as an attempt would have been, and waits. When
+/// the network returns, the parked work and those tasks go out one after another, so that a return does not start them
+/// all at once: the next goes when the one before has ended or waits for its retry. What a requester keeps and is still
 /// waiting for goes at once.
 class NetworkManagerImpl final : public Util::Singleton<NetworkManagerImpl>,
                                  public NetworkManager,
@@ -62,8 +63,10 @@ private:
         bool offline = false;  ///< It was handed over in offline mode.
 
         [[nodiscard]] bool waitsForNetwork() const { return parked || offline; }
+        /// Handed over without a network, and told so at once; it goes out as one that waited silently would.
+        [[nodiscard]] bool isToldAtHandOver() const { return parked && offline; }
         [[nodiscard]] bool isUnkept() const { return waitsForNetwork() && record->isForgottenByRequester(); }
-        [[nodiscard]] bool goesOneAtATime() const { return parked || isUnkept(); }
+        [[nodiscard]] bool goesOneAtATime() const { return (parked && !offline) || isUnkept(); }
     };
 
     void onTaskImplCompleted(const Record& record, int status) override;
@@ -76,6 +79,7 @@ private:
     void hold(DelayedRequestData entry);
     void passDrainingOn(const Record& record);
     void forget(const Record& record);
+    [[nodiscard]] bool hasNetwork() const;
     [[nodiscard]] static bool isStillWanted(const NetworkTaskImpl& parked);
 
     /// Runs a notification on the manager's thread, with the mutex held.

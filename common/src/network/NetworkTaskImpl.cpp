@@ -44,6 +44,7 @@ void NetworkTaskImpl::schedule(Pal::Nanoseconds time)
     priority_ = task_->getPriority();
     finished_ = false;
     waitingToRetry_ = false;
+    ++schedules_;
     performOnCallerThread(whileLive(&NetworkTaskImpl::doSchedule));
 }
 
@@ -58,6 +59,16 @@ void NetworkTaskImpl::giveUp(int status)
     // Posted also on the same thread, so that the task does not hear of its end inside a submission.
     abandoned_ = true;
     callerThread_.post([self = shared_from_this(), status] { self->task_->onFinished(status); });
+}
+
+void NetworkTaskImpl::failWithoutNetwork()
+{
+    // Finished, so that the time limit does not end it a second time.
+    finished_ = true;
+    callerThread_.post([self = shared_from_this(), schedules = schedules_.load()] {
+        if (!self->abandoned_ && self->schedules_ == schedules)
+            self->task_->onFinished(STATUS_NO_CONNECTIVITY);
+    });
 }
 
 void NetworkTaskImpl::start()

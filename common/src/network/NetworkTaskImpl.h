@@ -57,6 +57,10 @@ public:
     /// Ends a submission that was never sent, telling the task `status` later on its thread, but not the owner.
     void giveUp(int status);
 
+    /// For a submission that waits for the network: tells the task later on its thread that there was no
+    /// connectivity, unless it has been scheduled or abandoned by then. The record stays ready to be scheduled.
+    void failWithoutNetwork();
+
     /// For the owner's destructor: as abandon(), but calls nobody.
     void orphan() { abandoned_ = true; }
 
@@ -99,6 +103,7 @@ private:
     std::atomic<bool> finished_ = false;
     std::atomic<bool> abandoned_ = false;
     std::atomic<bool> waitingToRetry_ = false;
+    std::atomic<unsigned> schedules_ = 0;
     Util::ThreadCallback callerThread_;
 };
 

@@ -2,6 +2,9 @@ package desktop.features;
 
 import desktop.Demo;
 import desktop.Feature;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
@@ -9,6 +12,7 @@ import java.util.Optional;
 import java.util.Set;
 import java.util.function.Consumer;
 import phone.Radio;
+import phone.Storage;
 import service.offline.MapListEndpoint;
 import vorlat.vorlatmaps.map.cachedownload.Config;
 import vorlat.vorlatmaps.map.cachedownload.Job;
@@ -33,6 +37,10 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     private static final String DOWNLOAD = "download";
     /** Left for the next start, where the phone is on wifi again. */
     private static final String FLIGHT_NOTE = "flight-mode";
+    private static final Set<JobEvent.Code> PROGRESS =
+            Set.of(JobEvent.Code.DOWNLOAD_PROGRESS, JobEvent.Code.EXTRACTION_PROGRESS);
+    private static final String PAUSED_BEFORE_START =
+            "the download is paused before it began: press Resume download to go on";
 
     private final Demo demo;
     private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
@@ -143,6 +151,9 @@ public final class OfflineFeature implements Feature, Manager.Listener {
 
     @Override
     public void onJobEvents(List<JobEvent> events) {
+        // The download has a job now, which the engine keeps.
+        if (events.stream().anyMatch(event -> !PROGRESS.contains(event.code())))
+            keepUnbegun();
         for (JobEvent event : events) {
             if (event.code() == JobEvent.Code.DOWNLOAD_RUNNING)
                 downloadStopped = false;
@@ -236,6 +247,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         progressStep = -1;
         downloadWanted = false;
         showDownload(manager.installedMaps().isEmpty() ? "" : manager.installedMaps().get(0).title() + " is installed");
+        keepUnbegun();
         if (manager.installedMaps().isEmpty())
             demo.say("no map is installed");
         else
@@ -260,6 +272,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         showsProgress = true;
         downloadWanted = true;
         pausedBeforeStart = false;
+        keepUnbegun();
         if (Demo.isOffline()) {
             tellListWaits();
         } else {
@@ -323,10 +336,11 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             listWaitsForNetwork = false;
             pausedBeforeStart = true;
             showDownload("the download is paused before it began");
-            demo.say("the download is paused before it began: press Resume download to go on");
+            demo.say(PAUSED_BEFORE_START);
         } else {
             demo.say("no download is running");
         }
+        keepUnbegun();
     }
 
     /** What the request tells of when it fails is measured against the network from now on. */
@@ -376,6 +390,7 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         downloadWanted = false;
         pausedBeforeStart = false;
         resumesWhenOnline = false;
+        keepUnbegun();
         if (unfinished.isPresent()) {
             erasing = true;
             demo.say("deleting the download, which is not finished");
@@ -426,6 +441,39 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         hasCurrentList = false;
         for (Job job : manager.activeJobs())
             takeUp(job);
+        takeUpUnbegun();
+    }
+
+    /**
+     * A download that an earlier life asked for and that had no job yet, as it waited for its list, waits paused as
+     * the others do; the engine holds no job for it, so the window keeps it in a file of its own.
+     */
+    private void takeUpUnbegun() {
+        if (downloadWanted || pausedBeforeStart || !Files.exists(unbegunFile()))
+            return;
+        if (hasJob() || !manager.installedMaps().isEmpty()) {
+            keepUnbegun();
+            return;
+        }
+        pausedBeforeStart = true;
+        demo.say(PAUSED_BEFORE_START);
+    }
+
+    /** The file exists exactly while a download is asked for, paused or not, and has no job yet. */
+    private void keepUnbegun() {
+        try {
+            if ((downloadWanted || pausedBeforeStart) && !hasJob() && manager.installedMaps().isEmpty())
+                Files.writeString(unbegunFile(), "");
+            else
+                Files.deleteIfExists(unbegunFile());
+        } catch (IOException notKept) {
+            demo.say("the download that waits for its list could not be kept for the next start: "
+                     + notKept.getMessage());
+        }
+    }
+
+    private static Path unbegunFile() {
+        return Storage.folderOf(Storage.Root.DATA).resolve("unbegun-download");
     }
 
     private void takeUp(Job job) {

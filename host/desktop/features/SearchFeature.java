@@ -169,7 +169,7 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
             chosen = null;
             demo.say("the cafes' pins are gone");
         } else if (Demo.isOffline()) {
-            // The engine would hold the search until the network is back, and give up only after half a minute.
+            // The engine would fail it at once too; the window says why in its own words, and sends nothing.
             failed = true;
             demo.say("the search failed: there is no network");
         } else {
@@ -191,8 +191,8 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
     }
 
     /**
-     * The cafe that a review button acts on, once the user is told what is done with it. Like a search, a review
-     * would wait half a minute for a network that is not there.
+     * The cafe that a review button acts on, once the user is told what is done with it. Like a search, a review is
+     * not sent without a network, and the window says so.
      */
     private Optional<Organization> chosenFor(String doing) {
         if (chosen == null) {

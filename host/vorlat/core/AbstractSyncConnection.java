@@ -19,11 +19,11 @@ import phone.Radio;
  * fails as one that timed out when, in a window as long as its request's timeout, a write of its request does not go
  * through, its reply's head does not come whole or its body brings too little. Windows and the deadline are
  * measured on {@link Clock#elapsed}, so that a step of the wall clock neither cuts a healthy transfer nor spares a
- * trickle. An exchange that keeps moving runs to its end however long it takes, an upload only while the system takes
- * each write within a window: it wakes a waiting write only once a good part of the socket's send buffer has drained,
- * which a server that reads slowly may not do in a window. One without a timeout has no windows, and ends at a deadline
- * instead. While the phone has no network none starts, and when the radio goes off every one in flight fails at once,
- * as a phone's sockets do in flight mode: its end is told as no connectivity, before any more of its reply.
+ * trickle. An exchange that keeps moving runs to its end however long it takes; an upload's writes go as its server
+ * reads, since {@link SocketExchange} keeps the socket's send buffer small. One without a timeout has no windows, and
+ * ends at a deadline instead. While the phone has no network none starts, and when the radio goes off every one in
+ * flight fails at once, as a phone's sockets do in flight mode: its end is told as no connectivity, before any more of
+ * its reply.
  */
 abstract class AbstractSyncConnection {
     private static final int COMPLETED = 0;

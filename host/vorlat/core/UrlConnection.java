@@ -12,9 +12,10 @@ import java.util.Map;
 import java.util.Set;
 
 /**
- * A transfer on the JDK's HTTP client. The URL is sent as it stands, and bodies are passed on untouched. A redirect is
- * followed only to the same scheme, host and port, so that neither the request nor what it carries (the uuid, the
- * device id, tokens) goes to a host that the engine did not name; any other redirect is reported as it came.
+ * A transfer on the JDK's HTTP client, or, for a request with a body, on a {@link SocketExchange}, whose writes go as
+ * the server reads. The URL is sent as it stands, and bodies are passed on untouched. A redirect is followed only to
+ * the same scheme, host and port, so that neither the request nor what it carries (the uuid, the device id, tokens)
+ * goes to a host that the engine did not name; any other redirect is reported as it came.
  */
 final class UrlConnection extends AbstractSyncConnection {
     /** @param body null when the body is streamed */
@@ -29,6 +30,7 @@ final class UrlConnection extends AbstractSyncConnection {
 
     private final Request request;
     private volatile HttpURLConnection http;
+    private volatile SocketExchange upload;
 
     UrlConnection(long record, Request request) {
         super(record, request.timeoutMs);
@@ -41,27 +43,74 @@ final class UrlConnection extends AbstractSyncConnection {
         String method = request.method;
         byte[] body = request.body;
         for (int redirects = 0;; redirects++) {
-            http = open(target, method);
-            if (Thread.interrupted())
-                throw new InterruptedException();
-            reportSending();
-            sendBody(method, body);
-            reportRequestSent();
-            int status = http.getResponseCode();
-            if (status < 0)
-                throw new IOException("not an HTTP response");
-            URL next = redirects < MAX_REDIRECTS ? sameOriginRedirect(target, status) : null;
-            if (next == null || (body == null && SAME_METHOD_REDIRECTS.contains(status))) {
-                reportResponse(status, http.getContentLengthLong(), responseHeaders());
-                receiveBody(status);
+            checkScheme(target);
+            Redirect next = method.equals("POST") ? upload(target, method, body, redirects < MAX_REDIRECTS)
+                                                  : exchange(target, method, redirects < MAX_REDIRECTS);
+            if (next == null)
                 return;
-            }
-            http.disconnect();
-            target = next;
-            if (!SAME_METHOD_REDIRECTS.contains(status) && !method.equals("GET")) {
+            target = next.to;
+            if (!SAME_METHOD_REDIRECTS.contains(next.status) && !method.equals("GET")) {
                 method = "GET";
                 body = new byte[0];
             }
+        }
+    }
+
+    private record Redirect(URL to, int status) {}
+
+    /** On the JDK's client, which keeps the connection for the next request. The redirect to follow, or null. */
+    private Redirect exchange(URL target, String method, boolean mayRedirect) throws IOException, InterruptedException {
+        http = open(target, method);
+        if (Thread.interrupted())
+            throw new InterruptedException();
+        reportSending();
+        http.connect();
+        reportRequestSent();
+        int status = http.getResponseCode();
+        if (status < 0)
+            throw new IOException("not an HTTP response");
+        URL next = mayRedirect ? sameOriginRedirect(target, status, http.getHeaderField("Location")) : null;
+        if (next != null) {
+            http.disconnect();
+            return new Redirect(next, status);
+        }
+        reportResponse(status, http.getContentLengthLong(), responseHeaders());
+        try (InputStream in =
+                        status < HttpURLConnection.HTTP_BAD_REQUEST ? http.getInputStream() : http.getErrorStream()) {
+            if (in != null)
+                receiveBody(status, http.getContentLengthLong(), in);
+        }
+        return null;
+    }
+
+    /**
+     * On a connection of its own, which the reply ends. The redirect to follow, or null; a streamed body cannot be
+     * sent again, so a redirect that asks for the same request is told as it came.
+     */
+    private Redirect upload(URL target, String method, byte[] body, boolean mayRedirect)
+            throws IOException, InterruptedException {
+        try (SocketExchange exchange = new SocketExchange(target, request.timeoutMs)) {
+            upload = exchange;
+            if (Thread.interrupted())
+                throw new InterruptedException();
+            reportSending();
+            OutputStream out = exchange.sendHead(target, method, request.headers, body == null ? -1 : body.length);
+            if (body == null) {
+                streamBody(out);
+            } else {
+                send(out, body);
+                writing(out::close);
+            }
+            reportRequestSent();
+            int status = exchange.readHead();
+            URL next = mayRedirect ? sameOriginRedirect(target, status, exchange.header("Location")) : null;
+            if (next != null && !(body == null && SAME_METHOD_REDIRECTS.contains(status)))
+                return new Redirect(next, status);
+            reportResponse(status, exchange.contentLength(), exchange.headers());
+            receiveBody(status, exchange.contentLength(), exchange.body());
+            return null;
+        } finally {
+            upload = null;
         }
     }
 
@@ -69,11 +118,24 @@ final class UrlConnection extends AbstractSyncConnection {
     void abort() {
         if (http != null)
             http.disconnect();
+        SocketExchange exchange = upload;
+        if (exchange != null) {
+            try {
+                exchange.close();
+            } catch (IOException alreadyGone) {
+                // Nothing is left to end.
+            }
+        }
+    }
+
+    /** Hosts come from the server, which must not be able to name a local file. */
+    private static void checkScheme(URL url) throws MalformedURLException {
+        if (!url.getProtocol().matches("https?"))
+            throw new MalformedURLException(url.toString());
     }
 
     /** Null unless the reply is a redirect to the same scheme, host and port. */
-    private URL sameOriginRedirect(URL from, int status) throws IOException {
-        String location = http.getHeaderField("Location");
+    private static URL sameOriginRedirect(URL from, int status, String location) throws IOException {
         if (!REDIRECTS.contains(status) || location == null)
             return null;
         URL to = new URL(from, location);
@@ -87,9 +149,6 @@ final class UrlConnection extends AbstractSyncConnection {
     }
 
     private HttpURLConnection open(URL url, String method) throws IOException {
-        // Hosts come from the server, which must not be able to name a local file.
-        if (!url.getProtocol().matches("https?"))
-            throw new MalformedURLException(url.toString());
         HttpURLConnection connection = (HttpURLConnection) url.openConnection();
         connection.setInstanceFollowRedirects(false);
         connection.setRequestMethod(method);
@@ -100,28 +159,7 @@ final class UrlConnection extends AbstractSyncConnection {
         return connection;
     }
 
-    /** Connects, and sends the body if there is one. @param body null when it is streamed */
-    private void sendBody(String method, byte[] body) throws IOException, InterruptedException {
-        if (body == null) {
-            streamBody();
-        } else if (!method.equals("POST")) {
-            http.connect();
-        } else {
-            // So that the body goes out here, not with the wait for the reply's head, which has a window of its own.
-            http.setDoOutput(true);
-            http.setFixedLengthStreamingMode(body.length);
-            try (OutputStream out = http.getOutputStream()) {
-                send(out, body);
-                writing(out::flush);
-            }
-        }
-    }
-
-    private void streamBody() throws IOException, InterruptedException {
-        http.setDoOutput(true);
-        // Room for a whole piece and its chunk's frame, so that each piece goes in one chunk.
-        http.setChunkedStreamingMode(2 * MOST_WRITE_PIECE_BYTES);
-        OutputStream out = http.getOutputStream();
+    private void streamBody(OutputStream out) throws IOException, InterruptedException {
         for (byte[] piece = takeBodyPiece(); piece != null; piece = takeBodyPiece()) {
             send(out, piece);
             writing(out::flush);
@@ -137,22 +175,17 @@ final class UrlConnection extends AbstractSyncConnection {
         return headers;
     }
 
-    private void receiveBody(int status) throws IOException, InterruptedException {
-        long announced = status == HttpURLConnection.HTTP_NOT_MODIFIED ? 0 : http.getContentLengthLong();
-        try (InputStream in =
-                        status < HttpURLConnection.HTTP_BAD_REQUEST ? http.getInputStream() : http.getErrorStream()) {
-            if (in == null)
+    private void receiveBody(int status, long contentLength, InputStream in) throws IOException, InterruptedException {
+        long announced = status == HttpURLConnection.HTTP_NOT_MODIFIED ? 0 : contentLength;
+        for (long left = announced < 0 ? Long.MAX_VALUE : announced; left > 0;) {
+            byte[] buffer = new byte[(int) Math.min(left, CHUNK_BYTES)];
+            int length = in.read(buffer);
+            if (length < 0 && announced < 0)
                 return;
-            for (long left = announced < 0 ? Long.MAX_VALUE : announced; left > 0;) {
-                byte[] buffer = new byte[(int) Math.min(left, CHUNK_BYTES)];
-                int length = in.read(buffer);
-                if (length < 0 && announced < 0)
-                    return;
-                if (length < 0)
-                    throw new EOFException("the body was cut short");
-                reportBodyData(buffer, length);
-                left -= length;
-            }
+            if (length < 0)
+                throw new EOFException("the body was cut short");
+            reportBodyData(buffer, length);
+            left -= length;
         }
     }
 }

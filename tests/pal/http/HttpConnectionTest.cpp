@@ -53,11 +53,14 @@ std::string pattern(std::size_t size)
     return bytes;
 }
 
-/// A loopback server that takes a connection and never reads from it, as one that has hung.
+/// A loopback server that takes a connection and never reads from it, as one that has hung, unless a test reads for it.
 class DeafServer {
 public:
-    DeafServer() : listening_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
+    /// @param receiveBufferBytes 0 for the system's own, which it grows as the server reads
+    explicit DeafServer(int receiveBufferBytes = 0) : listening_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
     {
+        if (receiveBufferBytes != 0)
+            ::setsockopt(listening_, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -87,6 +90,26 @@ public:
             client_ = ::accept4(listening_, nullptr, nullptr, SOCK_NONBLOCK);
         int unread = 0;
         return client_ >= 0 && ::ioctl(client_, FIONREAD, &unread) == 0 && unread > 0;
+    }
+
+    /// What has come and waits unread, without taking it.
+    std::string peek() const
+    {
+        int unread = 0;
+        ::ioctl(client_, FIONREAD, &unread);
+        std::string bytes(static_cast<std::size_t>(unread), '\0');
+        const ssize_t got = ::recv(client_, bytes.data(), bytes.size(), MSG_PEEK);
+        bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        return bytes;
+    }
+
+    /// Reads at most that many of the bytes that have come, as a server that reads slowly does.
+    std::string take(std::size_t most) const
+    {
+        std::string bytes(most, '\0');
+        const ssize_t got = ::recv(client_, bytes.data(), bytes.size(), 0);
+        bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
+        return bytes;
     }
 
     /// Sends the bytes to the client that has connected.
@@ -492,25 +515,81 @@ TEST_F(HttpConnectionTest, AnUploadToAServerThatNeverReadsFailsAfterAWindowAndLe
 {
     stopClock();
     constexpr auto WINDOW = 30s;
-    // More than the socket buffers of both ends hold, so that a write is left stuck.
-    const std::string body(32 << 20, 'x');
-    for (const bool streamed : {false, true}) {
-        DeafServer server;
-        open(upload(server.url(), body, streamed, std::chrono::milliseconds(WINDOW).count()));
-        ASSERT_TRUE(runUntil([&] { return server.hasUnreadBytes(); })) << streamed;
-        advance(WINDOW - 1ms);
-        runPending();
-        EXPECT_EQ(status, std::nullopt) << streamed;
+    // More than the socket buffers of both ends hold, so that a write is left stuck, and a body as large as a report's.
+    for (const std::size_t bytes : {std::size_t{32} << 20, std::size_t{300'000}}) {
+        const std::string body(bytes, 'x');
+        for (const bool streamed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << bytes << " bytes, streamed " << streamed);
+            DeafServer server;
+            open(upload(server.url(), body, streamed, std::chrono::milliseconds(WINDOW).count()));
+            ASSERT_TRUE(runUntil([&] { return server.hasUnreadBytes(); }));
+            advance(WINDOW - 1ms);
+            runPending();
+            EXPECT_EQ(status, std::nullopt);
 
-        // The write gets stuck as soon as the buffers are full, which on a busy machine may take a few windows.
-        ASSERT_TRUE(runUntil([&] {
-            advance(WINDOW);
-            return status.has_value();
-        })) << streamed;
-        EXPECT_EQ(status, TIMED_OUT) << streamed;
-        connection.reset();
-        EXPECT_TRUE(runUntil([] { return recordsHeld() == 0 && transfersRunning() == 0; })) << streamed;
-        EXPECT_TRUE(runUntil([&] { return server.clientClosed(); })) << streamed;
+            // The write gets stuck as soon as the buffers are full, which on a busy machine may take a few windows.
+            ASSERT_TRUE(runUntil([&] {
+                advance(WINDOW);
+                return status.has_value();
+            }));
+            EXPECT_EQ(status, TIMED_OUT);
+            connection.reset();
+            EXPECT_TRUE(runUntil([] { return recordsHeld() == 0 && transfersRunning() == 0; }));
+            EXPECT_TRUE(runUntil([&] { return server.clientClosed(); }));
+        }
+    }
+}
+
+TEST_F(HttpConnectionTest, AnUploadToAServerThatReadsSteadilyAndSlowlyIsCarriedToItsEnd)
+{
+    // The server reads at a steady pace of the phone's clock, so that the body takes more than two windows. The system
+    // would take all of it at once, and the window for the reply's head would then run out while the server still read.
+    stopClock();
+    // A server's system holds what it has not read yet, and a window judges only what has left the phone's; this one
+    // keeps little, as a phone's peer on a slow line does, where the loopback would grow it as fast as it is read.
+    constexpr int SMALL_RECEIVE_BUFFER = 16 * 1024;
+    constexpr int STEPS_A_WINDOW = 60;
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+    const struct {
+        std::chrono::seconds window;
+        std::size_t bytesPerSecond;
+        std::size_t bodyBytes;
+    } lines[] = {{3s, 64 * 1024, 400'000}, {30s, 16 * 1024, 1'000'000}};
+    for (const auto& [window, bytesPerSecond, bodyBytes] : lines) {
+        const Pal::Nanoseconds step = Pal::Nanoseconds(window) / STEPS_A_WINDOW;
+        const std::size_t bytesPerStep = bytesPerSecond * step / 1s;
+        const std::string body = pattern(bodyBytes);
+        for (const bool streamed : {false, true}) {
+            const auto whole = [&](const std::string& request) {
+                const std::size_t head = request.find("\r\n\r\n");
+                if (head == std::string::npos)
+                    return false;
+                return streamed ? request.ends_with("\r\n0\r\n\r\n") : request.size() - head - 4 == body.size();
+            };
+            SCOPED_TRACE(testing::Message() << bytesPerSecond << " bytes a second, streamed " << streamed);
+            DeafServer server(SMALL_RECEIVE_BUFFER);
+            open(upload(server.url(), body, streamed, static_cast<int>(std::chrono::milliseconds(window).count())));
+            ASSERT_TRUE(runUntil([&] { return server.hasUnreadBytes(); }));
+            std::string taken;
+            Pal::Nanoseconds reading{};
+            while (!whole(taken)) {
+                // The client's writes follow real time, so each step waits until some of the body has come.
+                ASSERT_TRUE(runUntil([&] { return !server.peek().empty(); })) << "at " << taken.size();
+                taken += server.take(bytesPerStep);
+                advance(step);
+                reading += step;
+                ASSERT_EQ(status, std::nullopt) << "at " << taken.size();
+            }
+            EXPECT_GT(reading, 2 * window);
+            server.send(reply);
+            EXPECT_EQ(finish(), 0);
+            EXPECT_EQ(pieces, std::vector<std::string>{"ok"});
+            if (!streamed) {
+                EXPECT_TRUE(taken.ends_with("\r\n\r\n" + body));
+            }
+            pieces.clear();
+            connection.reset();
+        }
     }
 }
 

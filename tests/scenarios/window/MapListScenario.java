@@ -20,6 +20,7 @@ import service.offline.MapListEndpoint;
 /** The list of maps that the town's download starts from. */
 class MapListScenario extends WindowScenario {
     private static final String WAITS = "the list of maps waits for a network";
+    private static final String NO_ROUTE = "no route: there is no network; the routes come when it is back";
     private static final int STALL_AT = 1_000_000;
     private static final int STOP_ROUNDS = 10;
     private static final String OFFLINE_PHOTOGRAPH =
@@ -210,6 +211,25 @@ class MapListScenario extends WindowScenario {
         press("Delete map");
         Phone.await("the deleted map", () -> hasTold("the installed map is deleted"));
         assertEquals("on wifi", demo.stateLine());
+    }
+
+    /**
+     * A route asked for in flight mode fails at once, as it does before any exchange was cut, and not at its time
+     * limit half a minute later; so with the stopped download deleted.
+     */
+    @Test
+    void aRouteAskedForAfterFlightModeStoppedADownloadFailsAtOnce() {
+        stopMidDownload();
+        for (String control : List.of("Drive", "Delete map", "Transit")) {
+            press(control);
+            if (control.equals("Delete map")) {
+                Phone.await("the deleted download", () -> lastTold().equals("the download is deleted"));
+                continue;
+            }
+            assertEquals("finding the routes", lastTold());
+            Phone.settle();
+            assertEquals(NO_ROUTE, lastTold(), control);
+        }
     }
 
     /** Without a network a photograph shows only the tiles seen before, and the window says why. */

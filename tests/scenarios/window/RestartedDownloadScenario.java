@@ -7,6 +7,7 @@ import desktop.Demo;
 import desktop.Window;
 import java.awt.Dimension;
 import java.lang.reflect.InvocationTargetException;
+import java.nio.file.Files;
 import java.util.List;
 import java.util.regex.Pattern;
 import javax.swing.JButton;
@@ -26,6 +27,10 @@ class RestartedDownloadScenario extends WindowScenario {
     /** Three blocks of the archive reach the disk, and the rest of the reply is held back. */
     private static final int STALL_AT = 1_000_000;
     private static final Dimension WINDOW = new Dimension(480, 640);
+    private static final String PAUSED_BEFORE_START =
+            "the download is paused before it began: press Resume download to go on";
+    /** Where the window keeps a download that has no job yet, under the phone's folder. */
+    private static final String UNBEGUN = "data/unbegun-download";
     private static final Pattern PAUSED =
             Pattern.compile("the download of Alderwick is paused at (\\d+) %: press Resume download to go on");
 
@@ -67,6 +72,50 @@ class RestartedDownloadScenario extends WindowScenario {
         SwingUtilities.invokeAndWait(resume::doClick);
         Phone.await("the installed town in the window", () -> shown(messages).endsWith("Alderwick is installed"));
         assertEquals("bytes=" + onDisk + "-", demo.service.requests(ArchiveEndpoint.PATH).get(0).header("Range"));
+    }
+
+    /**
+     * One that waited for its list has no bytes yet: it waits paused too, its button asks for the list, and once it
+     * is installed the next life has nothing to tell of it.
+     */
+    @Test
+    void aDownloadThatWaitedForItsListWaitsPausedAndItsButtonGoesOn() throws Exception {
+        runInAnotherProcess("downloadWithoutANetworkAndClose");
+        runInAnotherProcess("expectPausedBeforeItBeganAndGoOn");
+        open();
+        assertEquals(List.of(), told.stream().filter(line -> line.contains("paused")).toList());
+    }
+
+    @Test
+    void aDownloadThatWaitedForItsListWhenKilledWaitsPaused() throws Exception {
+        OtherLife earlier = startInAnotherProcess("downloadWithoutANetworkUntilKilled");
+        Phone.await("the kept download", () -> Files.exists(Phone.folder().resolve(UNBEGUN)));
+        earlier.kill();
+        expectPausedBeforeItBeganAndGoOn();
+    }
+
+    void expectPausedBeforeItBeganAndGoOn() {
+        open();
+        assertEquals(List.of(PAUSED_BEFORE_START), told);
+        assertEquals(List.of(), demo.service.requests(ArchiveEndpoint.PATH));
+        press("Resume download");
+        Phone.await("the installed town", () -> lastTold().equals("Alderwick is installed"));
+        close();
+    }
+
+    void downloadWithoutANetworkAndClose() {
+        open();
+        press("Flight mode");
+        press("Download map");
+        Phone.settle();
+        close();
+    }
+
+    void downloadWithoutANetworkUntilKilled() {
+        open();
+        press("Flight mode");
+        press("Download map");
+        Phone.await("the end", () -> false);
     }
 
     void downloadPauseAndClose() {

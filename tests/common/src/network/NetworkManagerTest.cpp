@@ -342,9 +342,10 @@ TEST_F(NetworkManagerTest, WorkThatWaitsForTheNetworkIsBoundedAndGoesOutOneAfter
     EXPECT_TRUE(runUntil([&] { return !firstEndings.empty(); }));
     EXPECT_THAT(firstEndings, ElementsAre(STATUS_NO_CONNECTIVITY));
     const TaskPtr kept = submit("ok");
+    EXPECT_EQ(ending(kept), STATUS_NO_CONNECTIVITY);
 
     connect(Phone::Network::MOBILE);
-    EXPECT_EQ(ending(kept), 200);
+    EXPECT_EQ(ending(kept, 1), 200);
     EXPECT_EQ(ending(parked, 1), 200);
     for (int sent = 1; sent <= static_cast<int>(NetworkManagerImpl::MAX_UNKEPT_WAITING); ++sent) {
         ASSERT_TRUE(runUntil([&] { return held.waiting() == 1 && service.requestCount("unkept") == sent; }));
@@ -521,12 +522,13 @@ TEST_F(NetworkManagerTest, TrafficStopsWithoutANetworkAndReturnsWithIt)
     ASSERT_TRUE(runUntil([&] { return !holder.isWorking() && forgottenFailed; }));
 
     const TaskPtr heldBack = submit("ok");
+    EXPECT_EQ(ending(heldBack), STATUS_NO_CONNECTIVITY);
     advance(1h);
     EXPECT_EQ(heldBack->attempts, 0);
 
     connect(Phone::Network::MOBILE);
     EXPECT_EQ(ending(stillWanted, 1), 200);
-    EXPECT_EQ(ending(heldBack), 200);
+    EXPECT_EQ(ending(heldBack, 1), 200);
     runUntilIdle();
     EXPECT_EQ(service.requestCount("given-up"), 0);
 
@@ -536,6 +538,41 @@ TEST_F(NetworkManagerTest, TrafficStopsWithoutANetworkAndReturnsWithIt)
                manager.getNetworkActivityStatus() == NetworkManager::NETWORK_IDLE;
     }));
     EXPECT_EQ(started(submitSlow(5)), 4);
+}
+
+TEST_F(NetworkManagerTest, WithoutANetworkEveryTaskEndsAtOnceAfterAnExchangeWasCut)
+{
+    // A route's request: the first of the top priority, with one attempt under a time limit of 31 s.
+    const auto timedAttempt = [] { return vboost::make_shared<NetworkTaskBasicRetryPolicy>(1000, 1, true); };
+    const TaskPtr cut = submit("slow", PRIORITY_TOP);
+    ASSERT_TRUE(runUntil([&] { return stall.waiting() == 1; }));
+    connect(Phone::Network::NONE);
+    EXPECT_EQ(ending(cut), STATUS_NO_CONNECTIVITY);
+    ASSERT_EQ(manager.getOfflineModeStatus(), NetworkManager::OFFLINE_MODE_ON);
+
+    const TaskPtr ready = make("ok", PRIORITY_TOP);
+    const TaskPtr unready = make("ok", PRIORITY_TOP);
+    unready->ready = false;
+    for (const TaskPtr& task : {ready, unready}) {
+        manager.submit(task, timedAttempt());
+        EXPECT_EQ(ending(task), STATUS_NO_CONNECTIVITY) << task->ready;
+    }
+    const TaskPtr cancelled = make("ok");
+    manager.submit(cancelled);
+    manager.cancel(cancelled);
+    advance(1min);
+    EXPECT_THAT(ready->endings, ElementsAre(STATUS_NO_CONNECTIVITY));
+    EXPECT_THAT(unready->endings, ElementsAre(STATUS_NO_CONNECTIVITY));
+    EXPECT_THAT(cancelled->endings, ElementsAre());
+
+    // Each still goes out when the network is back, as one whose attempt found no network does.
+    unready->ready = true;
+    connect(Phone::Network::WIFI);
+    EXPECT_EQ(ending(ready, 1), 200);
+    EXPECT_EQ(ending(unready, 1), 200);
+    stall.release();
+    runUntilIdle();
+    EXPECT_EQ(cancelled->attempts, 0);
 }
 
 TEST_F(NetworkManagerTest, OfflineModeAlsoEndsWhenTheReturnOfTheNetworkWasNotSeen)
