@@ -1,6 +1,7 @@
 #include "offline/CacheExtractorJob.h"
 
 #include "common/src/io/FileManager.h"
+#include "common/src/io/FileStatus.h"
 #include "common/src/tiles/disk/MasterFileRecord.h"
 #include "offline/Hierarchy.h"
 #include "offline/Housekeeping.h"
@@ -105,19 +106,45 @@ uint64_t wholeBlocks(uint64_t bytes)
     return (std::max<uint64_t>(bytes, 1) + BLOCK - 1) / BLOCK * BLOCK;
 }
 
-/// What the entries would take on disk: each file and each folder whole blocks.
-uint64_t roomOf(const std::vector<ZipEntry>& entries)
+/// What the folders on the way to the entries take.
+uint64_t roomOfFolders(const std::vector<ZipEntry>& entries)
 {
     std::unordered_set<std::string> folders;
-    uint64_t room = 0;
     for (const ZipEntry& entry : entries) {
         const std::string name = targetOf(entry);
         for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
             folders.insert(name.substr(0, slash));
-        if (!name.ends_with('/'))
+    }
+    return folders.size() * wholeBlocks(0);
+}
+
+/// What the entries would take on disk: each file and each folder whole blocks.
+uint64_t roomOf(const std::vector<ZipEntry>& entries)
+{
+    uint64_t room = roomOfFolders(entries);
+    for (const ZipEntry& entry : entries) {
+        if (!entry.name.ends_with('/'))
             room += wholeBlocks(entry.uncompressedSize);
     }
-    return room + folders.size() * wholeBlocks(0);
+    return room;
+}
+
+/// What extracting the entries, in their order, takes of the free room at its fullest, where the folder holds files of
+/// their names already, as an extraction taken up after a kill finds it: each entry is written beside the file that it
+/// replaces, which gives its room back only then.
+uint64_t roomToExtract(const std::vector<ZipEntry>& entries, const std::string& destDir)
+{
+    int64_t taken = 0;
+    int64_t fullest = 0;
+    for (const ZipEntry& entry : entries) {
+        if (entry.name.ends_with('/'))
+            continue;
+        const auto wanted = static_cast<int64_t>(wholeBlocks(entry.uncompressedSize));
+        fullest = std::max(fullest, taken + wanted);
+        const std::optional<KDStat> there = IO::statOf(destDir + targetOf(entry));
+        taken += wanted - (there && !there->isDirectory() ? static_cast<int64_t>(wholeBlocks(there->size)) : 0);
+    }
+    return roomOfFolders(entries) + static_cast<uint64_t>(fullest);
 }
 
 /// The archive's own size bounds what it may take of what no record vouches for; what its data source says may only
@@ -280,7 +307,9 @@ bool CacheExtractorJob::hasRoomFor(IO::Zip::ZipFile& archive, const std::vector<
                                    const Cancelled& cancelled)
 {
     const uint64_t room = roomOf(entries);
-    if (const int64_t free = kdGetFree(destDir.c_str()); free >= 0 && room > roomToSpare(free)) {
+    // Files that are in place already take no more room; looking for them costs a look at each name.
+    if (const int64_t free = kdGetFree(destDir.c_str());
+        free >= 0 && room > roomToSpare(free) && roomToExtract(entries, destDir) > roomToSpare(free)) {
         kdLogFormatMessage("an archive whose files take %llu bytes does not fit in the %lld bytes free",
                            static_cast<unsigned long long>(room), static_cast<long long>(free));
         return false;

@@ -15,13 +15,15 @@ struct ArchiveLimits {
     static constexpr std::size_t MAX_ENTRIES = 65'536;
 
     /// What an archive may take on disk, where every file and folder takes whole blocks. A cache file is what its own
-    /// master record says, however far it compresses: a map of open sea takes a hundred and fifty times its archive.
+    /// master record says, however far it compresses: a map of open sea takes more than a hundred times its archive.
     /// All else, the description, the folders, other files and a cache file longer than its record, may take eight
     /// times the archive's own bytes, or twice what its data source says where that is less, and a little more for
     /// the folders and the description of a small map: other files compress no better than tiles, which take one to
     /// four times their archive, and the room that an archive claims for itself cannot be believed, nor what a list
     /// or a description says. And in all, no more than the medium has free, less what it keeps for the rest of the
-    /// device: a tenth of it, and at least FREE_ROOM_KEPT_BYTES.
+    /// device: a tenth of it, and at least FREE_ROOM_KEPT_BYTES. Files that the folder holds under the entries' names
+    /// already, as an extraction taken up again finds them, take only the room that their new content needs beyond
+    /// them.
     static constexpr uint64_t ROOM_BLOCK_BYTES = 4096;
     static constexpr uint64_t ROOM_PER_ARCHIVE_BYTE = 8;
     static constexpr uint64_t ROOM_PER_DECLARED_BYTE = 2;

@@ -363,6 +363,25 @@ void FileMoveJob::giveBack(std::string from, std::string dir, std::string name, 
                      Tasking::PRIORITY_NORMAL);
 }
 
+FileMoveJob::SentHome FileMoveJob::sendArchiveHome(const JobPaths& job, const std::string& origin,
+                                                   const std::string& userArchiveDir, const Worker& worker)
+{
+    for (const std::string& archive : {job.keptArchiveName, job.zipName}) {
+        if (!sizeOfFile(archive))
+            continue;
+        // Another archive of that name may be waiting there too.
+        kdMkdirAllVRL(job.waitingDir.c_str());
+        const std::string waiting = job.waitingDir + freeNameIn(job.waitingDir, origin);
+        if (kdRename(archive.c_str(), waiting.c_str()) != 0) {
+            kdLogFormatMessage("keeping %s for a later process", archive.c_str());
+            return SentHome::STAYS;
+        }
+        giveBack(waiting, userArchiveDir, origin, worker);
+        return SentHome::ON_ITS_WAY;
+    }
+    return SentHome::NO_ARCHIVE;
+}
+
 void FileMoveJob::sweepGiveBacks(std::string dir, const Worker& worker)
 {
     worker->schedule(Tasking::makeTask(

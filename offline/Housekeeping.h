@@ -60,6 +60,18 @@ bool canComeHome(const std::string& dir, const std::string& waitingDir, const st
 /// Where the folder holds the same bytes already, the archive is only deleted.
 void giveBack(std::string from, std::string dir, std::string name, const Worker& worker);
 
+enum class SentHome {
+    NO_ARCHIVE, ///< The directory holds no user's archive.
+    ON_ITS_WAY,
+    STAYS, ///< The archive could not leave: the directory must stay whole, for a later process.
+};
+
+/// Sends the user's archive that a job directory holds back to `userArchiveDir` under `origin`: out of the directory at
+/// once, into the waiting folder, where a kill before it is home leaves it for the next process, and home from there
+/// on the worker.
+SentHome sendArchiveHome(const JobPaths& job, const std::string& origin, const std::string& userArchiveDir,
+                         const Worker& worker);
+
 /// Deletes, on the worker, the unfinished copies that give-backs of a killed process left in the folder.
 void sweepGiveBacks(std::string dir, const Worker& worker);
 

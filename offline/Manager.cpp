@@ -125,7 +125,13 @@ void Manager::applyRestoredJobsState()
         const Job live = findJob(found.id);
         if (live && live->getVersion() == found.version)
             continue;
-        CleanupJob::execute(files_.getJobPaths(found.id, found.version).baseDir, workers_->getDownloadWorker());
+        // A job of another version has the key, but the user's archive is no less the user's for that.
+        const JobPaths paths = files_.getJobPaths(found.id, found.version);
+        if (found.isImport() &&
+            FileMoveJob::sendArchiveHome(paths, found.origin.value_or(paths.fallbackOrigin), files_.getUserArchiveDir(),
+                                         workers_->getDownloadWorker()) == FileMoveJob::SentHome::STAYS)
+            continue;
+        CleanupJob::execute(paths.baseDir, workers_->getDownloadWorker());
         if (!live)
             signal({Event::JOB_ERASED, found.id});
     }

@@ -162,20 +162,9 @@ bool SuperJob::keepsUsersArchive()
     std::vector<JobPaths> places = {paths_};
     places.insert(places.end(), formerPaths_.begin(), formerPaths_.end());
     for (const JobPaths& place : places) {
-        for (const std::string& archive : {place.keptArchiveName, place.zipName}) {
-            if (!sizeOfFile(archive))
-                continue;
-            // Out of the directory at once, where a kill before it is home leaves it for the next process to give
-            // back. Another archive of that name may be waiting there too.
-            kdMkdirAllVRL(place.waitingDir.c_str());
-            const std::string waiting = place.waitingDir + FileMoveJob::freeNameIn(place.waitingDir, origin_);
-            if (kdRename(archive.c_str(), waiting.c_str()) != 0) {
-                kdLogFormatMessage("keeping %s for a later process", archive.c_str());
-                return true;
-            }
-            FileMoveJob::giveBack(waiting, files_.getUserArchiveDir(), origin_, downloadWorker_);
-            return false;
-        }
+        const auto sent = FileMoveJob::sendArchiveHome(place, origin_, files_.getUserArchiveDir(), downloadWorker_);
+        if (sent != FileMoveJob::SentHome::NO_ARCHIVE)
+            return sent == FileMoveJob::SentHome::STAYS;
     }
     return false;
 }

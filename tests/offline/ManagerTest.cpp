@@ -490,7 +490,8 @@ TEST_F(OfflineManagerTest, AnArchiveWhoseFilesWouldTakeFarMoreThanItsOwnBytesIsR
             left.push_back(name);
         EXPECT_THAT(left, ElementsAre("downloads/state.dat", FolderLock::FILE_NAME));
     };
-    for (const uint64_t declared : {uint64_t{0}, GIGABYTE}) {
+    // Declaring nothing, what the town's tiles take, or far more than any of these unpacks to.
+    for (const uint64_t declared : {uint64_t{0}, SIZE, GIGABYTE}) {
         const std::pair<const char*, std::string> archives[] = {
             {"many tiny entries", tinyEntries(declaring(declared), "1/", 2000).finish()},
             {"one huge entry", declaring(declared).add("1/13/00", std::string(32 * Pal::MIB, '\0')).finish()},
@@ -559,6 +560,34 @@ TEST_F(OfflineManagerTest, AMapOfOpenSeaInstallsHoweverFarItCompressesWhereTheMe
         EXPECT_THAT(filesUnder(config->cache), IsEmpty());
         full->unmount();
     }
+}
+
+TEST_F(OfflineManagerTest, AnExtractionTakenUpAfterAKillNeedsRoomOnlyBeyondTheFilesInPlace)
+{
+    // Room for the largest tile beside its earlier copy, but not for all the tiles at once; the medium keeps 16 MiB.
+    constexpr int64_t SPARE = 1'000'000;
+    uint64_t tileBytes = 0;
+    for (const auto& [name, content] : tiles)
+        tileBytes += content.size();
+    ASSERT_GT(tileBytes, SPARE);
+
+    offer(package().finish());
+    onEvent = [this](const Event& event) {
+        if (event.code == Event::EXTRACTION_PROGRESS && manager) {
+            manager->setCallback(nullptr);
+            manager.reset();
+        }
+    };
+    manager->resumeDownloadJob(ID);
+    ASSERT_TRUE(runUntil([&] { return manager == nullptr; }));
+    onEvent = nullptr;
+    ASSERT_TRUE(std::filesystem::exists(real("/data/downloads/12_3_7/extract/1/13/10/3b3")));
+
+    const auto full = ForwardingFileSystem::mount<ReportsFreeRoom>(PALMountPoint::DATA, 16 * Pal::MIB + SPARE);
+    restart();
+    ASSERT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTING);
+    expectInstallation();
+    full->unmount();
 }
 
 TEST_F(OfflineManagerTest, ReadingTheArchivesTableLeavesTheMainThreadFree)

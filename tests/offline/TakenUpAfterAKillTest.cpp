@@ -168,6 +168,33 @@ TEST_F(TakenUpAfterAKill, AJobThatLostEveryRecordButItsArchiveInstallsWhereTheLi
     }
 }
 
+TEST_F(TakenUpAfterAKill, AUsersArchiveWhoseMapAnotherVersionsJobHasTakenMeanwhileGoesBackToTheUser)
+{
+    const std::string bytes = package().finish();
+    const fs::path away = real("/data/away");
+    for (const auto& [stage, leave, kept] : STAGES) {
+        SCOPED_TRACE(stage);
+        importAndKill(bytes);
+        leave(job());
+        // On storage that the device lost for a while, during which the map is downloaded in another version.
+        fs::rename(job(), away);
+        restart();
+        offer(package(8).finish(), 8);
+        manager->resumeDownloadJob(ID);
+        ASSERT_TRUE(runUntil([&] { return manager->getActiveJob(ID).jobType == JobType::EXTRACTED; }));
+
+        fs::rename(away, job());
+        manager->onConfigUpdated();
+        EXPECT_TRUE(runUntil([&] { return namesIn(INBOX) == std::vector{"town.zip"s} && !fs::exists(job()); }))
+            << testing::PrintToString(namesIn(INBOX));
+        EXPECT_TRUE(Testing::readFile(real(INBOX + "town.zip"s)) == bytes);
+        EXPECT_EQ(manager->getActiveJob(ID).jobType, JobType::EXTRACTED);
+        manager->eraseJob(ID);
+        fs::remove(real(INBOX + "town.zip"s));
+        restart();
+    }
+}
+
 TEST_F(TakenUpAfterAKill, AnImportTakenUpAfterItsMoveDeletesTheUsersFileOnlyWhereItHoldsTheSameBytes)
 {
     const std::string bytes = package().finish();
