@@ -117,8 +117,8 @@ public final class RouteFeature implements Feature, MapListener {
                 new Button("Guidance",
                         "Drives along the shown route and tells the next manoeuvre; pressed again, ends guidance",
                         this::toggleGuidance),
-                new Button("Wrong turn", "During guidance, the driver turns up off the shown route",
-                        this::takeWrongTurn),
+                new Button(
+                        "Wrong turn", "During guidance, the driver turns up off the shown route", this::takeWrongTurn),
                 new Button("No route", "Takes the routes off the map", this::clear));
     }
 
@@ -169,7 +169,7 @@ public final class RouteFeature implements Feature, MapListener {
             shown = 0;
             List<Position> points = routes.pointsOf(0);
             markEnds(points);
-            // Guidance also asks for a route from the driver now and then while they keep to it; only a new way is news.
+            // Guidance also asks for a route now and then while the driver keeps to it; only a new way is news.
             if (!goesTheSameWay(points))
                 demo.say("rerouted: " + describe(set.routes().get(0)));
             // The engine guides along the new route at once, and so does the driver.
