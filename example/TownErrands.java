@@ -57,6 +57,7 @@ public final class TownErrands
     private static final double SPEED = 12;
     private static final double ACCURACY = 5;
     private static final Duration STEP = Duration.ofSeconds(1);
+    private static final double SAME_WAY_METRES = 10;
     private final List<String> told = new ArrayList<>();
     private Manager manager;
     private boolean listed;
@@ -69,6 +70,7 @@ public final class TownErrands
     private Card address;
     private RouteSet built;
     private int rebuilds;
+    private int reroutes;
     private Integer routeError;
     private boolean arrived;
 
@@ -101,6 +103,7 @@ public final class TownErrands
                 view.close();
             }
             check(errands.rebuilds > 0, "a drive of more than a minute rebuilt by guidance");
+            check(errands.reroutes == 0, "a drive along the route rebuilt the same way");
         });
     }
 
@@ -183,7 +186,10 @@ public final class TownErrands
             Point at = path.pointAt(driven);
             Gps.report(at.lat(), at.lon(), SPEED, path.bearingAt(driven), ACCURACY);
             told.add(nextManoeuvre(path, segments, driven));
+            int rebuildsBefore = rebuilds;
             Phone.advance(STEP);
+            if (rebuilds > rebuildsBefore && !goesTheSameWay(routes.pointsOf(0), path))
+                reroutes++;
         }
         check(arrived, "the destination reached");
         check(told.get(told.size() - 1).startsWith("the destination in"), "the way told to its end");
@@ -198,6 +204,15 @@ public final class TownErrands
                 return "in " + Math.round(at - driven) + " m, action " + segment.action() + " onto " + segment.street();
         }
         return "the destination in " + Math.round(Math.max(0, path.length() - driven)) + " m";
+    }
+
+    private static boolean goesTheSameWay(List<Position> points, Polyline path) {
+        if (points.isEmpty())
+            return true;
+        List<Point> places = points.stream().map(TownErrands::placeOf).toList();
+        double rest = path.length() - path.offsetOf(places.get(0));
+        return places.stream().allMatch(place -> path.distanceTo(place) <= SAME_WAY_METRES)
+                && Math.abs(new Polyline(places).length() - rest) <= SAME_WAY_METRES;
     }
 
     private static int[] pixels(BufferedImage picture) {

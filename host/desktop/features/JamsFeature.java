@@ -54,7 +54,8 @@ public final class JamsFeature implements Feature, MapListener {
     }
 
     private void showAge() {
-        demo.show(TRAFFIC, demo.map.isJamsVisible() && Demo.isOffline() ? "traffic as it was before the network went" : "");
+        demo.show(TRAFFIC,
+                demo.map.isJamsVisible() && Demo.isOffline() ? "traffic as it was before the network went" : "");
     }
 
     @Override

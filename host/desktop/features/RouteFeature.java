@@ -84,6 +84,8 @@ public final class RouteFeature implements Feature, MapListener {
     private boolean building;
     /** Guidance is to find the driver off the route after a wrong turn, and a new route from there. */
     private boolean straying;
+    /** The driver astray heard that no new route came, which guidance's next asking need not repeat. */
+    private boolean toldNoNewRoute;
     private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
 
     RouteFeature(Demo demo) {
@@ -115,8 +117,8 @@ public final class RouteFeature implements Feature, MapListener {
                 new Button("Guidance",
                         "Drives along the shown route and tells the next manoeuvre; pressed again, ends guidance",
                         this::toggleGuidance),
-                new Button("Wrong turn", "During guidance, the driver turns up off the shown route",
-                        this::takeWrongTurn),
+                new Button(
+                        "Wrong turn", "During guidance, the driver turns up off the shown route", this::takeWrongTurn),
                 new Button("No route", "Takes the routes off the map", this::clear));
     }
 
@@ -167,7 +169,7 @@ public final class RouteFeature implements Feature, MapListener {
             shown = 0;
             List<Position> points = routes.pointsOf(0);
             markEnds(points);
-            // Guidance also asks for a route from the driver now and then while they keep to it; only a new way is news.
+            // Guidance also asks for a route now and then while the driver keeps to it; only a new way is news.
             if (!goesTheSameWay(points))
                 demo.say("rerouted: " + describe(set.routes().get(0)));
             // The engine guides along the new route at once, and so does the driver.
@@ -238,11 +240,14 @@ public final class RouteFeature implements Feature, MapListener {
     @Override
     public void onRouteRequestFailed(int error) {
         if (!building) {
-            // Guidance goes on along the route that it has; only a driver who left it waits for another.
-            if (straying && Demo.isOffline())
-                demo.say("no new route from where you are without a network: press Wrong turn again once it is back");
-            else if (straying)
-                demo.say("no new route from where you are: the router does not answer; press Wrong turn again");
+            // Guidance goes on along the route that it has, and asks again while the driver is off it; only a driver
+            // who left it waits for another, and hears once that none came.
+            if (straying && !toldNoNewRoute && Demo.isOffline())
+                demo.say("no new route from where you are without a network: guidance asks again, and one comes once"
+                         + " the network is back");
+            else if (straying && !toldNoNewRoute)
+                demo.say("no new route from where you are: the router does not answer; guidance asks again");
+            toldNoNewRoute |= straying;
             return;
         }
         building = false;
@@ -439,6 +444,7 @@ public final class RouteFeature implements Feature, MapListener {
         Point place = away.get();
         astray = place;
         straying = true;
+        toldNoNewRoute = false;
         stopDriving();
         stopAssisting();
         Demo.reportFix(HOME, 0, 0);

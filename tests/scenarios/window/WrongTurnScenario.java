@@ -161,7 +161,8 @@ class WrongTurnScenario extends WindowScenario {
 
     /**
      * Without a network guidance cannot find the route again, and goes on along the one that it has; only a driver
-     * who took a wrong turn waits for a new route, and hears that none came.
+     * who took a wrong turn waits for a new route, and hears once that none came. Guidance asks again while the driver
+     * is off the route, and the new route comes once the network is back.
      */
     @Test
     void guidanceThatCannotAskForARouteWithoutANetworkGoesOnAndTellsOnlyTheDriverAstray() {
@@ -187,12 +188,16 @@ class WrongTurnScenario extends WindowScenario {
         press("Flight mode");
         Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
         Phone.await("the word that no route came", () -> hasTold("no new route"));
-        assertEquals("no new route from where you are without a network: press Wrong turn again once it is back",
+        assertEquals("no new route from where you are without a network: guidance asks again, and one comes once the"
+                             + " network is back",
                 lastTold());
+        for (int second = 0; second < 40; second++) {
+            Phone.advance(Duration.ofSeconds(1));
+            Phone.settle();
+        }
+        assertEquals(1, told.stream().filter(line -> line.startsWith("no new route")).count(), String.join("\n", told));
         press("Flight mode");
-        press("Wrong turn");
-        Phone.settle();
-        Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
+        Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(5));
         Phone.await("the new route", () -> hasTold("rerouted"));
     }
 

@@ -146,6 +146,8 @@ void RouteController::onRouteRequestFinished(vboost::shared_ptr<RouteRequest> /*
 void RouteController::onRouteRequestFailed(vboost::shared_ptr<RouteRequest> request, RouteBuildingError error)
 {
     buildParams_.reset();
+    // One request runs at a time, so no rebuild that guidance asked for is on its way: it goes on watching the driver.
+    rerouteRezoomService_->onRebuildFailed();
     if (const auto handler = eventHandler_.lock())
         handler->onRouteRequestFailed(std::move(request), error);
 }

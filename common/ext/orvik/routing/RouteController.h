@@ -10,7 +10,7 @@ namespace Orvik::Routing {
 class RerouteRezoomService;
 
 /// Builds routes, one request at a time, holds the set that came of it, keeps that over a restart and has the driver
-/// guided along its active route. A failed build leaves the held set alone.
+/// guided along its active route. A failed build leaves the held set alone, and guidance watching the driver.
 /// Always owned by a shared pointer. Main thread only.
 class RouteController : public RouteBuilder, public RouteRequestDelegate, public RouteRestoreHandler {
 public:

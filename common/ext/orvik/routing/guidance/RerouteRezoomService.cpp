@@ -47,6 +47,12 @@ void RerouteRezoomService::onRouteUpdated(Route::SharedPtr route, bool assist)
     onRezoomConditionUpdated();
 }
 
+void RerouteRezoomService::onRebuildFailed()
+{
+    if (rerouter_)
+        rerouter_->onRebuildFailed();
+}
+
 void RerouteRezoomService::onLocationChanged(Location::LocationManager* /*manager*/, const Location::Location& fix)
 {
     if (!guidanceProvider_)

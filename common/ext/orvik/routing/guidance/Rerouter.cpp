@@ -111,6 +111,16 @@ void SimpleRerouter::onResumed()
         timer_.start(Util::Timer::PERIODIC, TICK_PERIOD);
 }
 
+void SimpleRerouter::onRebuildFailed()
+{
+    if (!signalled_)
+        return;
+    signalled_ = false;
+    // Else every precise fix would ask again at once.
+    forcedUpdatePending_ = false;
+    lastSignalTime_ = Pal::monotonicNow();
+}
+
 void SimpleRerouter::onLocationChanged(Location::LocationManager* /*manager*/, const Location::Location& fix)
 {
     position_ = {fix.latitude, fix.longitude};

@@ -30,7 +30,8 @@ struct AsyncRerouteCheck {
 
 /// Watches the driver along one route. It has the route rebuilt when they leave it, and after a minute in any case,
 /// and has it reset when they arrive; each only if the delegate agrees. After a rebuild it asks for no other: the new
-/// route gets a new rerouter. Always owned by a shared pointer. Main thread only.
+/// route gets a new rerouter, and a rebuild that fails sets it watching again. Always owned by a shared pointer. Main
+/// thread only.
 class SimpleRerouter final : public Rerouter {
 public:
     SimpleRerouter(Route::SharedPtr route, vboost::weak_ptr<RerouterDelegate> delegate,
@@ -40,6 +41,9 @@ public:
     /// Fixes are still taken in while it is paused.
     void onPaused();
     void onResumed();
+
+    /// The rebuild that it asked for came to nothing, as without a network: it watches again, as after a refusal.
+    void onRebuildFailed();
 
     /// (0, 0) before the first fix.
     [[nodiscard]] LatLon getCurrentLocation() const override { return position_.value_or(LatLon{}); }

@@ -1,4 +1,6 @@
 #include "common/ext/orvik/routing/RouteController.h"
+#include "common/src/tasking/FunctionTask.h"
+#include "tests/support/ScriptedPhone.h"
 #include "tests/support/online/OnlineTest.h"
 
 #include <gmock/gmock.h>
@@ -83,6 +85,50 @@ TEST_F(RouteRequests, AnAutomaticRebuildIsRetriedUntilTheRouterAnswers)
     EXPECT_EQ(handler->error, RouteRequestDelegate::ROUTE_BUILDING_ERROR_NOT_FOUND);
     EXPECT_EQ(service.requestCount(PATH), 4);
     EXPECT_TRUE(controller->hasOngoingRequest()) << "the last request stays held";
+}
+
+struct Driver : RerouterDelegate {
+    bool onRouteShouldBeRebuilded(RerouteReason /*reason*/) override { return ++rebuildsAsked, true; }
+    bool onRouteHasReachedDestination() override { return false; }
+
+    int rebuildsAsked = 0;
+};
+
+TEST_F(RouteRequests, GuidanceWhoseRebuildFailedWatchesTheDriverAgain)
+{
+    controller->buildRoute(vboost::make_shared<RouteBuildParams>(
+        RouteBuildParams{.startPoint = START, .endPoint = END, .assist = true, .routeCount = 1}));
+    ASSERT_TRUE(runUntil([&] { return handler->builds == 1; }));
+    controller->setActiveRoute(0);
+    const auto driver = vboost::make_shared<Driver>();
+    controller->setRerouterDelegate(driver);
+    controller->getAutoRouterTuner()->onAutoRerouteSettingChanged(true);
+    controller->getAutoRouterTuner()->onAutoRerouteMetaInformationChanged(true);
+    stopClock();
+    Testing::ScriptedPhone::reportFix(double{START.lat}, double{START.lon});
+    runPending();
+    controller->startAssisting();
+    // A kilometre west of the route, which runs to the north-east.
+    Testing::ScriptedPhone::reportFix(double{START.lat}, double{START.lon} - 0.015);
+    // Each check of guidance's runs on the worker, after the tick that starts it.
+    const auto passUntil = [&](const std::function<bool()>& condition) {
+        for (int tick = 0; tick < 6 && !condition(); ++tick) {
+            advance(std::chrono::seconds(5));
+            bool workerIsDone = false;
+            Tasking::TaskHolder last(true);
+            last.submit(Tasking::makeTask([] {}, [&] { workerIsDone = true; }));
+            EXPECT_TRUE(runUntil([&] { return workerIsDone; }));
+        }
+        return condition();
+    };
+
+    service.script(PATH, Fault::status(404), 1);
+    ASSERT_TRUE(passUntil([&] { return driver->rebuildsAsked == 1; }));
+    ASSERT_TRUE(runUntil([&] { return handler->error.has_value(); }));
+    ASSERT_TRUE(passUntil([&] { return driver->rebuildsAsked == 2; })) << "guidance gave up after one failure";
+    ASSERT_TRUE(runUntil([&] { return handler->builds == 2; }));
+    EXPECT_EQ(service.requestCount(PATH), 3);
+    EXPECT_TRUE(controller->getActiveRoute());
 }
 
 } // namespace
