@@ -96,7 +96,9 @@ class RestartedDownloadScenario extends WindowScenario {
 
     void expectPausedBeforeItBeganAndGoOn() {
         open();
-        assertEquals(List.of(PAUSED_BEFORE_START), told);
+        // A life that closed in flight mode also says that this one starts on wifi.
+        assertEquals(List.of(PAUSED_BEFORE_START),
+                told.stream().filter(line -> !line.startsWith("flight mode was on")).toList());
         assertEquals(List.of(), demo.service.requests(ArchiveEndpoint.PATH));
         press("Resume download");
         Phone.await("the installed town", () -> lastTold().equals("Alderwick is installed"));
