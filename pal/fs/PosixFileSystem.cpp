@@ -221,20 +221,22 @@ int POSIXFileSystem::fsAccess(const std::string& path, int mode)
 
 int POSIXFileSystem::fsRename(const std::string& from, const std::string& to)
 {
-    const auto source = placeOf(from);
-    const auto target = placeOf(to);
-    if (!source || !target || !source->isPlain())
-        return -1;
-    return palChecked(renameat(source->directory(), source->cName(), target->directory(), target->cName()));
+    return renameWith(renameat, from, to);
 }
 
 int POSIXFileSystem::fsRenameNoReplace(const std::string& from, const std::string& to)
+{
+    return renameWith(palRenameNoReplaceAt, from, to);
+}
+
+int POSIXFileSystem::renameWith(int (*rename)(int, const char*, int, const char*), const std::string& from,
+                                const std::string& to)
 {
     const auto source = placeOf(from);
     const auto target = placeOf(to);
     if (!source || !target || !source->isPlain())
         return -1;
-    return palChecked(palRenameNoReplaceAt(source->directory(), source->cName(), target->directory(), target->cName()));
+    return palChecked(rename(source->directory(), source->cName(), target->directory(), target->cName()));
 }
 
 int POSIXFileSystem::fsRemove(const std::string& path)

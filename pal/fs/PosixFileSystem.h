@@ -49,6 +49,9 @@ private:
     /// or refused. With `createDirectories`, missing ones are made, up to the last '/'.
     [[nodiscard]] std::optional<Place> placeOf(const std::string& path, bool createDirectories = false) const;
 
+    /// A rename of a plain file by the given call, which takes each end as a directory and a name in it.
+    int renameWith(int (*rename)(int, const char*, int, const char*), const std::string& from, const std::string& to);
+
     int removeEntries(const std::string& directory);
 
     std::string root_;

@@ -198,8 +198,7 @@ TEST_F(TakenUpAfterAKill, AUsersArchiveWhoseMapAnotherVersionsJobHasTakenMeanwhi
 TEST_F(TakenUpAfterAKill, AnImportTakenUpAfterItsMoveDeletesTheUsersFileOnlyWhereItHoldsTheSameBytes)
 {
     const std::string bytes = package().finish();
-    std::string sameSize = bytes;
-    sameSize[sameSize.size() / 2] ^= 1;
+    const std::string sameSize = Testing::withOneByteChanged(bytes);
     const struct {
         const char* what;
         std::string usersFile;

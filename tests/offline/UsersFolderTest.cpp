@@ -204,8 +204,7 @@ TEST_F(UsersFolder, FilesThatAreNotMapsStayAsTheyAreAreReadAndReportedOnceAndOne
 TEST_F(UsersFolder, AWaitingArchiveIsDeletedOnlyForTheSameBytesAtHomeUnderItsNameOrANumberedOne)
 {
     const std::string bytes = package().finish();
-    std::string sameSize = bytes;
-    sameSize[sameSize.size() / 2] ^= 1;
+    const std::string sameSize = Testing::withOneByteChanged(bytes);
     struct Case {
         const char* what;
         Files before; ///< In the user's folder while the archive waits to come home.

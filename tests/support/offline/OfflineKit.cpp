@@ -29,4 +29,10 @@ std::string noise(std::size_t size)
     return bytes;
 }
 
+std::string withOneByteChanged(std::string bytes)
+{
+    bytes.at(bytes.size() / 2) ^= 1;
+    return bytes;
+}
+
 } // namespace Testing

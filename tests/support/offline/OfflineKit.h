@@ -36,4 +36,7 @@ void offerNoMaps(const Service& service);
 /// Bytes that do not compress; the same for the same size.
 std::string noise(std::size_t size);
 
+/// The same bytes with the middle one changed: of the same size, and another file.
+std::string withOneByteChanged(std::string bytes);
+
 } // namespace Testing

@@ -19,6 +19,19 @@ typename Kind::SharedPtr readWithChildren(const TiXmlElement* element, const VMa
     return Kind::createWithChildren(tag, VMapsMLGeoObjectBase::childrenOf(tag), styles, delegate, errors);
 }
 
+/// Whether a point or a line, its base read, goes on to the geometry that its kind needs: not where the base failed,
+/// nor where that element is missing, which ends the parse.
+bool goesOnTo(const TiXmlElement* geometry, const TagReader& object)
+{
+    if (object.judgeByCollector())
+        return false;
+    if (!geometry) {
+        object.fail<VMapsMLTagMissedError>();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 VMapsMLGeoPoint::SharedPtr VMapsMLGeoPoint::createWithTag(const TiXmlElement* element,
@@ -35,10 +48,8 @@ VMapsMLGeoPoint::SharedPtr VMapsMLGeoPoint::createWithChildren(const TagReader& 
                                                                const VMapsMLErrorCollector::SharedPtr& errors)
 {
     VMapsMLGeoObjectBase base = readWithTag(object, children, styles, delegate, errors);
-    if (object.judgeByCollector())
+    if (!goesOnTo(children.point, object))
         return nullptr;
-    if (!children.point)
-        return object.fail<VMapsMLTagMissedError>();
     // Without a position the point parser is handed null, which it refuses.
     const TagReader geometry = object.reading(children.point);
     const auto point = geometry.reading(geometry.child(GML_POS)).as<VMapsMLPoint>();
@@ -67,10 +78,8 @@ VMapsMLLineString::SharedPtr VMapsMLLineString::createWithChildren(const TagRead
                                                                    const VMapsMLErrorCollector::SharedPtr& errors)
 {
     VMapsMLGeoObjectBase base = readWithTag(object, children, styles, delegate, errors);
-    if (object.judgeByCollector())
+    if (!goesOnTo(children.lineString, object))
         return nullptr;
-    if (!children.lineString)
-        return object.fail<VMapsMLTagMissedError>();
     const TagReader line = object.reading(children.lineString);
 
     std::vector<VMapsMLPoint> points;
