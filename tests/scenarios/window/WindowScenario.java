@@ -6,6 +6,7 @@ import desktop.features.Features;
 import java.awt.Component;
 import java.awt.Container;
 import java.io.IOException;
+import java.io.UncheckedIOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -126,8 +127,8 @@ abstract class WindowScenario extends PhoneScenario {
         try (Stream<Path> files = Files.walk(downloads)) {
             Optional<Path> archive = files.filter(file -> file.toString().endsWith(".zip")).findFirst();
             return archive.isPresent() ? Files.size(archive.get()) : 0;
-        } catch (IOException vanished) {
-            // A job's folder may be going as it is walked.
+        } catch (IOException | UncheckedIOException vanished) {
+            // A job's folder, or a state file being replaced in it, may be going as it is walked.
             return 0;
         }
     }
