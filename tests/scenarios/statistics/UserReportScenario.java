@@ -135,17 +135,67 @@ class UserReportScenario extends CollectorFixture {
     }
 
     @Test
-    void aReportThatFailedWithoutANetworkIsNotSentWhenItReturnsButTheNextIs() {
+    void reportsMadeInFlightModeWaitForTheNetworkAndGoWhenItReturns() {
         resume();
         Radio.connect(Radio.Network.NONE);
         open(() -> {});
-        send("lost", "held back");
-        Phone.await("the failure", () -> !outcomes.isEmpty());
+        send("first", "second");
+        pass(60);
+        assertEquals(List.of(), outcomes);
 
         Radio.connect(Radio.Network.WIFI);
-        pass(3);
+        pass(5);
+        assertEquals(List.of("true false", "true true"), outcomes);
+        assertEquals(List.of("first", "second"), commentsSent());
+    }
+
+    @Test
+    void aReportCutOffByFlightModeFailsAndTheOneQueuedBehindItWaitsForTheNetwork() {
+        resume();
+        Stall stall = service.script(UserReportEndpoint.PATH, 1, Fault.stall());
+        open(() -> {});
+        send("held", "behind");
+        awaitRequests(UserReportEndpoint.PATH, 1);
+        Radio.connect(Radio.Network.NONE);
+        stall.release();
+        pass(60);
+        assertEquals(List.of("false false"), outcomes);
+
+        Radio.connect(Radio.Network.WIFI);
+        pass(5);
         assertEquals(List.of("false false", "true true"), outcomes);
-        assertEquals(List.of("held back"), commentsSent());
+        // The server had the first when the network went: it is not sent again.
+        assertEquals(List.of("held", "behind"), commentsSent());
+    }
+
+    /**
+     * A satellite fix is fine only once the engine knows a direction: from a course given at 5 km/h or more, or from
+     * the way the fixes moved. At rest from the first fix there is none yet, so the fix is coarse and a report leaves
+     * the place out. A driver who stops keeps the heading of the drive, and the report made there carries the place.
+     */
+    @Test
+    void aReportMadeAtRestCarriesThePlaceOnceTheFixesHaveHadADirection() {
+        resume();
+        open(() -> {});
+        Gps.report(52.1, 20.2, 0, Gps.ABSENT, 5);
+        Gps.report(52.1, 20.2, 0, 90, 5);
+        Phone.runPending();
+        send("at rest from the start");
+        Phone.await("the first report", () -> outcomes.size() == 1);
+
+        for (int step = 1; step <= 5; step++)
+            Gps.report(52.1, 20.2 + step * 0.0002, 10, 90, 5);
+        for (int fix = 0; fix < 3; fix++)
+            Gps.report(52.1, 20.201, 0, Gps.ABSENT, 5);
+        Phone.runPending();
+        send("stopped after a drive");
+        Phone.await("the second report", () -> outcomes.size() == 2);
+
+        List<Element> reports = uploads().stream().map(Upload::root).toList();
+        assertNull(first(reports.get(0), "gpsdata"));
+        Element place = first(reports.get(1), "gpsdata");
+        assertEquals(List.of("52.1", "20.201", "90", "0"),
+                Stream.of("lat", "lon", "heading", "speed").map(name -> first(place, name).getTextContent()).toList());
     }
 
     private FeedbackCollector open(Runnable afterEachOutcome) {

@@ -33,8 +33,9 @@ private:
     Network::NetworkTaskHolder sendTask_;
 };
 
-/// Sends user reports one at a time, oldest first. A report that fails is not tried again. Owned by a shared pointer;
-/// its destruction drops the reports without a word. Main thread only.
+/// Sends user reports one at a time, oldest first. A report that fails is not tried again; one that has not gone out
+/// for want of a network waits for it, and so do those behind it. Owned by a shared pointer; its destruction drops the
+/// reports without a word. Main thread only.
 class FeedbackCollector : public vboost::enable_shared_from_this<FeedbackCollector> {
 public:
     /// Called once for each report. It may hand in another, or destroy the collector.

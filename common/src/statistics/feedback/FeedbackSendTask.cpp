@@ -1,6 +1,7 @@
 #include "common/src/statistics/feedback/FeedbackSendTask.h"
 
 #include "common/src/io/XmlUtils.h"
+#include "common/src/network/NetworkManager.h"
 #include "common/src/util/Logger.h"
 #include "common/src/util/UrlBuilder.h"
 #include "pal/core/Arithmetic.h"
@@ -87,6 +88,8 @@ void addGpsData(TiXmlElement* root, const Location::RawLocation& fix)
 
 vboost::shared_ptr<Network::HttpRequest> FeedbackSendTask::issueRequest() const
 {
+    lastAttemptHadNetwork_ = Network::NetworkManager::getInstance()->getNetworkReachabilityStatus() !=
+                             Network::NetworkManager::NOT_REACHABLE;
     UrlBuilder url(report_->reportUrl);
     url.setAdditionPath("voice_fb_report");
     url.addStringParam("uuid", startupData().getEncodedUuid());
@@ -109,6 +112,10 @@ vboost::shared_ptr<Network::HttpRequest> FeedbackSendTask::issueRequest() const
 void FeedbackSendTask::onFinished(int status)
 {
     Logger::log(Logger::LEVEL_INFO, "result: %d", status);
+    // Neither an attempt begun without a network nor a report held back in offline mode, which made none, can have
+    // reached the server.
+    if (status == Network::STATUS_NO_CONNECTIVITY && !lastAttemptHadNetwork_)
+        return;
     Upload::onFinished(status);
 }
 

@@ -6,7 +6,10 @@ import vorlat.core.RecordReader;
 
 /** Hears the engine's fixes between {@link #doStart} and {@link #doStop}. Needs the map. Main thread only. */
 public final class LocationManager {
-    /** What was not measured is -1. The precision is 0 without a fix, 1 without a direction, 2 otherwise. */
+    /**
+     * What is not known is -1; a satellite fix's speed is worked out when the receiver measured none. The precision
+     * is 0 without a fix, 1 without a direction, 2 otherwise.
+     */
     public record Fix(float latitude, float longitude, float speed, float course, float accuracy, float extra,
             int precision, long time) {
         static Fix read(RecordReader in) {

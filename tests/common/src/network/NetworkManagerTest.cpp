@@ -582,8 +582,16 @@ TEST_F(NetworkManagerTest, OfflineModeAlsoEndsWhenTheReturnOfTheNetworkWasNotSee
     early->whenFinished = [&] { connect(Phone::Network::WIFI); };
     manager.submit(early);
     EXPECT_EQ(ending(early), STATUS_NO_CONNECTIVITY);
+    ASSERT_EQ(manager.getOfflineModeStatus(), NetworkManager::OFFLINE_MODE_ON);
+    // Offline mode with the network back: a task handed over now has nothing to fail of, and waits for the end of it.
+    const TaskPtr meanwhile = submit("ok");
+    runPending();
+    EXPECT_THAT(meanwhile->endings, ElementsAre());
     advance(1s);
     EXPECT_EQ(ending(early, 1), 200);
+    EXPECT_EQ(ending(meanwhile), 200);
+    runUntilIdle();
+    EXPECT_THAT(meanwhile->endings, ElementsAre(200));
 
     connect(Phone::Network::NONE);
     const TaskPtr duringPause = submit("ok");
