@@ -265,6 +265,33 @@ class WrongTurnScenario extends WindowScenario {
         Phone.await("the new route", () -> hasTold("rerouted"));
     }
 
+    /**
+     * The engine hears the network come back, and the route that guidance could not find without it comes then,
+     * not when guidance would next look.
+     */
+    @Test
+    void theNewRouteThatANetworkCutHeldBackComesAsSoonAsTheNetworkIsBack() {
+        open();
+        press("Drive");
+        Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        press("Guidance");
+        press("Flight mode");
+        press("Wrong turn");
+        Phone.settle();
+        Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
+        Phone.await("the word that no route came", () -> hasTold("no new route"));
+        Phone.advance(Duration.ofSeconds(2));
+        Phone.settle();
+        assertFalse(hasTold("rerouted"));
+
+        press("Flight mode");
+        assertTrue(demo.stateLine().contains("on wifi"), demo.stateLine());
+        long back = Clock.now();
+        Phone.await("the new route", () -> hasTold("rerouted"));
+        Duration waited = Duration.ofNanos(Clock.now() - back);
+        assertTrue(waited.compareTo(Duration.ofSeconds(2)) < 0, "the new route came " + waited + " after the network");
+    }
+
     /** Rounded up, so that a short drive does not read as taking no time. */
     @Test
     void aDrivesTimeIsToldInWholeMinutesRoundedUp() {
