@@ -14,6 +14,7 @@ import java.time.Duration;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import phone.Clock;
 import phone.Gps;
 import phone.Phone;
 import phone.Radio;
@@ -58,6 +59,11 @@ public final class TownErrands
     private static final double ACCURACY = 5;
     private static final Duration STEP = Duration.ofSeconds(1);
     private static final double SAME_WAY_METRES = 10;
+    /**
+     * Guidance refreshes the route at its first look, every 5 s, more than a minute after it began or after the last
+     * rebuild; a driver who settles after each step has the new route within that step.
+     */
+    private static final Duration REFRESH_DUE = Duration.ofSeconds(65).plus(STEP).plusSeconds(1);
     private final List<String> told = new ArrayList<>();
     private Manager manager;
     private boolean listed;
@@ -70,6 +76,9 @@ public final class TownErrands
     private Card address;
     private RouteSet built;
     private int rebuilds;
+    private long guidedAt;
+    /** Since guidance began. */
+    private final List<Duration> rebuiltAfter = new ArrayList<>();
     private int reroutes;
     private Integer routeError;
     private boolean arrived;
@@ -103,6 +112,7 @@ public final class TownErrands
                 view.close();
             }
             check(errands.rebuilds > 0, "a drive of more than a minute rebuilt by guidance");
+            check(errands.refreshedOnTime(), "each rebuild due a minute after the last: " + errands.rebuiltAfter);
             check(errands.reroutes == 0, "a drive along the route rebuilt the same way");
         });
     }
@@ -182,12 +192,16 @@ public final class TownErrands
         new LocationManager(fix -> {}).doStart();
         Gps.report(HOME.latitude(), HOME.longitude(), 0, Gps.ABSENT, ACCURACY);
         routes.doStartAssisting();
+        guidedAt = Clock.now();
         for (double driven = 0; !arrived && driven < path.length() + SPEED * 20; driven += SPEED) {
             Point at = path.pointAt(driven);
             Gps.report(at.lat(), at.lon(), SPEED, path.bearingAt(driven), ACCURACY);
             told.add(nextManoeuvre(path, segments, driven));
             int rebuildsBefore = rebuilds;
             Phone.advance(STEP);
+            Phone.settle();
+            if (rebuilds > rebuildsBefore)
+                rebuiltAfter.add(Duration.ofNanos(Clock.now() - guidedAt));
             if (rebuilds > rebuildsBefore && !goesTheSameWay(routes.pointsOf(0), path))
                 reroutes++;
         }
@@ -195,6 +209,16 @@ public final class TownErrands
         check(told.get(told.size() - 1).startsWith("the destination in"), "the way told to its end");
         routes.doStopAssisting();
         routes.doStopRouting();
+    }
+
+    private boolean refreshedOnTime() {
+        Duration last = Duration.ZERO;
+        for (Duration after : rebuiltAfter) {
+            if (after.minus(last).compareTo(REFRESH_DUE) > 0)
+                return false;
+            last = after;
+        }
+        return true;
     }
 
     private static String nextManoeuvre(Polyline path, List<Segment> segments, double driven) {

@@ -411,16 +411,13 @@ public final class RouteFeature implements Feature, MapListener {
     /**
      * Guidance begins anew at home, and finds the driver somewhere else when it first looks: it leaves a driver alone
      * for the first 15 s, and then looks every 5 s. Guidance that had run longer would look sooner, so it is restarted.
-     * It goes on along the route that is shown, which stays shown until the new route takes its place.
+     * It goes on along the route that is shown, which stays shown until the new route takes its place. Any guided
+     * drive will do, whether the user asked for it, guidance found it on the way or it was restored after a restart:
+     * the driver turns up well away from all of it, where it begins too.
      */
     public void takeWrongTurn() {
         if (held == null || !held.parameters().assist()) {
             demo.say("there is no drive to stray from");
-            return;
-        }
-        // A new route may begin just where the driver turns up, and guidance would see nothing wrong.
-        if (held.parameters().rebuild()) {
-            demo.say("this route was found on the way: press Drive for a drive to stray from");
             return;
         }
         // Only guidance finds a driver off the route, and a wrong turn does not start it.

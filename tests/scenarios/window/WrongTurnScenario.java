@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import desktop.features.RouteFeature;
+import java.io.IOException;
 import java.time.Duration;
 import java.util.List;
 import java.util.function.Consumer;
@@ -56,8 +57,71 @@ class WrongTurnScenario extends WindowScenario {
         Phone.settle();
         assertEquals(1, told.stream().filter(line -> line.startsWith("rerouted")).count(), String.join("\n", told));
 
+        // The new route begins where the driver turned up, so a second wrong turn leads elsewhere, away from all of it.
+        Point first = features.route.astray().orElseThrow();
+        strayAndSeeTheNewRoute();
+        assertNotEquals(first, features.route.astray().orElseThrow());
+    }
+
+    /**
+     * Guidance finds the route again once a minute while the driver keeps to it. What comes is the driver's route,
+     * which a wrong turn leaves as it leaves the drive that Drive found.
+     */
+    @Test
+    void aWrongTurnAfterMoreThanAMinuteOfGuidanceLeavesTheRouteThatGuidanceFoundAgain() {
+        open();
+        driveForMoreThanAMinute();
+        strayAndSeeTheNewRoute();
+    }
+
+    /** The engine restores the route that guidance found again, and a wrong turn leaves it. */
+    @Test
+    void aWrongTurnLeavesTheRouteThatGuidanceFoundAgainAfterARestart() throws IOException, InterruptedException {
+        runInAnotherProcess("driveForMoreThanAMinuteAndClose");
+        open();
+        Phone.await("the restored route", () -> hasTold("route 1 of 1: "));
+        assertTrue(features.route.found().orElseThrow().parameters().rebuild(), "the route found on the way");
+        press("Guidance");
+        strayAndSeeTheNewRoute();
+    }
+
+    void driveForMoreThanAMinuteAndClose() {
+        open();
+        try {
+            driveForMoreThanAMinute();
+        } finally {
+            close();
+        }
+    }
+
+    /** Until guidance has found the route again, second by second as the window drives. */
+    private void driveForMoreThanAMinute() {
+        press("Drive");
+        Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        press("Guidance");
+        int asked = demo.service.requests(RouterEndpoint.PATH).size();
+        for (int second = 1; second <= 66 || !features.route.found().orElseThrow().parameters().rebuild(); second++) {
+            assertTrue(second <= 90, "guidance found no route on the way");
+            Phone.advance(RouteFeature.DRIVING_STEP);
+            Phone.settle();
+        }
+        assertEquals(asked + 1, demo.service.requests(RouterEndpoint.PATH).size(), "the routes found on the way");
+        assertFalse(hasTold("rerouted"), String.join("\n", told));
+    }
+
+    /** Guidance asks for a new route when it first looks, and it begins where the driver turned up. */
+    private void strayAndSeeTheNewRoute() {
+        int before = told.size();
         press("Wrong turn");
-        assertEquals("this route was found on the way: press Drive for a drive to stray from", lastTold());
+        assertEquals("a wrong turn: you are off route 1, which stays on the map; in 15 s guidance sees that and asks"
+                             + " for a new route from where you are",
+                lastTold());
+        Phone.settle();
+        Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
+        Phone.await("the new route", () -> told.stream().skip(before).anyMatch(line -> line.startsWith("rerouted")));
+        Point astray = features.route.astray().orElseThrow();
+        Point start = RouteFeature.placeOf(features.route.shownPoints().get(0));
+        assertEquals(0, start.distanceTo(astray), 5, "where the new route starts");
     }
 
     /**
@@ -199,6 +263,33 @@ class WrongTurnScenario extends WindowScenario {
         press("Flight mode");
         Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(5));
         Phone.await("the new route", () -> hasTold("rerouted"));
+    }
+
+    /**
+     * The engine hears the network come back, and the route that guidance could not find without it comes then,
+     * not when guidance would next look.
+     */
+    @Test
+    void theNewRouteThatANetworkCutHeldBackComesAsSoonAsTheNetworkIsBack() {
+        open();
+        press("Drive");
+        Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        press("Guidance");
+        press("Flight mode");
+        press("Wrong turn");
+        Phone.settle();
+        Phone.advance(RouteFeature.REROUTE_GRACE.plusSeconds(1));
+        Phone.await("the word that no route came", () -> hasTold("no new route"));
+        Phone.advance(Duration.ofSeconds(2));
+        Phone.settle();
+        assertFalse(hasTold("rerouted"));
+
+        press("Flight mode");
+        assertTrue(demo.stateLine().contains("on wifi"), demo.stateLine());
+        long back = Clock.now();
+        Phone.await("the new route", () -> hasTold("rerouted"));
+        Duration waited = Duration.ofNanos(Clock.now() - back);
+        assertTrue(waited.compareTo(Duration.ofSeconds(2)) < 0, "the new route came " + waited + " after the network");
     }
 
     /** Rounded up, so that a short drive does not read as taking no time. */

@@ -147,7 +147,7 @@ void RouteController::onRouteRequestFailed(vboost::shared_ptr<RouteRequest> requ
 {
     buildParams_.reset();
     // One request runs at a time, so no rebuild that guidance asked for is on its way: it goes on watching the driver.
-    rerouteRezoomService_->onRebuildFailed();
+    rerouteRezoomService_->onRebuildFailed(request->endedWithoutNetwork());
     if (const auto handler = eventHandler_.lock())
         handler->onRouteRequestFailed(std::move(request), error);
 }

@@ -139,6 +139,7 @@ void RouteRequest::onBytesReceived(const std::vector<unsigned char>& bytes)
 void RouteRequest::onFinished(int status)
 {
     submittable_ = true;
+    endedWithoutNetwork_ = status == Network::STATUS_NO_CONNECTIVITY;
     IO::Bytes body = std::exchange(body_, {});
     if (body.empty() || status < 0) {
         // A failure is the submission's one outcome: the network must not park the request and send it again when it

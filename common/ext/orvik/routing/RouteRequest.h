@@ -70,6 +70,9 @@ public:
     void onRetried() override { body_.clear(); }
     void onFinished(int status) override;
 
+    /// The last submission ended because there was no network, as in flight mode.
+    [[nodiscard]] bool endedWithoutNetwork() const { return endedWithoutNetwork_; }
+
 private:
     static constexpr float DEFAULT_FACTOR_PENALTY = 1.3F;
 
@@ -94,6 +97,7 @@ private:
 
     vboost::weak_ptr<RouteRequestDelegate> delegate_;
     bool submittable_ = true;
+    bool endedWithoutNetwork_ = false;
     IO::Bytes body_;
     Tasking::TaskHolder loadTask_{true};
 };

@@ -47,10 +47,10 @@ void RerouteRezoomService::onRouteUpdated(Route::SharedPtr route, bool assist)
     onRezoomConditionUpdated();
 }
 
-void RerouteRezoomService::onRebuildFailed()
+void RerouteRezoomService::onRebuildFailed(bool withoutNetwork)
 {
     if (rerouter_)
-        rerouter_->onRebuildFailed();
+        rerouter_->onRebuildFailed(withoutNetwork);
 }
 
 void RerouteRezoomService::onLocationChanged(Location::LocationManager* /*manager*/, const Location::Location& fix)

@@ -23,8 +23,9 @@ public:
     /// An empty route ends guidance.
     void onRouteUpdated(Route::SharedPtr route, bool assist);
 
-    /// No rebuild is on its way any more, and no new route comes of the one asked for.
-    void onRebuildFailed();
+    /// No rebuild is on its way any more, and no new route comes of the one asked for; `withoutNetwork` when it found
+    /// no network.
+    void onRebuildFailed(bool withoutNetwork);
 
     void onLocationChanged(Location::LocationManager* manager, const Location::Location& fix) override;
 

@@ -95,6 +95,7 @@ SimpleRerouter::SimpleRerouter(Route::SharedPtr route, vboost::weak_ptr<Rerouter
 
 SimpleRerouter::~SimpleRerouter()
 {
+    stopAwaitingNetwork();
     if (auto* manager = Location::LocationManager::existingInstance())
         manager->removeLocationListener(this);
 }
@@ -109,9 +110,11 @@ void SimpleRerouter::onResumed()
 {
     if (!timer_.isStarted())
         timer_.start(Util::Timer::PERIODIC, TICK_PERIOD);
+    if (std::exchange(askWhenResumed_, false))
+        askAgain();
 }
 
-void SimpleRerouter::onRebuildFailed()
+void SimpleRerouter::onRebuildFailed(bool withoutNetwork)
 {
     if (!signalled_)
         return;
@@ -119,6 +122,47 @@ void SimpleRerouter::onRebuildFailed()
     // Else every precise fix would ask again at once.
     forcedUpdatePending_ = false;
     lastSignalTime_ = Pal::monotonicNow();
+    // A failure for another reason keeps to the wait: the router that failed may fail again.
+    Network::NetworkManager* network = Network::NetworkManager::getInstance();
+    if (withoutNetwork || network->getNetworkReachabilityStatus() == Network::NetworkManager::NOT_REACHABLE)
+        awaitNetwork();
+}
+
+void SimpleRerouter::awaitNetwork()
+{
+    if (!std::exchange(awaitingNetwork_, true))
+        Network::NetworkManager::getInstance()->addNetworkReachabilityStatusCallback(
+            vboost::bind<&SimpleRerouter::onReachabilityChanged>(this));
+}
+
+void SimpleRerouter::stopAwaitingNetwork()
+{
+    auto* network = Network::NetworkManager::existingInstance();
+    if (std::exchange(awaitingNetwork_, false) && network)
+        network->removeNetworkReachabilityStatusCallback(vboost::bind<&SimpleRerouter::onReachabilityChanged>(this));
+}
+
+void SimpleRerouter::onReachabilityChanged(Network::NetworkManager::NetworkReachabilityStatus status)
+{
+    if (status == Network::NetworkManager::NOT_REACHABLE)
+        return;
+    stopAwaitingNetwork();
+    // Paused, it looks at nothing until it is resumed.
+    if (!timer_.isStarted())
+        askWhenResumed_ = true;
+    else
+        askAgain();
+}
+
+void SimpleRerouter::askAgain()
+{
+    // A rebuild may have gone out meanwhile, and the driver may have come back to the route: a new look tells.
+    if (signalled_)
+        return;
+    if (lastReason_ == RerouteReason::ForcedUpdate)
+        onForcedUpdateNeeded();
+    else if (isLocationPrecise() && velocity_)
+        scheduleCheck();
 }
 
 void SimpleRerouter::onLocationChanged(Location::LocationManager* /*manager*/, const Location::Location& fix)
@@ -199,6 +243,7 @@ void SimpleRerouter::signalNeedToReroute(Pal::Nanoseconds time, RerouteReason re
     if (!delegate || !delegate->onRouteShouldBeRebuilded(reason))
         return;
     signalled_ = true;
+    lastReason_ = reason;
     if (const auto builder = builder_.lock())
         builder->autoRebuildRoute(from);
 }

@@ -3,6 +3,7 @@
 #include "common/ext/orvik/routing/RouteInterfaces.h"
 #include "common/ext/orvik/routing/guidance/GuidanceInterfaces.h"
 #include "common/src/location/LocationListener.h"
+#include "common/src/network/NetworkManager.h"
 #include "common/src/tasking/TaskHolder.h"
 #include "common/src/util/Timer.h"
 #include "pal/core/Clock.h"
@@ -30,8 +31,8 @@ struct AsyncRerouteCheck {
 
 /// Watches the driver along one route. It has the route rebuilt when they leave it, and after a minute in any case,
 /// and has it reset when they arrive; each only if the delegate agrees. After a rebuild it asks for no other: the new
-/// route gets a new rerouter, and a rebuild that fails sets it watching again. Always owned by a shared pointer. Main
-/// thread only.
+/// route gets a new rerouter, and a rebuild that fails sets it watching again. One that failed for want of a network
+/// is asked for again as soon as the network is back. Always owned by a shared pointer. Main thread only.
 class SimpleRerouter final : public Rerouter {
 public:
     SimpleRerouter(Route::SharedPtr route, vboost::weak_ptr<RerouterDelegate> delegate,
@@ -42,8 +43,9 @@ public:
     void onPaused();
     void onResumed();
 
-    /// The rebuild that it asked for came to nothing, as without a network: it watches again, as after a refusal.
-    void onRebuildFailed();
+    /// The rebuild that it asked for came to nothing: it watches again, as after a refusal. When it found no network,
+    /// or there is none now, the rerouter also looks again, or refreshes again, the moment that the network is back.
+    void onRebuildFailed(bool withoutNetwork);
 
     /// (0, 0) before the first fix.
     [[nodiscard]] LatLon getCurrentLocation() const override { return position_.value_or(LatLon{}); }
@@ -58,6 +60,10 @@ private:
     [[nodiscard]] bool needToClearRoute() const;
     void signalNeedToReroute(Pal::Nanoseconds time, RerouteReason reason);
     void signalNeedToCrearRoute();
+    void awaitNetwork();
+    void stopAwaitingNetwork();
+    void onReachabilityChanged(Network::NetworkManager::NetworkReachabilityStatus status);
+    void askAgain();
 
     Route::SharedPtr route_;
     vboost::weak_ptr<RerouterDelegate> delegate_;
@@ -73,6 +79,9 @@ private:
     Pal::Nanoseconds lastSignalTime_ = Pal::monotonicNow();
     bool forcedUpdatePending_ = false;
     bool signalled_ = false;
+    RerouteReason lastReason_ = RerouteReason::ForcedUpdate; ///< Of the last signal.
+    bool awaitingNetwork_ = false;
+    bool askWhenResumed_ = false; ///< The network came back while it was paused.
     Util::Timer timer_{[this] { handleTimerFired(); }};
     Tasking::TaskHolder check_{true};
 };

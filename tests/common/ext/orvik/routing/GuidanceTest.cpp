@@ -185,6 +185,72 @@ TEST_F(Rerouting, ChecksAgainFifteenSecondsAfterARefusalWhereverTheWallClockIsSe
     EXPECT_THAT(application->reasons, ElementsAre(OffRouteByDistance, OffRouteByDistance));
 }
 
+/// A rebuild that found no network is asked for again the moment that the network is back, with a new look at the
+/// driver; paused, the rerouter asks once it is resumed.
+TEST_F(Rerouting, AsksAgainAsSoonAsTheNetworkIsBackAfterARebuildThatFoundNone)
+{
+    using Testing::ScriptedPhone::Network;
+    resume();
+    for (const bool pausedMeanwhile : {false, true}) {
+        rerouter = vboost::make_shared<SimpleRerouter>(route, application, builder);
+        builder->rebuiltFrom.clear();
+        Testing::ScriptedPhone::connect(Network::NONE);
+        driveAt(at(500, -200));
+        pass(15s);
+        ASSERT_THAT(builder->rebuiltFrom, ElementsAre(at(500, -200)));
+        rerouter->onRebuildFailed(true);
+        pass(5s);
+        driveAt(at(500, -250));
+        if (pausedMeanwhile)
+            rerouter->onPaused();
+        Testing::ScriptedPhone::connect(Network::WIFI);
+        runPending();
+        if (pausedMeanwhile) {
+            EXPECT_EQ(builder->rebuiltFrom.size(), 1U) << "while paused";
+            rerouter->onResumed();
+        }
+        EXPECT_TRUE(runUntil([&] { return builder->rebuiltFrom.size() == 2; })) << pausedMeanwhile;
+        EXPECT_THAT(builder->rebuiltFrom, ElementsAre(at(500, -200), at(500, -250))) << pausedMeanwhile;
+    }
+    EXPECT_THAT(application->reasons,
+                ElementsAre(OffRouteByDistance, OffRouteByDistance, OffRouteByDistance, OffRouteByDistance));
+}
+
+TEST_F(Rerouting, RefreshesAgainAsSoonAsTheNetworkIsBackAfterARefreshThatFoundNone)
+{
+    using Testing::ScriptedPhone::Network;
+    resume();
+    Testing::ScriptedPhone::connect(Network::NONE);
+    driveAt(at(500, 0));
+    pass(65s);
+    ASSERT_THAT(application->reasons, ElementsAre(ForcedUpdate));
+    rerouter->onRebuildFailed(true);
+    driveAt(at(600, 0));
+    Testing::ScriptedPhone::connect(Network::WIFI);
+    EXPECT_TRUE(runUntil([&] { return builder->rebuiltFrom.size() == 2; }));
+    EXPECT_THAT(application->reasons, ElementsAre(ForcedUpdate, ForcedUpdate));
+    EXPECT_THAT(builder->rebuiltFrom, ElementsAre(at(500, 0), at(600, 0)));
+}
+
+/// The router that failed may fail again: the network going and coming back does not cut the wait short.
+TEST_F(Rerouting, WaitsFifteenSecondsAfterARebuildThatFailedWithANetwork)
+{
+    using Testing::ScriptedPhone::Network;
+    resume();
+    driveAt(at(500, -200));
+    pass(15s);
+    ASSERT_EQ(builder->rebuiltFrom.size(), 1U);
+    rerouter->onRebuildFailed(false);
+    Testing::ScriptedPhone::connect(Network::NONE);
+    runPending();
+    Testing::ScriptedPhone::connect(Network::WIFI);
+    runPending();
+    pass(10s);
+    EXPECT_EQ(builder->rebuiltFrom.size(), 1U);
+    pass(5s);
+    EXPECT_EQ(builder->rebuiltFrom.size(), 2U);
+}
+
 TEST_F(Rerouting, RefreshesAfterAMinuteAtTheFirstPreciseFix)
 {
     driveAt(at(500, -200), 70.1F);
