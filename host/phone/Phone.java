@@ -150,7 +150,9 @@ public final class Phone {
 
     /**
      * Runs the application until it has come to rest: no thread has work, and no frame is on its way. Animations are
-     * played on the phone's clock, so they take no real time. A request that the service stalls counts as rest.
+     * played on the phone's clock, so they take no real time. A request that a service of this process stalls counts
+     * as rest. A server in another process, as a stand-in service started in one of its own, shows its work in no
+     * thread of ours: an exchange with it counts as work until it has ended.
      */
     public static void settle() {
         if (!settle(PATIENCE))
@@ -172,7 +174,7 @@ public final class Phone {
                     rested[0] = false;
                     return;
                 }
-                boolean busy = Diagnostics.isAnotherThreadBusy();
+                boolean busy = Diagnostics.isAnotherThreadBusy() || HttpEngine.isAwaitingAnotherProcess();
                 if (looper.runRound(busy ? BRIEF_SLEEP_NANOS : 0) || busy || skipToImminentTimer())
                     quietRounds = 0;
                 else

@@ -4,9 +4,11 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 
 import java.io.BufferedReader;
 import java.io.IOException;
+import java.io.OutputStream;
 import java.lang.ProcessBuilder.Redirect;
 import java.lang.management.ManagementFactory;
 import java.lang.reflect.Constructor;
+import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -23,8 +25,14 @@ public abstract class PhoneScenario {
         Phone.prepare(folder.toString());
     }
 
+    /** Those that this scenario started. */
+    private final List<OtherLife> otherLives = new ArrayList<>();
+
     @AfterEach
-    final void stopPhone() {
+    final void stopPhone() throws InterruptedException {
+        // Whatever the outcome: a process left running would hold the folder, and outlive the test.
+        for (OtherLife life : otherLives)
+            life.kill();
         Phone.stop();
     }
 
@@ -43,7 +51,9 @@ public abstract class PhoneScenario {
         command.addAll(ManagementFactory.getRuntimeMXBean().getInputArguments());
         command.add("-Djava.class.path=" + System.getProperty("java.class.path"));
         command.addAll(List.of(PhoneScenario.class.getName(), getClass().getName(), method, Phone.folder().toString()));
-        return new OtherLife(new ProcessBuilder(command).redirectError(Redirect.INHERIT).start());
+        OtherLife life = new OtherLife(new ProcessBuilder(command).redirectError(Redirect.INHERIT).start());
+        otherLives.add(life);
+        return life;
     }
 
     protected final void runInAnotherProcess(String method) throws IOException, InterruptedException {
@@ -51,9 +61,10 @@ public abstract class PhoneScenario {
     }
 
     /**
-     * A process started by {@link #startInAnotherProcess}, whose output is copied to ours a line at a time. The Java
-     * VM prints a -Xcheck:jni warning and its stack one after the other, so a kill can fall between the two: a warning
-     * that ends the output of a killed process is left out, since nothing can tell whose it was.
+     * A process started by {@link #startInAnotherProcess}, whose output is copied to ours a line at a time. It ends
+     * with the scenario, and at once if this process ends first, however that comes. The Java VM prints a -Xcheck:jni
+     * warning and its stack one after the other, so a kill can fall between the two: a warning that ends the output of
+     * a killed process is left out, since nothing can tell whose it was.
      */
     protected static final class OtherLife {
         private final Process process;
@@ -70,6 +81,14 @@ public abstract class PhoneScenario {
             int status = process.waitFor();
             copier.join();
             return status;
+        }
+
+        public boolean hasEnded() {
+            return !process.isAlive();
+        }
+
+        public long pid() {
+            return process.pid();
         }
 
         public void kill() throws InterruptedException {
@@ -94,7 +113,13 @@ public abstract class PhoneScenario {
         }
     }
 
+    /**
+     * The other life's own. It exits with status 1 once the method has thrown, whatever threads it left running, and
+     * at once when the process that started it has gone, which closes its standard input. After a method that returned
+     * the Java VM has to exit by itself.
+     */
     public static void main(String[] arguments) throws ReflectiveOperationException {
+        endWhenTheStarterHasGone();
         Class<?> type = Class.forName(arguments[0]);
         Constructor<?> constructor = type.getDeclaredConstructor();
         Method method = type.getDeclaredMethod(arguments[1]);
@@ -104,8 +129,36 @@ public abstract class PhoneScenario {
         Phone.prepare(arguments[2]);
         try {
             method.invoke(constructor.newInstance());
-        } finally {
-            Phone.stop();
+        } catch (InvocationTargetException failure) {
+            failure.getCause().printStackTrace();
+            stopAndHalt();
+        } catch (ReflectiveOperationException | RuntimeException | Error failure) {
+            failure.printStackTrace();
+            stopAndHalt();
         }
+        Phone.stop();
+    }
+
+    private static void stopAndHalt() {
+        try {
+            Phone.stop();
+        } finally {
+            System.out.flush();
+            System.err.flush();
+            Runtime.getRuntime().halt(1);
+        }
+    }
+
+    private static void endWhenTheStarterHasGone() {
+        Thread watch = new Thread(() -> {
+            try {
+                System.in.transferTo(OutputStream.nullOutputStream());
+            } catch (IOException closed) {
+                // Gone as well.
+            }
+            Runtime.getRuntime().halt(1);
+        }, "the starter's watch");
+        watch.setDaemon(true);
+        watch.start();
     }
 }

@@ -1,7 +1,10 @@
 #include "common/src/tasking/TaskManager.h"
 
+#include "common/src/util/Logger.h"
 #include "common/src/util/Singleton.h"
 #include "pal/core/Event.h"
+#include "pal/core/Immortal.h"
+#include "pal/core/Platform.h"
 #include "pal/core/Thread.h"
 
 #include <algorithm>
@@ -76,6 +79,9 @@ public:
     void enableLowProirityMode() override;
     void disableLowPriorityMode() override;
 
+    /// Lets the running task finish and ends the worker. No queued or later task runs after that.
+    void endWorker();
+
 private:
     struct Scheduling {
         int policy = KD_SCHED_OTHER_VRL;
@@ -100,8 +106,30 @@ private:
     Scheduling normalScheduling_;
     Pal::EventSubscription completions_; ///< One event for each task that has run.
     const std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true); ///< Gone with the manager.
-    KDThread* worker_ = nullptr;
+    KDThread* worker_ = nullptr;                                                   ///< Null once it has ended.
 };
+
+/// Every manager that is alive, so that the platform's shutdown can end the workers of those whose owners outlive the
+/// engine, as an offline map manager that Java never closed does: their threads would keep the Java VM from exiting.
+struct LiveManagers {
+    /// Held while the shutdown ends workers, which no worker waits for: no task makes or destroys a manager.
+    std::mutex mutex;
+    std::vector<TaskManagerImpl*> managers;
+};
+
+/// Runs after the engine has stopped, and before the file systems that a running task may still use are unmounted.
+void endOutlivingWorkers()
+{
+    LiveManagers& live = Pal::immortal<LiveManagers>();
+    const std::lock_guard lock(live.mutex);
+    for (TaskManagerImpl* manager : live.managers)
+        manager->endWorker();
+    if (!live.managers.empty())
+        Logger::log(Logger::LEVEL_WARNING, "TaskManager::endOutlivingWorkers()[%zu owned by what is still open]",
+                    live.managers.size());
+}
+
+[[maybe_unused]] const bool registered = kdAddPalCallbacksVRL(nullptr, endOutlivingWorkers, KD_HOOK_SERVICES_VRL);
 
 TaskManagerImpl::TaskManagerImpl() : completions_(KD_EVENT_USER, this, [this](const KDEvent&) { onTaskCompleted(); })
 {
@@ -113,20 +141,36 @@ TaskManagerImpl::TaskManagerImpl() : completions_(KD_EVENT_USER, this, [this](co
     if (!worker_)
         throw std::runtime_error("TaskManager: cannot start the worker thread");
     kdThreadGetSchedParamVRL(worker_, &normalScheduling_.policy, &normalScheduling_.priority);
+    LiveManagers& live = Pal::immortal<LiveManagers>();
+    const std::lock_guard lock(live.mutex);
+    live.managers.push_back(this);
 }
 
 TaskManagerImpl::~TaskManagerImpl()
 {
     {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
+        LiveManagers& live = Pal::immortal<LiveManagers>();
+        const std::lock_guard lock(live.mutex);
+        std::erase(live.managers, this);
     }
-    workAvailable_.notify_one();
-    kdThreadJoin(worker_, nullptr);
+    endWorker();
 
     // Dropped while the manager is still whole: a task's destructor may cancel another.
     const auto dropped =
         std::tuple(std::exchange(queue_, {}), std::exchange(completed_, {}), std::exchange(released_, {}));
+}
+
+void TaskManagerImpl::endWorker()
+{
+    KDThread* worker = nullptr;
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        worker = std::exchange(worker_, nullptr);
+    }
+    workAvailable_.notify_one();
+    if (worker)
+        kdThreadJoin(worker, nullptr);
 }
 
 void TaskManagerImpl::schedule(Task::SharedPtr task, int priority)

@@ -111,6 +111,18 @@ abstract class AbstractSyncConnection {
      */
     abstract void abort();
 
+    /** Whether the server is outside this process. Asked while the transfer runs, on another thread. */
+    abstract boolean isServedByAnotherProcess();
+
+    /** While its transfer runs and the engine still wants its reply. */
+    final boolean isAwaitedFromAnotherProcess() {
+        synchronized (this) {
+            if (cancelled || ended)
+                return false;
+        }
+        return isServedByAnotherProcess();
+    }
+
     /** A write to the server. */
     @FunctionalInterface
     interface Write {
@@ -127,9 +139,11 @@ abstract class AbstractSyncConnection {
         }
         work = HttpEngine.WORKERS.submit(() -> {
             HttpEngine.TRANSFERS_RUNNING.incrementAndGet();
+            HttpEngine.IN_FLIGHT.add(this);
             try {
                 end(run());
             } finally {
+                HttpEngine.IN_FLIGHT.remove(this);
                 HttpEngine.TRANSFERS_RUNNING.decrementAndGet();
             }
         });

@@ -1,5 +1,7 @@
 package vorlat.core;
 
+import java.util.Set;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.atomic.AtomicInteger;
@@ -15,6 +17,7 @@ public final class HttpEngine {
     });
     static final AtomicInteger RECORDS_HELD = new AtomicInteger();
     static final AtomicInteger TRANSFERS_RUNNING = new AtomicInteger();
+    static final Set<AbstractSyncConnection> IN_FLIGHT = ConcurrentHashMap.newKeySet();
     static volatile int uploadWindow = DEFAULT_UPLOAD_WINDOW;
 
     static {
@@ -48,6 +51,15 @@ public final class HttpEngine {
     /** The workers that are still in a transfer, one that was given up among them. */
     public static int transfersRunning() {
         return TRANSFERS_RUNNING.get();
+    }
+
+    /**
+     * Whether an exchange that the engine still waits for goes to a server outside this process, such as a stand-in
+     * service started as a process of its own. That server's work shows in no thread of this process, whose worker
+     * only waits for the reply.
+     */
+    public static boolean isAwaitingAnotherProcess() {
+        return IN_FLIGHT.stream().anyMatch(AbstractSyncConnection::isAwaitedFromAnotherProcess);
     }
 
     /** The native connection records that have not been released yet. */

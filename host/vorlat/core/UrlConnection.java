@@ -10,6 +10,8 @@ import java.net.URL;
 import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.Set;
+import java.util.regex.Pattern;
+import phone.Diagnostics;
 
 /**
  * A transfer on the JDK's HTTP client, or, for a request with a body, on a {@link SocketExchange}, whose writes go as
@@ -28,7 +30,15 @@ final class UrlConnection extends AbstractSyncConnection {
     private static final Set<Integer> SAME_METHOD_REDIRECTS = Set.of(307, 308);
     private static final Set<Integer> REDIRECTS = Set.of(301, 302, 303, 307, 308);
 
+    /** A host named by its loopback address, or "localhost". */
+    private static final Pattern LOOPBACK_NAME =
+            Pattern.compile("localhost|127(\\.\\d{1,3}){3}|\\[(0{0,4}:){2,7}0{0,3}1\\]", Pattern.CASE_INSENSITIVE);
+
     private final Request request;
+    /** Where the transfer asks now; null before it has begun. */
+    private volatile URL target;
+    /** Whether the server of {@link #target} is outside this process, once that was asked. */
+    private volatile Peer peer;
     private volatile HttpURLConnection http;
     private volatile SocketExchange upload;
 
@@ -44,6 +54,7 @@ final class UrlConnection extends AbstractSyncConnection {
         byte[] body = request.body;
         for (int redirects = 0;; redirects++) {
             checkScheme(target);
+            this.target = target;
             Redirect next = method.equals("POST") ? upload(target, method, body, redirects < MAX_REDIRECTS)
                                                   : exchange(target, method, redirects < MAX_REDIRECTS);
             if (next == null)
@@ -126,6 +137,26 @@ final class UrlConnection extends AbstractSyncConnection {
                 // Nothing is left to end.
             }
         }
+    }
+
+    private record Peer(URL url, boolean elsewhere) {}
+
+    /**
+     * A server in this process listens on a port of the loopback interface through a socket of this process; any
+     * other is elsewhere. Looked at once for each address, since the answer reads the system's tables.
+     */
+    @Override
+    boolean isServedByAnotherProcess() {
+        URL url = target;
+        if (url == null)
+            return false;
+        Peer known = peer;
+        if (known == null || !known.url.equals(url)) {
+            boolean here = LOOPBACK_NAME.matcher(url.getHost()).matches() && Diagnostics.listensHere(portOf(url));
+            known = new Peer(url, !here);
+            peer = known;
+        }
+        return known.elsewhere;
     }
 
     /** Hosts come from the server, which must not be able to name a local file. */

@@ -178,6 +178,24 @@ class OfflineScenario extends MapScenario implements Manager.Listener {
         Phone.await("the end", () -> false);
     }
 
+    /** Its workers, which have downloaded and extracted, end with the engine, and the Java VM exits by itself. */
+    @Test
+    void aLifeThatInstallsAndShutsDownWithoutClosingTheManagerExits() throws Exception {
+        offerSample();
+        OtherLife forgetful = startInAnotherProcess("installAndShutDownWithTheManagerOpen");
+        Phone.await("the end of the life that left the manager open", forgetful::hasEnded);
+        assertEquals(0, forgetful.waitFor());
+    }
+
+    void installAndShutDownWithTheManagerOpen() throws IOException {
+        startApplication();
+        startSampleDownload();
+        assertInstallation();
+        view.close();
+        // What follows the method only shuts the engine down.
+        manager = null;
+    }
+
     @Test
     void aDownloadKilledWhilePausedWaitsToBeResumed() throws Exception {
         service.script(ArchiveEndpoint.PATH, 1, Fault.stallAfter(STALL_AT));

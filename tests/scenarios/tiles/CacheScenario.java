@@ -77,8 +77,13 @@ class CacheScenario extends MapScenario {
         }
     }
 
+    /**
+     * Each picture is taken once every tile asked for has been answered: both are compared whole, and on a busy machine
+     * a reply that is still being made can pass for rest.
+     */
     @Test
     void afterAKillAndFurtherDamageTheMapIsRightAgain() throws Exception {
+        AtomicInteger answered = countTileAnswers(service);
         OtherLife writer = startInAnotherProcess("browseUntilKilled");
         Path data = Storage.folderOf(Storage.Root.DATA);
         try {
@@ -94,11 +99,14 @@ class CacheScenario extends MapScenario {
 
         openByDay();
         jumpTo(Point.CENTRE, ZOOM);
+        awaitTileAnswers(service, answered);
         int[] recovered = pixels();
         view.stopJob();
         clearCache();
         service.forgetRequests();
+        answered.set(0);
         openMap();
+        awaitTileAnswers(service, answered);
         assertTrue(downloads().size() > 10);
         assertArrayEquals(pixels(), recovered);
     }
@@ -145,20 +153,31 @@ class CacheScenario extends MapScenario {
     void browse() {
         try (MapService own = new MapService()) {
             service = own;
-            Endpoint tiles = own.endpoint(TileEndpoint.class);
-            AtomicInteger answered = new AtomicInteger();
-            own.serve(TileEndpoint.PATH, request -> {
-                try {
-                    return tiles.handle(request);
-                } finally {
-                    answered.incrementAndGet();
-                }
-            });
+            AtomicInteger answered = countTileAnswers(own);
             openByDay();
-            // On a busy machine a reply that is still being made can pass for rest, and the next life needs them all.
-            Phone.await("every download answered", () -> answered.get() == own.requests(TileEndpoint.PATH).size());
-            Phone.settle();
+            // The next life needs them all.
+            awaitTileAnswers(own, answered);
         }
+    }
+
+    /** The tile requests that the service has answered, as it answers them. */
+    private static AtomicInteger countTileAnswers(MapService service) {
+        Endpoint tiles = service.endpoint(TileEndpoint.class);
+        AtomicInteger answered = new AtomicInteger();
+        service.serve(TileEndpoint.PATH, request -> {
+            try {
+                return tiles.handle(request);
+            } finally {
+                answered.incrementAndGet();
+            }
+        });
+        return answered;
+    }
+
+    /** On a busy machine a reply that is still being made can pass for rest. */
+    private static void awaitTileAnswers(MapService service, AtomicInteger answered) {
+        Phone.await("every download answered", () -> answered.get() == service.requests(TileEndpoint.PATH).size());
+        Phone.settle();
     }
 
     void browseWithStorageService() {

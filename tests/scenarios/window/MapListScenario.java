@@ -193,9 +193,16 @@ class MapListScenario extends WindowScenario {
         press("Drive");
         Phone.await("the routes", () -> hasTold("route 1 of 3"));
         press("Guidance");
+        int before = told.size();
         stopDownloadMidWay();
-        Matcher stop = STOPPED.matcher(lastTold());
-        assertTrue(stop.matches(), told.toString());
+        // Guidance may tell a manoeuvre at any time after the stop; driving on a little makes sure that it does.
+        Phone.advance(Duration.ofSeconds(10));
+        Phone.settle();
+        List<String> since = List.copyOf(told);
+        List<String> stops = since.subList(before, since.size()).stream().filter(STOPPED.asMatchPredicate()).toList();
+        assertEquals(1, stops.size(), told.toString());
+        Matcher stop = STOPPED.matcher(stops.get(0));
+        assertTrue(stop.matches());
         String stopped = "flight mode: no network; the download of Alderwick stopped at " + stop.group(1)
                          + " %, and waits for a network";
         assertEquals(stopped, demo.stateLine());

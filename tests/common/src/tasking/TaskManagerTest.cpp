@@ -5,12 +5,22 @@
 #include "pal/core/Event.h"
 #include "tests/support/HostTest.h"
 
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
 #include <latch>
+#include <string>
 #include <thread>
 
 namespace {
 
 using namespace Tasking;
+
+bool isRunning(pid_t thread)
+{
+    return std::filesystem::exists("/proc/self/task/" + std::to_string(thread));
+}
 
 /// Holds the worker until it is opened.
 struct Gate : Task {
@@ -198,6 +208,21 @@ TEST_F(Tasks, AHolderCancelsOrAwaitsItsTaskWhenItDies)
     drain(shared);
     EXPECT_EQ(ran, "w");
     EXPECT_EQ(completed, "");
+}
+
+/// As an offline map manager's workers do when Java never closes it: the Java VM could not exit while they ran.
+TEST_F(Tasks, ThePlatformsShutdownEndsTheWorkerOfAManagerThatOutlivesTheEngine)
+{
+    std::atomic<pid_t> worker = 0;
+    manager->schedule(makeTask([&] { worker = gettid(); }, [] {}), PRIORITY_NORMAL);
+    drain(*manager);
+    ASSERT_TRUE(isRunning(worker));
+
+    stop();
+    EXPECT_FALSE(isRunning(worker));
+    manager->schedule(named('x'), PRIORITY_URGENT);
+    manager.reset();
+    EXPECT_EQ(ran, "");
 }
 
 } // namespace

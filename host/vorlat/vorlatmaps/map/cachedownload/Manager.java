@@ -8,7 +8,8 @@ import vorlat.core.RecordReader;
 /**
  * Offline maps. A finished download is extracted by itself; installing it is up to the application, which calls
  * {@link #apply} on {@link JobEvent.Code#EXTRACTION_FINISHED}, and for each job that it finds extracted at the start.
- * Main thread only. It has to be closed before the engine shuts down.
+ * Main thread only. It has to be closed before the engine shuts down; of one left open, the shutdown ends the worker
+ * threads, after the task that each runs, and the manager does nothing more.
  */
 public final class Manager implements AutoCloseable {
     public enum ListStatus { UPDATED, UNCHANGED, FAILED }
