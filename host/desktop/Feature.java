@@ -18,6 +18,15 @@ public interface Feature {
         public static Button anywhere(String label, String tip, Runnable action) {
             return new Button(label, tip, false, action);
         }
+
+        /** As the window does when the button is pressed. */
+        public void press(Demo demo) {
+            if (needsMap && !demo.isMapShowing())
+                demo.say(label + " acts on the map, which the panorama hides, and did nothing: press Panorama to go"
+                         + " back to the map");
+            else
+                action.run();
+        }
     }
 
     List<Button> buttons();

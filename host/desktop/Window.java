@@ -199,7 +199,7 @@ public final class Window {
         screen.getActionMap().put(name, new AbstractAction() {
             @Override
             public void actionPerformed(ActionEvent event) {
-                Phone.post(() -> press(key, demo));
+                Phone.post(() -> key.press(demo));
             }
         });
     }
@@ -212,13 +212,6 @@ public final class Window {
         demo.map.setPositionAnimationTo(target.x(), target.y());
     }
 
-    private static void press(Feature.Button button, Demo demo) {
-        if (button.needsMap() && !demo.isMapShowing())
-            demo.say(button.label() + " acts on the map: press Panorama to go back to it");
-        else
-            button.action().run();
-    }
-
     private static JComponent columnOf(List<Feature.Button> buttons, Demo demo) {
         JPanel grid = new JPanel(new GridLayout(0, BUTTON_COLUMNS, GAP, GAP));
         for (Feature.Button button : buttons) {
@@ -226,7 +219,7 @@ public final class Window {
             control.setToolTipText(button.tip());
             // The keys belong to the map, so a button keeps no focus.
             control.setFocusable(false);
-            control.addActionListener(event -> Phone.post(() -> press(button, demo)));
+            control.addActionListener(event -> Phone.post(() -> button.press(demo)));
             grid.add(control);
         }
         JPanel column = new JPanel();

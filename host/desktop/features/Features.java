@@ -21,7 +21,7 @@ public final class Features {
         jams = new JamsFeature(demo);
         route = new RouteFeature(demo);
         search = new SearchFeature(demo);
-        widget = new WidgetFeature(demo);
+        widget = new WidgetFeature(demo, search::chooseNamed);
         panorama = new PanoramaFeature(demo);
         offline = new OfflineFeature(demo);
         voice = new VoiceFeature(demo);

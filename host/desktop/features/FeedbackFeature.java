@@ -76,12 +76,16 @@ public final class FeedbackFeature implements Feature {
         report.screen = screen;
         report.comment = COMMENT;
         collector.send(report.toRecord());
+        // Over a panorama the picture is of the panorama, and the map's middle is where the map was left.
+        boolean overMap = demo.isMapShowing();
+        String sending = overMap ? "sending the report" : "sending the report with a picture of the panorama";
+        String middle = overMap ? "the middle of the map" : "the middle of the map under the panorama";
         if (Demo.isOffline()) {
-            demo.say("sending the report; no road is marked closed: without a network the road in the middle of the"
-                     + " map cannot be looked up");
+            demo.say(sending + "; no road is marked closed: without a network the road in " + middle
+                     + " cannot be looked up");
             return;
         }
-        demo.say("sending the report, and looking up the road in the middle of the map to mark it closed");
+        demo.say(sending + ", and looking up the road in " + middle + " to mark it closed");
         lookups.add(new Lookup(MapModel.position()));
     }
 

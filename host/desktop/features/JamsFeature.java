@@ -10,7 +10,9 @@ import vorlat.vorlatorvik.MapListener;
 
 /**
  * The rush hour on the town's main roads: hidden at the first start, and then shown or hidden as the user left it.
- * Without a network the engine keeps drawing the traffic that came before, which grows old; the user is told so.
+ * Without a network the engine keeps drawing the traffic that came before, which grows old; the user is told so. The
+ * engine asks for traffic only while it is shown, so where it was never shown in this life with a network, there is
+ * none to draw, and the user is told that instead.
  */
 public final class JamsFeature implements Feature, MapListener {
     /** The subject of the window's line of states. */
@@ -18,6 +20,8 @@ public final class JamsFeature implements Feature, MapListener {
 
     private final Demo demo;
     private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
+    /** The engine has told a traffic score in this life, which it does once traffic has come. */
+    private boolean trafficCame;
 
     JamsFeature(Demo demo) {
         this.demo = demo;
@@ -40,8 +44,10 @@ public final class JamsFeature implements Feature, MapListener {
         demo.map.setJamsVisible(show);
         if (!show)
             demo.say("traffic hidden");
-        else if (Demo.isOffline())
+        else if (Demo.isOffline() && trafficCame)
             demo.say("traffic waits for a network: until it is back, only traffic that came before it went is drawn");
+        else if (Demo.isOffline())
+            demo.say("traffic waits for a network: none came before it went, so none is drawn until it is back");
         else
             demo.say("traffic shown");
         showAge();
@@ -49,13 +55,14 @@ public final class JamsFeature implements Feature, MapListener {
 
     private void onNetworkChanged(Radio.Network network) {
         if (demo.map.isJamsVisible() && network == Radio.Network.NONE)
-            demo.say("the traffic drawn stays as it was when the network went, until the network is back");
+            demo.say(trafficCame ? "the traffic drawn stays as it was when the network went, until the network is back"
+                                 : "no traffic came before the network went: none is drawn until it is back");
         showAge();
     }
 
     private void showAge() {
-        demo.show(TRAFFIC,
-                demo.map.isJamsVisible() && Demo.isOffline() ? "traffic as it was before the network went" : "");
+        String age = trafficCame ? "traffic as it was before the network went" : "no traffic until the network is back";
+        demo.show(TRAFFIC, demo.map.isJamsVisible() && Demo.isOffline() ? age : "");
     }
 
     @Override
@@ -66,7 +73,9 @@ public final class JamsFeature implements Feature, MapListener {
 
     @Override
     public void onInformerChanged(boolean shown, int colour, int level) {
-        if (shown && level >= 0)
+        if (shown && level >= 0) {
+            trafficCame = true;
             demo.say("traffic " + level + " out of 10");
+        }
     }
 }

@@ -88,7 +88,6 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         Radio.NETWORK_CHANGES.add(networkListener);
         demo.beforeClose(() -> {
             Radio.NETWORK_CHANGES.remove(networkListener);
-            demo.leaveNote(FLIGHT_NOTE, Demo.isOffline());
             closeManager();
         });
     }
@@ -192,19 +191,34 @@ public final class OfflineFeature implements Feature, Manager.Listener {
 
     /** The engine pauses a download whose retries have failed. */
     private void tellFailed(JobEvent event) {
-        String where = "the download of " + titleOf(event.id()) + " stopped at " + percent(event.done(), event.total());
-        resumesWhenOnline = Demo.isOffline();
-        downloadWanted = resumesWhenOnline;
-        showDownload(resumesWhenOnline ? where + ", and waits for a network" : where);
-        if (resumesWhenOnline) {
-            demo.say(where + " without a network: it goes on when there is one, or press Delete map");
-        } else if (networkWasOff) {
+        if (Demo.isOffline()) {
+            waitForNetwork(event.id(), event.done(), event.total());
+            return;
+        }
+        String where = stoppedAt(event.id(), event.done(), event.total());
+        resumesWhenOnline = false;
+        downloadWanted = false;
+        showDownload(where);
+        if (networkWasOff) {
             // The network came back before the failure was told.
             demo.say(where + " without a network, which is back: the download goes on");
             resume();
         } else {
             demo.say(where + ", as the service failed: press Resume download to try again");
         }
+    }
+
+    /** The download goes on once the network is back. */
+    private void waitForNetwork(JobId id, long done, long total) {
+        String where = stoppedAt(id, done, total);
+        resumesWhenOnline = true;
+        downloadWanted = true;
+        showDownload(where + ", and waits for a network");
+        demo.say(where + " without a network: it goes on when there is one, or press Delete map");
+    }
+
+    private String stoppedAt(JobId id, long done, long total) {
+        return "the download of " + titleOf(id) + " stopped at " + percent(done, total);
     }
 
     private static String percent(long done, long total) {
@@ -269,6 +283,13 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             demo.say(manager.installedMaps().get(0).title() + " is installed already: press Delete map to delete it");
             return;
         }
+        Optional<Job> running = jobIn(Job.Stage.DOWNLOADING).filter(job -> !downloadStopped);
+        if (running.isPresent()) {
+            Job job = running.get();
+            demo.say("the download of " + titleOf(job.id()) + " is running already, at "
+                     + percent(job.done(), job.total()));
+            return;
+        }
         showsProgress = true;
         downloadWanted = true;
         pausedBeforeStart = false;
@@ -285,15 +306,23 @@ public final class OfflineFeature implements Feature, Manager.Listener {
             download();
     }
 
+    /** A download that has bytes already keeps them in sight. */
     private void tellListWaits() {
-        showDownload("the list of maps waits for a network");
+        String waits = "the list of maps waits for a network";
+        showDownload(jobIn(Job.Stage.DOWNLOADING, Job.Stage.DOWNLOAD_PAUSED)
+                             .map(job
+                                     -> "the download of " + titleOf(job.id()) + " is at "
+                                                + percent(job.done(), job.total()) + ": " + waits)
+                             .orElse(waits));
         if (!listWaitsForNetwork)
-            demo.say("the list of maps waits for a network");
+            demo.say(waits);
         listWaitsForNetwork = true;
     }
 
+    /** The note for the next start is left at once, which a life that is killed does not get to do as it closes. */
     private void onNetworkChanged(Radio.Network network) {
         showNetwork();
+        demo.leaveNote(FLIGHT_NOTE, network == Radio.Network.NONE);
         if (network == Radio.Network.NONE)
             networkWasOff = true;
         if (network == Radio.Network.NONE || manager == null)
@@ -369,7 +398,10 @@ public final class OfflineFeature implements Feature, Manager.Listener {
         paused.ifPresentOrElse(job -> {
             showsProgress = true;
             downloadWanted = true;
-            if (hasCurrentList) {
+            if (hasCurrentList && Demo.isOffline()) {
+                // The engine would stop it at once, after it told that it runs.
+                waitForNetwork(job.id(), job.done(), job.total());
+            } else if (hasCurrentList) {
                 resumeDownload(job.id());
             } else {
                 if (Demo.isOffline())

@@ -8,6 +8,7 @@ import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.Optional;
+import java.util.function.Consumer;
 import service.search.ReviewEndpoint;
 import service.town.Point;
 import vorlat.vorlatmaps.search.protocol.Card;
@@ -23,7 +24,9 @@ import vorlat.vorlatorvik.MapModel;
 
 /**
  * Finds the town's cafes, tells what is in the middle of the map, shows the card of a cafe whose pin is tapped, and
- * reads and writes the reviews of that cafe (of the nearest one until a pin is tapped).
+ * reads and writes the reviews of that cafe (of the nearest one until a pin is tapped). A cafe's pin may also be
+ * tapped on another layer, as the town guide's, which knows the cafe only by its name and place: a review button then
+ * finds its card first.
  */
 public final class SearchFeature implements Feature, GeoSearcher.Listener, ReverseGeoCoder.Listener {
     /** The zoom of the map that a search stands for. */
@@ -55,19 +58,42 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
             demo.say("the cafe's card did not load");
         }
     });
+    /** Finds the card of a cafe that another layer's pin named. */
+    private final GeoSearcher named = new GeoSearcher(new GeoSearcher.Listener() {
+        @Override
+        public void onResult(SearchResult result) {
+            onCardOfNamed(result.organizations());
+        }
+
+        @Override
+        public void onError() {
+            onCardOfNamed(List.of());
+        }
+    });
     private final ReverseGeoCoder geoCoder = new ReverseGeoCoder(this);
     private final ReviewController reviews = new ReviewController(ReviewEndpoint.tokenOf("visitor"));
     private SearchPins pins;
     private List<Organization> found = new ArrayList<>();
     private Organization chosen;
+    /** The cafe chosen is one of those found, rather than one tapped on another layer. */
+    private boolean chosenAmongPins;
+    /** A cafe tapped on another layer, whose card has not come yet. It is chosen over {@link #chosen}. */
+    private Named tapped;
+    /** The name of the cafe whose card is being looked up. */
+    private String lookingUp;
+    /** What the review button pressed last does with the card of the cafe tapped, once it comes. */
+    private Consumer<Organization> onceFound;
     private Card address;
     private boolean failed;
+
+    private record Named(String name, Point at) {}
 
     SearchFeature(Demo demo) {
         this.demo = demo;
         demo.beforeClose(() -> {
             searcher.close();
             cards.close();
+            named.close();
             geoCoder.close();
         });
     }
@@ -78,8 +104,9 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
                                "Finds the cafes around the middle of the map; pressed again, takes their pins away",
                                this::toggleCafes),
                 new Button("What is here?", "Tells the address in the middle of the map", this::lookUpMiddle),
-                new Button("Reviews", "Reads the reviews of the cafe whose pin was tapped last", this::readReviews),
-                new Button("Write a review", "Gives the cafe whose pin was tapped last your review of it",
+                Button.anywhere(
+                        "Reviews", "Reads the reviews of the cafe whose pin was tapped last", this::readReviews),
+                Button.anywhere("Write a review", "Gives the cafe whose pin was tapped last your review of it",
                         this::writeOwnReview));
     }
 
@@ -99,9 +126,12 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
         return Collections.unmodifiableList(found);
     }
 
-    /** The cafe whose pin was tapped last, or else the nearest. */
+    /**
+     * The cafe whose pin was tapped last, or else the nearest; empty while the card of a cafe tapped on another layer
+     * has not come.
+     */
     public Optional<Organization> chosen() {
-        return Optional.ofNullable(chosen);
+        return tapped != null ? Optional.empty() : Optional.ofNullable(chosen);
     }
 
     /** The address found last in the middle of the map. */
@@ -122,10 +152,15 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
             demo.say("no cafes here");
             return;
         }
-        chosen = found.get(0);
+        // A cafe tapped on another layer before stays chosen.
+        if (chosen == null && tapped == null) {
+            chosen = found.get(0);
+            chosenAmongPins = true;
+        }
         pins = new SearchPins(demo, found, this::choose);
         demo.showAll(found.stream().map(place -> place.card().position()).toList());
-        demo.say(result.organizationsFound() + " cafes, the nearest is " + chosen.name() + "; tap a pin for its card");
+        demo.say(result.organizationsFound() + " cafes, the nearest is " + found.get(0).name()
+                 + "; tap a pin for its card");
     }
 
     @Override
@@ -146,8 +181,46 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
     }
 
     private void choose(Organization place) {
+        tapped = null;
+        onceFound = null;
         chosen = place;
+        chosenAmongPins = true;
         demo.say(cardOf(place));
+    }
+
+    /** A cafe's pin tapped on another layer, which names the cafe and its place: the reviews act on it from now on. */
+    public void chooseNamed(String name, Point at) {
+        tapped = new Named(name, at);
+        onceFound = null;
+    }
+
+    /** The card of the cafe tapped, if it is not being looked up already. */
+    private void lookUpTapped() {
+        if (tapped.name.equals(lookingUp))
+            return;
+        lookingUp = tapped.name;
+        named.search(tapped.name, SearchContext.around(tapped.at.lat(), tapped.at.lon(), WINDOW_DEGREES, RESULT_ZOOM),
+                GeoSearcher.MODE_QUERY);
+    }
+
+    /** Of a cafe tapped before the one now tapped, a card is of no use. */
+    private void onCardOfNamed(List<Organization> places) {
+        String asked = lookingUp;
+        lookingUp = null;
+        if (tapped == null || !tapped.name.equals(asked))
+            return;
+        Optional<Organization> card = places.stream().filter(place -> place.name().equals(asked)).findFirst();
+        Consumer<Organization> action = onceFound;
+        onceFound = null;
+        if (card.isEmpty()) {
+            demo.say("the card of " + asked + " did not load");
+            return;
+        }
+        tapped = null;
+        chosen = card.get();
+        chosenAmongPins = false;
+        if (action != null)
+            action.accept(chosen);
     }
 
     private static String cardOf(Organization place) {
@@ -165,8 +238,10 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
         if (pins != null) {
             pins.close();
             pins = null;
+            // A cafe chosen on another layer stays chosen.
+            if (chosenAmongPins)
+                chosen = null;
             found = new ArrayList<>();
-            chosen = null;
             demo.say("the cafes' pins are gone");
         } else if (Demo.isOffline()) {
             // The engine would fail it at once too; the window says why in its own words, and sends nothing.
@@ -191,24 +266,30 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
     }
 
     /**
-     * The cafe that a review button acts on, once the user is told what is done with it. Like a search, a review is
-     * not sent without a network, and the window says so.
+     * Does that with the cafe that a review button acts on, once the user is told what is done with it; with a cafe
+     * tapped on another layer, once its card has come. Like a search, a review is not sent without a network, and the
+     * window says so.
      */
-    private Optional<Organization> chosenFor(String doing) {
-        if (chosen == null) {
+    private void withChosen(String doing, Consumer<Organization> action) {
+        if (chosen == null && tapped == null) {
             demo.say("find a cafe first");
-            return Optional.empty();
+            return;
         }
         if (Demo.isOffline()) {
             demo.say("no reviews: there is no network");
-            return Optional.empty();
+            return;
         }
-        demo.say(doing + " " + chosen.name());
-        return Optional.of(chosen);
+        demo.say(doing + " " + (tapped != null ? tapped.name : chosen.name()));
+        if (tapped == null) {
+            action.accept(chosen);
+            return;
+        }
+        onceFound = action;
+        lookUpTapped();
     }
 
     public void readReviews() {
-        chosenFor("reading the reviews of").ifPresent(this::readReviewsOf);
+        withChosen("reading the reviews of", this::readReviewsOf);
     }
 
     private void readReviewsOf(Organization place) {
@@ -228,7 +309,7 @@ public final class SearchFeature implements Feature, GeoSearcher.Listener, Rever
     private void writeOwnReview() {
         if (demo.asker().remindOfOpenQuestion())
             return;
-        chosenFor("writing your review of").ifPresent(this::writeOwnReviewOf);
+        withChosen("writing your review of", this::writeOwnReviewOf);
     }
 
     /** Writes the user's review, or changes the one that they wrote before, with the stars and words they choose. */

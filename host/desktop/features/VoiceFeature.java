@@ -4,6 +4,7 @@ import android.os.Bundle;
 import desktop.Demo;
 import desktop.Feature;
 import java.util.List;
+import java.util.Map;
 import java.util.Optional;
 import phone.Microphone;
 import phone.Voice;
@@ -19,6 +20,13 @@ import vorlat.vorlatorvik.MapListener;
 /** Has a made-up voice speak into the microphone, and tells what was recognised. */
 public final class VoiceFeature implements Feature, MapListener, RecognizerListener {
     private static final double SPEECH_SECONDS = 1.5;
+    /** What went wrong, in words. A phone without a network fails with NETWORK too, which is told as that. */
+    private static final Map<SpeechError, String> FAILURES = Map.of(SpeechError.UNKNOWN,
+            "the recognizer did not say why", SpeechError.AUDIO, "the microphone could not be read",
+            SpeechError.ENCODING, "the sound could not be encoded", SpeechError.NETWORK,
+            "the speech server could not be reached, or did not answer in time", SpeechError.SERVER,
+            "the speech server failed", SpeechError.CANCELED, "it was cancelled", SpeechError.NO_VOICE,
+            "no voice was heard", SpeechError.NOT_AVAILABLE, "recognition is not available here");
 
     private final Demo demo;
     private final Dictova dictova = new Dictova();
@@ -91,7 +99,8 @@ public final class VoiceFeature implements Feature, MapListener, RecognizerListe
     @Override
     public void onError(SpeechError error) {
         ended = true;
-        demo.say("recognition failed: " + error);
+        boolean cut = error == SpeechError.NETWORK && Demo.isOffline();
+        demo.say("recognition failed: " + (cut ? "there is no network" : FAILURES.get(error)));
     }
 
     /** The voice says a street's name into the microphone, for the engine's own server to recognise. */

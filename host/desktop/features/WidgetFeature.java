@@ -7,33 +7,42 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
+import java.util.function.BiConsumer;
 import java.util.stream.Collectors;
 import java.util.stream.Stream;
+import service.town.Point;
 import vorlat.vorlatorvik.widgets.engine.WidgetListener;
 import vorlat.vorlatorvik.widgets.engine.WidgetManager;
 import vorlat.vorlatorvik.widgets.engine.data.Shape;
 import vorlat.vorlatorvik.widgets.engine.data.TransportLayer;
 import vorlat.vorlatorvik.widgets.engine.data.WidgetConfig;
-import vorlat.vorlatorvik.widgets.engine.data.WidgetDescription;
 import vorlat.vorlatorvik.widgets.engine.data.WidgetInfo;
 import vorlat.vorlatorvik.widgets.engine.data.WidgetLayer;
 import vorlat.vorlatorvik.widgets.engine.data.WidgetUrl;
 
-/** The built-in town guide: runs the actions of its start event, and shows their layers on the map. */
+/**
+ * The built-in town guide: runs the actions of its start event, and shows their layers on the map. A cafe whose pin is
+ * tapped is the one that the reviews act on.
+ */
 public final class WidgetFeature implements Feature, WidgetListener {
     /** The layers of the town guide: shops, sights and buses. */
     public static final int LAYER_COUNT = 3;
 
     /** The package's own server, for which the stand-in service answers. */
     private static final String WIDGET_SERVER = "http://widgets.vorlat.example/";
+    /** What the guide's shops layer describes a cafe as. */
+    private static final String CAFE = "Cafe";
 
     private final Demo demo;
+    private final BiConsumer<String, Point> onCafeTapped;
     private final Map<String, WidgetOverlay> overlays = new LinkedHashMap<>();
     private WidgetManager manager;
     private boolean failed;
 
-    WidgetFeature(Demo demo) {
+    /** {@code onCafeTapped} hears the name and place of a cafe whose pin is tapped. */
+    WidgetFeature(Demo demo, BiConsumer<String, Point> onCafeTapped) {
         this.demo = demo;
+        this.onCafeTapped = onCafeTapped;
     }
 
     @Override
@@ -65,11 +74,6 @@ public final class WidgetFeature implements Feature, WidgetListener {
     }
 
     @Override
-    public void onDescription(WidgetDescription description) {
-        demo.say(description.name());
-    }
-
-    @Override
     public void onConfig(WidgetConfig config) {
         for (WidgetConfig.Event event : config.events()) {
             if (event.trigger() == WidgetConfig.Trigger.ON_START)
@@ -80,7 +84,7 @@ public final class WidgetFeature implements Feature, WidgetListener {
     @Override
     public void onLayer(WidgetLayer layer) {
         List<Shape> shapes = layer.objects().stream().map(WidgetLayer.GeoObject::shape).toList();
-        add(layer.requestedBy(), new WidgetOverlay(demo, shapes, WidgetFeature::nameOf, layer::close));
+        add(layer.requestedBy(), new WidgetOverlay(demo, shapes, WidgetFeature::nameOf, this::onTapped, layer::close));
     }
 
     @Override
@@ -88,7 +92,8 @@ public final class WidgetFeature implements Feature, WidgetListener {
         Map<Shape, TransportLayer.Vehicle> vehicles = new IdentityHashMap<>();
         layer.vehicles().forEach(vehicle -> vehicles.put(vehicle.shape(), vehicle));
         List<Shape> shapes = layer.vehicles().stream().map(TransportLayer.Vehicle::shape).toList();
-        add(layer.requestedBy(), new WidgetOverlay(demo, shapes, shape -> nameOf(vehicles.get(shape)), layer::close));
+        add(layer.requestedBy(),
+                new WidgetOverlay(demo, shapes, shape -> nameOf(vehicles.get(shape)), shape -> {}, layer::close));
     }
 
     /** Once every layer is in, the user hears what the guide shows. */
@@ -101,6 +106,11 @@ public final class WidgetFeature implements Feature, WidgetListener {
                            .stream()
                            .map(entry -> entry.getValue().pointCount() + " " + entry.getKey())
                            .collect(Collectors.joining(", ")));
+    }
+
+    private void onTapped(Shape place) {
+        if (place.description().equals(CAFE))
+            onCafeTapped.accept(place.name(), RouteFeature.placeOf(place.positions().get(0)));
     }
 
     private static String nameOf(Shape place) {
@@ -125,7 +135,6 @@ public final class WidgetFeature implements Feature, WidgetListener {
     public void toggle() {
         if (manager == null) {
             manager = new WidgetManager(this, 1);
-            manager.requestDescription(WidgetInfo.TOWN_GUIDE);
             manager.requestConfig(WidgetInfo.TOWN_GUIDE);
         } else {
             manager.close();

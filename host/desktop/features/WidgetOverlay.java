@@ -12,6 +12,7 @@ import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.Optional;
+import java.util.function.Consumer;
 import java.util.function.Function;
 import javax.imageio.ImageIO;
 import vorlat.vorlatorvik.MapController;
@@ -21,7 +22,10 @@ import vorlat.vorlatorvik.widgets.engine.data.Shape;
 import vorlat.vorlatorvik.widgets.engine.data.WidgetIcon;
 import vorlat.vorlatorvik.widgets.engine.data.WidgetStyle;
 
-/** Draws the icons of a layer's points, and names the one that is tapped. It keeps the layer until it is closed. */
+/**
+ * Draws the icons of a layer's points, names the one that is tapped and hands it on. It keeps the layer until it is
+ * closed.
+ */
 final class WidgetOverlay implements Overlay, AutoCloseable {
     private record Sprite(long key, int width, int height, Offset offset) {}
 
@@ -32,15 +36,18 @@ final class WidgetOverlay implements Overlay, AutoCloseable {
     private final Demo demo;
     private final List<Shape> points;
     private final Function<Shape, String> nameOf;
+    private final Consumer<Shape> onTap;
     private final Runnable closeLayer;
     private final Map<Look, Optional<Sprite>> sprites = new HashMap<>();
     private final List<Drawn> drawn = new ArrayList<>();
 
     /** {@code nameOf} says what a tapped point is, or gives a blank when there is nothing to say. */
-    WidgetOverlay(Demo demo, List<Shape> shapes, Function<Shape, String> nameOf, Runnable closeLayer) {
+    WidgetOverlay(
+            Demo demo, List<Shape> shapes, Function<Shape, String> nameOf, Consumer<Shape> onTap, Runnable closeLayer) {
         this.demo = demo;
         this.points = shapes.stream().filter(Shape::isPoint).toList();
         this.nameOf = nameOf;
+        this.onTap = onTap;
         this.closeLayer = closeLayer;
         demo.map.addOverlay(this);
     }
@@ -71,7 +78,9 @@ final class WidgetOverlay implements Overlay, AutoCloseable {
 
     @Override
     public boolean onSingleTapUp(float x, float y) {
-        shapeAt(x, y).map(nameOf).filter(name -> !name.isBlank()).ifPresent(demo::say);
+        Optional<Shape> tapped = shapeAt(x, y);
+        tapped.map(nameOf).filter(name -> !name.isBlank()).ifPresent(demo::say);
+        tapped.ifPresent(onTap);
         return true;
     }
 

@@ -6,17 +6,25 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import desktop.Demo;
 import desktop.features.FeedbackFeature;
 import java.awt.geom.Rectangle2D;
+import java.awt.image.BufferedImage;
 import java.time.Duration;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.List;
+import java.util.function.BooleanSupplier;
 import org.junit.jupiter.api.Test;
 import phone.Phone;
+import service.Fault;
+import service.SpeechGateway;
+import service.jams.JamsStylesEndpoint;
 import service.panoramas.Node;
 import service.statistics.RouteErrorEndpoint;
 import service.town.House;
 import service.town.Point;
 import service.town.Street;
 import service.town.Town;
+import service.town.Traffic;
+import vorlat.core.CoreApplication;
 import vorlat.vorlatorvik.WorldPoint;
 
 /** What the window tells the user, who takes it at its word. */
@@ -45,18 +53,109 @@ class MessagesScenario extends WindowScenario {
         open();
         assertEquals("on wifi", demo.stateLine());
         assertEquals(List.of("traffic shown"), toldBy("Jams"));
+        Phone.await("the traffic", () -> hasTold(" out of 10"));
         assertEquals(List.of("no network",
                              "the traffic drawn stays as it was when the network went, until the network is back"),
                 toldBy("Flight mode"));
         assertEquals("flight mode: no network; " + old, demo.stateLine());
         assertEquals(List.of("traffic hidden"), toldBy("Jams"));
         assertEquals("flight mode: no network", demo.stateLine());
+        // The score of the traffic that came before is told again.
         assertEquals(
-                List.of("traffic waits for a network: until it is back, only traffic that came before it went is drawn"),
+                List.of("traffic " + Traffic.SCORE + " out of 10",
+                        "traffic waits for a network: until it is back, only traffic that came before it went is drawn"),
                 toldBy("Jams"));
         assertEquals("flight mode: no network; " + old, demo.stateLine());
         press("Flight mode");
         assertEquals("on wifi", demo.stateLine());
+    }
+
+    /**
+     * The engine asks for traffic only while it is shown: shown for the first time without a network, there is none
+     * to draw, and the window says so rather than that it is old. The traffic comes once the network is back.
+     */
+    @Test
+    void trafficFirstShownWithoutANetworkSaysThatNoneIsDrawnUntilTheNetworkIsBack() {
+        open();
+        press("Flight mode");
+        assertEquals(
+                List.of("traffic waits for a network: none came before it went, so none is drawn until it is back"),
+                toldBy("Jams"));
+        assertEquals("flight mode: no network; no traffic until the network is back", demo.stateLine());
+        assertEquals(0, heavyTrafficPixels(), "traffic drawn");
+
+        press("Flight mode");
+        Phone.await("the traffic", () -> hasTold(" out of 10"));
+        assertTrue(heavyTrafficPixels() > 0, "no traffic drawn");
+        assertEquals(List.of("no network",
+                             "the traffic drawn stays as it was when the network went, until the network is back"),
+                toldBy("Flight mode"));
+        assertEquals("flight mode: no network; traffic as it was before the network went", demo.stateLine());
+    }
+
+    /** Once the map has come to rest. */
+    private long heavyTrafficPixels() {
+        Phone.settle();
+        int heavy = JamsStylesEndpoint.colourOf(Traffic.Flow.HEAVY, false);
+        BufferedImage picture = demo.view.picture();
+        int[] pixels = picture.getRGB(0, 0, picture.getWidth(), picture.getHeight(), null, 0, picture.getWidth());
+        return Arrays.stream(pixels).filter(rgb -> (rgb & 0xFFFFFF) == heavy).count();
+    }
+
+    /** A recognition that fails says why in words, without a network and when the speech server fails. */
+    @Test
+    void aFailedRecognitionSaysInWordsWhatWentWrong() {
+        record Case(Runnable before, String told, Runnable after) {}
+        open();
+        List<Case> cases = List.of(new Case(()
+                                                    -> press("Flight mode"),
+                                           "recognition failed: there is no network", () -> press("Flight mode")),
+                new Case(() -> {
+                    for (String path : List.of(SpeechGateway.PATH, SpeechGateway.STREAMED_PATH))
+                        demo.service.script(path, Fault.status(500));
+                }, "recognition failed: the speech server could not be reached, or did not answer in time", () -> {}));
+        Phone.await("the speech settings", () -> features.voice.isReady());
+        for (Case failure : cases) {
+            failure.before.run();
+            press("Speak");
+            Phone.await("the end of the recognition", () -> features.voice.hasEnded());
+            assertEquals(failure.told, lastTold());
+            failure.after.run();
+        }
+    }
+
+    /**
+     * Over a panorama a button that acts on the map does nothing, and says so; those that need no map act, and say
+     * what they do: the reviews are read and written, and the report carries a picture of the panorama.
+     */
+    @Test
+    void overAPanoramaEachButtonSaysWhatItDoes() {
+        record Case(String button, String told, BooleanSupplier done) {}
+        open();
+        press("Cafes");
+        Phone.await("the cafes", () -> hasTold("the nearest is"));
+        String cafe = features.search.chosen().orElseThrow().name();
+        press("Panorama");
+        Phone.await("the panorama", () -> hasTold("the panorama stands "));
+        List<Case> cases = List.of(
+                new Case("Cafes",
+                        "Cafes acts on the map, which the panorama hides, and did nothing: press Panorama to go"
+                                + " back to the map",
+                        () -> features.search.showsCafes()),
+                new Case("Reviews", "reading the reviews of " + cafe, () -> hasTold(cafe + ", rated ")),
+                new Case("Write a review", "writing your review of " + cafe, () -> hasTold(cafe + " is now rated")),
+                new Case("Report",
+                        "sending the report with a picture of the panorama, and looking up the road in the middle of"
+                                + " the map under the panorama to mark it closed",
+                        () -> hasTold("report accepted")));
+        for (Case press : cases) {
+            int before = told.size();
+            pressOverAnything(press.button);
+            assertEquals(List.of(press.told), told.subList(before, told.size()), press.button);
+            // The panorama draws for as long as it shows, so the application does not come to rest.
+            Phone.await(press.button, press.done);
+        }
+        assertTrue(demo.view.isShowing(CoreApplication.PANORAMA_JOB), "the panorama shown");
     }
 
     @Test

@@ -9,6 +9,7 @@ import java.awt.Dimension;
 import java.lang.reflect.InvocationTargetException;
 import java.nio.file.Files;
 import java.util.List;
+import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import javax.swing.JButton;
 import javax.swing.JComponent;
@@ -44,6 +45,24 @@ class RestartedDownloadScenario extends WindowScenario {
     void aDownloadClosedInTheMiddleWaitsPausedAndGoesOnFromItsBytes() throws Exception {
         runInAnotherProcess("downloadAndClose");
         expectTakenUpFrom(archiveSize());
+    }
+
+    /** Resumed without a network, a download taken up keeps its bytes in sight while its list waits for one. */
+    @Test
+    void aDownloadTakenUpAndResumedWithoutANetworkKeepsWhereItStoodInSight() throws Exception {
+        runInAnotherProcess("downloadAndClose");
+        open();
+        Matcher paused =
+                PAUSED.matcher(told.stream().filter(line -> PAUSED.matcher(line).matches()).findFirst().orElseThrow());
+        assertTrue(paused.matches());
+        press("Flight mode");
+        press("Resume download");
+        Phone.settle();
+        assertEquals("flight mode: no network; the download of Alderwick is at " + paused.group(1)
+                             + " %: the list of maps waits for a network",
+                demo.stateLine());
+        press("Flight mode");
+        Phone.await("the installed town", () -> lastTold().equals("Alderwick is installed"));
     }
 
     @Test

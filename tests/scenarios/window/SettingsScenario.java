@@ -163,6 +163,24 @@ class SettingsScenario extends WindowScenario {
         }
     }
 
+    /** A life that is killed in flight mode gets no chance to close, and the next start still says that it was on. */
+    @Test
+    void aStartAfterALifeKilledInFlightModeSaysThatFlightModeWasOn() throws IOException, InterruptedException {
+        runInAnotherProcess("turnFlightModeOnAndDie");
+        open();
+        assertTrue(told.contains("flight mode was on when the window last closed; a start is on wifi: press Flight"
+                                 + " mode to cut it"),
+                String.join("\n", told));
+        assertTrue(demo.stateLine().startsWith("on wifi"), demo.stateLine());
+    }
+
+    void turnFlightModeOnAndDie() {
+        open();
+        press("Flight mode");
+        // As a kill does: nothing more of this life runs, and the engine never stops.
+        Runtime.getRuntime().halt(0);
+    }
+
     /** The engine asks for the phone's id inside a native call, where nothing may throw. */
     @Test
     void aDeviceIdFileThatIsNotTextIsReplacedByTheIdThatTheServiceIssues() throws IOException {

@@ -28,7 +28,7 @@ class TownGuideScenario extends WindowScenario {
 
     /**
      * The shops come last, held back by the service; the message counts them first all the same, as the guide lists
-     * them.
+     * them. Nothing else is told between the press and that message.
      */
     @Test
     void theGuideTellsHowManyShopsSightsAndBusesItShowsInItsOwnOrder() {
@@ -39,9 +39,9 @@ class TownGuideScenario extends WindowScenario {
         Phone.settle();
         shops.release();
         Phone.await("the guide's layers", () -> hasTold("the town guide shows"));
-        assertEquals("the town guide shows " + Town.get().shops().size() + " shops, " + SIGHTS + " sights, "
-                             + TownLayers.busPlaces().size() + " buses",
-                told.stream().filter(line -> line.startsWith("the town guide shows")).findFirst().orElseThrow());
+        String tally = "the town guide shows " + Town.get().shops().size() + " shops, " + SIGHTS + " sights, "
+                       + TownLayers.busPlaces().size() + " buses";
+        assertEquals(List.of("opening the town guide", tally), told);
     }
 
     @Test
@@ -66,6 +66,42 @@ class TownGuideScenario extends WindowScenario {
                             .orElseThrow();
         assertEquals(List.of(shop.name() + ", " + shop.category().title()), toldByTapping(shop.position()));
         assertFalse(told.stream().anyMatch(String::isBlank), String.join("\n", told));
+    }
+
+    /**
+     * A cafe tapped in the guide is the one that the reviews act on, as a cafe found by a search is; a shop of another
+     * kind tapped after it leaves it so.
+     */
+    @Test
+    void theReviewsActOnTheCafeTappedLastInTheGuide() {
+        open();
+        press("Town guide");
+        Phone.await("the guide's layers", () -> hasTold("the town guide shows"));
+        Phone.settle();
+        List<Point> everything = new ArrayList<>(TownLayers.busPlaces());
+        Town.get().shops().forEach(shop -> everything.add(shop.position()));
+        Shop cafe = clearest(Shop.Category.CAFE, everything);
+        Shop bakery = clearest(Shop.Category.BAKERY, everything);
+
+        assertEquals(List.of(cafe.name() + ", Cafe"), toldByTapping(cafe.position()));
+        assertEquals(List.of("reading the reviews of " + cafe.name()), toldBy("Reviews"));
+        Phone.await("the reviews", () -> hasTold(cafe.name() + ", rated "));
+        assertEquals(cafe.name(), features.search.chosen().orElseThrow().name());
+
+        toldByTapping(bakery.position());
+        assertEquals("writing your review of " + cafe.name(), toldBy("Write a review").get(0));
+        Phone.await("the published review", () -> hasTold(cafe.name() + " is now rated"));
+        assertTrue(hasTold("your review of " + cafe.name() + " (4 of 5) is published"), String.join("\n", told));
+    }
+
+    /** The shop of that kind that stands farthest from the guide's other places. */
+    private Shop clearest(Shop.Category kind, List<Point> everything) {
+        return Town.get()
+                .shops()
+                .stream()
+                .filter(shop -> shop.category() == kind)
+                .max(Comparator.comparingDouble(shop -> clearance(shop.position(), everything)))
+                .orElseThrow();
     }
 
     /** How far, in pixels, the nearest other shop or bus of the guide is, so that a tap finds the place alone. */

@@ -50,12 +50,19 @@ abstract class WindowScenario extends PhoneScenario {
 
     /** As the window does, on the main thread, with the map on the screen. */
     protected final void press(String label) {
-        buttons.stream()
+        button(label).action().run();
+    }
+
+    /** As the window does, on the main thread, whatever is on the screen. */
+    protected final void pressOverAnything(String label) {
+        button(label).press(demo);
+    }
+
+    private Feature.Button button(String label) {
+        return buttons.stream()
                 .filter(button -> button.label().equals(label))
                 .findFirst()
-                .orElseThrow(() -> new AssertionError("no button " + label))
-                .action()
-                .run();
+                .orElseThrow(() -> new AssertionError("no button " + label));
     }
 
     /** In the window's order. */
