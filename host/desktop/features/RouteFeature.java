@@ -77,6 +77,8 @@ public final class RouteFeature implements Feature, MapListener {
     private Point astray;
     /** The engine guides along the shown drive, and guides along each new route that it finds on the way. */
     private boolean assisting;
+    /** The window closes: the note of guidance left on is final, whatever routing's stop then brings. */
+    private boolean closing;
     /** The routes asked for since the last reset; and those that wait for the network, which they need. */
     private RouteParameters asked;
     private RouteParameters waitsForNetwork;
@@ -195,7 +197,7 @@ public final class RouteFeature implements Feature, MapListener {
     @Override
     public void onViewInited() {
         stopDriving();
-        assisting = false;
+        setAssisting(false);
         guided = null;
         RouteParameters again = asked;
         if (held != null && heldIsRestored)
@@ -271,7 +273,7 @@ public final class RouteFeature implements Feature, MapListener {
     public boolean onDestinationReached() {
         held = null;
         asked = null;
-        assisting = false;
+        setAssisting(false);
         guided = null;
         stopDriving();
         markers.show(List.of());
@@ -351,12 +353,19 @@ public final class RouteFeature implements Feature, MapListener {
 
     private void startAssisting() {
         routes.doStartAssisting();
-        assisting = true;
+        setAssisting(true);
     }
 
     private void stopAssisting() {
         routes.doStopAssisting();
-        assisting = false;
+        setAssisting(false);
+    }
+
+    /** The note for the next start is left as guidance goes on, so that a life that is killed leaves it too. */
+    private void setAssisting(boolean on) {
+        assisting = on;
+        if (!closing)
+            demo.leaveNote(GUIDED_NOTE, on);
     }
 
     /** Whether a route found on the way keeps to the rest of the one guided along. */
@@ -459,6 +468,7 @@ public final class RouteFeature implements Feature, MapListener {
      */
     private void keepRoutes() {
         demo.leaveNote(GUIDED_NOTE, assisting);
+        closing = true;
         routes.doStopRouting();
         if (held != null && !held.routes().isEmpty())
             keepShown();

@@ -163,19 +163,25 @@ class SettingsScenario extends WindowScenario {
         }
     }
 
-    /** A life that is killed in flight mode gets no chance to close, and the next start still says that it was on. */
+    /** A life killed while it guides in flight mode gets no chance to close, and the next start still says both. */
     @Test
-    void aStartAfterALifeKilledInFlightModeSaysThatFlightModeWasOn() throws IOException, InterruptedException {
-        runInAnotherProcess("turnFlightModeOnAndDie");
+    void aStartAfterALifeKilledWhileItGuidedInFlightModeSaysThatBothWereOn() throws IOException, InterruptedException {
+        runInAnotherProcess("guideInFlightModeAndDie");
         open();
         assertTrue(told.contains("flight mode was on when the window last closed; a start is on wifi: press Flight"
                                  + " mode to cut it"),
                 String.join("\n", told));
+        assertTrue(told.contains("guidance was on when the window last closed, and a start does not take it up:"
+                                 + " press Guidance once the drive shows to drive on"),
+                String.join("\n", told));
         assertTrue(demo.stateLine().startsWith("on wifi"), demo.stateLine());
     }
 
-    void turnFlightModeOnAndDie() {
+    void guideInFlightModeAndDie() {
         open();
+        press("Drive");
+        Phone.await("the routes", () -> hasTold("route 1 of 3"));
+        press("Guidance");
         press("Flight mode");
         // As a kill does: nothing more of this life runs, and the engine never stops.
         Runtime.getRuntime().halt(0);
