@@ -7,8 +7,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cstddef>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -204,6 +211,57 @@ TEST_F(Files, ARenameThatMustNotReplaceLeavesATakenNameAsItIsInEveryWayAndOnEver
         EXPECT_EQ(get(path("/folder/moved").c_str()), "archive");
     }
     EXPECT_EQ(kdRenameNoReplaceVRL("/native/a", "/native/b"), -1);
+}
+
+/// Runs the call on a thread of its own whose kernel answers each of the system calls with its error, as a kernel or a
+/// medium does that lacks what they do. Other threads are not touched, and the filter ends with the thread.
+template <class Call>
+void withSystemCallsFailing(const std::vector<std::pair<long, int>>& failing, Call call)
+{
+    std::vector<sock_filter> program = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const auto& [number, error] : failing) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(number), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<uint32_t>(error)));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    std::thread([&] {
+        sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+        ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+        ASSERT_EQ(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter), 0);
+        call();
+    }).join();
+}
+
+TEST_F(Files, ARenameThatMustNotReplaceFallsToTheNextWayWhereTheKernelOrTheMediumLacksOne)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<long, int>> failing;
+    } media[] = {
+        {"a kernel without the refusing rename", {{SYS_renameat2, ENOSYS}}},
+        {"a medium that refuses its flag", {{SYS_renameat2, EINVAL}}},
+        {"and without links", {{SYS_renameat2, ENOSYS}, {SYS_linkat, EPERM}, {SYS_link, EPERM}}},
+        {"and whose links are not supported", {{SYS_renameat2, EINVAL}, {SYS_linkat, EOPNOTSUPP}}},
+        {"or whose file has all the links that it can", {{SYS_renameat2, EINVAL}, {SYS_linkat, EMLINK}}},
+    };
+    for (const auto& [what, failing] : media) {
+        SCOPED_TRACE(what);
+        put("/data/from", "archive");
+        put("/data/taken", "mine");
+        const auto rename = [&](const char* from, const char* to) {
+            return palRenameNoReplaceAt(AT_FDCWD, realPath(from).c_str(), AT_FDCWD, realPath(to).c_str());
+        };
+        withSystemCallsFailing(failing, [&] {
+            EXPECT_EQ(rename("/data/from", "/data/taken"), -1);
+            EXPECT_EQ(errno, EEXIST);
+            EXPECT_EQ(rename("/data/from", "/data/free"), 0);
+        });
+        EXPECT_EQ(get("/data/taken"), "mine");
+        EXPECT_EQ(get("/data/free"), "archive");
+        EXPECT_FALSE(fs::exists(realPath("/data/from")));
+        fs::remove_all(realPath("/data"));
+        fs::create_directories(realPath("/data"));
+    }
 }
 
 TEST_F(Files, APathFitsItsMountUpToTheLongestRealPath)
