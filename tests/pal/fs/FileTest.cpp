@@ -13,6 +13,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <set>
 #include <thread>
@@ -175,7 +176,8 @@ TEST_F(Files, MkdirAllStopsAtTheLastSlashAndRefusesAnOverlongPath)
 TEST_F(Files, ARenameThatMustNotReplaceLeavesATakenNameAsItIsInEveryWayAndOnEveryMount)
 {
     // Each way on its own, as a medium that has only that one would take it.
-    for (const PalNoReplace way : {PalNoReplace::REFUSING_RENAME, PalNoReplace::LINK, PalNoReplace::RESERVED_NAME}) {
+    for (const PalNoReplace way :
+         {PalNoReplace::REFUSING_RENAME, PalNoReplace::LINK, PalNoReplace::COPY_INTO_NEW_FILE}) {
         SCOPED_TRACE(static_cast<int>(way));
         put("/data/from", "archive");
         put("/data/taken", "mine");
@@ -259,6 +261,37 @@ TEST_F(Files, ARenameThatMustNotReplaceFallsToTheNextWayWhereTheKernelOrTheMediu
         EXPECT_EQ(get("/data/taken"), "mine");
         EXPECT_EQ(get("/data/free"), "archive");
         EXPECT_FALSE(fs::exists(realPath("/data/from")));
+        fs::remove_all(realPath("/data"));
+        fs::create_directories(realPath("/data"));
+    }
+}
+
+TEST_F(Files, WithoutTheRefusingRenameAndLinksAProgramThatOpensTheNameAtOnceKeepsWhatItWritesThere)
+{
+    const std::vector<std::pair<long, int>> neither = {{SYS_renameat2, ENOSYS}, {SYS_linkat, EPERM}, {SYS_link, EPERM}};
+    const std::string archive(600'000, 'a');
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        put("/data/from", archive);
+        const std::string target = realPath("/data/free").string();
+        // Another program opens the name without asking for a new file as soon as it is there, as a copy does, and
+        // writes once the rename has returned.
+        std::atomic<bool> renamed = false;
+        std::thread other([&] {
+            int descriptor = -1;
+            while (descriptor < 0)
+                descriptor = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+            while (!renamed)
+                std::this_thread::yield();
+            EXPECT_EQ(write(descriptor, "mine", 4), 4);
+            close(descriptor);
+        });
+        withSystemCallsFailing(neither, [&] {
+            EXPECT_EQ(palRenameNoReplaceAt(AT_FDCWD, realPath("/data/from").c_str(), AT_FDCWD, target.c_str()), 0);
+        });
+        renamed = true;
+        other.join();
+        EXPECT_EQ(get("/data/free").substr(0, 4), "mine");
         fs::remove_all(realPath("/data"));
         fs::create_directories(realPath("/data"));
     }
