@@ -1825,18 +1825,23 @@ TEST_F(OfflineManagerTest, AKillOnTheWayHomeLeavesTheUsersFolderWithTheArchiveOn
     restart();
     EXPECT_TRUE(onceAtHome()) << testing::PrintToString(namesIn(inbox));
 
-    // A copy that a killed process began, of which nothing waits any more, beside files of the user's: one named as
-    // copies were named once, and one of the length and form of a copy's name but for its digits.
-    Testing::writeFile(real(inbox + FileMoveJob::homewardCopyName("town.zip")), bytes.substr(0, bytes.size() / 2));
-    const std::vector users = {".vorlatmaps-town.zip.part"s, ".vorlatmaps-town-and-harbour.part"s, "notes.part"s};
+    // A copy that a killed process began while its archive waits, beside files of the user's: one named as copies were
+    // named once, one of the length and form of a copy's name but for its digits, and one named exactly as the copy of
+    // an archive of which nothing waits.
+    Testing::writeFile(real(waiting + "harbour.zip"), bytes);
+    Testing::writeFile(real(inbox + FileMoveJob::homewardCopyName("harbour.zip")), bytes.substr(0, bytes.size() / 2));
+    const std::vector users = {".vorlatmaps-town.zip.part"s, ".vorlatmaps-town-and-harbour.part"s, "notes.part"s,
+                               FileMoveJob::homewardCopyName("town.zip")};
     ASSERT_EQ(users[1].size(), FileMoveJob::homewardCopyName("town.zip").size());
     for (const std::string& name : users)
         Testing::writeFile(real(inbox + name), "mine");
     restart();
     std::vector expected = users;
-    expected.push_back("town.zip");
+    expected.insert(expected.end(), {"harbour.zip"s, "town.zip"s});
     std::sort(expected.begin(), expected.end());
-    EXPECT_TRUE(runUntil([&] { return namesIn(inbox) == expected; })) << testing::PrintToString(namesIn(inbox));
+    EXPECT_TRUE(runUntil([&] { return namesIn(inbox) == expected && namesIn(waiting).empty(); }))
+        << testing::PrintToString(namesIn(inbox));
+    EXPECT_TRUE(Testing::readFile(real(inbox + "harbour.zip")) == bytes);
     for (const std::string& name : users)
         EXPECT_EQ(Testing::readFile(real(inbox + name)), "mine") << name;
 }
