@@ -222,7 +222,7 @@ void Manager::processEntry(const UserCacheUtils::Entry& entry)
 {
     if (entry.unreadable) {
         // A medium's error may pass: the file is looked at again the next time.
-        kdLogFormatMessage("could not read %s; it stays", entry.path.c_str());
+        kdLogFormatMessage("offline maps: %s could not be read now, and stays for the next look", entry.path.c_str());
         return;
     }
     const Hierarchy::Datasource& source = entry.map->datasources.front();
