@@ -3,13 +3,11 @@
 #include "pal/fs/PosixFileSystem.h"
 #include "pal/fs/PosixFiles.h"
 #include "tests/support/AnotherApplication.h"
+#include "tests/support/FailingSystemCalls.h"
 #include "tests/support/ScratchMounts.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -215,21 +213,12 @@ TEST_F(Files, ARenameThatMustNotReplaceLeavesATakenNameAsItIsInEveryWayAndOnEver
     EXPECT_EQ(kdRenameNoReplaceVRL("/native/a", "/native/b"), -1);
 }
 
-/// Runs the call on a thread of its own whose kernel answers each of the system calls with its error, as a kernel or a
-/// medium does that lacks what they do. Other threads are not touched, and the filter ends with the thread.
+/// Runs the call on a thread of its own, whose kernel answers the calls with their errors.
 template <class Call>
-void withSystemCallsFailing(const std::vector<std::pair<long, int>>& failing, Call call)
+void withSystemCallsFailing(const Testing::FailingSystemCalls& failing, Call call)
 {
-    std::vector<sock_filter> program = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
-    for (const auto& [number, error] : failing) {
-        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(number), 0, 1));
-        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<uint32_t>(error)));
-    }
-    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     std::thread([&] {
-        sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-        ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
-        ASSERT_EQ(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter), 0);
+        Testing::failOnThisThread(failing);
         call();
     }).join();
 }
@@ -238,7 +227,7 @@ TEST_F(Files, ARenameThatMustNotReplaceFallsToTheNextWayWhereTheKernelOrTheMediu
 {
     const struct {
         const char* what;
-        std::vector<std::pair<long, int>> failing;
+        Testing::FailingSystemCalls failing;
     } media[] = {
         {"a kernel without the refusing rename", {{SYS_renameat2, ENOSYS}}},
         {"a medium that refuses its flag", {{SYS_renameat2, EINVAL}}},
@@ -268,7 +257,7 @@ TEST_F(Files, ARenameThatMustNotReplaceFallsToTheNextWayWhereTheKernelOrTheMediu
 
 TEST_F(Files, WithoutTheRefusingRenameAndLinksAProgramThatOpensTheNameAtOnceKeepsWhatItWritesThere)
 {
-    const std::vector<std::pair<long, int>> neither = {{SYS_renameat2, ENOSYS}, {SYS_linkat, EPERM}, {SYS_link, EPERM}};
+    const Testing::FailingSystemCalls neither = {{SYS_renameat2, ENOSYS}, {SYS_linkat, EPERM}, {SYS_link, EPERM}};
     const std::string archive(600'000, 'a');
     for (int round = 0; round < 8; ++round) {
         SCOPED_TRACE(round);
