@@ -127,7 +127,7 @@ TEST_F(UsersFolder, AFileThatTheUserPutsInAtTheRenameHomeStaysAndTheArchiveTakes
     comesHomeBesideTheUsersFile();
 
     // The same on a medium without links, under a kernel without the rename that refuses a taken name.
-    Testing::failInThisProcess({{SYS_renameat2, ENOSYS}, {SYS_linkat, EPERM}, {SYS_link, EPERM}});
+    ASSERT_TRUE(Testing::failInThisProcess({{SYS_renameat2, ENOSYS}, {SYS_linkat, EPERM}, {SYS_link, EPERM}}));
     SCOPED_TRACE("without links or the refusing rename");
     comesHomeBesideTheUsersFile();
 }

@@ -1,6 +1,5 @@
 #include "tests/support/FailingSystemCalls.h"
 
-#include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
@@ -8,12 +7,13 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Testing {
 
 namespace {
 
-void install(const FailingSystemCalls& failing, unsigned flags)
+bool install(const FailingSystemCalls& failing, unsigned flags)
 {
     std::vector<sock_filter> program = {BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
     for (const auto& [number, error] : failing) {
@@ -22,20 +22,20 @@ void install(const FailingSystemCalls& failing, unsigned flags)
     }
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
-    ASSERT_EQ(prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
-    ASSERT_EQ(syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &filter), 0);
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, flags, &filter) == 0;
 }
 
 } // namespace
 
-void failOnThisThread(const FailingSystemCalls& failing)
+bool failOnThisThread(const FailingSystemCalls& failing)
 {
-    install(failing, 0);
+    return install(failing, 0);
 }
 
-void failInThisProcess(const FailingSystemCalls& failing)
+bool failInThisProcess(const FailingSystemCalls& failing)
 {
-    install(failing, SECCOMP_FILTER_FLAG_TSYNC);
+    return install(failing, SECCOMP_FILTER_FLAG_TSYNC);
 }
 
 } // namespace Testing

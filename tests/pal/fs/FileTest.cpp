@@ -218,7 +218,7 @@ template <class Call>
 void withSystemCallsFailing(const Testing::FailingSystemCalls& failing, Call call)
 {
     std::thread([&] {
-        Testing::failOnThisThread(failing);
+        ASSERT_TRUE(Testing::failOnThisThread(failing));
         call();
     }).join();
 }
