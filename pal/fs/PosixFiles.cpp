@@ -130,17 +130,19 @@ int copyInto(int source, int target, off_t& written)
 
 /// Nobody can take the name once the new file has it, and the bytes go into that very file: a program that opens the
 /// name meanwhile, even without asking for a new file, writes into the copy as it would into the file once renamed,
-/// and nothing ever replaces what it wrote. A copy that fails deletes the file only while it holds nothing but its
-/// own bytes.
+/// and no rename puts another file in the place of the one that it writes. A copy that fails deletes the file only
+/// while it holds nothing but its own bytes.
 int copyIntoNewFile(int fromDirectory, const char* from, int toDirectory, const char* to)
 {
     const int source = openat(fromDirectory, from, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (source < 0)
         return -1;
     struct stat status {};
-    if (fstat(source, &status) != 0 || !S_ISREG(status.st_mode)) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    const bool known = fstat(source, &status) == 0;
+    if (!known || !S_ISREG(status.st_mode)) {
+        const int error = !known ? errno : S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
         close(source);
+        errno = error;
         return -1;
     }
     const int target =
