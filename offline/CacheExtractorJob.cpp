@@ -265,20 +265,29 @@ std::optional<CacheExtractorJob::Table> CacheExtractorJob::readTable(const std::
     Table table{.zipFile = vboost::make_shared<IO::Zip::ZipFile>()};
     const std::optional<int64_t> archiveBytes = sizeOfFile(zipPath);
     if (!archiveBytes || *archiveBytes > MAX_ARCHIVE_BYTES ||
-        !table.zipFile->init(IO::FileManager::openInput(zipPath), nullptr, &cancelled))
+        !table.zipFile->init(IO::FileManager::openInput(zipPath), nullptr, &cancelled)) {
+        if (!cancelled)
+            kdLogFormatMessage("offline maps: %s is refused: it is no zip archive below 4 GiB", zipPath.c_str());
         return std::nullopt;
+    }
     // Two entries of one name would leave it open which of them the description or a file is.
-    if (table.zipFile->repeatsNames())
+    if (table.zipFile->repeatsNames()) {
+        kdLogFormatMessage("offline maps: %s is refused: two of its entries have one name", zipPath.c_str());
         return std::nullopt;
+    }
     const auto& all = table.zipFile->entries();
     if (all.size() > limits.maxEntries) {
-        kdLogFormatMessage("an archive of %zu entries is no map", all.size());
+        kdLogFormatMessage("offline maps: %s is refused: its %zu entries are more than a map has", zipPath.c_str(),
+                           all.size());
         return std::nullopt;
     }
     std::vector<ZipEntry>& entries = table.entries;
     for (const auto& [name, entry] : all) {
-        if (!isPlainRelativeName(name))
+        if (!isPlainRelativeName(name)) {
+            kdLogFormatMessage("offline maps: %s is refused: its entry %s leads out of its folder", zipPath.c_str(),
+                               name.c_str());
             return std::nullopt;
+        }
         if (belongsInTileCache(name))
             entries.push_back(entry);
     }
@@ -289,12 +298,16 @@ std::optional<CacheExtractorJob::Table> CacheExtractorJob::readTable(const std::
     std::unordered_set<std::string> targets;
     for (const ZipEntry& entry : entries) {
         if (!targets.insert(folded(targetOf(entry))).second) {
-            kdLogFormatMessage("an archive names %s twice", targetOf(entry).c_str());
+            kdLogFormatMessage("offline maps: %s is refused: it names %s twice", zipPath.c_str(),
+                               targetOf(entry).c_str());
             return std::nullopt;
         }
     }
-    if (!table.zipFile->findEntry(Hierarchy::MAP_INFO_NAME) ||
-        !hasRoomFor(*table.zipFile, entries, limits, static_cast<uint64_t>(*archiveBytes), destDir, cancelled))
+    if (!table.zipFile->findEntry(Hierarchy::MAP_INFO_NAME)) {
+        kdLogFormatMessage("offline maps: %s is refused: it holds no %s", zipPath.c_str(), Hierarchy::MAP_INFO_NAME);
+        return std::nullopt;
+    }
+    if (!hasRoomFor(zipPath, *table.zipFile, entries, limits, static_cast<uint64_t>(*archiveBytes), destDir, cancelled))
         return std::nullopt;
     const std::unordered_set<std::string> taken = namesTakenBy(entries);
     for (const ZipEntry& entry : entries)
@@ -302,16 +315,17 @@ std::optional<CacheExtractorJob::Table> CacheExtractorJob::readTable(const std::
     return table;
 }
 
-bool CacheExtractorJob::hasRoomFor(IO::Zip::ZipFile& archive, const std::vector<ZipEntry>& entries,
-                                   const ArchiveLimits& limits, uint64_t archiveBytes, const std::string& destDir,
-                                   const Cancelled& cancelled)
+bool CacheExtractorJob::hasRoomFor(const std::string& zipPath, IO::Zip::ZipFile& archive,
+                                   const std::vector<ZipEntry>& entries, const ArchiveLimits& limits,
+                                   uint64_t archiveBytes, const std::string& destDir, const Cancelled& cancelled)
 {
     const uint64_t room = roomOf(entries);
     // Files that are in place already take no more room; looking for them costs a look at each name.
     if (const int64_t free = kdGetFree(destDir.c_str());
         free >= 0 && room > roomToSpare(free) && roomToExtract(entries, destDir) > roomToSpare(free)) {
-        kdLogFormatMessage("an archive whose files take %llu bytes does not fit in the %lld bytes free",
-                           static_cast<unsigned long long>(room), static_cast<long long>(free));
+        kdLogFormatMessage("offline maps: %s is refused: its files take %llu bytes, and of the %lld bytes free the "
+                           "device keeps a tenth and at least 16 MiB",
+                           zipPath.c_str(), static_cast<unsigned long long>(room), static_cast<long long>(free));
         return false;
     }
     // Open sea and empty land compress to almost nothing, while every tile of a cache file sits in a block of its
@@ -323,10 +337,10 @@ bool CacheExtractorJob::hasRoomFor(IO::Zip::ZipFile& archive, const std::vector<
             unvouched -= wholeBlocks(entry->uncompressedSize);
     }
     if (unvouched > allowed) {
-        kdLogFormatMessage("an archive of %llu bytes whose files take %llu bytes, %llu of them not cache files that "
-                           "their records vouch for, is no map of %llu",
-                           static_cast<unsigned long long>(archiveBytes), static_cast<unsigned long long>(room),
-                           static_cast<unsigned long long>(unvouched),
+        kdLogFormatMessage("offline maps: %s is refused: its %llu bytes would take %llu on the medium, %llu of them in "
+                           "no cache file that its record vouches for, which is no map of %llu bytes",
+                           zipPath.c_str(), static_cast<unsigned long long>(archiveBytes),
+                           static_cast<unsigned long long>(room), static_cast<unsigned long long>(unvouched),
                            static_cast<unsigned long long>(limits.declaredBytes));
         return false;
     }

@@ -89,9 +89,9 @@ private:
     /// On the worker, and read-only. Empty for an archive that is refused, and once cancelled.
     [[nodiscard]] static std::optional<Table> readTable(const std::string& zipPath, const std::string& destDir,
                                                         const ArchiveLimits& limits, const Cancelled& cancelled);
-    [[nodiscard]] static bool hasRoomFor(IO::Zip::ZipFile& archive, const std::vector<IO::Zip::ZipEntry>& entries,
-                                         const ArchiveLimits& limits, uint64_t archiveBytes, const std::string& destDir,
-                                         const Cancelled& cancelled);
+    [[nodiscard]] static bool hasRoomFor(const std::string& zipPath, IO::Zip::ZipFile& archive,
+                                         const std::vector<IO::Zip::ZipEntry>& entries, const ArchiveLimits& limits,
+                                         uint64_t archiveBytes, const std::string& destDir, const Cancelled& cancelled);
     void onTableRead(std::optional<Table> table);
     void scheduleRemainingEntries();
     [[nodiscard]] std::size_t endOfRun(std::size_t first) const;

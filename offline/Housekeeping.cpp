@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 namespace CacheDownload {
 
@@ -202,7 +203,7 @@ bool moveBeside(const std::string& from, const std::string& dir, const std::stri
     kdMkdirAllVRL(dir.c_str());
     if (onSameMount(from, dir))
         return renameToFreeName(from, dir, name);
-    // Give-backs run one at a time, so a copy of this name is what a killed process left.
+    // Give-backs run one at a time, so a copy named for this archive, which waits, is what a killed process left.
     const std::string part = dir + FileMoveJob::homewardCopyName(name);
     kdRemove(part.c_str());
     if (!copyFile(from, part, std::string(), false))
@@ -382,12 +383,15 @@ FileMoveJob::SentHome FileMoveJob::sendArchiveHome(const JobPaths& job, const st
     return SentHome::NO_ARCHIVE;
 }
 
-void FileMoveJob::sweepGiveBacks(std::string dir, const Worker& worker)
+void FileMoveJob::sweepGiveBacks(std::string dir, std::string waitingDir, const Worker& worker)
 {
     worker->schedule(Tasking::makeTask(
-                         [dir = std::move(dir)] {
+                         [dir = std::move(dir), waitingDir = std::move(waitingDir)] {
+                             std::set<std::string> begun;
+                             for (const std::string& name : listDirectory(waitingDir).files)
+                                 begun.insert(homewardCopyName(name));
                              for (const std::string& name : listDirectory(dir).files) {
-                                 if (isGiveBackCopy(name))
+                                 if (isGiveBackCopy(name) && begun.contains(name))
                                      kdRemove((dir + name).c_str());
                              }
                          },

@@ -72,8 +72,10 @@ enum class SentHome {
 SentHome sendArchiveHome(const JobPaths& job, const std::string& origin, const std::string& userArchiveDir,
                          const Worker& worker);
 
-/// Deletes, on the worker, the unfinished copies that give-backs of a killed process left in the folder.
-void sweepGiveBacks(std::string dir, const Worker& worker);
+/// Deletes, on the worker, the unfinished copies that give-backs of a killed process left in the folder: only those
+/// named for an archive that still waits in `waitingDir`, since a give-back begins its copy only while its archive
+/// waits there and deletes that archive last. A file of that form for a name of which nothing waits is the user's.
+void sweepGiveBacks(std::string dir, std::string waitingDir, const Worker& worker);
 
 /// Moves a job's files to another download base, and deletes its old directory. At no point does the new directory
 /// look like a finished extraction before it is one, nor does the old one look like a job once a file has left it. A

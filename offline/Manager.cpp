@@ -86,7 +86,7 @@ void Manager::restoreJobs()
     // The user's archives of jobs that an earlier process gave up, and which did not get home; the user's storage may
     // have come back since.
     const std::string waiting = files_.getUserCacheBaseDir();
-    FileMoveJob::sweepGiveBacks(files_.getUserArchiveDir(), workers_->getDownloadWorker());
+    FileMoveJob::sweepGiveBacks(files_.getUserArchiveDir(), waiting, workers_->getDownloadWorker());
     for (const std::string& name : listDirectory(waiting).files)
         FileMoveJob::giveBack(waiting + name, files_.getUserArchiveDir(), name, workers_->getDownloadWorker());
     restoredJobs_ = restoreJobsState(files_);
@@ -222,7 +222,7 @@ void Manager::processEntry(const UserCacheUtils::Entry& entry)
 {
     if (entry.unreadable) {
         // A medium's error may pass: the file is looked at again the next time.
-        kdLogFormatMessage("could not read %s; it stays", entry.path.c_str());
+        kdLogFormatMessage("offline maps: %s could not be read now, and stays for the next look", entry.path.c_str());
         return;
     }
     const Hierarchy::Datasource& source = entry.map->datasources.front();

@@ -13,7 +13,8 @@ namespace Pal {
 /// Gets one line at a time, on the thread that logged it; it must not log.
 using LogSink = std::function<void(std::string_view line)>;
 
-/// There is no sink at first, because the lines carry identifiers and wifi lists. Returns the sink it replaces.
+/// There is none until the platform starts and makes the system log the sink (pal/core/SystemLog.h). The lines carry
+/// identifiers and wifi lists, so no sink sends them beyond the application. Returns the sink it replaces.
 LogSink setLogSink(LogSink sink);
 
 } // namespace Pal

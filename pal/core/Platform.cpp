@@ -2,6 +2,7 @@
 
 #include "pal/core/CoreClass.h"
 #include "pal/core/Immortal.h"
+#include "pal/core/SystemLog.h"
 #include "pal/core/Text.h"
 #include "pal/core/Thread.h"
 #include "pal/jni/Refs.h"
@@ -138,6 +139,7 @@ PalStartResult palStart()
         state = State::LOADED;
         return {.started = false, .folderInUse = std::move(folderInUse)};
     }
+    palSystemLogInit();
     palSignalInit();
     std::atexit([] {
         // A Java VM exits on a thread of its own, and has frozen ours by then: waiting for them would never end.
@@ -154,6 +156,7 @@ void palShutdown()
     palSignalShutdown();
     palThreadGlobalDone();
     palFileSystemDone();
+    palSystemLogDone();
 }
 
 void kdExit(int status)

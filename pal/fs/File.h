@@ -97,7 +97,8 @@ int kdRemove(const char* path);
 int kdRename(const char* from, const char* to);
 
 /// Renames as kdRename does, but never replaces anything: where the target's name is taken, even a moment before, it
-/// fails with KD_EEXIST and both stay as they are.
+/// fails with KD_EEXIST and both stay as they are. Where the medium has neither such a rename nor links, the bytes are
+/// copied into a new file of the target's name, which holds only part of them until the call returns.
 int kdRenameNoReplaceVRL(const char* from, const char* to);
 int kdTruncate(const char* path, int64_t length);
 int kdAccess(const char* path, int mode);

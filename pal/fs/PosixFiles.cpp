@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -91,34 +92,78 @@ bool isSameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-/// Whether the name still holds the empty file that was made for the rename.
-bool holdsReservation(int directory, const char* name, const struct stat& made)
+constexpr size_t COPY_BLOCK_BYTES = 256 * 1024;
+
+/// Whether the file that was made has exactly the bytes that were written to it, so that no one else has written there.
+bool holdsOnly(int descriptor, off_t written)
 {
     struct stat now {};
-    return fstatat(directory, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(now, made) && now.st_size == 0;
+    return fstat(descriptor, &now) == 0 && now.st_size == written;
 }
 
-/// Nobody can take the name once the empty file has it. Someone may write into the file in the instant before the
-/// rename, as nobody can into a file that does not exist: the check just before narrows that to the rename itself.
-int renameOntoReservedName(int fromDirectory, const char* from, int toDirectory, const char* to)
+/// Copies the whole source into the new file; fails where the source cannot be read, the file cannot take the bytes,
+/// or someone else writes to the file meanwhile (EEXIST then: the name is the other's now).
+int copyInto(int source, int target, off_t& written)
 {
-    const int reserved = openat(toDirectory, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (reserved < 0)
+    std::vector<char> block(COPY_BLOCK_BYTES);
+    for (;;) {
+        const ssize_t read = uninterrupted([&] { return ::read(source, block.data(), block.size()); });
+        if (read < 0)
+            return -1;
+        if (!holdsOnly(target, written)) {
+            errno = EEXIST;
+            return -1;
+        }
+        if (read == 0)
+            return 0;
+        for (ssize_t done = 0; done < read;) {
+            const ssize_t wrote = uninterrupted([&] { return write(target, block.data() + done, read - done); });
+            if (wrote <= 0) {
+                errno = wrote == 0 ? ENOSPC : errno;
+                return -1;
+            }
+            done += wrote;
+            written += wrote;
+        }
+    }
+}
+
+/// Nobody can take the name once the new file has it, and the bytes go into that very file: a program that opens the
+/// name meanwhile, even without asking for a new file, writes into the copy as it would into the file once renamed,
+/// and no rename puts another file in the place of the one that it writes. A copy that fails deletes the file only
+/// while it holds nothing but its own bytes.
+int copyIntoNewFile(int fromDirectory, const char* from, int toDirectory, const char* to)
+{
+    const int source = openat(fromDirectory, from, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (source < 0)
         return -1;
-    struct stat made {};
-    const bool known = fstat(reserved, &made) == 0;
-    close(reserved);
-    if (!known || !holdsReservation(toDirectory, to, made)) {
-        errno = EEXIST;
+    struct stat status {};
+    const bool known = fstat(source, &status) == 0;
+    if (!known || !S_ISREG(status.st_mode)) {
+        const int error = !known ? errno : S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        close(source);
+        errno = error;
         return -1;
     }
-    if (renameat(fromDirectory, from, toDirectory, to) == 0)
-        return 0;
+    const int target =
+        openat(toDirectory, to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, status.st_mode & 07777);
+    off_t written = 0;
+    int result = target < 0 ? -1 : copyInto(source, target, written);
+    if (result == 0 && (fsync(target) != 0 || unlinkat(fromDirectory, from, 0) != 0))
+        result = -1;
     const int error = errno;
-    if (holdsReservation(toDirectory, to, made))
-        unlinkat(toDirectory, to, 0);
+    if (result != 0 && target >= 0 && error != EEXIST && holdsOnly(target, written)) {
+        struct stat made {};
+        struct stat now {};
+        if (fstat(target, &made) == 0 && fstatat(toDirectory, to, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            isSameFile(made, now))
+            unlinkat(toDirectory, to, 0);
+    }
+    if (target >= 0)
+        close(target);
+    close(source);
     errno = error;
-    return -1;
+    return result;
 }
 
 int statOf(int descriptor, KDStat* stat)
@@ -393,8 +438,8 @@ int palRenameNoReplaceAt(int fromDirectory, const char* from, int toDirectory, c
         return refusingRename(fromDirectory, from, toDirectory, to);
     case PalNoReplace::LINK:
         return linkAndUnlink(fromDirectory, from, toDirectory, to);
-    case PalNoReplace::RESERVED_NAME:
-        return renameOntoReservedName(fromDirectory, from, toDirectory, to);
+    case PalNoReplace::COPY_INTO_NEW_FILE:
+        return copyIntoNewFile(fromDirectory, from, toDirectory, to);
     }
     errno = EINVAL;
     return -1;
@@ -407,7 +452,7 @@ int palRenameNoReplaceAt(int fromDirectory, const char* from, int toDirectory, c
         if (result == 0 || !isUnsupported(way, errno))
             return result;
     }
-    return palRenameNoReplaceAt(fromDirectory, from, toDirectory, to, PalNoReplace::RESERVED_NAME);
+    return palRenameNoReplaceAt(fromDirectory, from, toDirectory, to, PalNoReplace::COPY_INTO_NEW_FILE);
 }
 
 KDStat palToKDStat(const struct stat& status)

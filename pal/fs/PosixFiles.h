@@ -37,7 +37,11 @@ KDStat palToKDStat(const struct stat& status);
 enum class PalNoReplace {
     REFUSING_RENAME, ///< A rename that the kernel refuses onto a taken name.
     LINK,            ///< A second name, which cannot be made where the target's is taken, and the first one unlinked.
-    RESERVED_NAME,   ///< An empty file made under the target's name, and the rename onto it while it is still that.
+    /// A new file made under the target's name, the bytes copied into it and the first name unlinked. Until the call
+    /// returns the target holds part of the bytes, and a kill meanwhile leaves it so. A program that opens the name
+    /// meanwhile writes into the copy, as it would into a renamed file; where it writes before the copy is whole, the
+    /// call fails with EEXIST and leaves the file to it.
+    COPY_INTO_NEW_FILE,
 };
 
 int palRenameNoReplaceAt(int fromDirectory, const char* from, int toDirectory, const char* to, PalNoReplace way);

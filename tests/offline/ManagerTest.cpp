@@ -590,6 +590,66 @@ TEST_F(OfflineManagerTest, AnExtractionTakenUpAfterAKillNeedsRoomOnlyBeyondTheFi
     full->unmount();
 }
 
+/// A cache file of that many blocks whose record marks every one as used, so that only the free room can refuse it.
+std::string cacheFileOfBlocks(std::size_t blocks)
+{
+    std::string file = recordOfOneBlock();
+    std::fill_n(file.begin() + 16, blocks / 8, '\xff');
+    return file + std::string(blocks * 32'768, '\0');
+}
+
+TEST_F(OfflineManagerTest, TheMediumKeepsATenthOfItsFreeRoomAndNeverLessThan16MiBForTheRestOfTheDevice)
+{
+    constexpr auto MIB = static_cast<int64_t>(Pal::MIB);
+    // 160 MiB of tiles: a tenth of the room that they need beside 17 MiB more is over 17 MiB.
+    const std::string large = package().add("1/13/10/3b2", cacheFileOfBlocks(5'120)).finish();
+    const std::string town = package().finish();
+    const auto roomFor = [&](const std::string& bytes) {
+        const auto none = ForwardingFileSystem::mount<ReportsFreeRoom>(PALMountPoint::DATA, 0);
+        const Testing::LogCapture log;
+        offer(bytes);
+        manager->resumeDownloadJob(ID);
+        EXPECT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+        none->unmount();
+        const std::string text = log.text();
+        const auto at = text.find("files take ");
+        return at == std::string::npos ? int64_t{0} : std::stoll(text.substr(at + 11));
+    };
+    const int64_t townRoom = roomFor(town);
+    const int64_t largeRoom = roomFor(large);
+    ASSERT_GT(townRoom, 0);
+    ASSERT_GT(largeRoom, 160 * MIB);
+
+    const struct {
+        const char* what;
+        const std::string& bytes;
+        int64_t freeBytes;
+        bool installs;
+    } cases[] = {
+        {"16 MiB beside the files", town, townRoom + 16 * MIB, true},
+        {"a block less", town, townRoom + 16 * MIB - 4'096, false},
+        {"1 MiB beside the files", town, townRoom + MIB, false},
+        {"17 MiB beside the files, less than a tenth of the free room", large, largeRoom + 17 * MIB, false},
+    };
+    for (const auto& [what, bytes, freeBytes, installs] : cases) {
+        SCOPED_TRACE(what);
+        manager->clearInstalledMapList();
+        std::filesystem::remove_all(real(config->cache));
+        codes.clear();
+        const auto medium = ForwardingFileSystem::mount<ReportsFreeRoom>(PALMountPoint::DATA, freeBytes);
+        offer(bytes, 8);
+        manager->resumeDownloadJob(ID);
+        if (installs) {
+            expectInstallation();
+        } else {
+            ASSERT_TRUE(runUntil([&] { return manager->getActiveJobs().empty(); }));
+            EXPECT_THAT(std::vector(codes.end() - 2, codes.end()), ElementsAre(Event::JOB_ERASED, Event::FAILED));
+            EXPECT_FALSE(saw(Event::EXTRACTION_PROGRESS));
+            EXPECT_THAT(filesUnder(config->cache), IsEmpty());
+        }
+        medium->unmount();
+    }
+}
 TEST_F(OfflineManagerTest, ReadingTheArchivesTableLeavesTheMainThreadFree)
 {
     offer(tinyEntries(package(), "junk/", 2000).finish());
@@ -1765,18 +1825,23 @@ TEST_F(OfflineManagerTest, AKillOnTheWayHomeLeavesTheUsersFolderWithTheArchiveOn
     restart();
     EXPECT_TRUE(onceAtHome()) << testing::PrintToString(namesIn(inbox));
 
-    // A copy that a killed process began, of which nothing waits any more, beside files of the user's: one named as
-    // copies were named once, and one of the length and form of a copy's name but for its digits.
-    Testing::writeFile(real(inbox + FileMoveJob::homewardCopyName("town.zip")), bytes.substr(0, bytes.size() / 2));
-    const std::vector users = {".vorlatmaps-town.zip.part"s, ".vorlatmaps-town-and-harbour.part"s, "notes.part"s};
+    // A copy that a killed process began while its archive waits, beside files of the user's: one named as copies were
+    // named once, one of the length and form of a copy's name but for its digits, and one named exactly as the copy of
+    // an archive of which nothing waits.
+    Testing::writeFile(real(waiting + "harbour.zip"), bytes);
+    Testing::writeFile(real(inbox + FileMoveJob::homewardCopyName("harbour.zip")), bytes.substr(0, bytes.size() / 2));
+    const std::vector users = {".vorlatmaps-town.zip.part"s, ".vorlatmaps-town-and-harbour.part"s, "notes.part"s,
+                               FileMoveJob::homewardCopyName("town.zip")};
     ASSERT_EQ(users[1].size(), FileMoveJob::homewardCopyName("town.zip").size());
     for (const std::string& name : users)
         Testing::writeFile(real(inbox + name), "mine");
     restart();
     std::vector expected = users;
-    expected.push_back("town.zip");
+    expected.insert(expected.end(), {"harbour.zip"s, "town.zip"s});
     std::sort(expected.begin(), expected.end());
-    EXPECT_TRUE(runUntil([&] { return namesIn(inbox) == expected; })) << testing::PrintToString(namesIn(inbox));
+    EXPECT_TRUE(runUntil([&] { return namesIn(inbox) == expected && namesIn(waiting).empty(); }))
+        << testing::PrintToString(namesIn(inbox));
+    EXPECT_TRUE(Testing::readFile(real(inbox + "harbour.zip")) == bytes);
     for (const std::string& name : users)
         EXPECT_EQ(Testing::readFile(real(inbox + name)), "mine") << name;
 }

@@ -1,5 +1,6 @@
 #include "tests/offline/OfflineTest.h"
 #include "tests/support/FaultyStorage.h"
+#include "tests/support/ForwardingFileSystem.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
@@ -34,6 +35,26 @@ const struct Stage {
      }},
     {"with every entry extracted", [](const fs::path& job) { fs::rename(job / "imported.zip", job / "12_3.zip"); }},
     {"kept once extracted", [](const fs::path&) {}, true},
+};
+
+/// Fails every rename into a folder, as a medium does that has lost its room for a new name there.
+class RefusesRenamesInto final : public Testing::ForwardingFileSystem {
+public:
+    RefusesRenamesInto(PALMountPoint point, std::string folder)
+        : ForwardingFileSystem(point)
+        , folder_(std::move(folder))
+    {}
+
+    int fsRename(Path from, Path to) override
+    {
+        if (!to.starts_with(folder_))
+            return ForwardingFileSystem::fsRename(from, to);
+        kdSetError(KD_ENOSPC);
+        return -1;
+    }
+
+private:
+    std::string folder_;
 };
 
 class TakenUpAfterAKill : public OfflineTest {
@@ -131,6 +152,18 @@ TEST_F(TakenUpAfterAKill, AJobThatLostEveryRecordButItsArchiveGivesTheArchiveBac
         restart();
     }
 
+    // A list that offers the map in another version cannot download this one again either.
+    offer(package(8).finish(), 8);
+    importAndKill(bytes);
+    STAGES[0].leave(job());
+    loseEveryRecord();
+    restart();
+    EXPECT_TRUE(runUntil([&] { return namesIn(INBOX) == std::vector{"map_12_3_7.zip"s} && holdsNoJob(); }))
+        << testing::PrintToString(namesIn(INBOX));
+    EXPECT_TRUE(Testing::readFile(real(INBOX + "map_12_3_7.zip"s)) == bytes);
+    fs::remove(real(INBOX + "map_12_3_7.zip"s));
+    restart();
+
     // Whether the archive is whole cannot be told while the medium fails to read it: the job waits for a later process.
     importAndKill(bytes);
     STAGES[0].leave(job());
@@ -184,6 +217,15 @@ TEST_F(TakenUpAfterAKill, AUsersArchiveWhoseMapAnotherVersionsJobHasTakenMeanwhi
         ASSERT_TRUE(runUntil([&] { return manager->getActiveJob(ID).jobType == JobType::EXTRACTED; }));
 
         fs::rename(away, job());
+        // Where the archive cannot leave for its way home, the directory stays whole for a later look.
+        {
+            const auto stuck =
+                Testing::ForwardingFileSystem::mount<RefusesRenamesInto>(PALMountPoint::DATA, "/downloads/usercache/");
+            manager->onConfigUpdated();
+            ASSERT_EQ(copiesUnder(config->downloads + "12_3_7/", bytes), 1);
+            EXPECT_THAT(namesIn(INBOX), IsEmpty());
+            stuck->unmount();
+        }
         manager->onConfigUpdated();
         EXPECT_TRUE(runUntil([&] { return namesIn(INBOX) == std::vector{"town.zip"s} && !fs::exists(job()); }))
             << testing::PrintToString(namesIn(INBOX));

@@ -1,9 +1,13 @@
 #include "offline/Housekeeping.h"
 #include "pal/fs/PosixFileSystem.h"
 #include "tests/offline/OfflineTest.h"
+#include "tests/support/FailingSystemCalls.h"
 #include "tests/support/ForwardingFileSystem.h"
 #include "tests/support/LogCapture.h"
 
+#include <sys/syscall.h>
+
+#include <cerrno>
 #include <mutex>
 
 namespace CacheDownload {
@@ -99,25 +103,33 @@ bool importUntilExtracted(OfflineTest& test, const std::string& name, const std:
 TEST_F(UsersFolder, AFileThatTheUserPutsInAtTheRenameHomeStaysAndTheArchiveTakesTheNextFreeName)
 {
     const std::string bytes = package().finish();
-    // Across mount points the archive comes home as a copy, and on one it is renamed from where it waits.
-    for (const std::string& downloads : {"/data/downloads/"s, "/removable/downloads/"s}) {
-        SCOPED_TRACE(downloads);
-        config->downloads = downloads;
-        restart();
-        std::filesystem::remove_all(real(INBOX));
-        ASSERT_TRUE(importUntilExtracted(*this, "town.zip", bytes));
+    const auto comesHomeBesideTheUsersFile = [&] {
+        // Across mount points the archive comes home as a copy, and on one it is renamed from where it waits.
+        for (const std::string& downloads : {"/data/downloads/"s, "/removable/downloads/"s}) {
+            SCOPED_TRACE(downloads);
+            config->downloads = downloads;
+            restart();
+            std::filesystem::remove_all(real(INBOX));
+            ASSERT_TRUE(importUntilExtracted(*this, "town.zip", bytes));
 
-        const auto user = ForwardingFileSystem::mount<UserTakesTheNameAtTheRename>(
-            PALMountPoint::REMOVABLE, "/inbox/town.zip", real(INBOX + "town.zip"s), "mine");
-        manager->eraseJob(ID);
-        EXPECT_TRUE(runUntil([&] {
-            return namesIn(INBOX) == std::vector{"town (2).zip"s, "town.zip"s} &&
-                   namesIn(downloads + "usercache/").empty();
-        })) << testing::PrintToString(namesIn(INBOX));
-        user->unmount();
-        EXPECT_EQ(Testing::readFile(real(INBOX + "town.zip"s)), "mine");
-        EXPECT_TRUE(Testing::readFile(real(INBOX + "town (2).zip"s)) == bytes);
-    }
+            const auto user = ForwardingFileSystem::mount<UserTakesTheNameAtTheRename>(
+                PALMountPoint::REMOVABLE, "/inbox/town.zip", real(INBOX + "town.zip"s), "mine");
+            manager->eraseJob(ID);
+            EXPECT_TRUE(runUntil([&] {
+                return namesIn(INBOX) == std::vector{"town (2).zip"s, "town.zip"s} &&
+                       namesIn(downloads + "usercache/").empty();
+            })) << testing::PrintToString(namesIn(INBOX));
+            user->unmount();
+            EXPECT_EQ(Testing::readFile(real(INBOX + "town.zip"s)), "mine");
+            EXPECT_TRUE(Testing::readFile(real(INBOX + "town (2).zip"s)) == bytes);
+        }
+    };
+    comesHomeBesideTheUsersFile();
+
+    // The same on a medium without links, under a kernel without the rename that refuses a taken name.
+    ASSERT_TRUE(Testing::failInThisProcess({{SYS_renameat2, ENOSYS}, {SYS_linkat, EPERM}, {SYS_link, EPERM}}));
+    SCOPED_TRACE("without links or the refusing rename");
+    comesHomeBesideTheUsersFile();
 }
 
 TEST_F(UsersFolder, ANameUpToTheLimitComesHomeUnderItsOwnNameAndALongerOneIsLeftUnreadAndReportedOnce)

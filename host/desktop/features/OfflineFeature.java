@@ -11,8 +11,10 @@ import java.util.Map;
 import java.util.Optional;
 import java.util.Set;
 import java.util.function.Consumer;
+import java.util.regex.Pattern;
 import phone.Radio;
 import phone.Storage;
+import phone.SystemLog;
 import service.offline.MapListEndpoint;
 import vorlat.vorlatmaps.map.cachedownload.Config;
 import vorlat.vorlatmaps.map.cachedownload.Job;
@@ -39,10 +41,17 @@ public final class OfflineFeature implements Feature, Manager.Listener {
     private static final String FLIGHT_NOTE = "flight-mode";
     private static final Set<JobEvent.Code> PROGRESS =
             Set.of(JobEvent.Code.DOWNLOAD_PROGRESS, JobEvent.Code.EXTRACTION_PROGRESS);
+    /** The engine's log lines that say why an archive was refused or passed over, and the folders in their paths. */
+    private static final String REFUSAL_MARK = "offline maps: ";
+    private static final List<String> REFUSALS =
+            List.of(" is refused: ", " is not imported", " could not be read now", " cannot record the import");
+    private static final Pattern FOLDERS = Pattern.compile("(^| )/[^ ]*/(?=[^/ ]+)");
     private static final String PAUSED_BEFORE_START =
             "the download is paused before it began: press Resume download to go on";
 
     private final Demo demo;
+    /** How far the user has heard from the system log why archives were refused. */
+    private long refusalsTold = SystemLog.end();
     private final Consumer<Radio.Network> networkListener = this::onNetworkChanged;
     private Manager manager;
     private boolean showsProgress;
@@ -109,6 +118,10 @@ public final class OfflineFeature implements Feature, Manager.Listener {
                 Button.anywhere("Resume download", "Goes on with a paused download where it stopped", this::resume),
                 Button.anywhere("Delete map", "Cancels the town's download, or deletes the installed map and its tiles",
                         this::delete),
+                Button.anywhere("Import maps",
+                        "Installs the map archives put in the card's folder " + importFolder()
+                                + ", and says why one is not taken",
+                        this::importArchives),
                 Button.anywhere("Flight mode", "Cuts the phone off from every network, or puts it back on wifi",
                         this::toggleFlightMode));
     }
@@ -172,7 +185,36 @@ public final class OfflineFeature implements Feature, Manager.Listener {
                 tellFailed(event);
             else if (STAGE_NEWS.containsKey(event.code()))
                 tellStage(event);
+            if (event.code() == JobEvent.Code.FAILED)
+                tellRefusals();
         }
+    }
+
+    private void importArchives() {
+        manager.importUserArchives();
+        if (!tellRefusals() && manager.activeJobs().isEmpty())
+            demo.say("no map archive to import in " + importFolder());
+    }
+
+    private static Path importFolder() {
+        return Storage.folderOf(Storage.Root.REMOVABLE).resolve("import");
+    }
+
+    /**
+     * The job events say only that an archive failed, and say nothing of one that is passed over; the engine logs why,
+     * so the user hears it from the system log. Returns whether there was something to tell.
+     */
+    private boolean tellRefusals() {
+        SystemLog.Reading reading = SystemLog.linesSince(refusalsTold);
+        refusalsTold = reading.next();
+        boolean told = false;
+        for (String line : reading.lines()) {
+            if (line.startsWith(REFUSAL_MARK) && REFUSALS.stream().anyMatch(line::contains)) {
+                demo.say(FOLDERS.matcher(line.substring(REFUSAL_MARK.length())).replaceAll("$1"));
+                told = true;
+            }
+        }
+        return told;
     }
 
     private void tellStage(JobEvent event) {

@@ -12,6 +12,7 @@ import phone.Phone;
 import phone.Profile;
 import phone.Radio;
 import phone.Storage;
+import phone.SystemLog;
 
 /** The engine's door to the system: its natives start and drive the engine, and the engine calls the rest by name. */
 public final class CoreApplication {
@@ -76,6 +77,12 @@ public final class CoreApplication {
     @CalledByEngine
     static String getRootForFileSystem(int mountPoint) {
         return Storage.pathOfMountPoint(mountPoint);
+    }
+
+    /** The file where the engine writes its log lines, as a phone's system log; null for none. */
+    @CalledByEngine
+    static String getSystemLog() {
+        return SystemLog.file().toString();
     }
 
     @CalledByEngine

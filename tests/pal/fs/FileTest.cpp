@@ -3,12 +3,18 @@
 #include "pal/fs/PosixFileSystem.h"
 #include "pal/fs/PosixFiles.h"
 #include "tests/support/AnotherApplication.h"
+#include "tests/support/FailingSystemCalls.h"
 #include "tests/support/ScratchMounts.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstddef>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -168,7 +174,8 @@ TEST_F(Files, MkdirAllStopsAtTheLastSlashAndRefusesAnOverlongPath)
 TEST_F(Files, ARenameThatMustNotReplaceLeavesATakenNameAsItIsInEveryWayAndOnEveryMount)
 {
     // Each way on its own, as a medium that has only that one would take it.
-    for (const PalNoReplace way : {PalNoReplace::REFUSING_RENAME, PalNoReplace::LINK, PalNoReplace::RESERVED_NAME}) {
+    for (const PalNoReplace way :
+         {PalNoReplace::REFUSING_RENAME, PalNoReplace::LINK, PalNoReplace::COPY_INTO_NEW_FILE}) {
         SCOPED_TRACE(static_cast<int>(way));
         put("/data/from", "archive");
         put("/data/taken", "mine");
@@ -204,6 +211,79 @@ TEST_F(Files, ARenameThatMustNotReplaceLeavesATakenNameAsItIsInEveryWayAndOnEver
         EXPECT_EQ(get(path("/folder/moved").c_str()), "archive");
     }
     EXPECT_EQ(kdRenameNoReplaceVRL("/native/a", "/native/b"), -1);
+}
+
+/// Runs the call on a thread of its own, whose kernel answers the calls with their errors.
+template <class Call>
+void withSystemCallsFailing(const Testing::FailingSystemCalls& failing, Call call)
+{
+    std::thread([&] {
+        ASSERT_TRUE(Testing::failOnThisThread(failing));
+        call();
+    }).join();
+}
+
+TEST_F(Files, ARenameThatMustNotReplaceFallsToTheNextWayWhereTheKernelOrTheMediumLacksOne)
+{
+    const struct {
+        const char* what;
+        Testing::FailingSystemCalls failing;
+    } media[] = {
+        {"a kernel without the refusing rename", {{SYS_renameat2, ENOSYS}}},
+        {"a medium that refuses its flag", {{SYS_renameat2, EINVAL}}},
+        {"and without links", {{SYS_renameat2, ENOSYS}, {SYS_linkat, EPERM}, {SYS_link, EPERM}}},
+        {"and whose links are not supported", {{SYS_renameat2, EINVAL}, {SYS_linkat, EOPNOTSUPP}}},
+        {"or whose file has all the links that it can", {{SYS_renameat2, EINVAL}, {SYS_linkat, EMLINK}}},
+    };
+    for (const auto& [what, failing] : media) {
+        SCOPED_TRACE(what);
+        put("/data/from", "archive");
+        put("/data/taken", "mine");
+        const auto rename = [&](const char* from, const char* to) {
+            return palRenameNoReplaceAt(AT_FDCWD, realPath(from).c_str(), AT_FDCWD, realPath(to).c_str());
+        };
+        withSystemCallsFailing(failing, [&] {
+            EXPECT_EQ(rename("/data/from", "/data/taken"), -1);
+            EXPECT_EQ(errno, EEXIST);
+            EXPECT_EQ(rename("/data/from", "/data/free"), 0);
+        });
+        EXPECT_EQ(get("/data/taken"), "mine");
+        EXPECT_EQ(get("/data/free"), "archive");
+        EXPECT_FALSE(fs::exists(realPath("/data/from")));
+        fs::remove_all(realPath("/data"));
+        fs::create_directories(realPath("/data"));
+    }
+}
+
+TEST_F(Files, WithoutTheRefusingRenameAndLinksAProgramThatOpensTheNameAtOnceKeepsWhatItWritesThere)
+{
+    const Testing::FailingSystemCalls neither = {{SYS_renameat2, ENOSYS}, {SYS_linkat, EPERM}, {SYS_link, EPERM}};
+    const std::string archive(600'000, 'a');
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        put("/data/from", archive);
+        const std::string target = realPath("/data/free").string();
+        // Another program opens the name without asking for a new file as soon as it is there, as a copy does, and
+        // writes once the rename has returned.
+        std::atomic<bool> renamed = false;
+        std::thread other([&] {
+            int descriptor = -1;
+            while (descriptor < 0)
+                descriptor = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+            while (!renamed)
+                std::this_thread::yield();
+            EXPECT_EQ(write(descriptor, "mine", 4), 4);
+            close(descriptor);
+        });
+        withSystemCallsFailing(neither, [&] {
+            EXPECT_EQ(palRenameNoReplaceAt(AT_FDCWD, realPath("/data/from").c_str(), AT_FDCWD, target.c_str()), 0);
+        });
+        renamed = true;
+        other.join();
+        EXPECT_EQ(get("/data/free").substr(0, 4), "mine");
+        fs::remove_all(realPath("/data"));
+        fs::create_directories(realPath("/data"));
+    }
 }
 
 TEST_F(Files, APathFitsItsMountUpToTheLongestRealPath)

@@ -22,7 +22,7 @@ import phone.Phone;
 class WindowLayoutScenario extends WindowScenario {
     /** A window manager's title bar and borders, and a desktop's panel, take this much of the screen. */
     private static final Dimension DECORATIONS = new Dimension(16, 72);
-    private static final int BUTTON_COUNT = 27;
+    private static final int BUTTON_COUNT = 28;
     private static final int MESSAGE_LINES = 5;
 
     @Test
