@@ -133,9 +133,11 @@ final class SocketExchange implements Closeable {
      * reached, as the JDK's client does; then secures an https connection.
      */
     void open(Window window) throws IOException {
+        // The selector goes by the scheme and the host, and the URI of the whole URL would refuse some that servers
+        // take.
         URI uri;
         try {
-            uri = url.toURI();
+            uri = new URI(url.getProtocol(), null, host, port, "/", null, null);
         } catch (URISyntaxException notAUri) {
             throw new MalformedURLException(url.toString());
         }
