@@ -133,8 +133,7 @@ final class SocketExchange implements Closeable {
      * reached, as the JDK's client does; then secures an https connection.
      */
     void open(Window window) throws IOException {
-        // The selector goes by the scheme and the host, and the URI of the whole URL would refuse some that servers
-        // take.
+        // A selector goes by the scheme and the host; a URI of the whole URL would refuse some that servers take.
         URI uri;
         try {
             uri = new URI(url.getProtocol(), null, host, port, "/", null, null);
@@ -170,21 +169,17 @@ final class SocketExchange implements Closeable {
     }
 
     private void connect(Proxy proxy, Window window) throws IOException {
-        boolean direct = proxy.type() == Proxy.Type.DIRECT;
-        InetSocketAddress to =
-                direct ? InetSocketAddress.createUnresolved(host, port) : (InetSocketAddress) proxy.address();
-        InetSocketAddress[] resolved = {to};
         // A socks proxy is given the name, which it looks up itself.
-        if (proxy.type() != Proxy.Type.SOCKS)
-            window.within(() -> resolved[0] = lookUp(to));
-        Socket connecting = proxy.type() == Proxy.Type.SOCKS ? new Socket(proxy) : new Socket();
+        boolean socks = proxy.type() == Proxy.Type.SOCKS;
+        InetSocketAddress server = InetSocketAddress.createUnresolved(host, port);
+        InetSocketAddress[] endpoint = {
+                proxy.type() == Proxy.Type.DIRECT || socks ? server : (InetSocketAddress) proxy.address()};
+        if (!socks)
+            window.within(() -> endpoint[0] = lookUp(endpoint[0]));
+        Socket connecting = socks ? new Socket(proxy) : new Socket();
         take(connecting);
         connecting.setSendBufferSize(SEND_BUFFER_BYTES);
-        window.within(()
-                              -> connecting.connect(proxy.type() == Proxy.Type.SOCKS
-                                                            ? InetSocketAddress.createUnresolved(host, port)
-                                                            : resolved[0],
-                                      timeoutMs));
+        window.within(() -> connecting.connect(endpoint[0], timeoutMs));
         connecting.setSoTimeout(timeoutMs);
         connecting.setTcpNoDelay(true);
         absoluteTarget = proxy.type() == Proxy.Type.HTTP;
