@@ -54,23 +54,31 @@ std::string pattern(std::size_t size)
     return bytes;
 }
 
+/// A socket that listens on a free port of the loopback, whose address it gives.
+/// @param receiveBufferBytes 0 for the system's own
+int listenOnLoopback(int flags, int backlog, sockaddr_in& address, int receiveBufferBytes = 0)
+{
+    const int listening = ::socket(AF_INET, SOCK_STREAM | flags, 0);
+    if (receiveBufferBytes != 0)
+        ::setsockopt(listening, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    auto* raw = reinterpret_cast<sockaddr*>(&address);
+    if (listening < 0 || ::bind(listening, raw, length) != 0 || ::listen(listening, backlog) != 0 ||
+        ::getsockname(listening, raw, &length) != 0)
+        throw std::runtime_error("cannot listen on the loopback");
+    return listening;
+}
+
 /// A loopback server that takes a connection and never reads from it, as one that has hung, unless a test reads for it.
 class DeafServer {
 public:
     /// @param receiveBufferBytes 0 for the system's own, which it grows as the server reads
-    explicit DeafServer(int receiveBufferBytes = 0) : listening_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
+    explicit DeafServer(int receiveBufferBytes = 0)
+        : listening_(listenOnLoopback(SOCK_NONBLOCK, 1, address_, receiveBufferBytes))
     {
-        if (receiveBufferBytes != 0)
-            ::setsockopt(listening_, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        auto* raw = reinterpret_cast<sockaddr*>(&address);
-        if (listening_ < 0 || ::bind(listening_, raw, length) != 0 || ::listen(listening_, 1) != 0 ||
-            ::getsockname(listening_, raw, &length) != 0)
-            throw std::runtime_error("cannot listen on the loopback");
-        port_ = ntohs(address.sin_port);
+        port_ = ntohs(address_.sin_port);
     }
     DeafServer(const DeafServer&) = delete;
     DeafServer& operator=(const DeafServer&) = delete;
@@ -140,13 +148,50 @@ public:
     }
 
 private:
+    sockaddr_in address_{};
     int listening_;
     int client_ = -1;
     std::uint16_t port_ = 0;
 };
 
-/// This process's TCP connections to a port on the loopback, the JVM's among them, that are still open.
-int connectionsTo(std::uint16_t port)
+/// A loopback server whose queue of connections is full, and which takes none of them: a further connect waits for an
+/// answer that never comes.
+class FullServer {
+public:
+    // A queue of none holds one connection, which fills it.
+    FullServer() : listening_(listenOnLoopback(0, 0, address_)), waiting_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        if (::connect(waiting_, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0)
+            throw std::runtime_error("cannot fill a queue on the loopback");
+        port_ = ntohs(address_.sin_port);
+    }
+    FullServer(const FullServer&) = delete;
+    FullServer& operator=(const FullServer&) = delete;
+    ~FullServer()
+    {
+        ::close(waiting_);
+        ::close(listening_);
+    }
+
+    [[nodiscard]] std::string url(const char* scheme) const
+    {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + "/full";
+    }
+    [[nodiscard]] std::uint16_t port() const { return port_; }
+
+private:
+    sockaddr_in address_{};
+    int listening_;
+    int waiting_;
+    std::uint16_t port_ = 0;
+};
+
+/// How the system's table of TCP sockets shows one whose connect waits for the server's answer.
+constexpr const char* SYN_SENT = "02";
+
+/// This process's TCP connections to a port on the loopback, the JVM's among them, that are still open; or those of
+/// them in that state.
+int connectionsTo(std::uint16_t port, const char* inState = nullptr)
 {
     std::set<std::string> sockets;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -162,7 +207,8 @@ int connectionsTo(std::uint16_t port)
             std::istringstream fields(line);
             std::string slot, local, peer, state, queues, timer, retransmits, uid, timeout, inode;
             fields >> slot >> local >> peer >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-            if ((peer + ' ').ends_with(remote) && sockets.contains("socket:[" + inode + "]"))
+            if ((peer + ' ').ends_with(remote) && sockets.contains("socket:[" + inode + "]") &&
+                (inState == nullptr || state == inState))
                 ++connections;
         }
     }
@@ -749,47 +795,61 @@ TEST_F(HttpConnectionTest, AHandshakeThatTricklesFailsAfterAWindowForAGetAndAPos
     }
 }
 
-TEST_F(HttpConnectionTest, AHandshakeThatNeverEndsLetsItsThreadAndSocketGoWhateverEndsIt)
+TEST_F(HttpConnectionTest, AConnectOrHandshakeThatNeverEndsLetsItsThreadAndSocketGoWhateverEndsIt)
 {
     using Testing::ScriptedPhone::connect;
     using Testing::ScriptedPhone::Network;
     stopClock();
     TlsServer::trustInThisVm();
-    // Longer than a test waits, so that only an end that reaches the handshake lets it go in time.
+    // Longer than a test waits, so that only an end that reaches the step lets it go in time.
     constexpr auto WINDOW = 2min;
-    // The socket's read timeout, which goes by real time while the phone's clock stands.
-    constexpr int READ_TIMEOUT_MS = 500;
-    enum class End { WINDOW_OVER, CANCEL, FLIGHT_MODE, READ_TIMEOUT };
-    for (const auto end : {End::WINDOW_OVER, End::CANCEL, End::FLIGHT_MODE, End::READ_TIMEOUT}) {
-        for (const char* method : {"GET", "POST"}) {
-            SCOPED_TRACE(testing::Message() << method << ", end " << static_cast<int>(end));
-            const TlsServer server(TlsServer::Behaviour::SILENT_HANDSHAKE);
-            const int timeoutMs = end == End::READ_TIMEOUT
-                                      ? READ_TIMEOUT_MS
-                                      : static_cast<int>(std::chrono::milliseconds(WINDOW).count());
-            const auto request = HttpRequest::create(server.url(), method, timeoutMs, false);
-            request->setBody("", pattern(1000));
-            open(request);
-            // The client's hello has come: it waits in the handshake.
-            ASSERT_TRUE(runUntil([&] { return server.bytesReceived() > 0; }));
-            if (end == End::WINDOW_OVER) {
-                ASSERT_TRUE(runUntil([&] {
-                    advance(WINDOW);
-                    return status.has_value();
+    // The socket's timeouts for the connect and for a read, which go by real time while the phone's clock stands.
+    constexpr int SOCKET_TIMEOUT_MS = 500;
+    enum class Step { CONNECT, HANDSHAKE };
+    enum class End { WINDOW_OVER, CANCEL, FLIGHT_MODE, SOCKET_TIMEOUT };
+    for (const auto step : {Step::CONNECT, Step::HANDSHAKE}) {
+        for (const auto end : {End::WINDOW_OVER, End::CANCEL, End::FLIGHT_MODE, End::SOCKET_TIMEOUT}) {
+            for (const char* method : {"GET", "POST"}) {
+                SCOPED_TRACE(testing::Message()
+                             << method << ", step " << static_cast<int>(step) << ", end " << static_cast<int>(end));
+                std::optional<FullServer> full;
+                std::optional<TlsServer> silent;
+                if (step == Step::CONNECT)
+                    full.emplace();
+                else
+                    silent.emplace(TlsServer::Behaviour::SILENT_HANDSHAKE);
+                const std::uint16_t port = full ? full->port() : silent->port();
+                const int timeoutMs = end == End::SOCKET_TIMEOUT
+                                          ? SOCKET_TIMEOUT_MS
+                                          : static_cast<int>(std::chrono::milliseconds(WINDOW).count());
+                const auto request =
+                    HttpRequest::create(full ? full->url("https") : silent->url(), method, timeoutMs, false);
+                request->setBody("", pattern(1000));
+                open(request);
+                // The connect waits for an answer, or the client's hello has come and it waits in the handshake.
+                ASSERT_TRUE(
+                    runUntil([&] { return full ? connectionsTo(port, SYN_SENT) == 1 : silent->bytesReceived() > 0; }));
+                if (end == End::WINDOW_OVER) {
+                    ASSERT_TRUE(runUntil([&] {
+                        advance(WINDOW);
+                        return status.has_value();
+                    }));
+                    EXPECT_EQ(status, TIMED_OUT);
+                }
+                if (end == End::SOCKET_TIMEOUT) {
+                    EXPECT_EQ(finish(), TIMED_OUT);
+                }
+                if (end == End::FLIGHT_MODE) {
+                    connect(Network::NONE);
+                    EXPECT_EQ(status, NO_CONNECTIVITY);
+                }
+                connection.reset();
+                EXPECT_TRUE(runUntil([&] {
+                    const bool closed = full ? connectionsTo(port, SYN_SENT) == 0 : silent->openConnections() == 0;
+                    return closed && noThreadAtWork() && recordsHeld() == 0;
                 }));
-                EXPECT_EQ(status, TIMED_OUT);
+                connect(Network::WIFI);
             }
-            if (end == End::READ_TIMEOUT) {
-                EXPECT_EQ(finish(), TIMED_OUT);
-            }
-            if (end == End::FLIGHT_MODE) {
-                connect(Network::NONE);
-                EXPECT_EQ(status, NO_CONNECTIVITY);
-            }
-            connection.reset();
-            EXPECT_TRUE(
-                runUntil([&] { return server.openConnections() == 0 && noThreadAtWork() && recordsHeld() == 0; }));
-            connect(Network::WIFI);
         }
     }
 }
