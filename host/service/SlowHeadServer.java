@@ -33,7 +33,7 @@ public final class SlowHeadServer implements AutoCloseable {
     public SlowHeadServer(long millisPerByte) throws IOException {
         listening = new ServerSocket(0, 50, InetAddress.getLoopbackAddress());
         periodNanos = TimeUnit.MILLISECONDS.toNanos(millisPerByte);
-        daemon("slow head server", this::accept);
+        RawHttp.serveEach(listening, "slow head server", this::answer);
     }
 
     public String url() {
@@ -59,26 +59,15 @@ public final class SlowHeadServer implements AutoCloseable {
         listening.close();
     }
 
-    private void accept() {
-        while (!listening.isClosed()) {
-            try {
-                Socket client = listening.accept();
-                open.incrementAndGet();
-                daemon("slow head reply", () -> answer(client));
-            } catch (IOException closed) {
-                return;
-            }
-        }
-    }
-
     /** While the reply waits for the clock, another thread reads on, and so sees at once when the client closes. */
     private void answer(Socket client) {
+        open.incrementAndGet();
         try (client) {
             InputStream in = client.getInputStream();
-            skipRequestHead(in);
+            RawHttp.readHead(in);
             long arrived = Clock.elapsed();
             connections.incrementAndGet();
-            Thread sender = daemon("slow head bytes", () -> send(client, arrived));
+            Thread sender = RawHttp.daemon("slow head bytes", () -> send(client, arrived));
             while (in.read() >= 0) {
             }
             sender.interrupt();
@@ -101,17 +90,5 @@ public final class SlowHeadServer implements AutoCloseable {
         } catch (IOException | InterruptedException gone) {
             // The client has closed the connection.
         }
-    }
-
-    private static Thread daemon(String name, Runnable body) {
-        Thread thread = new Thread(body, name);
-        thread.setDaemon(true);
-        thread.start();
-        return thread;
-    }
-
-    private static void skipRequestHead(InputStream in) throws IOException {
-        for (int matched = 0, next; matched < 4 && (next = in.read()) >= 0;)
-            matched = next == "\r\n\r\n".charAt(matched) ? matched + 1 : (next == '\r' ? 1 : 0);
     }
 }

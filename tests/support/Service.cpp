@@ -257,4 +257,91 @@ int SlowHeadServer::bytesSent() const
     return Jni::call<jint>(server_, "bytesSent", "()I");
 }
 
+TlsServer::TlsServer(Behaviour behaviour, bool rightHost, std::chrono::milliseconds perByte)
+{
+    static constexpr const char* NAMES[] = {"ANSWER", "STOP_READING", "TRICKLE_HANDSHAKE", "SILENT_HANDSHAKE"};
+    server_ = Jni::GlobalRef<>(Jni::newObject(Jni::findClass("service/TlsServer"), "(Ljava/lang/String;ZJ)V",
+                                              std::string(NAMES[static_cast<int>(behaviour)]),
+                                              static_cast<jboolean>(rightHost), jlong{perByte.count()}));
+    if (!server_)
+        throw std::runtime_error("cannot start the TLS server");
+}
+
+TlsServer::~TlsServer()
+{
+    Jni::call(server_, "close", "()V");
+}
+
+void TlsServer::trustInThisVm()
+{
+    callHost("service/TlsServer", "trustInThisVm", "()V");
+}
+
+void TlsServer::useVerifier(const std::string& kind)
+{
+    callHost("service/TlsServer", "useVerifier", "(Ljava/lang/String;)V", kind);
+}
+
+int TlsServer::threadsAtWork(const std::string& name)
+{
+    return callHost<jint>("service/TlsServer", "threadsAtWork", "(Ljava/lang/String;)I", name);
+}
+
+std::string TlsServer::url() const
+{
+    return Jni::call<std::string>(server_, "url", "()Ljava/lang/String;");
+}
+
+std::uint16_t TlsServer::port() const
+{
+    return static_cast<std::uint16_t>(Jni::call<jint>(server_, "port", "()I"));
+}
+
+int TlsServer::connections() const
+{
+    return Jni::call<jint>(server_, "connections", "()I");
+}
+
+int TlsServer::openConnections() const
+{
+    return Jni::call<jint>(server_, "openConnections", "()I");
+}
+
+int TlsServer::bytesSent() const
+{
+    return Jni::call<jint>(server_, "bytesSent", "()I");
+}
+
+int TlsServer::bytesReceived() const
+{
+    return Jni::call<jint>(server_, "bytesReceived", "()I");
+}
+
+std::vector<std::string> TlsServer::heads() const
+{
+    return textsOf(Jni::call<jobject>(server_, "heads", "()Ljava/util/List;"));
+}
+
+bool TlsServer::jdkClientIsAnswered() const
+{
+    return Jni::call<bool>(server_, "jdkClientIsAnswered", "()Z");
+}
+
+LoopbackProxy::LoopbackProxy() : proxy_(Jni::newObject(Jni::findClass("service/LoopbackProxy"), "()V"))
+{
+    if (!proxy_)
+        throw std::runtime_error("cannot start the loopback proxy");
+    Jni::call(proxy_, "useForEverything", "()V");
+}
+
+LoopbackProxy::~LoopbackProxy()
+{
+    Jni::call(proxy_, "close", "()V");
+}
+
+std::vector<std::string> LoopbackProxy::requestLines() const
+{
+    return textsOf(Jni::call<jobject>(proxy_, "requestLines", "()Ljava/util/List;"));
+}
+
 } // namespace Testing

@@ -3,6 +3,7 @@
 #include "pal/jni/Jni.h"
 
 #include <chrono>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <string>
@@ -104,6 +105,51 @@ public:
 
 private:
     Jni::GlobalRef<> server_;
+};
+
+/// A loopback HTTPS server whose certificates the JVM's default TLS socket factory trusts once trustInThisVm() has
+/// been called; see service.TlsServer.
+class TlsServer {
+public:
+    enum class Behaviour { ANSWER, STOP_READING, TRICKLE_HANDSHAKE, SILENT_HANDSHAKE };
+    static constexpr const char* OTHER_HOST = "elsewhere.invalid";
+
+    /// @param rightHost whether its certificate names 127.0.0.1, or only OTHER_HOST
+    /// @param perByte of the phone's clock, for TRICKLE_HANDSHAKE
+    explicit TlsServer(Behaviour behaviour, bool rightHost = true,
+                       std::chrono::milliseconds perByte = std::chrono::milliseconds(1000));
+    ~TlsServer();
+
+    static void trustInThisVm();
+    /// The JVM's default host-name verifier: "DEFAULT", the JDK's own; "ACCEPT" or "REFUSE" every certificate.
+    static void useVerifier(const std::string& kind);
+    /// Of the Java VM's threads of that name, those that are at work in the host's classes.
+    static int threadsAtWork(const std::string& name);
+
+    [[nodiscard]] std::string url() const;
+    [[nodiscard]] std::uint16_t port() const;
+    [[nodiscard]] int connections() const;
+    [[nodiscard]] int openConnections() const;
+    [[nodiscard]] int bytesSent() const;
+    [[nodiscard]] int bytesReceived() const;
+    [[nodiscard]] std::vector<std::string> heads() const;
+    /// Whether the JDK's own client, with the JVM's defaults, gets this server's reply.
+    [[nodiscard]] bool jdkClientIsAnswered() const;
+
+private:
+    Jni::GlobalRef<> server_;
+};
+
+/// A loopback proxy that speaks HTTP, and the JVM's proxy for every URL while it lives; see service.LoopbackProxy.
+class LoopbackProxy {
+public:
+    LoopbackProxy();
+    ~LoopbackProxy();
+
+    [[nodiscard]] std::vector<std::string> requestLines() const;
+
+private:
+    Jni::GlobalRef<> proxy_;
 };
 
 } // namespace Testing

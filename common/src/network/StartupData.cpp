@@ -1,13 +1,25 @@
 #include "common/src/network/StartupData.h"
 
+#include "common/src/util/Logger.h"
 #include "common/src/util/UrlCoder.h"
 #include "pal/device/Device.h"
+
+#include <algorithm>
 
 namespace Startup {
 
 namespace {
 
 constexpr std::size_t MAX_LANG_BYTES = 255;
+
+/// A URL is the start of a request line: a space or a line break in it would write lines and headers of its own.
+bool fitsARequestLine(const std::string& url)
+{
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7f;
+    });
+}
 
 } // namespace
 
@@ -24,6 +36,12 @@ std::string StartupData::getHost(const std::string& type) const
 
 void StartupData::setHost(const std::string& type, std::string url)
 {
+    if (!fitsARequestLine(url)) {
+        Logger::log(Logger::LEVEL_WARNING,
+                    "StartupData::setHost()[refused a host of type %s that holds a space or a control character]",
+                    type.c_str());
+        return;
+    }
     if (!url.empty() && url.back() != '/')
         url += '/';
     const std::lock_guard lock(mutex_);

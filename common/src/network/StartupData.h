@@ -37,6 +37,7 @@ public:
 
     /// The base URL of a host type, ending in "/"; the default host for a type that is not known.
     [[nodiscard]] std::string getHost(const std::string& type) const;
+    /// A URL that holds a space or a control character is refused, with a log line, and the type keeps its host.
     void setHost(const std::string& type, std::string url);
 
     /// Empty until the server has issued one.

@@ -16,14 +16,14 @@ import phone.Radio;
 /**
  * The engine's side of one transfer. A subclass blocks on a worker thread; this class carries its reports to the
  * thread that created the connection, and owns the native record, which it releases after {@link #cancel}. An exchange
- * fails as one that timed out when, in a window as long as its request's timeout, a write of its request does not go
- * through, its reply's head does not come whole or its body brings too little. Windows and the deadline are
- * measured on {@link Clock#elapsed}, so that a step of the wall clock neither cuts a healthy transfer nor spares a
- * trickle. An exchange that keeps moving runs to its end however long it takes; an upload's writes go as its server
- * reads, since {@link SocketExchange} keeps the socket's send buffer small. One without a timeout has no windows, and
- * ends at a deadline instead. While the phone has no network none starts, and when the radio goes off every one in
- * flight fails at once, as a phone's sockets do in flight mode: its end is told as no connectivity, before any more of
- * its reply.
+ * fails as one that timed out when, in a window as long as its request's timeout, a step of its request (the name's
+ * lookup, the connect, the TLS handshake, a write) does not go through, its reply's head does not come whole or its
+ * body brings too little. Windows and the deadline are measured on {@link Clock#elapsed}, so that a step of the wall
+ * clock neither cuts a healthy transfer nor spares a trickle. An exchange that keeps moving runs to its end however
+ * long it takes; an upload's writes go as its server reads, since {@link SocketExchange} keeps the socket's send buffer
+ * small. One without a timeout has no windows, and ends at a deadline instead. While the phone has no network none
+ * starts, and when the radio goes off every one in flight fails at once, as a phone's sockets do in flight mode: its
+ * end is told as no connectivity, before any more of its reply.
  */
 abstract class AbstractSyncConnection {
     private static final int COMPLETED = 0;
@@ -66,7 +66,7 @@ abstract class AbstractSyncConnection {
      */
     private static final int QUICK_PIECE_PARTS_OF_A_WINDOW = 16;
 
-    private static final long NOT_WRITING = Long.MIN_VALUE;
+    private static final long NO_STEP = Long.MIN_VALUE;
 
     private final long record;
     private final Handler owner = new Handler();
@@ -85,10 +85,13 @@ abstract class AbstractSyncConnection {
     private long windowOpenedAt;
     private long bytesInWindow;
     private boolean headArrived;
-    /** Until the request has gone, the windows judge its writes; the socket's own timeouts do not cover them. */
+    /**
+     * Until the request has gone, the windows judge its steps: the name's lookup, the connect, the handshake and each
+     * write. The socket's own timeouts cover none of them whole: a handshake that trickles never lets a read time out.
+     */
     private boolean sending = true;
-    /** On {@link Clock#elapsed}: when the write under way began; {@link #NOT_WRITING} between writes. */
-    private long writingSince = NOT_WRITING;
+    /** On {@link Clock#elapsed}: when the step under way began; {@link #NO_STEP} between steps. */
+    private long stepSince = NO_STEP;
     /** The worker's: what the next piece of a request's body may hold. */
     private int writePieceBytes = LEAST_WRITE_PIECE_BYTES;
     private Future<?> work;
@@ -123,9 +126,9 @@ abstract class AbstractSyncConnection {
         return isServedByAnotherProcess();
     }
 
-    /** A write to the server. */
+    /** A step of the request: the name's lookup, the connect, the handshake, a write. */
     @FunctionalInterface
-    interface Write {
+    interface Step {
         void run() throws IOException;
     }
 
@@ -190,7 +193,7 @@ abstract class AbstractSyncConnection {
         return piece;
     }
 
-    /** A request is about to go out, a redirected one too: from here on the windows judge its writes. */
+    /** A request is about to go out, a redirected one too: from here on the windows judge its steps. */
     final synchronized void reportSending() {
         sending = true;
     }
@@ -204,7 +207,7 @@ abstract class AbstractSyncConnection {
             int from = offset;
             int length = Math.min(writePieceBytes, bytes.length - offset);
             long began = Clock.elapsed();
-            writing(() -> {
+            withinWindow(() -> {
                 out.write(bytes, from, length);
                 out.flush();
             });
@@ -213,13 +216,13 @@ abstract class AbstractSyncConnection {
         }
     }
 
-    /** A write, a flush or a close that ends the exchange when it has not gone through in a window. */
-    final void writing(Write write) throws IOException {
-        markWriting(Clock.elapsed());
+    /** A step that ends the exchange when it has not gone through in a window. */
+    final void withinWindow(Step step) throws IOException {
+        markStep(Clock.elapsed());
         try {
-            write.run();
+            step.run();
         } finally {
-            markWriting(NOT_WRITING);
+            markStep(NO_STEP);
         }
     }
 
@@ -302,8 +305,8 @@ abstract class AbstractSyncConnection {
         openLowSpeedWindow();
     }
 
-    private synchronized void markWriting(long since) {
-        writingSince = since;
+    private synchronized void markStep(long since) {
+        stepSince = since;
     }
 
     private synchronized void openLowSpeedWindow() {
@@ -328,7 +331,7 @@ abstract class AbstractSyncConnection {
         if (cancelled || ended)
             return;
         if (sending) {
-            checkWrite();
+            checkStep();
             return;
         }
         long open = Clock.elapsed() - windowOpenedAt;
@@ -341,10 +344,10 @@ abstract class AbstractSyncConnection {
     }
 
     /**
-     * A wait for the engine's next piece of a streamed body is no fault of the server's; a write that does not go is.
+     * A wait for the engine's next piece of a streamed body is no fault of the server's; a step that does not go is.
      */
-    private void checkWrite() {
-        long stuck = writingSince == NOT_WRITING ? 0 : Clock.elapsed() - writingSince;
+    private void checkStep() {
+        long stuck = stepSince == NO_STEP ? 0 : Clock.elapsed() - stepSince;
         if (stuck < lowSpeedWindowNanos)
             checkLowSpeedIn(lowSpeedWindowNanos - stuck);
         else

@@ -27,11 +27,12 @@ public final class HttpEngine {
     private HttpEngine() {}
 
     /**
-     * Sets what the connections need of the whole Java VM. After disconnect() the JDK reads what is left of a reply,
-     * when that is little, so that the connection may serve another request; a reply that trickles would go on being
-     * read long after the engine gave it up. So it drops the connection unless the rest has arrived already. The JDK
-     * reads this once, at the first reply that anyone in the process reads, so the classes that an application
-     * touches first call this, and an application whose own HTTP may come before them passes it on the command line.
+     * Sets what HTTP on the JDK's client needs of the whole Java VM; the engine's own connections do not go through it,
+     * an application's may. After disconnect() the JDK reads what is left of a reply, when that is little, so that the
+     * connection may serve another request; a reply that trickles would go on being read long after it was given up.
+     * So it drops the connection unless the rest has arrived already. The JDK reads this once, at the first reply that
+     * anyone in the process reads, so the classes that an application touches first call this, and an application
+     * whose own HTTP may come before them passes it on the command line.
      */
     public static void prepareVm() {
         System.setProperty("http.KeepAlive.remainingData", "0");

@@ -7,17 +7,17 @@ import java.io.OutputStream;
 import java.net.HttpURLConnection;
 import java.net.MalformedURLException;
 import java.net.URL;
-import java.util.LinkedHashMap;
 import java.util.Map;
 import java.util.Set;
 import java.util.regex.Pattern;
 import phone.Diagnostics;
 
 /**
- * A transfer on the JDK's HTTP client, or, for a request with a body, on a {@link SocketExchange}, whose writes go as
- * the server reads. The URL is sent as it stands, and bodies are passed on untouched. A redirect is followed only to
- * the same scheme, host and port, so that neither the request nor what it carries (the uuid, the device id, tokens)
- * goes to a host that the engine did not name; any other redirect is reported as it came.
+ * A transfer on a {@link SocketExchange}, whose every step goes within a window and whose writes go as the server
+ * reads; GETs and POSTs alike, so that they honour the same proxy, TLS defaults and windows. The URL is sent as it
+ * stands, and bodies are passed on untouched. A redirect is followed only to the same scheme, host and port, so that
+ * neither the request nor what it carries (the uuid, the device id, tokens) goes to a host that the engine did not
+ * name; any other redirect is reported as it came.
  */
 final class UrlConnection extends AbstractSyncConnection {
     /** @param body null when the body is streamed */
@@ -39,8 +39,7 @@ final class UrlConnection extends AbstractSyncConnection {
     private volatile URL target;
     /** Whether the server of {@link #target} is outside this process, once that was asked. */
     private volatile Peer peer;
-    private volatile HttpURLConnection http;
-    private volatile SocketExchange upload;
+    private volatile SocketExchange current;
 
     UrlConnection(long record, Request request) {
         super(record, request.timeoutMs);
@@ -55,8 +54,7 @@ final class UrlConnection extends AbstractSyncConnection {
         for (int redirects = 0;; redirects++) {
             checkScheme(target);
             this.target = target;
-            Redirect next = method.equals("POST") ? upload(target, method, body, redirects < MAX_REDIRECTS)
-                                                  : exchange(target, method, redirects < MAX_REDIRECTS);
+            Redirect next = exchange(target, method, body, redirects < MAX_REDIRECTS);
             if (next == null)
                 return;
             target = next.to;
@@ -69,48 +67,28 @@ final class UrlConnection extends AbstractSyncConnection {
 
     private record Redirect(URL to, int status) {}
 
-    /** On the JDK's client, which keeps the connection for the next request. The redirect to follow, or null. */
-    private Redirect exchange(URL target, String method, boolean mayRedirect) throws IOException, InterruptedException {
-        http = open(target, method);
-        if (Thread.interrupted())
-            throw new InterruptedException();
-        reportSending();
-        http.connect();
-        reportRequestSent();
-        int status = http.getResponseCode();
-        if (status < 0)
-            throw new IOException("not an HTTP response");
-        URL next = mayRedirect ? sameOriginRedirect(target, status, http.getHeaderField("Location")) : null;
-        if (next != null) {
-            http.disconnect();
-            return new Redirect(next, status);
-        }
-        reportResponse(status, http.getContentLengthLong(), responseHeaders());
-        try (InputStream in =
-                        status < HttpURLConnection.HTTP_BAD_REQUEST ? http.getInputStream() : http.getErrorStream()) {
-            if (in != null)
-                receiveBody(status, http.getContentLengthLong(), in);
-        }
-        return null;
-    }
-
     /**
      * On a connection of its own, which the reply ends. The redirect to follow, or null; a streamed body cannot be
      * sent again, so a redirect that asks for the same request is told as it came.
      */
-    private Redirect upload(URL target, String method, byte[] body, boolean mayRedirect)
+    private Redirect exchange(URL target, String method, byte[] body, boolean mayRedirect)
             throws IOException, InterruptedException {
         try (SocketExchange exchange = new SocketExchange(target, request.timeoutMs)) {
-            upload = exchange;
+            current = exchange;
             if (Thread.interrupted())
                 throw new InterruptedException();
             reportSending();
-            OutputStream out = exchange.sendHead(target, method, request.headers, body == null ? -1 : body.length);
-            if (body == null) {
-                streamBody(out);
-            } else {
-                send(out, body);
-                writing(out::close);
+            exchange.open(this::withinWindow);
+            long length = method.equals("GET") ? SocketExchange.NO_BODY
+                          : body == null       ? SocketExchange.STREAMED
+                                               : body.length;
+            OutputStream[] out = {null};
+            withinWindow(() -> out[0] = exchange.sendHead(method, request.headers, length));
+            if (length == SocketExchange.STREAMED) {
+                streamBody(out[0]);
+            } else if (length != SocketExchange.NO_BODY) {
+                send(out[0], body);
+                withinWindow(out[0] ::close);
             }
             reportRequestSent();
             int status = exchange.readHead();
@@ -121,22 +99,15 @@ final class UrlConnection extends AbstractSyncConnection {
             receiveBody(status, exchange.contentLength(), exchange.body());
             return null;
         } finally {
-            upload = null;
+            current = null;
         }
     }
 
     @Override
     void abort() {
-        if (http != null)
-            http.disconnect();
-        SocketExchange exchange = upload;
-        if (exchange != null) {
-            try {
-                exchange.close();
-            } catch (IOException alreadyGone) {
-                // Nothing is left to end.
-            }
-        }
+        SocketExchange exchange = current;
+        if (exchange != null)
+            exchange.close();
     }
 
     private record Peer(URL url, boolean elsewhere) {}
@@ -179,31 +150,13 @@ final class UrlConnection extends AbstractSyncConnection {
         return url.getPort() < 0 ? url.getDefaultPort() : url.getPort();
     }
 
-    private HttpURLConnection open(URL url, String method) throws IOException {
-        HttpURLConnection connection = (HttpURLConnection) url.openConnection();
-        connection.setInstanceFollowRedirects(false);
-        connection.setRequestMethod(method);
-        connection.setConnectTimeout(request.timeoutMs);
-        connection.setReadTimeout(request.timeoutMs);
-        connection.setUseCaches(false);
-        request.headers.forEach(connection::setRequestProperty);
-        return connection;
-    }
-
     private void streamBody(OutputStream out) throws IOException, InterruptedException {
         for (byte[] piece = takeBodyPiece(); piece != null; piece = takeBodyPiece()) {
             send(out, piece);
-            writing(out::flush);
+            withinWindow(out::flush);
         }
         // Not closed after a failure: that would tell the server that half a body is whole.
-        writing(out::close);
-    }
-
-    private Map<String, String> responseHeaders() {
-        Map<String, String> headers = new LinkedHashMap<>();
-        for (int i = 1; http.getHeaderFieldKey(i) != null; i++)
-            headers.put(http.getHeaderFieldKey(i), http.getHeaderField(i));
-        return headers;
+        withinWindow(out::close);
     }
 
     private void receiveBody(int status, long contentLength, InputStream in) throws IOException, InterruptedException {

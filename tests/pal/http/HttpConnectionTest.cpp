@@ -24,6 +24,7 @@ namespace {
 
 using testing::ElementsAre;
 using Testing::Fault;
+using Testing::TlsServer;
 using Connection = vboost::shared_ptr<HttpConnection>;
 using namespace std::chrono_literals;
 
@@ -53,23 +54,31 @@ std::string pattern(std::size_t size)
     return bytes;
 }
 
+/// A socket that listens on a free port of the loopback, whose address it gives.
+/// @param receiveBufferBytes 0 for the system's own
+int listenOnLoopback(int flags, int backlog, sockaddr_in& address, int receiveBufferBytes = 0)
+{
+    const int listening = ::socket(AF_INET, SOCK_STREAM | flags, 0);
+    if (receiveBufferBytes != 0)
+        ::setsockopt(listening, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    auto* raw = reinterpret_cast<sockaddr*>(&address);
+    if (listening < 0 || ::bind(listening, raw, length) != 0 || ::listen(listening, backlog) != 0 ||
+        ::getsockname(listening, raw, &length) != 0)
+        throw std::runtime_error("cannot listen on the loopback");
+    return listening;
+}
+
 /// A loopback server that takes a connection and never reads from it, as one that has hung, unless a test reads for it.
 class DeafServer {
 public:
     /// @param receiveBufferBytes 0 for the system's own, which it grows as the server reads
-    explicit DeafServer(int receiveBufferBytes = 0) : listening_(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0))
+    explicit DeafServer(int receiveBufferBytes = 0)
+        : listening_(listenOnLoopback(SOCK_NONBLOCK, 1, address_, receiveBufferBytes))
     {
-        if (receiveBufferBytes != 0)
-            ::setsockopt(listening_, SOL_SOCKET, SO_RCVBUF, &receiveBufferBytes, sizeof receiveBufferBytes);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        auto* raw = reinterpret_cast<sockaddr*>(&address);
-        if (listening_ < 0 || ::bind(listening_, raw, length) != 0 || ::listen(listening_, 1) != 0 ||
-            ::getsockname(listening_, raw, &length) != 0)
-            throw std::runtime_error("cannot listen on the loopback");
-        port_ = ntohs(address.sin_port);
+        port_ = ntohs(address_.sin_port);
     }
     DeafServer(const DeafServer&) = delete;
     DeafServer& operator=(const DeafServer&) = delete;
@@ -139,13 +148,50 @@ public:
     }
 
 private:
+    sockaddr_in address_{};
     int listening_;
     int client_ = -1;
     std::uint16_t port_ = 0;
 };
 
-/// This process's TCP connections to a port on the loopback, the JVM's among them, that are still open.
-int connectionsTo(std::uint16_t port)
+/// A loopback server whose queue of connections is full, and which takes none of them: a further connect waits for an
+/// answer that never comes.
+class FullServer {
+public:
+    // A queue of none holds one connection, which fills it.
+    FullServer() : listening_(listenOnLoopback(0, 0, address_)), waiting_(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        if (::connect(waiting_, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0)
+            throw std::runtime_error("cannot fill a queue on the loopback");
+        port_ = ntohs(address_.sin_port);
+    }
+    FullServer(const FullServer&) = delete;
+    FullServer& operator=(const FullServer&) = delete;
+    ~FullServer()
+    {
+        ::close(waiting_);
+        ::close(listening_);
+    }
+
+    [[nodiscard]] std::string url(const char* scheme) const
+    {
+        return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_) + "/full";
+    }
+    [[nodiscard]] std::uint16_t port() const { return port_; }
+
+private:
+    sockaddr_in address_{};
+    int listening_;
+    int waiting_;
+    std::uint16_t port_ = 0;
+};
+
+/// How the system's table of TCP sockets shows one whose connect waits for the server's answer.
+constexpr const char* SYN_SENT = "02";
+
+/// This process's TCP connections to a port on the loopback, the JVM's among them, that are still open; or those of
+/// them in that state.
+int connectionsTo(std::uint16_t port, const char* inState = nullptr)
 {
     std::set<std::string> sockets;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -161,7 +207,8 @@ int connectionsTo(std::uint16_t port)
             std::istringstream fields(line);
             std::string slot, local, peer, state, queues, timer, retransmits, uid, timeout, inode;
             fields >> slot >> local >> peer >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
-            if ((peer + ' ').ends_with(remote) && sockets.contains("socket:[" + inode + "]"))
+            if ((peer + ' ').ends_with(remote) && sockets.contains("socket:[" + inode + "]") &&
+                (inState == nullptr || state == inState))
                 ++connections;
         }
     }
@@ -237,6 +284,12 @@ public:
         EXPECT_EQ(status, std::nullopt);
         advance(1ms);
         EXPECT_EQ(finish(), TIMED_OUT);
+    }
+
+    /// The transfer's threads, those given up among them, have all gone back to waiting for work.
+    [[nodiscard]] bool noThreadAtWork() const
+    {
+        return TlsServer::threadsAtWork("http") == 0 && transfersRunning() == 0;
     }
 
     static int recordsHeld() { return Testing::callHost<jint>("vorlat/core/HttpEngine", "recordsHeld", "()I"); }
@@ -690,6 +743,226 @@ TEST_F(HttpConnectionTest, FlightModeFailsEveryExchangeInFlightAtOnceAndStartsNo
     EXPECT_NE(finish(), NO_CONNECTIVITY);
     EXPECT_EQ(service.requestCount("offline"), 0);
     EXPECT_EQ(service.requestCount("online"), 1);
+}
+
+TEST_F(HttpConnectionTest, AnHttpsUploadToAServerThatStopsReadingFailsAfterAWindowAndLetsItsThreadsAndSocketGo)
+{
+    stopClock();
+    TlsServer::trustInThisVm();
+    constexpr auto WINDOW = 30s;
+    const std::string body(32 << 20, 'x');
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "streamed " << streamed);
+        const TlsServer server(TlsServer::Behaviour::STOP_READING);
+        open(upload(server.url(), body, streamed, std::chrono::milliseconds(WINDOW).count()));
+        ASSERT_TRUE(runUntil([&] { return server.heads().size() == 1; }));
+        // A write sticks in TLS once the buffers are full, holding the lock of its record.
+        ASSERT_TRUE(runUntil([&] {
+            advance(WINDOW);
+            return status.has_value();
+        }));
+        EXPECT_EQ(status, TIMED_OUT);
+        connection.reset();
+        EXPECT_TRUE(runUntil([&] { return recordsHeld() == 0 && noThreadAtWork(); }));
+        EXPECT_TRUE(runUntil([&] { return connectionsTo(server.port()) == 0; }));
+    }
+}
+
+TEST_F(HttpConnectionTest, AHandshakeThatTricklesFailsAfterAWindowForAGetAndAPost)
+{
+    stopClock();
+    TlsServer::trustInThisVm();
+    // The record's header, then a byte every five seconds of the phone's clock: no read waits long. The socket's read
+    // timeout goes by real time, while the phone's clock stands; this one is longer than a test waits.
+    constexpr auto WINDOW = 2min;
+    constexpr int RECORD_HEADER_BYTES = 5;
+    for (const char* method : {"GET", "POST"}) {
+        SCOPED_TRACE(method);
+        const TlsServer server(TlsServer::Behaviour::TRICKLE_HANDSHAKE, true, 5s);
+        const auto request =
+            HttpRequest::create(server.url(), method, std::chrono::milliseconds(WINDOW).count(), false);
+        request->setBody("", pattern(1000));
+        open(request);
+        ASSERT_TRUE(runUntil([&] { return server.bytesSent() >= RECORD_HEADER_BYTES; }));
+        advance(WINDOW - 1ms);
+        ASSERT_TRUE(runUntil([&] { return server.bytesSent() >= RECORD_HEADER_BYTES + 23; }));
+        runPending();
+        EXPECT_EQ(status, std::nullopt);
+        advance(1ms);
+        EXPECT_EQ(finish(), TIMED_OUT);
+        connection.reset();
+        EXPECT_TRUE(runUntil([&] { return server.openConnections() == 0 && noThreadAtWork(); }));
+    }
+}
+
+TEST_F(HttpConnectionTest, AConnectOrHandshakeThatNeverEndsLetsItsThreadAndSocketGoWhateverEndsIt)
+{
+    using Testing::ScriptedPhone::connect;
+    using Testing::ScriptedPhone::Network;
+    stopClock();
+    TlsServer::trustInThisVm();
+    // Longer than a test waits, so that only an end that reaches the step lets it go in time.
+    constexpr auto WINDOW = 2min;
+    // The socket's timeouts for the connect and for a read, which go by real time while the phone's clock stands.
+    constexpr int SOCKET_TIMEOUT_MS = 500;
+    enum class Step { CONNECT, HANDSHAKE };
+    enum class End { WINDOW_OVER, CANCEL, FLIGHT_MODE, SOCKET_TIMEOUT };
+    for (const auto step : {Step::CONNECT, Step::HANDSHAKE}) {
+        for (const auto end : {End::WINDOW_OVER, End::CANCEL, End::FLIGHT_MODE, End::SOCKET_TIMEOUT}) {
+            for (const char* method : {"GET", "POST"}) {
+                SCOPED_TRACE(testing::Message()
+                             << method << ", step " << static_cast<int>(step) << ", end " << static_cast<int>(end));
+                std::optional<FullServer> full;
+                std::optional<TlsServer> silent;
+                if (step == Step::CONNECT)
+                    full.emplace();
+                else
+                    silent.emplace(TlsServer::Behaviour::SILENT_HANDSHAKE);
+                const std::uint16_t port = full ? full->port() : silent->port();
+                const int timeoutMs = end == End::SOCKET_TIMEOUT
+                                          ? SOCKET_TIMEOUT_MS
+                                          : static_cast<int>(std::chrono::milliseconds(WINDOW).count());
+                const auto request =
+                    HttpRequest::create(full ? full->url("https") : silent->url(), method, timeoutMs, false);
+                request->setBody("", pattern(1000));
+                open(request);
+                // The connect waits for an answer, or the client's hello has come and it waits in the handshake.
+                ASSERT_TRUE(
+                    runUntil([&] { return full ? connectionsTo(port, SYN_SENT) == 1 : silent->bytesReceived() > 0; }));
+                if (end == End::WINDOW_OVER) {
+                    ASSERT_TRUE(runUntil([&] {
+                        advance(WINDOW);
+                        return status.has_value();
+                    }));
+                    EXPECT_EQ(status, TIMED_OUT);
+                }
+                if (end == End::SOCKET_TIMEOUT) {
+                    EXPECT_EQ(finish(), TIMED_OUT);
+                }
+                if (end == End::FLIGHT_MODE) {
+                    connect(Network::NONE);
+                    EXPECT_EQ(status, NO_CONNECTIVITY);
+                }
+                connection.reset();
+                EXPECT_TRUE(runUntil([&] {
+                    const bool closed = full ? connectionsTo(port, SYN_SENT) == 0 : silent->openConnections() == 0;
+                    return closed && noThreadAtWork() && recordsHeld() == 0;
+                }));
+                connect(Network::WIFI);
+            }
+        }
+    }
+}
+
+TEST_F(HttpConnectionTest, GetsAndPostsGoThroughTheJvmsProxyWithATunnelForHttps)
+{
+    TlsServer::trustInThisVm();
+    const TlsServer secure(TlsServer::Behaviour::ANSWER);
+    service.answer("proxied", "ok");
+    const Testing::LoopbackProxy proxy;
+    const std::string port = std::to_string(secure.port());
+    for (const char* method : {"GET", "POST"}) {
+        const std::string plain = service.url("proxied");
+        for (const std::string& url : {plain, secure.url()}) {
+            SCOPED_TRACE(method + (' ' + url));
+            const auto request = HttpRequest::create(url, method, 30'000, false);
+            request->setBody("", "body");
+            open(request);
+            EXPECT_EQ(finish(), 0);
+            EXPECT_EQ(pieces, std::vector<std::string>{"ok"});
+            pieces.clear();
+            ASSERT_FALSE(proxy.requestLines().empty());
+            if (url == plain) {
+                EXPECT_EQ(proxy.requestLines().back(), method + (' ' + plain) + " HTTP/1.1");
+                EXPECT_EQ(service.requests("proxied").back().method, method);
+            } else {
+                EXPECT_EQ(proxy.requestLines().back(), "CONNECT 127.0.0.1:" + port + " HTTP/1.1");
+                EXPECT_TRUE(secure.heads().back().starts_with(method + std::string(" /tls HTTP/1.1\r\n")));
+            }
+        }
+    }
+    EXPECT_EQ(proxy.requestLines().size(), 4u);
+}
+
+TEST_F(HttpConnectionTest, TheServersCertificateIsJudgedByTheJvmsDefaultsAsTheJdksClientJudgesIt)
+{
+    TlsServer::trustInThisVm();
+    const struct {
+        bool rightHost;
+        const char* verifier;
+        bool answered;
+    } cases[] = {
+        {true, "DEFAULT", true}, {false, "DEFAULT", false}, {false, "ACCEPT", true},
+        {true, "REFUSE", true},  {false, "REFUSE", false},
+    };
+    for (const auto& [rightHost, verifier, answered] : cases) {
+        const TlsServer server(TlsServer::Behaviour::ANSWER, rightHost);
+        TlsServer::useVerifier(verifier);
+        for (const char* method : {"GET", "POST"}) {
+            SCOPED_TRACE(testing::Message() << method << ", right host " << rightHost << ", verifier " << verifier);
+            const auto request = HttpRequest::create(server.url(), method, 30'000, false);
+            request->setBody("", "body");
+            open(request);
+            const bool ours = finish() == 0 && response && response->getStatusCode() == 200;
+            EXPECT_EQ(ours, answered);
+            EXPECT_EQ(ours, server.jdkClientIsAnswered());
+            response.reset();
+        }
+        const bool refused = !answered;
+        EXPECT_EQ(server.heads().size(), refused ? 0u : 4u)
+            << "a refused server is sent nothing; right host " << rightHost << ", verifier " << verifier << ": "
+            << testing::PrintToString(server.heads());
+    }
+    TlsServer::useVerifier("DEFAULT");
+}
+
+TEST_F(HttpConnectionTest, AUrlOrHeaderThatWouldWriteLinesOfItsOwnIsRefusedBeforeAByteIsSent)
+{
+    // A header with a line break never gets this far: the request leaves it out. Other control characters do.
+    const struct {
+        std::string path;
+        std::string headerName;
+        std::string headerValue;
+    } cases[] = {
+        {"\r\nX-Injected: yes\r\n", "X-Note", "a"},
+        {"?a=1 HTTP/1.1", "X-Note", "a"},
+        {"\tb", "X-Note", "a"},
+        {"", "X-Note", "a\x01"},
+        {"", "X-Note", "a\x7f"},
+        {"", "X Note", "a"},
+        {"", "X-Note:", "a"},
+    };
+    for (const auto& [path, headerName, headerValue] : cases) {
+        for (const char* method : {"GET", "POST"}) {
+            SCOPED_TRACE(testing::Message()
+                         << method << " " << testing::PrintToString(path + headerName + headerValue));
+            DeafServer server;
+            const auto request = HttpRequest::create(server.url() + path, method, 30'000, false);
+            request->addHeader(headerName.c_str(), headerValue.c_str());
+            open(request);
+            EXPECT_LT(finish(), 0);
+            EXPECT_FALSE(server.hasUnreadBytes()) << testing::PrintToString(server.peek());
+        }
+    }
+}
+
+TEST_F(HttpConnectionTest, APostRedirectedWithItsMethodIsSentAgainUnlessItsBodyWasStreamed)
+{
+    service.answer("moved-here", "here");
+    for (const int redirect : {307, 308}) {
+        for (const bool streamed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << redirect << ", streamed " << streamed);
+            const int before = service.requestCount("moved-here");
+            service.script("moved", Fault::reply(redirect, "", {{"Location", "/moved-here"}}), 1);
+            open(upload(service.url("moved"), "the body", streamed, 30'000));
+            EXPECT_EQ(finish(), 0);
+            EXPECT_EQ(response->getStatusCode(), streamed ? redirect : 200);
+            EXPECT_EQ(service.requestCount("moved-here"), before + (streamed ? 0 : 1));
+            if (!streamed) {
+                EXPECT_EQ(service.requests("moved-here").back().body, "the body");
+            }
+        }
+    }
 }
 
 } // namespace

@@ -21,7 +21,8 @@ final class OwnHttpScenario extends ServiceScenario {
 
     /**
      * The JDK reads once, at the first reply that anyone in the process reads, how much of a reply that was given up
-     * it reads on so as to keep its connection; the engine's connections rely on that being nothing.
+     * it reads on so as to keep its connection; the application's own request on the JDK's client leaves the engine's
+     * connection, which is of its own, as it was.
      */
     @Test
     void aReplyThatTimedOutIsClosedThoughTheApplicationsOwnRequestCameFirst() throws IOException {

@@ -242,6 +242,23 @@ TEST_F(StartupTest, MalformedRepliesChangeNoStoredValue)
     EXPECT_EQ(layers().getLayerData(1).version, -1) << "a reply without a list forgets the versions";
 }
 
+TEST_F(StartupTest, AHostThatWouldWriteARequestLineOfItsOwnIsRefusedAndTheEarlierOneKept)
+{
+    begin().connect(*this);
+    const std::string search = data().getHost(StartupData::HOST_SEARCH);
+    const Testing::LogCapture log;
+    int replies = 0;
+    for (const char* written : {"&#13;&#10;X-Injected: from-startup&#13;&#10;", " HTTP/1.1", "&#9;", "&#127;"}) {
+        // The same reply's other hosts are taken.
+        const std::string router = service.url("router" + std::to_string(++replies) + "/");
+        reply("<uuid/><query_hosts><host type='search'>" + search + written + "</host><host type='router'>" + router +
+              "</host></query_hosts>");
+        EXPECT_EQ(data().getHost(StartupData::HOST_SEARCH), search) << written;
+        EXPECT_EQ(data().getHost(StartupData::HOST_ROUTER), router) << written;
+    }
+    EXPECT_TRUE(log.contains("StartupData::setHost()[refused a host of type search"));
+}
+
 TEST_F(StartupTest, AReplyWithTensOfThousandsOfAttributesOnAnElementFailsAtOnce)
 {
     begin().connect(*this);
