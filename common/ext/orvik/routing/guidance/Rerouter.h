@@ -63,6 +63,7 @@ private:
     void awaitNetwork();
     void stopAwaitingNetwork();
     void onReachabilityChanged(Network::NetworkManager::NetworkReachabilityStatus status);
+    void onNetworkMayBeBack(Network::NetworkManager::NetworkReachabilityStatus status);
     void askAgain();
 
     Route::SharedPtr route_;
@@ -81,8 +82,11 @@ private:
     bool signalled_ = false;
     RerouteReason lastReason_ = RerouteReason::ForcedUpdate; ///< Of the last signal.
     bool awaitingNetwork_ = false;
-    bool askWhenResumed_ = false; ///< The network came back while it was paused.
+    bool askWhenResumed_ = false;         ///< The network came back while it was paused.
+    bool recheckedWithoutChange_ = false; ///< The network was back when a rebuild that found none failed.
     Util::Timer timer_{[this] { handleTimerFired(); }};
+    Util::Timer recheck_{
+        [this] { onNetworkMayBeBack(Network::NetworkManager::getInstance()->getNetworkReachabilityStatus()); }};
     Tasking::TaskHolder check_{true};
 };
 
