@@ -44,7 +44,8 @@ public:
     void onResumed();
 
     /// The rebuild that it asked for came to nothing: it watches again, as after a refusal. When it found no network,
-    /// or there is none now, the rerouter also looks again, or refreshes again, the moment that the network is back.
+    /// or there is none now, the rerouter also looks again, or refreshes again, the moment that the network is back; a
+    /// second later when it was back before the failure came.
     void onRebuildFailed(bool withoutNetwork);
 
     /// (0, 0) before the first fix.
