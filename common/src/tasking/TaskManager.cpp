@@ -169,6 +169,7 @@ void TaskManagerImpl::endWorker()
         worker = std::exchange(worker_, nullptr);
     }
     workAvailable_.notify_one();
+    taskLeft_.notify_all();
     if (worker)
         kdThreadJoin(worker, nullptr);
 }
@@ -201,7 +202,8 @@ void TaskManagerImpl::wait(Task::SharedPtr task, bool runCompletion)
     std::unique_lock lock(mutex_);
     awaited_.push_back(task.get());
     workAvailable_.notify_one();
-    taskLeft_.wait(lock, [&] { return task != current_ && !queue_.contains(task.get()); });
+    // Once the worker is told to end, a task still queued never runs.
+    taskLeft_.wait(lock, [&] { return task != current_ && (stopping_ || !queue_.contains(task.get())); });
     awaited_.erase(std::find(awaited_.begin(), awaited_.end(), task.get()));
     const bool completionPending = std::erase(completed_, task) != 0;
     lock.unlock();

@@ -225,4 +225,17 @@ TEST_F(Tasks, ThePlatformsShutdownEndsTheWorkerOfAManagerThatOutlivesTheEngine)
     EXPECT_EQ(ran, "");
 }
 
+/// What is closed after the shutdown may still wait for its work: that work will never run, and the wait ends at once.
+TEST_F(Tasks, AWaitForATaskLeftQueuedAtTheShutdownEnds)
+{
+    manager->enableLowProirityMode();
+    const Task::SharedPtr queued = named('q');
+    manager->schedule(queued, PRIORITY_NORMAL);
+
+    stop();
+    manager->wait(queued, true);
+    EXPECT_EQ(ran, "");
+    EXPECT_EQ(completed, "");
+}
+
 } // namespace

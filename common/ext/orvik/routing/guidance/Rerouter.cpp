@@ -17,6 +17,7 @@ using Points = std::span<const LatLon>;
 constexpr auto TICK_PERIOD = 5s;
 constexpr auto QUIET_AFTER_SIGNAL = 15s;
 constexpr auto FORCED_UPDATE_AFTER = 60s;
+constexpr auto RECHECK_NETWORK_AFTER = 1s;
 
 constexpr float WORST_ACCURACY_METRES = 70;
 constexpr double NEAR_METRES = 70;
@@ -124,8 +125,14 @@ void SimpleRerouter::onRebuildFailed(bool withoutNetwork)
     lastSignalTime_ = Pal::monotonicNow();
     // A failure for another reason keeps to the wait: the router that failed may fail again.
     Network::NetworkManager* network = Network::NetworkManager::getInstance();
-    if (withoutNetwork || network->getNetworkReachabilityStatus() == Network::NetworkManager::NOT_REACHABLE)
-        awaitNetwork();
+    const bool reachable = network->getNetworkReachabilityStatus() != Network::NetworkManager::NOT_REACHABLE;
+    if (!withoutNetwork && reachable)
+        return;
+    awaitNetwork();
+    // When the network was back before the failure was heard, no change follows. Once until a change is heard, so that
+    // a transport that disagrees with the platform is not asked every second.
+    if (reachable && !std::exchange(recheckedWithoutChange_, true))
+        recheck_.start(Util::Timer::ONESHOT, RECHECK_NETWORK_AFTER);
 }
 
 void SimpleRerouter::awaitNetwork()
@@ -137,12 +144,19 @@ void SimpleRerouter::awaitNetwork()
 
 void SimpleRerouter::stopAwaitingNetwork()
 {
+    recheck_.cancel();
     auto* network = Network::NetworkManager::existingInstance();
     if (std::exchange(awaitingNetwork_, false) && network)
         network->removeNetworkReachabilityStatusCallback(vboost::bind<&SimpleRerouter::onReachabilityChanged>(this));
 }
 
 void SimpleRerouter::onReachabilityChanged(Network::NetworkManager::NetworkReachabilityStatus status)
+{
+    recheckedWithoutChange_ = false;
+    onNetworkMayBeBack(status);
+}
+
+void SimpleRerouter::onNetworkMayBeBack(Network::NetworkManager::NetworkReachabilityStatus status)
 {
     if (status == Network::NetworkManager::NOT_REACHABLE)
         return;

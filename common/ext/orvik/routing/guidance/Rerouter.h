@@ -44,7 +44,8 @@ public:
     void onResumed();
 
     /// The rebuild that it asked for came to nothing: it watches again, as after a refusal. When it found no network,
-    /// or there is none now, the rerouter also looks again, or refreshes again, the moment that the network is back.
+    /// or there is none now, the rerouter also looks again, or refreshes again, the moment that the network is back; a
+    /// second later when it was back before the failure came.
     void onRebuildFailed(bool withoutNetwork);
 
     /// (0, 0) before the first fix.
@@ -63,6 +64,7 @@ private:
     void awaitNetwork();
     void stopAwaitingNetwork();
     void onReachabilityChanged(Network::NetworkManager::NetworkReachabilityStatus status);
+    void onNetworkMayBeBack(Network::NetworkManager::NetworkReachabilityStatus status);
     void askAgain();
 
     Route::SharedPtr route_;
@@ -81,8 +83,11 @@ private:
     bool signalled_ = false;
     RerouteReason lastReason_ = RerouteReason::ForcedUpdate; ///< Of the last signal.
     bool awaitingNetwork_ = false;
-    bool askWhenResumed_ = false; ///< The network came back while it was paused.
+    bool askWhenResumed_ = false;         ///< The network came back while it was paused.
+    bool recheckedWithoutChange_ = false; ///< The network was back when a rebuild that found none failed.
     Util::Timer timer_{[this] { handleTimerFired(); }};
+    Util::Timer recheck_{
+        [this] { onNetworkMayBeBack(Network::NetworkManager::getInstance()->getNetworkReachabilityStatus()); }};
     Tasking::TaskHolder check_{true};
 };
 

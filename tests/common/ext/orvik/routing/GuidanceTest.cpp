@@ -232,6 +232,31 @@ TEST_F(Rerouting, RefreshesAgainAsSoonAsTheNetworkIsBackAfterARefreshThatFoundNo
     EXPECT_THAT(builder->rebuiltFrom, ElementsAre(at(500, 0), at(600, 0)));
 }
 
+/// The network came back before the failure was heard, so no change of it follows: the rerouter looks again a second
+/// later, and once only, for a transport that finds no network where the platform sees one would be asked every second.
+TEST_F(Rerouting, AsksAgainSoonAfterARebuildThatFoundNoNetworkWhenItIsBackAlready)
+{
+    using Testing::ScriptedPhone::Network;
+    resume();
+    Testing::ScriptedPhone::connect(Network::NONE);
+    driveAt(at(500, -200));
+    pass(15s);
+    ASSERT_EQ(builder->rebuiltFrom.size(), 1U);
+    Testing::ScriptedPhone::connect(Network::WIFI);
+    runPending();
+    rerouter->onRebuildFailed(true);
+    driveAt(at(500, -250));
+    advance(1s);
+    EXPECT_TRUE(runUntil([&] { return builder->rebuiltFrom.size() == 2; }));
+    EXPECT_THAT(builder->rebuiltFrom, ElementsAre(at(500, -200), at(500, -250)));
+
+    rerouter->onRebuildFailed(true);
+    pass(10s);
+    EXPECT_EQ(builder->rebuiltFrom.size(), 2U) << "asked again before its wait";
+    pass(10s);
+    EXPECT_EQ(builder->rebuiltFrom.size(), 3U);
+}
+
 /// The router that failed may fail again: the network going and coming back does not cut the wait short.
 TEST_F(Rerouting, WaitsFifteenSecondsAfterARebuildThatFailedWithANetwork)
 {
