@@ -13,7 +13,8 @@ import java.util.List;
 
 /**
  * The phone's system log, where the engine writes its log lines as a phone's native code does: a file in the state
- * folder, private to the application as a phone's log is, one line of text a line, and of bounded size. Any thread may read it.
+ * folder, private to the application as a phone's log is, one line of text a line, and of bounded size. Any thread may
+ * read it.
  */
 public final class SystemLog {
     private static final String FILE = "system.log";
