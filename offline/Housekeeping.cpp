@@ -113,6 +113,21 @@ std::string numberedName(const std::string& name, int serial)
     return name.substr(0, dot) + " (" + std::to_string(serial) + ")" + suffix;
 }
 
+/// The name that numberedName() numbered, or the name itself where it bears no number.
+std::string unnumberedName(const std::string& name)
+{
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const std::size_t open = stem.rfind(" (");
+    if (open == std::string::npos || !stem.ends_with(')'))
+        return name;
+    const std::string digits = stem.substr(open + 2, stem.size() - open - 3);
+    if (digits.empty() || digits.front() == '0' || digits.find_first_not_of("0123456789") != std::string::npos ||
+        digits == "1")
+        return name;
+    return stem.substr(0, open) + (dot == std::string::npos ? std::string() : name.substr(dot));
+}
+
 /// Whether the folder has the same bytes under the name, or under one that a give-back chose beside a file of it.
 bool holdsCopyOf(const std::string& dir, const std::string& name, const std::string& path)
 {
@@ -203,8 +218,10 @@ bool moveBeside(const std::string& from, const std::string& dir, const std::stri
     kdMkdirAllVRL(dir.c_str());
     if (onSameMount(from, dir))
         return renameToFreeName(from, dir, name);
-    // Give-backs run one at a time, so a copy named for this archive, which waits, is what a killed process left.
-    const std::string part = dir + FileMoveJob::homewardCopyName(name);
+    // Give-backs run one at a time, so a copy named for this archive, which waits, is what a killed process left. It is
+    // named after the waiting file, which may bear a number that the user's name does not, so that the next process's
+    // sweep, which knows only the waiting files, finds it.
+    const std::string part = dir + FileMoveJob::homewardCopyName(from.substr(from.rfind('/') + 1));
     kdRemove(part.c_str());
     if (!copyFile(from, part, std::string(), false))
         return false;
@@ -355,7 +372,9 @@ void FileMoveJob::giveBack(std::string from, std::string dir, std::string name, 
                                  return;
                              // The user's folder would not give the archive up, or a killed process had it home
                              // already: a second copy of the same bytes is not made.
-                             if (holdsCopyOf(dir, name, from))
+                             // An archive that waited beside another of its name waits under a number, which a
+                             // later process takes for its name.
+                             if (holdsCopyOf(dir, name, from) || holdsCopyOf(dir, unnumberedName(name), from))
                                  kdRemove(from.c_str());
                              else if (!moveBeside(from, dir, name))
                                  kdLogFormatMessage("could not give back %s", (dir + name).c_str());

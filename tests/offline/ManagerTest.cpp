@@ -1846,5 +1846,45 @@ TEST_F(OfflineManagerTest, AKillOnTheWayHomeLeavesTheUsersFolderWithTheArchiveOn
         EXPECT_EQ(Testing::readFile(real(inbox + name)), "mine") << name;
 }
 
+TEST_F(OfflineManagerTest, ACopyOnItsWayHomeUnderANumberedWaitingNameIsSweptAfterAKill)
+{
+    // Another archive of the user's name waited when this one was sent home, so it waits under a numbered name, and had
+    // come home before the kill.
+    const std::string bytes = package().finish();
+    const std::string inbox = "/removable/inbox/";
+    const std::string waiting = config->downloads + "usercache/";
+    for (int changes = 0; !HasFailure(); ++changes) {
+        SCOPED_TRACE(changes);
+        ASSERT_TRUE(importUntilExtracted(*this, bytes));
+        Testing::writeFile(real(waiting + "town.zip"), "another version's archive");
+        bool killed = false;
+        {
+            Testing::FaultyStorage storage({PALMountPoint::DATA, PALMountPoint::REMOVABLE});
+            storage.failFrom(changes);
+            manager->eraseJob(ID);
+            ASSERT_TRUE(runUntil([&] {
+                return storage.hasFailed() ||
+                       (namesIn(inbox) == std::vector{"town.zip"s} && namesIn(waiting).size() == 1);
+            }));
+            killed = storage.hasFailed();
+            manager->setCallback(nullptr);
+            manager.reset();
+        }
+        std::filesystem::remove(real(waiting + "town.zip"));
+        restart();
+        if (!manager->getActiveJobs().empty())
+            manager->eraseJob(ID);
+        EXPECT_TRUE(runUntil([&] {
+            const auto names = namesIn(inbox);
+            return names.size() == 1 && Testing::readFile(real(inbox + names.front())) == bytes &&
+                   namesIn(waiting).empty() && manager->getActiveJobs().empty();
+        })) << testing::PrintToString(namesIn(inbox));
+        for (const std::string& name : namesIn(inbox))
+            std::filesystem::remove(real(inbox + name));
+        if (!killed)
+            break;
+    }
+}
+
 } // namespace
 } // namespace CacheDownload
