@@ -150,13 +150,7 @@ class SettingsScenario extends WindowScenario {
     void hearWhatWasNotTakenUpAndClose() {
         open();
         try {
-            assertTrue(told.contains("flight mode was on when the window last closed; a start is on wifi: press Flight"
-                                     + " mode to cut it"),
-                    String.join("\n", told));
-            assertTrue(told.contains("guidance was on when the window last closed, and a start does not take it up:"
-                                     + " press Guidance once the drive shows to drive on"),
-                    String.join("\n", told));
-            assertTrue(demo.stateLine().startsWith("on wifi"), demo.stateLine());
+            expectToldThatFlightModeAndGuidanceWereOn();
             assertFalse(features.route.isGuiding());
         } finally {
             close();
@@ -168,6 +162,11 @@ class SettingsScenario extends WindowScenario {
     void aStartAfterALifeKilledWhileItGuidedInFlightModeSaysThatBothWereOn() throws IOException, InterruptedException {
         runInAnotherProcess("guideInFlightModeAndDie");
         open();
+        expectToldThatFlightModeAndGuidanceWereOn();
+    }
+
+    /** The start, on wifi, told once that neither was taken up. */
+    private void expectToldThatFlightModeAndGuidanceWereOn() {
         assertTrue(told.contains("flight mode was on when the window last closed; a start is on wifi: press Flight"
                                  + " mode to cut it"),
                 String.join("\n", told));
