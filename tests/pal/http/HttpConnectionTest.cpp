@@ -127,6 +127,9 @@ public:
         ASSERT_EQ(::send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
     }
 
+    /// Ends what the server sends, as a server that has said all it will does; the client may still write.
+    void endReply() const { ::shutdown(client_, SHUT_WR); }
+
     /// Drops the client's connection with a reset, as a server that crashed would.
     void reset()
     {
@@ -686,10 +689,55 @@ TEST_F(HttpConnectionTest, AnExchangeThatFailsLetsItsSocketGoAtOnce)
             server.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
         if (upload || failure == Failure::RESET_IN_BODY)
             server.reset();
-        EXPECT_NE(finish(), 0) << static_cast<int>(failure);
+        const bool readTimesOut = failure == Failure::HEAD_READ_TIMES_OUT || failure == Failure::BODY_READ_TIMES_OUT;
+        const int result = finish();
+        EXPECT_LT(result, 0) << static_cast<int>(failure);
+        if (readTimesOut) {
+            EXPECT_EQ(result, TIMED_OUT) << static_cast<int>(failure);
+        }
         connection.reset();
         EXPECT_TRUE(runUntil([&] { return recordsHeld() == 0 && connectionsTo(server.port()) == 0; }))
             << static_cast<int>(failure);
+    }
+}
+
+TEST_F(HttpConnectionTest, AReplyEndsWhereItsFramingSaysAndOneWhoseLengthCannotBeBelievedFails)
+{
+    const struct {
+        std::string reply;
+        bool whole;
+        std::optional<std::string> body; ///< What arrives, or nothing when the head is refused.
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\n\r\nto the close", true, "to the close"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nshort", false, "short"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 6\r\n\r\nabcdef", false, std::nullopt},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\ncontent-length: 3\r\n\r\nabcdef", false, std::nullopt},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\ncontent-length: 3\r\n\r\nabc", true, "abc"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n"
+         "3\r\nabc\r\n0\r\n\r\n",
+         true, "abc"},
+    };
+    for (const auto& [reply, whole, body] : cases) {
+        SCOPED_TRACE(testing::PrintToString(reply));
+        DeafServer server;
+        response.reset();
+        pieces.clear();
+        open(HttpRequest::create(server.url(), "GET", 30'000, false), false);
+        ASSERT_TRUE(runUntil([&] { return server.hasUnreadBytes(); }));
+        server.send(reply);
+        server.endReply();
+        const int result = finish();
+        if (whole) {
+            EXPECT_EQ(result, 0);
+        } else {
+            EXPECT_LT(result, 0);
+        }
+        EXPECT_EQ(response != nullptr, body.has_value());
+        std::string arrived;
+        for (const auto& piece : pieces)
+            arrived += piece;
+        EXPECT_EQ(arrived, body.value_or(""));
+        connection.reset();
     }
 }
 
