@@ -327,11 +327,12 @@ bool TlsServer::jdkClientIsAnswered() const
     return Jni::call<bool>(server_, "jdkClientIsAnswered", "()Z");
 }
 
-LoopbackProxy::LoopbackProxy() : proxy_(Jni::newObject(Jni::findClass("service/LoopbackProxy"), "()V"))
+LoopbackProxy::LoopbackProxy(bool unreachableFirst)
+    : proxy_(Jni::newObject(Jni::findClass("service/LoopbackProxy"), "()V"))
 {
     if (!proxy_)
         throw std::runtime_error("cannot start the loopback proxy");
-    Jni::call(proxy_, "useForEverything", "()V");
+    Jni::call(proxy_, "useForEverything", "(Z)V", static_cast<jboolean>(unreachableFirst));
 }
 
 LoopbackProxy::~LoopbackProxy()
@@ -342,6 +343,11 @@ LoopbackProxy::~LoopbackProxy()
 std::vector<std::string> LoopbackProxy::requestLines() const
 {
     return textsOf(Jni::call<jobject>(proxy_, "requestLines", "()Ljava/util/List;"));
+}
+
+int LoopbackProxy::failuresTold() const
+{
+    return Jni::call<jint>(proxy_, "failuresTold", "()I");
 }
 
 } // namespace Testing

@@ -143,10 +143,13 @@ private:
 /// A loopback proxy that speaks HTTP, and the JVM's proxy for every URL while it lives; see service.LoopbackProxy.
 class LoopbackProxy {
 public:
-    LoopbackProxy();
+    /// @param unreachableFirst whether the JVM's selector names first a proxy that cannot be reached
+    explicit LoopbackProxy(bool unreachableFirst = false);
     ~LoopbackProxy();
 
     [[nodiscard]] std::vector<std::string> requestLines() const;
+    /// How many times the JVM's selector was told that a proxy it named could not be reached.
+    [[nodiscard]] int failuresTold() const;
 
 private:
     Jni::GlobalRef<> proxy_;

@@ -907,29 +907,34 @@ TEST_F(HttpConnectionTest, GetsAndPostsGoThroughTheJvmsProxyWithATunnelForHttps)
     TlsServer::trustInThisVm();
     const TlsServer secure(TlsServer::Behaviour::ANSWER);
     service.answer("proxied", "ok");
-    const Testing::LoopbackProxy proxy;
-    const std::string port = std::to_string(secure.port());
-    for (const char* method : {"GET", "POST"}) {
-        const std::string plain = service.url("proxied");
-        for (const std::string& url : {plain, secure.url()}) {
-            SCOPED_TRACE(method + (' ' + url));
-            const auto request = HttpRequest::create(url, method, 30'000, false);
-            request->setBody("", "body");
-            open(request);
-            EXPECT_EQ(finish(), 0);
-            EXPECT_EQ(pieces, std::vector<std::string>{"ok"});
-            pieces.clear();
-            ASSERT_FALSE(proxy.requestLines().empty());
-            if (url == plain) {
-                EXPECT_EQ(proxy.requestLines().back(), method + (' ' + plain) + " HTTP/1.1");
-                EXPECT_EQ(service.requests("proxied").back().method, method);
-            } else {
-                EXPECT_EQ(proxy.requestLines().back(), "CONNECT 127.0.0.1:" + port + " HTTP/1.1");
-                EXPECT_TRUE(secure.heads().back().starts_with(method + std::string(" /tls HTTP/1.1\r\n")));
+    // The next proxy is tried when the first cannot be reached, and the selector is told of the one that failed.
+    for (const bool unreachableFirst : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "unreachable first " << unreachableFirst);
+        const Testing::LoopbackProxy proxy(unreachableFirst);
+        const std::string port = std::to_string(secure.port());
+        for (const char* method : {"GET", "POST"}) {
+            const std::string plain = service.url("proxied");
+            for (const std::string& url : {plain, secure.url()}) {
+                SCOPED_TRACE(method + (' ' + url));
+                const auto request = HttpRequest::create(url, method, 30'000, false);
+                request->setBody("", "body");
+                open(request);
+                EXPECT_EQ(finish(), 0);
+                EXPECT_EQ(pieces, std::vector<std::string>{"ok"});
+                pieces.clear();
+                ASSERT_FALSE(proxy.requestLines().empty());
+                if (url == plain) {
+                    EXPECT_EQ(proxy.requestLines().back(), method + (' ' + plain) + " HTTP/1.1");
+                    EXPECT_EQ(service.requests("proxied").back().method, method);
+                } else {
+                    EXPECT_EQ(proxy.requestLines().back(), "CONNECT 127.0.0.1:" + port + " HTTP/1.1");
+                    EXPECT_TRUE(secure.heads().back().starts_with(method + std::string(" /tls HTTP/1.1\r\n")));
+                }
             }
         }
+        EXPECT_EQ(proxy.requestLines().size(), 4u);
+        EXPECT_EQ(proxy.failuresTold(), unreachableFirst ? 4 : 0);
     }
-    EXPECT_EQ(proxy.requestLines().size(), 4u);
 }
 
 TEST_F(HttpConnectionTest, TheServersCertificateIsJudgedByTheJvmsDefaultsAsTheJdksClientJudgesIt)
