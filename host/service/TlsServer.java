@@ -42,6 +42,8 @@ public final class TlsServer implements AutoCloseable {
         ANSWER,
         /** Reads the request's head and nothing more, and holds the connection open. */
         STOP_READING,
+        /** Reads the request's head, sends the reply's head and the start of its body, and sends nothing more. */
+        STALL_IN_BODY,
         /**
            Takes the client's hello, begins a record of 16 KiB and sends a byte of it each period of the phone's clock.
          */
@@ -59,6 +61,8 @@ public final class TlsServer implements AutoCloseable {
     private static final byte[] TRICKLED_RECORD_HEADER = {0x16, 0x03, 0x03, 0x40, 0x00};
     private static final byte[] REPLY =
             "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok".getBytes(StandardCharsets.US_ASCII);
+    private static final byte[] START_OF_REPLY =
+            "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc".getBytes(StandardCharsets.US_ASCII);
 
     private static final HostnameVerifier JVM_VERIFIER = HttpsURLConnection.getDefaultHostnameVerifier();
 
@@ -234,7 +238,7 @@ public final class TlsServer implements AutoCloseable {
         open.incrementAndGet();
         try (client) {
             switch (behaviour) {
-            case ANSWER, STOP_READING -> serveTls(client);
+            case ANSWER, STOP_READING, STALL_IN_BODY -> serveTls(client);
             case TRICKLE_HANDSHAKE -> trickle(client);
             case SILENT_HANDSHAKE -> {
                 InputStream in = client.getInputStream();
@@ -264,7 +268,7 @@ public final class TlsServer implements AutoCloseable {
         }
         in.readNBytes(contentLength(head));
         OutputStream out = secured.getOutputStream();
-        out.write(REPLY);
+        out.write(behaviour == Behaviour.STALL_IN_BODY ? START_OF_REPLY : REPLY);
         out.flush();
         readToTheEnd(in);
     }

@@ -259,7 +259,8 @@ int SlowHeadServer::bytesSent() const
 
 TlsServer::TlsServer(Behaviour behaviour, bool rightHost, std::chrono::milliseconds perByte)
 {
-    static constexpr const char* NAMES[] = {"ANSWER", "STOP_READING", "TRICKLE_HANDSHAKE", "SILENT_HANDSHAKE"};
+    static constexpr const char* NAMES[] = {"ANSWER", "STOP_READING", "STALL_IN_BODY", "TRICKLE_HANDSHAKE",
+                                            "SILENT_HANDSHAKE"};
     server_ = Jni::GlobalRef<>(Jni::newObject(Jni::findClass("service/TlsServer"), "(Ljava/lang/String;ZJ)V",
                                               std::string(NAMES[static_cast<int>(behaviour)]),
                                               static_cast<jboolean>(rightHost), jlong{perByte.count()}));

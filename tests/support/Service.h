@@ -111,7 +111,7 @@ private:
 /// been called; see service.TlsServer.
 class TlsServer {
 public:
-    enum class Behaviour { ANSWER, STOP_READING, TRICKLE_HANDSHAKE, SILENT_HANDSHAKE };
+    enum class Behaviour { ANSWER, STOP_READING, STALL_IN_BODY, TRICKLE_HANDSHAKE, SILENT_HANDSHAKE };
     static constexpr const char* OTHER_HOST = "elsewhere.invalid";
 
     /// @param rightHost whether its certificate names 127.0.0.1, or only OTHER_HOST

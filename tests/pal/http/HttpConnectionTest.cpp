@@ -816,6 +816,39 @@ TEST_F(HttpConnectionTest, AnHttpsUploadToAServerThatStopsReadingFailsAfterAWind
     }
 }
 
+TEST_F(HttpConnectionTest, AnHttpsExchangeGivenUpInTheReplysHeadOrBodyLetsItsThreadAndSocketGo)
+{
+    stopClock();
+    TlsServer::trustInThisVm();
+    constexpr auto WINDOW = 30s;
+    enum class End { CANCEL, WINDOW_OVER };
+    for (const auto behaviour : {TlsServer::Behaviour::STOP_READING, TlsServer::Behaviour::STALL_IN_BODY}) {
+        for (const auto end : {End::CANCEL, End::WINDOW_OVER}) {
+            SCOPED_TRACE(testing::Message()
+                         << "behaviour " << static_cast<int>(behaviour) << ", end " << static_cast<int>(end));
+            const TlsServer server(behaviour);
+            response.reset();
+            open(HttpRequest::create(server.url(), "GET", std::chrono::milliseconds(WINDOW).count(), false), false);
+            ASSERT_TRUE(runUntil([&] {
+                return behaviour == TlsServer::Behaviour::STOP_READING ? server.heads().size() == 1 : !pieces.empty();
+            }));
+            if (end == End::WINDOW_OVER) {
+                ASSERT_TRUE(runUntil([&] {
+                    advance(WINDOW);
+                    return status.has_value();
+                }));
+                EXPECT_EQ(status, TIMED_OUT);
+            } else {
+                connection->cancel();
+            }
+            connection.reset();
+            pieces.clear();
+            EXPECT_TRUE(
+                runUntil([&] { return recordsHeld() == 0 && noThreadAtWork() && connectionsTo(server.port()) == 0; }));
+        }
+    }
+}
+
 TEST_F(HttpConnectionTest, AHandshakeThatTricklesFailsAfterAWindowForAGetAndAPost)
 {
     stopClock();
