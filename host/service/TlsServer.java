@@ -77,6 +77,8 @@ public final class TlsServer implements AutoCloseable {
     private final AtomicInteger open = new AtomicInteger();
     private final AtomicInteger bytesSent = new AtomicInteger();
     private final AtomicInteger bytesReceived = new AtomicInteger();
+    private final AtomicInteger handshakesEnded = new AtomicInteger();
+    private final AtomicInteger handshakesRefused = new AtomicInteger();
     private final List<String> heads = new CopyOnWriteArrayList<>();
     private final CountDownLatch closed = new CountDownLatch(1);
 
@@ -119,6 +121,16 @@ public final class TlsServer implements AutoCloseable {
     /** Of the trickled record, its header among them. */
     public int bytesSent() {
         return bytesSent.get();
+    }
+
+    /** Of the connections of a server that answers, those whose handshake has ended, refused or not. */
+    public int handshakesEnded() {
+        return handshakesEnded.get();
+    }
+
+    /** Of those, the handshakes that the client ended before they were complete, as one that refuses the server does. */
+    public int handshakesRefused() {
+        return handshakesRefused.get();
     }
 
     /** The heads of the requests that came, each ending in its blank line. */
@@ -256,6 +268,14 @@ public final class TlsServer implements AutoCloseable {
     private void serveTls(Socket client) throws IOException, InterruptedException {
         SSLSocket secured = (SSLSocket) context.getSocketFactory().createSocket(client, null, true);
         secured.setUseClientMode(false);
+        try {
+            secured.startHandshake();
+        } catch (IOException refused) {
+            handshakesRefused.incrementAndGet();
+            throw refused;
+        } finally {
+            handshakesEnded.incrementAndGet();
+        }
         InputStream in = secured.getInputStream();
         String head = RawHttp.readHead(in);
         if (head.isEmpty())

@@ -318,6 +318,16 @@ int TlsServer::bytesReceived() const
     return Jni::call<jint>(server_, "bytesReceived", "()I");
 }
 
+int TlsServer::handshakesEnded() const
+{
+    return Jni::call<jint>(server_, "handshakesEnded", "()I");
+}
+
+int TlsServer::handshakesRefused() const
+{
+    return Jni::call<jint>(server_, "handshakesRefused", "()I");
+}
+
 std::vector<std::string> TlsServer::heads() const
 {
     return textsOf(Jni::call<jobject>(server_, "heads", "()Ljava/util/List;"));

@@ -132,6 +132,9 @@ public:
     [[nodiscard]] int openConnections() const;
     [[nodiscard]] int bytesSent() const;
     [[nodiscard]] int bytesReceived() const;
+    [[nodiscard]] int handshakesEnded() const;
+    /// Of those, the handshakes that the client ended before they were complete.
+    [[nodiscard]] int handshakesRefused() const;
     [[nodiscard]] std::vector<std::string> heads() const;
     /// Whether the JDK's own client, with the JVM's defaults, gets this server's reply.
     [[nodiscard]] bool jdkClientIsAnswered() const;

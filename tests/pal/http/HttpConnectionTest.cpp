@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -988,10 +989,24 @@ TEST_F(HttpConnectionTest, TheServersCertificateIsJudgedByTheJvmsDefaultsAsTheJd
             SCOPED_TRACE(testing::Message() << method << ", right host " << rightHost << ", verifier " << verifier);
             const auto request = HttpRequest::create(server.url(), method, 30'000, false);
             request->setBody("", "body");
-            open(request);
-            const bool ours = finish() == 0 && response && response->getStatusCode() == 200;
+            // Where the JDK's client refuses the server within the handshake, so does ours, and where it refuses it
+            // only once the handshake is over, so does ours.
+            const auto refusedInHandshake = [&](const std::function<void()>& exchange) {
+                const int before = server.handshakesRefused();
+                exchange();
+                EXPECT_TRUE(runUntil([&] { return server.handshakesEnded() == server.connections(); }));
+                return server.handshakesRefused() - before;
+            };
+            bool ours = false;
+            bool jdks = false;
+            const int oursRefused = refusedInHandshake([&] {
+                open(request);
+                ours = finish() == 0 && response && response->getStatusCode() == 200;
+            });
+            const int jdksRefused = refusedInHandshake([&] { jdks = server.jdkClientIsAnswered(); });
             EXPECT_EQ(ours, answered);
-            EXPECT_EQ(ours, server.jdkClientIsAnswered());
+            EXPECT_EQ(ours, jdks);
+            EXPECT_EQ(oursRefused, jdksRefused);
             response.reset();
         }
         const bool refused = !answered;
