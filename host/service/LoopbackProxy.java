@@ -11,6 +11,7 @@ import java.net.ServerSocket;
 import java.net.Socket;
 import java.net.SocketAddress;
 import java.net.URI;
+import java.util.ArrayList;
 import java.nio.charset.StandardCharsets;
 import java.util.List;
 import java.util.concurrent.CopyOnWriteArrayList;
@@ -18,11 +19,12 @@ import java.util.concurrent.CopyOnWriteArrayList;
 /**
  * A loopback proxy that speaks HTTP: it forwards a request that names its whole URL, and opens a tunnel for CONNECT.
  * {@link #useForEverything} makes it the JVM's proxy for every URL until {@link #close}, as a network that needs a
- * proxy would have it.
+ * proxy would have it, behind one that cannot be reached where the test asks for that.
  */
 public final class LoopbackProxy implements AutoCloseable {
     private final ServerSocket listening;
     private final List<String> requestLines = new CopyOnWriteArrayList<>();
+    private final List<SocketAddress> failuresTold = new CopyOnWriteArrayList<>();
     private ProxySelector before;
 
     public LoopbackProxy() throws IOException {
@@ -30,18 +32,32 @@ public final class LoopbackProxy implements AutoCloseable {
         RawHttp.serveEach(listening, "loopback proxy", this::serve);
     }
 
-    public void useForEverything() {
+    /** @param unreachableFirst whether the selector names first a proxy on a port where nothing listens */
+    public void useForEverything(boolean unreachableFirst) throws IOException {
         before = ProxySelector.getDefault();
-        Proxy proxy = new Proxy(Proxy.Type.HTTP, listening.getLocalSocketAddress());
+        List<Proxy> proxies = new ArrayList<>();
+        if (unreachableFirst) {
+            try (ServerSocket gone = new ServerSocket(0, 1, InetAddress.getLoopbackAddress())) {
+                proxies.add(new Proxy(Proxy.Type.HTTP, gone.getLocalSocketAddress()));
+            }
+        }
+        proxies.add(new Proxy(Proxy.Type.HTTP, listening.getLocalSocketAddress()));
         ProxySelector.setDefault(new ProxySelector() {
             @Override
             public List<Proxy> select(URI uri) {
-                return List.of(proxy);
+                return List.copyOf(proxies);
             }
 
             @Override
-            public void connectFailed(URI uri, SocketAddress address, IOException failure) {}
+            public void connectFailed(URI uri, SocketAddress address, IOException failure) {
+                failuresTold.add(address);
+            }
         });
+    }
+
+    /** How many times the selector was told that a proxy it named could not be reached. */
+    public int failuresTold() {
+        return failuresTold.size();
     }
 
     /** The first line of each request that the proxy was asked, in the order in which they came. */

@@ -42,6 +42,8 @@ public final class TlsServer implements AutoCloseable {
         ANSWER,
         /** Reads the request's head and nothing more, and holds the connection open. */
         STOP_READING,
+        /** Reads the request's head, sends the reply's head and the start of its body, and sends nothing more. */
+        STALL_IN_BODY,
         /**
            Takes the client's hello, begins a record of 16 KiB and sends a byte of it each period of the phone's clock.
          */
@@ -59,6 +61,8 @@ public final class TlsServer implements AutoCloseable {
     private static final byte[] TRICKLED_RECORD_HEADER = {0x16, 0x03, 0x03, 0x40, 0x00};
     private static final byte[] REPLY =
             "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok".getBytes(StandardCharsets.US_ASCII);
+    private static final byte[] START_OF_REPLY =
+            "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc".getBytes(StandardCharsets.US_ASCII);
 
     private static final HostnameVerifier JVM_VERIFIER = HttpsURLConnection.getDefaultHostnameVerifier();
 
@@ -73,6 +77,8 @@ public final class TlsServer implements AutoCloseable {
     private final AtomicInteger open = new AtomicInteger();
     private final AtomicInteger bytesSent = new AtomicInteger();
     private final AtomicInteger bytesReceived = new AtomicInteger();
+    private final AtomicInteger handshakesEnded = new AtomicInteger();
+    private final AtomicInteger handshakesRefused = new AtomicInteger();
     private final List<String> heads = new CopyOnWriteArrayList<>();
     private final CountDownLatch closed = new CountDownLatch(1);
 
@@ -115,6 +121,16 @@ public final class TlsServer implements AutoCloseable {
     /** Of the trickled record, its header among them. */
     public int bytesSent() {
         return bytesSent.get();
+    }
+
+    /** Of the connections of a server that answers, those whose handshake has ended, refused or not. */
+    public int handshakesEnded() {
+        return handshakesEnded.get();
+    }
+
+    /** Of those, the handshakes that the client ended before they were complete, as one that refuses the server does. */
+    public int handshakesRefused() {
+        return handshakesRefused.get();
     }
 
     /** The heads of the requests that came, each ending in its blank line. */
@@ -234,7 +250,7 @@ public final class TlsServer implements AutoCloseable {
         open.incrementAndGet();
         try (client) {
             switch (behaviour) {
-            case ANSWER, STOP_READING -> serveTls(client);
+            case ANSWER, STOP_READING, STALL_IN_BODY -> serveTls(client);
             case TRICKLE_HANDSHAKE -> trickle(client);
             case SILENT_HANDSHAKE -> {
                 InputStream in = client.getInputStream();
@@ -252,6 +268,14 @@ public final class TlsServer implements AutoCloseable {
     private void serveTls(Socket client) throws IOException, InterruptedException {
         SSLSocket secured = (SSLSocket) context.getSocketFactory().createSocket(client, null, true);
         secured.setUseClientMode(false);
+        try {
+            secured.startHandshake();
+        } catch (IOException refused) {
+            handshakesRefused.incrementAndGet();
+            throw refused;
+        } finally {
+            handshakesEnded.incrementAndGet();
+        }
         InputStream in = secured.getInputStream();
         String head = RawHttp.readHead(in);
         if (head.isEmpty())
@@ -264,7 +288,7 @@ public final class TlsServer implements AutoCloseable {
         }
         in.readNBytes(contentLength(head));
         OutputStream out = secured.getOutputStream();
-        out.write(REPLY);
+        out.write(behaviour == Behaviour.STALL_IN_BODY ? START_OF_REPLY : REPLY);
         out.flush();
         readToTheEnd(in);
     }

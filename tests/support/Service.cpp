@@ -259,7 +259,8 @@ int SlowHeadServer::bytesSent() const
 
 TlsServer::TlsServer(Behaviour behaviour, bool rightHost, std::chrono::milliseconds perByte)
 {
-    static constexpr const char* NAMES[] = {"ANSWER", "STOP_READING", "TRICKLE_HANDSHAKE", "SILENT_HANDSHAKE"};
+    static constexpr const char* NAMES[] = {"ANSWER", "STOP_READING", "STALL_IN_BODY", "TRICKLE_HANDSHAKE",
+                                            "SILENT_HANDSHAKE"};
     server_ = Jni::GlobalRef<>(Jni::newObject(Jni::findClass("service/TlsServer"), "(Ljava/lang/String;ZJ)V",
                                               std::string(NAMES[static_cast<int>(behaviour)]),
                                               static_cast<jboolean>(rightHost), jlong{perByte.count()}));
@@ -317,6 +318,16 @@ int TlsServer::bytesReceived() const
     return Jni::call<jint>(server_, "bytesReceived", "()I");
 }
 
+int TlsServer::handshakesEnded() const
+{
+    return Jni::call<jint>(server_, "handshakesEnded", "()I");
+}
+
+int TlsServer::handshakesRefused() const
+{
+    return Jni::call<jint>(server_, "handshakesRefused", "()I");
+}
+
 std::vector<std::string> TlsServer::heads() const
 {
     return textsOf(Jni::call<jobject>(server_, "heads", "()Ljava/util/List;"));
@@ -327,11 +338,12 @@ bool TlsServer::jdkClientIsAnswered() const
     return Jni::call<bool>(server_, "jdkClientIsAnswered", "()Z");
 }
 
-LoopbackProxy::LoopbackProxy() : proxy_(Jni::newObject(Jni::findClass("service/LoopbackProxy"), "()V"))
+LoopbackProxy::LoopbackProxy(bool unreachableFirst)
+    : proxy_(Jni::newObject(Jni::findClass("service/LoopbackProxy"), "()V"))
 {
     if (!proxy_)
         throw std::runtime_error("cannot start the loopback proxy");
-    Jni::call(proxy_, "useForEverything", "()V");
+    Jni::call(proxy_, "useForEverything", "(Z)V", static_cast<jboolean>(unreachableFirst));
 }
 
 LoopbackProxy::~LoopbackProxy()
@@ -342,6 +354,11 @@ LoopbackProxy::~LoopbackProxy()
 std::vector<std::string> LoopbackProxy::requestLines() const
 {
     return textsOf(Jni::call<jobject>(proxy_, "requestLines", "()Ljava/util/List;"));
+}
+
+int LoopbackProxy::failuresTold() const
+{
+    return Jni::call<jint>(proxy_, "failuresTold", "()I");
 }
 
 } // namespace Testing

@@ -111,7 +111,7 @@ private:
 /// been called; see service.TlsServer.
 class TlsServer {
 public:
-    enum class Behaviour { ANSWER, STOP_READING, TRICKLE_HANDSHAKE, SILENT_HANDSHAKE };
+    enum class Behaviour { ANSWER, STOP_READING, STALL_IN_BODY, TRICKLE_HANDSHAKE, SILENT_HANDSHAKE };
     static constexpr const char* OTHER_HOST = "elsewhere.invalid";
 
     /// @param rightHost whether its certificate names 127.0.0.1, or only OTHER_HOST
@@ -132,6 +132,9 @@ public:
     [[nodiscard]] int openConnections() const;
     [[nodiscard]] int bytesSent() const;
     [[nodiscard]] int bytesReceived() const;
+    [[nodiscard]] int handshakesEnded() const;
+    /// Of those, the handshakes that the client ended before they were complete.
+    [[nodiscard]] int handshakesRefused() const;
     [[nodiscard]] std::vector<std::string> heads() const;
     /// Whether the JDK's own client, with the JVM's defaults, gets this server's reply.
     [[nodiscard]] bool jdkClientIsAnswered() const;
@@ -143,10 +146,13 @@ private:
 /// A loopback proxy that speaks HTTP, and the JVM's proxy for every URL while it lives; see service.LoopbackProxy.
 class LoopbackProxy {
 public:
-    LoopbackProxy();
+    /// @param unreachableFirst whether the JVM's selector names first a proxy that cannot be reached
+    explicit LoopbackProxy(bool unreachableFirst = false);
     ~LoopbackProxy();
 
     [[nodiscard]] std::vector<std::string> requestLines() const;
+    /// How many times the JVM's selector was told that a proxy it named could not be reached.
+    [[nodiscard]] int failuresTold() const;
 
 private:
     Jni::GlobalRef<> proxy_;

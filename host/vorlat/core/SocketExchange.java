@@ -110,6 +110,8 @@ final class SocketExchange implements Closeable {
     private InputStream in;
     private final Map<String, String> headers = new LinkedHashMap<>();
     private long contentLength = -1;
+    /** Whether the head gave two Content-Length headers of different values, of which neither can be believed. */
+    private boolean lengthsDiffer;
     private boolean chunked;
 
     /** Opens nothing yet. Refuses a URL whose host or target would write more than the request line. */
@@ -366,11 +368,16 @@ final class SocketExchange implements Closeable {
             if (!status.matches())
                 throw new ProtocolException("not an HTTP response");
             headers.clear();
+            lengthsDiffer = false;
             for (String line = readLine(in, left); !line.isEmpty(); line = readLine(in, left)) {
                 int colon = line.indexOf(':');
                 if (colon <= 0)
                     throw new ProtocolException("not a header: " + line);
-                headers.put(line.substring(0, colon).trim(), line.substring(colon + 1).trim());
+                String name = line.substring(0, colon).trim();
+                String value = line.substring(colon + 1).trim();
+                String earlierLength = name.equalsIgnoreCase("Content-Length") ? header(name) : null;
+                lengthsDiffer |= earlierLength != null && !earlierLength.equals(value);
+                headers.put(name, value);
             }
             int code = Integer.parseInt(status.group(1));
             if (code / 100 != 1) {
@@ -383,6 +390,9 @@ final class SocketExchange implements Closeable {
     private void readFraming(int status) throws ProtocolException {
         chunked = "chunked".equalsIgnoreCase(header("Transfer-Encoding"));
         String length = header("Content-Length");
+        // Either length may be the one that ends the body; a cache or a proxy may have believed the other.
+        if (!chunked && lengthsDiffer)
+            throw new ProtocolException("the reply gives two lengths for its body");
         try {
             contentLength = chunked || length == null ? -1 : Long.parseLong(length);
         } catch (NumberFormatException notANumber) {

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -126,6 +127,9 @@ public:
     {
         ASSERT_EQ(::send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
     }
+
+    /// Ends what the server sends, as a server that has said all it will does; the client may still write.
+    void endReply() const { ::shutdown(client_, SHUT_WR); }
 
     /// Drops the client's connection with a reset, as a server that crashed would.
     void reset()
@@ -686,10 +690,55 @@ TEST_F(HttpConnectionTest, AnExchangeThatFailsLetsItsSocketGoAtOnce)
             server.send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
         if (upload || failure == Failure::RESET_IN_BODY)
             server.reset();
-        EXPECT_NE(finish(), 0) << static_cast<int>(failure);
+        const bool readTimesOut = failure == Failure::HEAD_READ_TIMES_OUT || failure == Failure::BODY_READ_TIMES_OUT;
+        const int result = finish();
+        EXPECT_LT(result, 0) << static_cast<int>(failure);
+        if (readTimesOut) {
+            EXPECT_EQ(result, TIMED_OUT) << static_cast<int>(failure);
+        }
         connection.reset();
         EXPECT_TRUE(runUntil([&] { return recordsHeld() == 0 && connectionsTo(server.port()) == 0; }))
             << static_cast<int>(failure);
+    }
+}
+
+TEST_F(HttpConnectionTest, AReplyEndsWhereItsFramingSaysAndOneWhoseLengthCannotBeBelievedFails)
+{
+    const struct {
+        std::string reply;
+        bool whole;
+        std::optional<std::string> body; ///< What arrives, or nothing when the head is refused.
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\n\r\nto the close", true, "to the close"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 20\r\n\r\nshort", false, "short"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 6\r\n\r\nabcdef", false, std::nullopt},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 6\r\ncontent-length: 3\r\n\r\nabcdef", false, std::nullopt},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\ncontent-length: 3\r\n\r\nabc", true, "abc"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n"
+         "3\r\nabc\r\n0\r\n\r\n",
+         true, "abc"},
+    };
+    for (const auto& [reply, whole, body] : cases) {
+        SCOPED_TRACE(testing::PrintToString(reply));
+        DeafServer server;
+        response.reset();
+        pieces.clear();
+        open(HttpRequest::create(server.url(), "GET", 30'000, false), false);
+        ASSERT_TRUE(runUntil([&] { return server.hasUnreadBytes(); }));
+        server.send(reply);
+        server.endReply();
+        const int result = finish();
+        if (whole) {
+            EXPECT_EQ(result, 0);
+        } else {
+            EXPECT_LT(result, 0);
+        }
+        EXPECT_EQ(response != nullptr, body.has_value());
+        std::string arrived;
+        for (const auto& piece : pieces)
+            arrived += piece;
+        EXPECT_EQ(arrived, body.value_or(""));
+        connection.reset();
     }
 }
 
@@ -765,6 +814,39 @@ TEST_F(HttpConnectionTest, AnHttpsUploadToAServerThatStopsReadingFailsAfterAWind
         connection.reset();
         EXPECT_TRUE(runUntil([&] { return recordsHeld() == 0 && noThreadAtWork(); }));
         EXPECT_TRUE(runUntil([&] { return connectionsTo(server.port()) == 0; }));
+    }
+}
+
+TEST_F(HttpConnectionTest, AnHttpsExchangeGivenUpInTheReplysHeadOrBodyLetsItsThreadAndSocketGo)
+{
+    stopClock();
+    TlsServer::trustInThisVm();
+    constexpr auto WINDOW = 30s;
+    enum class End { CANCEL, WINDOW_OVER };
+    for (const auto behaviour : {TlsServer::Behaviour::STOP_READING, TlsServer::Behaviour::STALL_IN_BODY}) {
+        for (const auto end : {End::CANCEL, End::WINDOW_OVER}) {
+            SCOPED_TRACE(testing::Message()
+                         << "behaviour " << static_cast<int>(behaviour) << ", end " << static_cast<int>(end));
+            const TlsServer server(behaviour);
+            response.reset();
+            open(HttpRequest::create(server.url(), "GET", std::chrono::milliseconds(WINDOW).count(), false), false);
+            ASSERT_TRUE(runUntil([&] {
+                return behaviour == TlsServer::Behaviour::STOP_READING ? server.heads().size() == 1 : !pieces.empty();
+            }));
+            if (end == End::WINDOW_OVER) {
+                ASSERT_TRUE(runUntil([&] {
+                    advance(WINDOW);
+                    return status.has_value();
+                }));
+                EXPECT_EQ(status, TIMED_OUT);
+            } else {
+                connection->cancel();
+            }
+            connection.reset();
+            pieces.clear();
+            EXPECT_TRUE(
+                runUntil([&] { return recordsHeld() == 0 && noThreadAtWork() && connectionsTo(server.port()) == 0; }));
+        }
     }
 }
 
@@ -859,29 +941,34 @@ TEST_F(HttpConnectionTest, GetsAndPostsGoThroughTheJvmsProxyWithATunnelForHttps)
     TlsServer::trustInThisVm();
     const TlsServer secure(TlsServer::Behaviour::ANSWER);
     service.answer("proxied", "ok");
-    const Testing::LoopbackProxy proxy;
-    const std::string port = std::to_string(secure.port());
-    for (const char* method : {"GET", "POST"}) {
-        const std::string plain = service.url("proxied");
-        for (const std::string& url : {plain, secure.url()}) {
-            SCOPED_TRACE(method + (' ' + url));
-            const auto request = HttpRequest::create(url, method, 30'000, false);
-            request->setBody("", "body");
-            open(request);
-            EXPECT_EQ(finish(), 0);
-            EXPECT_EQ(pieces, std::vector<std::string>{"ok"});
-            pieces.clear();
-            ASSERT_FALSE(proxy.requestLines().empty());
-            if (url == plain) {
-                EXPECT_EQ(proxy.requestLines().back(), method + (' ' + plain) + " HTTP/1.1");
-                EXPECT_EQ(service.requests("proxied").back().method, method);
-            } else {
-                EXPECT_EQ(proxy.requestLines().back(), "CONNECT 127.0.0.1:" + port + " HTTP/1.1");
-                EXPECT_TRUE(secure.heads().back().starts_with(method + std::string(" /tls HTTP/1.1\r\n")));
+    // The next proxy is tried when the first cannot be reached, and the selector is told of the one that failed.
+    for (const bool unreachableFirst : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "unreachable first " << unreachableFirst);
+        const Testing::LoopbackProxy proxy(unreachableFirst);
+        const std::string port = std::to_string(secure.port());
+        for (const char* method : {"GET", "POST"}) {
+            const std::string plain = service.url("proxied");
+            for (const std::string& url : {plain, secure.url()}) {
+                SCOPED_TRACE(method + (' ' + url));
+                const auto request = HttpRequest::create(url, method, 30'000, false);
+                request->setBody("", "body");
+                open(request);
+                EXPECT_EQ(finish(), 0);
+                EXPECT_EQ(pieces, std::vector<std::string>{"ok"});
+                pieces.clear();
+                ASSERT_FALSE(proxy.requestLines().empty());
+                if (url == plain) {
+                    EXPECT_EQ(proxy.requestLines().back(), method + (' ' + plain) + " HTTP/1.1");
+                    EXPECT_EQ(service.requests("proxied").back().method, method);
+                } else {
+                    EXPECT_EQ(proxy.requestLines().back(), "CONNECT 127.0.0.1:" + port + " HTTP/1.1");
+                    EXPECT_TRUE(secure.heads().back().starts_with(method + std::string(" /tls HTTP/1.1\r\n")));
+                }
             }
         }
+        EXPECT_EQ(proxy.requestLines().size(), 4u);
+        EXPECT_EQ(proxy.failuresTold(), unreachableFirst ? 4 : 0);
     }
-    EXPECT_EQ(proxy.requestLines().size(), 4u);
 }
 
 TEST_F(HttpConnectionTest, TheServersCertificateIsJudgedByTheJvmsDefaultsAsTheJdksClientJudgesIt)
@@ -902,10 +989,24 @@ TEST_F(HttpConnectionTest, TheServersCertificateIsJudgedByTheJvmsDefaultsAsTheJd
             SCOPED_TRACE(testing::Message() << method << ", right host " << rightHost << ", verifier " << verifier);
             const auto request = HttpRequest::create(server.url(), method, 30'000, false);
             request->setBody("", "body");
-            open(request);
-            const bool ours = finish() == 0 && response && response->getStatusCode() == 200;
+            // Where the JDK's client refuses the server within the handshake, so does ours, and where it refuses it
+            // only once the handshake is over, so does ours.
+            const auto refusedInHandshake = [&](const std::function<void()>& exchange) {
+                const int before = server.handshakesRefused();
+                exchange();
+                EXPECT_TRUE(runUntil([&] { return server.handshakesEnded() == server.connections(); }));
+                return server.handshakesRefused() - before;
+            };
+            bool ours = false;
+            bool jdks = false;
+            const int oursRefused = refusedInHandshake([&] {
+                open(request);
+                ours = finish() == 0 && response && response->getStatusCode() == 200;
+            });
+            const int jdksRefused = refusedInHandshake([&] { jdks = server.jdkClientIsAnswered(); });
             EXPECT_EQ(ours, answered);
-            EXPECT_EQ(ours, server.jdkClientIsAnswered());
+            EXPECT_EQ(ours, jdks);
+            EXPECT_EQ(oursRefused, jdksRefused);
             response.reset();
         }
         const bool refused = !answered;
