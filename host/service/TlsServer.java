@@ -128,7 +128,9 @@ public final class TlsServer implements AutoCloseable {
         return handshakesEnded.get();
     }
 
-    /** Of those, the handshakes that the client ended before they were complete, as one that refuses the server does. */
+    /**
+     * Of those, the handshakes that the client ended before they were complete, as one that refuses the server does.
+     */
     public int handshakesRefused() {
         return handshakesRefused.get();
     }
@@ -162,11 +164,9 @@ public final class TlsServer implements AutoCloseable {
      * "ACCEPT" or "REFUSE" one that says so of every certificate that it is asked about.
      */
     public static void useVerifier(String kind) {
-        HttpsURLConnection.setDefaultHostnameVerifier(switch (kind) {
-        case "ACCEPT" -> (host, session) -> true;
-        case "REFUSE" -> (host, session) -> false;
-        default -> JVM_VERIFIER;
-        });
+        boolean says = kind.equals("ACCEPT");
+        HostnameVerifier verifier = kind.equals("DEFAULT") ? JVM_VERIFIER : (host, session) -> says;
+        HttpsURLConnection.setDefaultHostnameVerifier(verifier);
     }
 
     /** Of this VM's threads of that name, those that are in the application's code rather than waiting for work. */
@@ -175,8 +175,9 @@ public final class TlsServer implements AutoCloseable {
                 .entrySet()
                 .stream()
                 .filter(thread -> thread.getKey().getName().equals(name))
-                .filter(thread -> Arrays.stream(thread.getValue())
-                                          .anyMatch(frame -> frame.getClassName().startsWith("vorlat.")))
+                .filter(thread
+                        -> Arrays.stream(thread.getValue())
+                                   .anyMatch(frame -> frame.getClassName().startsWith("vorlat.")))
                 .count();
     }
 
@@ -244,20 +245,16 @@ public final class TlsServer implements AutoCloseable {
         return context;
     }
 
-
     private void serve(Socket client) {
         connections.incrementAndGet();
         open.incrementAndGet();
         try (client) {
-            switch (behaviour) {
-            case ANSWER, STOP_READING, STALL_IN_BODY -> serveTls(client);
-            case TRICKLE_HANDSHAKE -> trickle(client);
-            case SILENT_HANDSHAKE -> {
-                InputStream in = client.getInputStream();
-                while (in.read() >= 0)
-                    bytesReceived.incrementAndGet();
-            }
-            }
+            if (behaviour == Behaviour.TRICKLE_HANDSHAKE)
+                trickle(client);
+            else if (behaviour == Behaviour.SILENT_HANDSHAKE)
+                takeWithoutAnswer(client);
+            else
+                serveTls(client);
         } catch (IOException | InterruptedException gone) {
             // The client has closed the connection.
         } finally {
@@ -288,7 +285,11 @@ public final class TlsServer implements AutoCloseable {
         }
         in.readNBytes(contentLength(head));
         OutputStream out = secured.getOutputStream();
-        out.write(behaviour == Behaviour.STALL_IN_BODY ? START_OF_REPLY : REPLY);
+        // A stall in the body sends only the start of the reply.
+        if (behaviour == Behaviour.STALL_IN_BODY)
+            out.write(START_OF_REPLY);
+        else
+            out.write(REPLY);
         out.flush();
         readToTheEnd(in);
     }
@@ -319,16 +320,22 @@ public final class TlsServer implements AutoCloseable {
         sender.interrupt();
     }
 
+    /** Reads what the client sends and never answers it: a handshake that never completes. */
+    private void takeWithoutAnswer(Socket client) throws IOException {
+        InputStream in = client.getInputStream();
+        while (in.read() >= 0)
+            bytesReceived.incrementAndGet();
+    }
+
     private static void readToTheEnd(InputStream in) throws IOException {
         while (in.read() >= 0) {
         }
     }
 
-
     private static int contentLength(String head) {
         for (String line : head.split("\r\n"))
             if (line.toLowerCase(Locale.ROOT).startsWith("content-length:"))
                 return Integer.parseInt(line.substring(line.indexOf(':') + 1).trim());
-            return 0;
-            }
+        return 0;
     }
+}
