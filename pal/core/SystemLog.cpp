@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -47,12 +48,32 @@ void startNewPart()
     logBytes = 0;
 }
 
+/// A line break or another control character in a name that outside input gave, such as an archive's entry, would
+/// write a line of its own, which a reader of the log takes for the engine's; each is written as \xNN.
+std::string escaped(std::string_view line)
+{
+    constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
+    std::string text;
+    text.reserve(line.size() + 1);
+    for (const char c : line) {
+        const unsigned int byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20U && byte != '\t') || byte == 0x7fU) {
+            text += "\\x";
+            text += HEX_DIGITS[byte >> 4U];
+            text += HEX_DIGITS[byte & 0xfU];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 /// One write a line: an appending file keeps the lines of several threads whole.
 void writeLine(std::string_view line)
 {
     if (logFile.load() < 0)
         return;
-    std::string text(line);
+    std::string text = escaped(line);
     text += '\n';
     if (logBytes > 0 && logBytes + static_cast<off_t>(text.size()) > LOG_PART_BYTES)
         startNewPart();

@@ -44,4 +44,16 @@ TEST(SystemLog, ALongLifeKeepsItBoundedWithTheLatestLinesWhole)
         ASSERT_EQ(kept[i], "line " + std::to_string(first + static_cast<int>(i)) + " " + filler) << i;
 }
 
+TEST(SystemLog, AControlCharacterInALineWritesNoLineOfItsOwn)
+{
+    const Testing::Host host;
+    const std::filesystem::path log = host.folder() / "system.log";
+    kdLogFormatMessage("offline maps: %s is refused: two entries of one name", "a.zip\noffline maps: b.zip\r\x7f\tc");
+
+    const std::vector<std::string> lines = linesOf(log);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(),
+              "offline maps: a.zip\\x0aoffline maps: b.zip\\x0d\\x7f\tc is refused: two entries of one name");
+}
+
 } // namespace
