@@ -2,6 +2,8 @@
 
 #include "tests/support/Host.h"
 
+#include <array>
+
 namespace Testing {
 
 namespace {
@@ -63,6 +65,13 @@ Jni::LocalRef<> responseOf(int status, std::string_view body, const std::map<std
 std::string valueOrAbsent(const std::map<std::string, std::string>& values, const std::string& name)
 {
     return values.contains(name) ? values.at(name) : "(absent)";
+}
+
+const char* behaviourName(TlsServer::Behaviour behaviour)
+{
+    static constexpr std::array<const char*, 5> NAMES = {"ANSWER", "STOP_READING", "STALL_IN_BODY", "TRICKLE_HANDSHAKE",
+                                                         "SILENT_HANDSHAKE"};
+    return NAMES.at(static_cast<std::size_t>(behaviour));
 }
 
 } // namespace
@@ -225,53 +234,49 @@ Jni::LocalRef<> Service::endpoint(const char* className) const
     return Jni::call<jobject>(service_, "endpoint", "(Ljava/lang/Class;)Lservice/Endpoint;", Jni::findClass(className));
 }
 
-SlowHeadServer::SlowHeadServer(std::chrono::milliseconds perByte)
-    : server_(Jni::newObject(Jni::findClass("service/SlowHeadServer"), "(J)V", jlong{perByte.count()}))
+LoopbackServer::LoopbackServer(Jni::GlobalRef<> server, const char* what) : server_(std::move(server))
 {
     if (!server_)
-        throw std::runtime_error("cannot start the slow head server");
+        throw std::runtime_error(std::string("cannot start ") + what);
 }
 
-SlowHeadServer::~SlowHeadServer()
+LoopbackServer::~LoopbackServer()
 {
     Jni::call(server_, "close", "()V");
 }
 
-std::string SlowHeadServer::url() const
+std::string LoopbackServer::url() const
 {
     return Jni::call<std::string>(server_, "url", "()Ljava/lang/String;");
 }
 
-int SlowHeadServer::connections() const
+int LoopbackServer::connections() const
 {
     return Jni::call<jint>(server_, "connections", "()I");
 }
 
-int SlowHeadServer::openConnections() const
+int LoopbackServer::openConnections() const
 {
     return Jni::call<jint>(server_, "openConnections", "()I");
 }
 
-int SlowHeadServer::bytesSent() const
+int LoopbackServer::bytesSent() const
 {
     return Jni::call<jint>(server_, "bytesSent", "()I");
 }
 
-TlsServer::TlsServer(Behaviour behaviour, bool rightHost, std::chrono::milliseconds perByte)
-{
-    static constexpr const char* NAMES[] = {"ANSWER", "STOP_READING", "STALL_IN_BODY", "TRICKLE_HANDSHAKE",
-                                            "SILENT_HANDSHAKE"};
-    server_ = Jni::GlobalRef<>(Jni::newObject(Jni::findClass("service/TlsServer"), "(Ljava/lang/String;ZJ)V",
-                                              std::string(NAMES[static_cast<int>(behaviour)]),
-                                              static_cast<jboolean>(rightHost), jlong{perByte.count()}));
-    if (!server_)
-        throw std::runtime_error("cannot start the TLS server");
-}
+SlowHeadServer::SlowHeadServer(std::chrono::milliseconds perByte)
+    : LoopbackServer(
+          Jni::GlobalRef<>(Jni::newObject(Jni::findClass("service/SlowHeadServer"), "(J)V", jlong{perByte.count()})),
+          "the slow head server")
+{}
 
-TlsServer::~TlsServer()
-{
-    Jni::call(server_, "close", "()V");
-}
+TlsServer::TlsServer(Behaviour behaviour, bool rightHost, std::chrono::milliseconds perByte)
+    : LoopbackServer(Jni::GlobalRef<>(Jni::newObject(Jni::findClass("service/TlsServer"), "(Ljava/lang/String;ZJ)V",
+                                                     std::string(behaviourName(behaviour)),
+                                                     static_cast<jboolean>(rightHost), jlong{perByte.count()})),
+                     "the TLS server")
+{}
 
 void TlsServer::trustInThisVm()
 {
@@ -288,29 +293,9 @@ int TlsServer::threadsAtWork(const std::string& name)
     return callHost<jint>("service/TlsServer", "threadsAtWork", "(Ljava/lang/String;)I", name);
 }
 
-std::string TlsServer::url() const
-{
-    return Jni::call<std::string>(server_, "url", "()Ljava/lang/String;");
-}
-
 std::uint16_t TlsServer::port() const
 {
     return static_cast<std::uint16_t>(Jni::call<jint>(server_, "port", "()I"));
-}
-
-int TlsServer::connections() const
-{
-    return Jni::call<jint>(server_, "connections", "()I");
-}
-
-int TlsServer::openConnections() const
-{
-    return Jni::call<jint>(server_, "openConnections", "()I");
-}
-
-int TlsServer::bytesSent() const
-{
-    return Jni::call<jint>(server_, "bytesSent", "()I");
 }
 
 int TlsServer::bytesReceived() const

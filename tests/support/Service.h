@@ -91,25 +91,36 @@ private:
     Jni::GlobalRef<> service_;
 };
 
-/// A loopback server that sends its one reply, a 200 with a short body, a byte at a time, its head too; see
-/// service.SlowHeadServer.
-class SlowHeadServer {
+/// What the host's loopback test servers tell alike: where they listen, and what they counted. Each is closed with
+/// its wrapper.
+class LoopbackServer {
 public:
-    explicit SlowHeadServer(std::chrono::milliseconds perByte);
-    ~SlowHeadServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     [[nodiscard]] std::string url() const;
     [[nodiscard]] int connections() const;
     [[nodiscard]] int openConnections() const;
     [[nodiscard]] int bytesSent() const;
 
-private:
+protected:
+    /// Throws where the server could not start. @param what names it in that failure
+    LoopbackServer(Jni::GlobalRef<> server, const char* what);
+    ~LoopbackServer();
+
     Jni::GlobalRef<> server_;
+};
+
+/// A loopback server that sends its one reply, a 200 with a short body, a byte at a time, its head too; see
+/// service.SlowHeadServer.
+class SlowHeadServer : public LoopbackServer {
+public:
+    explicit SlowHeadServer(std::chrono::milliseconds perByte);
 };
 
 /// A loopback HTTPS server whose certificates the JVM's default TLS socket factory trusts once trustInThisVm() has
 /// been called; see service.TlsServer.
-class TlsServer {
+class TlsServer : public LoopbackServer {
 public:
     enum class Behaviour { ANSWER, STOP_READING, STALL_IN_BODY, TRICKLE_HANDSHAKE, SILENT_HANDSHAKE };
     static constexpr const char* OTHER_HOST = "elsewhere.invalid";
@@ -118,7 +129,6 @@ public:
     /// @param perByte of the phone's clock, for TRICKLE_HANDSHAKE
     explicit TlsServer(Behaviour behaviour, bool rightHost = true,
                        std::chrono::milliseconds perByte = std::chrono::milliseconds(1000));
-    ~TlsServer();
 
     static void trustInThisVm();
     /// The JVM's default host-name verifier: "DEFAULT", the JDK's own; "ACCEPT" or "REFUSE" every certificate.
@@ -126,11 +136,7 @@ public:
     /// Of the Java VM's threads of that name, those that are at work in the host's classes.
     static int threadsAtWork(const std::string& name);
 
-    [[nodiscard]] std::string url() const;
     [[nodiscard]] std::uint16_t port() const;
-    [[nodiscard]] int connections() const;
-    [[nodiscard]] int openConnections() const;
-    [[nodiscard]] int bytesSent() const;
     [[nodiscard]] int bytesReceived() const;
     [[nodiscard]] int handshakesEnded() const;
     /// Of those, the handshakes that the client ended before they were complete.
@@ -138,9 +144,6 @@ public:
     [[nodiscard]] std::vector<std::string> heads() const;
     /// Whether the JDK's own client, with the JVM's defaults, gets this server's reply.
     [[nodiscard]] bool jdkClientIsAnswered() const;
-
-private:
-    Jni::GlobalRef<> server_;
 };
 
 /// A loopback proxy that speaks HTTP, and the JVM's proxy for every URL while it lives; see service.LoopbackProxy.
